@@ -1,7 +1,7 @@
 # Each folder of src/ and tests/ is one target, made of every source file in and below it.
 
 function(folder_sources result folder)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -9,7 +9,6 @@ endfunction()
 function(add_layer name)
     folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
     add_library(${name} STATIC ${sources})
-    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
