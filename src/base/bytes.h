@@ -13,6 +13,10 @@ inline ByteView AsBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+inline ByteSpan AsWritableBytes(std::span<char> text) {
+    return {reinterpret_cast<uint8_t*>(text.data()), text.size()};
+}
+
 inline std::string_view AsText(ByteView bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
