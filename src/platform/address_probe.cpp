@@ -1,0 +1,15 @@
+#include "platform/address_probe.h"
+
+#include "platform/win32.h"
+
+#include <cstring>
+
+bool IsReadable(const void* address, size_t size) { return !IsBadReadPtr(address, size); }
+
+bool IsWritable(void* address, size_t size) { return !IsBadWritePtr(address, size); }
+
+std::optional<std::string_view> ReadableText(const void* address, size_t maxLength) {
+    const auto* text = static_cast<const char*>(address);
+    if (!text || IsBadStringPtrA(text, maxLength)) return std::nullopt;
+    return std::string_view(text, strnlen(text, maxLength));
+}

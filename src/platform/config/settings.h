@@ -1,0 +1,14 @@
+// The section [Settings] of Quodra.ini, which the interpreter reads once when it starts.
+#pragma once
+
+#include "platform/config/config_flags.h"
+
+#include <cstdint>
+
+struct Settings {
+    int callStackSize;     // one more than the number of calls that can be open
+    uint32_t dialogColor;  // the background of macro dialogs, 0x00BBGGRR
+    Flags<Config> configFlags;
+};
+
+Settings ReadSettings();

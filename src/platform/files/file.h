@@ -1,0 +1,51 @@
+// An open file that closes itself.
+//
+// Nothing here throws or shows a box. After a failure GetLastError has the reason.
+#pragma once
+
+#include "base/bytes.h"
+#include "platform/handle.h"
+
+#include <optional>
+#include <string>
+
+class CFile {
+public:
+    enum class Access : DWORD {
+        None = 0,
+        Read = GENERIC_READ,
+        Write = GENERIC_WRITE,
+        ReadWrite = GENERIC_READ | GENERIC_WRITE,
+        Append = FILE_APPEND_DATA,  // each write lands at the end, whoever else is writing
+    };
+
+    // What others may do with the file meanwhile.
+    enum class Share : DWORD {
+        Exclusive = 0,
+        DenyWrite = FILE_SHARE_READ,
+        DenyRead = FILE_SHARE_WRITE,
+        DenyNone = FILE_SHARE_READ | FILE_SHARE_WRITE,
+    };
+
+    enum class Creation : DWORD {
+        MustExist = OPEN_EXISTING,
+        CreateOrTruncate = CREATE_ALWAYS,
+        CreateOrKeep = OPEN_ALWAYS,
+    };
+
+    [[nodiscard]] bool Open(const std::string& path, Access access, Share share,
+                            Creation creation = Creation::MustExist);
+    bool Close();
+
+    // Leaves the position where it is.
+    std::optional<uint64_t> GetLength() const;
+
+    // The number of bytes read, which is less than asked for only at the end of the file.
+    std::optional<size_t> Read(ByteSpan buffer);
+
+    // False unless every byte was written.
+    [[nodiscard]] bool Write(ByteView bytes);
+
+private:
+    FileHandle handle_;
+};

@@ -1,0 +1,60 @@
+// Files that are read and written in one piece: macro sources, menu files, the builder's inputs.
+//
+// Unlike CFile, these functions talk to the user: they report their failures and show the wait
+// cursor for a large file. How that looks is up to the program, through g_FileFeedback.
+#pragma once
+
+#include "platform/global_block.h"
+
+#include <optional>
+#include <string>
+
+enum class FileProblem { CannotLoad, CannotCreate, CannotWrite, NothingToWrite };
+
+// The plain message boxes of a program without a main window.
+void ShowFileProblem(FileProblem problem, const std::string& path);
+
+struct FileFeedback {
+    void (*report)(FileProblem problem, const std::string& path) = ShowFileProblem;
+    void (*showWaitCursor)(bool show) = [](bool) {};
+};
+
+inline FileFeedback g_FileFeedback;
+
+constexpr size_t kMaxLoadSize = INT32_MAX;
+
+struct LoadOptions {
+    size_t limit = kMaxLoadSize;  // read no more than this from the start of the file
+    bool quiet = false;           // do not report a file that cannot be opened
+};
+
+// A document that holds one file's content.
+class CFileDoc {
+public:
+    // Replaces the buffer. A file that cannot be opened leaves the old one; an empty file is fine.
+    [[nodiscard]] bool LoadFile(const std::string& path, LoadOptions options = {});
+
+    // Create or replace the file. Success clears the modified flag.
+    bool SaveFile(const std::string& path, ByteView content);
+    bool SaveBuffer(const std::string& path);
+
+    // Keeps a buffer that has this size already, content included; else makes a zeroed one.
+    [[nodiscard]] bool AllocBuffer(size_t size);
+    void FreeBuffer() { buffer_ = {}; }
+    GlobalBlock DetachBuffer() { return std::move(buffer_); }
+    ByteSpan Buffer() const { return buffer_.Bytes(); }
+
+    // Of the file last loaded. More than the buffer's size when the limit cut it short.
+    uint64_t FileLength() const { return fileLength_; }
+
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified) { modified_ = modified; }
+
+private:
+    GlobalBlock buffer_;
+    uint64_t fileLength_ = 0;
+    bool modified_ = false;
+};
+
+// The content of a file, in a block that tests false if the file could not be read.
+GlobalBlock LoadFileToBuffer(const std::string& path, LoadOptions options = {});

@@ -1,0 +1,58 @@
+// The file functions of Windows, for names that may hold wide characters.
+//
+// A name goes to the W function when it holds an escape and g_Utf8Mode is set (see wide_text.h),
+// and to the A function otherwise. After a failure GetLastError has the reason.
+#pragma once
+
+#include "platform/handle.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+bool IsWideName(std::string_view name);
+
+// The arguments are those of CreateFile. Child processes do not inherit the handle.
+FileHandle OpenNamedFile(const std::string& name, DWORD access, DWORD sharing, DWORD creation,
+                         DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+
+bool DeleteNamedFile(const std::string& name);
+bool CreateNamedFolder(const std::string& name);
+bool RemoveNamedFolder(const std::string& name);
+
+// One wide name makes both go to the W function. Only the copy replaces an existing target.
+bool MoveNamedFile(const std::string& from, const std::string& to);
+bool CopyNamedFile(const std::string& from, const std::string& to);
+
+struct FoundFile {
+    std::string name;  // without its folder
+    uint32_t attributes;
+    int64_t creationTime;  // all three in seconds since 1970, UTC; -1 if the volume keeps none
+    int64_t accessTime;
+    int64_t writeTime;
+    uint64_t size;
+
+    bool IsFolder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
+};
+
+// Walks through the matches of a name with wildcards.
+//
+//   for (FileSearch search(pattern); const auto file = search.Next();) ...
+class FileSearch {
+public:
+    // A wide search delivers escaped names, even for a pattern without escapes.
+    FileSearch(std::string pattern, bool wide) : pattern_(std::move(pattern)), wide_(wide) {}
+    explicit FileSearch(const std::string& pattern) : FileSearch(pattern, IsWideName(pattern)) {}
+
+    std::optional<FoundFile> Next();
+
+private:
+    std::string pattern_;
+    bool wide_;
+    FindHandle handle_;
+};
+
+// The first match of a name, which may hold wildcards.
+inline std::optional<FoundFile> FindFile(const std::string& name) {
+    return FileSearch(name).Next();
+}
