@@ -1,5 +1,7 @@
 #include "platform/wide_text.h"
 
+#include "base/bytes.h"
+
 #include <charconv>
 #include <optional>
 
@@ -10,8 +12,6 @@ constexpr unsigned kLeadPayload = 0x03;
 constexpr unsigned kTrail = 0x80;
 constexpr unsigned kTrailPayload = 0x7F;
 constexpr int kTrailBits = 7;
-
-constexpr uint8_t kZeroStandIn = 0xFF;
 
 constexpr std::string_view kRtfBytePrefix = "\\'";
 constexpr size_t kRtfByteSize = kRtfBytePrefix.size() + 2;
@@ -118,33 +118,4 @@ std::string EscapedToRtf(std::string_view text) {
 
 std::string CleanUpRtfEscapes(std::string_view rtf) {
     return ReplaceWithRtfUnits(rtf, LeadingRtfEscape, kWideEscapeSize * kRtfByteSize);
-}
-
-void WideZerosToFF(ByteSpan text) {
-    for (; text.size() >= sizeof(wchar_t); text = text.subspan(sizeof(wchar_t))) {
-        uint8_t& low = text[0];
-        uint8_t& high = text[1];
-        if (low == 0 && high == 0) {
-            low = kZeroStandIn;
-            return;
-        }
-        if (high == 0) high = kZeroStandIn;
-    }
-}
-
-size_t WideFFToZeros(ByteSpan text) {
-    size_t restored = 0;
-    for (; text.size() >= sizeof(wchar_t); text = text.subspan(sizeof(wchar_t))) {
-        uint8_t& low = text[0];
-        uint8_t& high = text[1];
-        if (low == 0 || high == 0) {
-            if (restored > 0 && low == kZeroStandIn) low = 0;
-            break;
-        }
-        if (high == kZeroStandIn) {
-            high = 0;
-            ++restored;
-        }
-    }
-    return restored;
 }

@@ -6,8 +6,6 @@
 // through all string functions. Macros store it in files: the form never changes.
 #pragma once
 
-#include "base/bytes.h"
-
 #include <array>
 #include <string>
 #include <string_view>
@@ -33,10 +31,3 @@ std::string EscapedToRtf(std::string_view text);
 // The same for RTF that a rich-edit control made from escaped text, where an escape has become
 // three groups of the form \'hh.
 std::string CleanUpRtfEscapes(std::string_view rtf);
-
-// Disguises terminated UTF-16 text as a byte string, in place: 0xFF stands in for the high byte of
-// the units below 256 and for the low byte of the terminator. U+xx00 and U+FFxx do not survive.
-void WideZerosToFF(ByteSpan text);
-
-// Undoes WideZerosToFF, and answers how many units got their zero back.
-size_t WideFFToZeros(ByteSpan text);

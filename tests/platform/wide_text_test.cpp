@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace std::literals;
-
 TEST(WideText, EscapesOnlyWhatBytesCannotCarry) {
     const struct {
         std::wstring_view wide;
@@ -43,16 +41,4 @@ TEST(WideText, BecomesRtf) {
          {R"(\'e4\'c1\'ac)", R"(\'1c\'c1 \'ac)", R"(\'1c\'c1\'a)", R"(\'1c\'c1\'az)"}) {
         EXPECT_EQ(CleanUpRtfEscapes(untouched), untouched);
     }
-}
-
-TEST(WideText, PassesAsAByteStringWithoutZeros) {
-    const auto utf16 = "A\0\xAC\x20z\0\0\0q\0"s;
-    std::string text = utf16;
-    const ByteSpan bytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
-
-    EXPECT_EQ(WideFFToZeros(bytes), 0u);
-    WideZerosToFF(bytes);
-    EXPECT_EQ(text, "A\xFF\xAC\x20z\xFF\xFF\0q\0"s);
-    EXPECT_EQ(WideFFToZeros(bytes), 2u);
-    EXPECT_EQ(text, utf16);
 }
