@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #undef CopyFile
+#undef CopyFileEx
 #undef CreateDirectory
 #undef DeleteFile
 #undef DrawText

@@ -1,0 +1,68 @@
+#include "interp/values/language_tables.h"
+
+#include <cstring>
+
+#include "interp/values/name_table.h"
+#include "platform/resource.h"
+
+namespace {
+
+constexpr uint32_t kKeywordCapacity = 720;
+constexpr uint32_t kSysVarCapacity = 300;
+constexpr uint32_t kBuckets = 503;
+constexpr uint16_t kEndMark = 0xFFFF;
+
+std::unique_ptr<sthashlist> g_KeywordTable;
+std::unique_ptr<sthashlist> g_StatVarTable;
+
+// The resource becomes the table's pool as it is: a number before each name, and behind it the
+// signature if a record has two texts. Number 0 stands for the next free one.
+std::unique_ptr<sthashlist> LoadNameTableResource(const char* name, uint32_t capacity,
+                                                  int textsPerRecord) {
+    const auto resource = FindRcData(name);
+    if (!resource) return nullptr;
+    const auto size = static_cast<uint32_t>(resource->size());
+    auto table = sthashlist::Create({capacity, size + 1, kBuckets});
+    if (!table) return nullptr;
+    char* const pool = table->Pool();
+    std::memcpy(pool, resource->data(), size);
+
+    for (uint32_t at = 0; at + sizeof kEndMark <= size;) {
+        const auto number = LoadUnaligned<uint16_t>(pool + at);
+        if (number == kEndMark) return table;
+        at += sizeof number;
+        if (Failed(table->Adopt(at, number ? number : table->Highest() + 1))) break;
+        for (int text = 0; text < textsPerRecord && at < size; ++text) {
+            at += std::strlen(pool + at) + 1;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Error LoadLanguageTables() {
+    if (!g_KeywordTable) g_KeywordTable = LoadNameTableResource("MaKoLi", kKeywordCapacity, 2);
+    if (!g_StatVarTable) g_StatVarTable = LoadNameTableResource("StatVarLi", kSysVarCapacity, 1);
+    return g_KeywordTable && g_StatVarTable ? Error::None : Error::Internal;
+}
+
+Command FindKeyword(std::string_view name) {
+    return static_cast<Command>(g_KeywordTable->Find(name));
+}
+
+SysVar FindSysVar(std::string_view name) { return static_cast<SysVar>(g_StatVarTable->Find(name)); }
+
+std::string_view KeywordName(Command command) {
+    return g_KeywordTable->Name(static_cast<EntryNumber>(command));
+}
+
+std::string_view KeywordSignature(Command command) {
+    if (!g_KeywordTable->Contains(static_cast<EntryNumber>(command))) return "";
+    const std::string_view name = KeywordName(command);
+    return name.data() + name.size() + 1;
+}
+
+std::string_view SysVarName(SysVar variable) {
+    return g_StatVarTable->Name(static_cast<EntryNumber>(variable));
+}

@@ -1,0 +1,92 @@
+// The look-ups of a name table.
+//
+// Case is folded by setting bit 5, which also makes "[" equal to "{". Macros rely on that.
+#include "interp/values/name_table.h"
+
+namespace {
+
+constexpr unsigned char kCaseBit = 0x20;
+
+// The highest character of the text at which case is folded.
+enum class Folding : unsigned char { None = 0, Ascii = 0x7F, Everything = 0xFF };
+
+Folding FoldingOf(const NameSearch& search) {
+    return search.caseSensitive ? Folding::None : Folding::Ascii;
+}
+
+// Whether the text, which is at least as long as the name, begins with it.
+inline bool BeginsWith(const char* text, std::string_view name, Folding folding) {
+    for (const unsigned char n : name) {
+        const unsigned char t = *text++;
+        if (t == n) continue;
+        const bool folds = t >= 'A' && t <= static_cast<unsigned char>(folding);
+        if (!folds || (t ^ n) != kCaseBit) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EntryNumber sthashlist::Find(std::string_view name, uint32_t hash) const {
+    for (uint32_t at = byName_.First(hash); at; at = byName_.Next(at)) {
+        const Node& node = nodes_[at];
+        if (node.hash != hash || node.length != name.size()) continue;
+        const std::string_view stored(Pool() + entries_[node.entry].offset, node.length);
+        if (BeginsWith(name.data(), stored, Folding::Everything)) return node.entry;
+    }
+    return kNoEntry;
+}
+
+EntryNumber sthashlist::FindEqual(std::string_view text, NameSearch search) const {
+    if (text.empty()) return kNoEntry;
+    for (uint32_t at = byName_.First(Hash(text)); at; at = byName_.Next(at)) {
+        const Node& node = nodes_[at];
+        if (node.length != text.size()) continue;
+        if (!BeginsWith(text.data(), Name(node.entry), FoldingOf(search))) continue;
+        if (search.skip-- == 0) return node.entry;
+    }
+    return kNoEntry;
+}
+
+std::optional<NameMatch> sthashlist::Match(std::string_view text, NameSearch search,
+                                           size_t positions) const {
+    if (!HasStartIndex() || flags_.Has(TableFlag::WholeTextOnly)) {
+        text = text.substr(0, text.find('\0'));
+        const EntryNumber entry = FindEqual(text, search);
+        if (entry == kNoEntry) return std::nullopt;
+        return NameMatch{entry, 0, text.size()};
+    }
+    if (positions == 0 || positions > text.size()) positions = text.size();
+    for (size_t offset = 0; offset < positions; ++offset) {
+        auto match = MatchAtStart(text.substr(offset), search);
+        if (!match && flags_.Has(TableFlag::OneLetterNames)) {
+            match = MatchAtStart(text.substr(offset, 1), search);
+        }
+        if (match) return NameMatch{match->entry, offset, match->length};
+    }
+    return std::nullopt;
+}
+
+// The name that equals the text, or else the longest one that the text begins with.
+std::optional<NameMatch> sthashlist::MatchAtStart(std::string_view text, NameSearch& search) const {
+    const auto at = [&](size_t index) { return index < text.size() ? text[index] : '\0'; };
+    std::optional<NameMatch> best;
+    ForEachCandidate(at(0), at(1), [&](EntryNumber entry) {
+        const std::string_view name = Name(entry);
+        if (name.size() <= (best ? best->length : 0) || name.size() > text.size()) return true;
+        if (!BeginsWith(text.data(), name, FoldingOf(search))) return true;
+        const bool isWholeText = at(name.size()) == '\0';
+        if (isWholeText && search.skip > 0) {
+            --search.skip;
+            return true;
+        }
+        best = NameMatch{entry, 0, name.size()};
+        return !isWholeText;
+    });
+    return best;
+}
+
+// The first character without its case, and the place of the second in the alphabet.
+uint32_t sthashlist::TwoLetterHash(char first, char second) {
+    return first ? (first & 0x5F) << 5 | (second & 0x1F) : 0;
+}

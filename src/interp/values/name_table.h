@@ -1,0 +1,202 @@
+// The interpreter's one kind of symbol table: variables, labels, object members, string lists,
+// libraries and the language's own keywords all live in one.
+//
+// A table maps a name to an entry number, counted from 1. The names lie in one pool of bytes:
+//
+//     ... | prefix | name | NUL | tail | ...
+//
+// What prefix and tail hold is up to the table's user (a variable's value and kind, a string's
+// text). Macros can see entry numbers, pool offsets and the table's dimensions, so those grow by
+// fixed rules. The hash chains are private and sized for speed.
+//
+// A table stays where it is, but its pool moves when it grows. Across any call that adds a name,
+// hold an entry number or a pool offset, never an address.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "base/flags.h"
+#include "interp/values/hash_chains.h"
+
+using EntryNumber = uint32_t;
+constexpr EntryNumber kNoEntry = 0;
+
+// The upper 16 bits belong to the table's user.
+enum class TableFlag : uint32_t {
+    TwoLetterHash = 0x01,  // Names can be searched for inside a text. Counts at creation only.
+    CaseSensitive = 0x02,  // Only recorded: every search says for itself whether case matters.
+    OneLetterNames = 0x04,
+    WholeTextOnly = 0x08,
+    NewestFirst = 0x10,  // Of equal names the one added last is found.
+    LockedPool = 0x80,   // The pool is kept out of the page file. It cannot grow.
+    PoolMoved = 0x100,
+};
+DECLARE_FLAGS(TableFlag);
+
+struct TableSize {
+    uint32_t capacity;  // The largest entry number.
+    uint32_t poolSize;
+    uint32_t buckets;  // What macros ask for and read back.
+
+    // The size of a table for which only the buckets were chosen.
+    static TableSize ForBuckets(uint32_t buckets, Flags<TableFlag> flags = {});
+};
+
+struct NameSearch {
+    bool caseSensitive = false;
+    uint32_t skip = 0;  // Passes over so many names that equal the text.
+};
+
+struct NameMatch {
+    EntryNumber entry;
+    size_t offset;
+    size_t length;
+};
+
+// Held while a table is resized, and by the RPC threads while they reach into variables.
+extern std::recursive_mutex g_NameTableLock;
+
+class sthashlist {
+public:
+    // Null when the table would be too large or there is no memory.
+    static std::unique_ptr<sthashlist> Create(TableSize size, Flags<TableFlag> flags = {});
+
+    sthashlist(const sthashlist&) = delete;
+    sthashlist& operator=(const sthashlist&) = delete;
+    ~sthashlist();
+
+    EntryNumber Highest() const { return highest_; }
+    uint32_t Capacity() const { return size_.capacity; }
+    uint32_t Buckets() const { return size_.buckets; }
+    uint32_t PoolSize() const { return size_.poolSize; }
+    uint32_t PoolUsed() const { return poolUsed_; }
+    char* Pool() const { return pool_.get(); }
+    const void* BucketHeads() const { return byName_.Heads(); }
+    Flags<TableFlag> GetFlags() const { return flags_; }
+    void AddFlags(Flags<TableFlag> flags) { flags_.Set(flags); }
+
+    // An absent entry has offset 0, where the pool holds an empty name. Names end in a NUL.
+    uint32_t NameOffset(EntryNumber entry) const {
+        return entry <= highest_ ? entries_[entry].offset : 0;
+    }
+    bool Contains(EntryNumber entry) const { return NameOffset(entry) != 0; }
+    char* NameAddress(EntryNumber entry) const { return Pool() + NameOffset(entry); }
+    std::string_view Name(EntryNumber entry) const {
+        return {NameAddress(entry), Contains(entry) ? nodes_[entries_[entry].node].length : 0};
+    }
+
+    // The entry of this name, in any case, or kNoEntry.
+    EntryNumber Find(std::string_view name) const { return Find(name, Hash(name)); }
+    EntryNumber Find(std::string_view name, uint32_t hash) const;
+    static uint32_t Hash(std::string_view name);
+
+    // The look-ups of string lists, which fold ASCII letters only and never find an empty name.
+    //
+    // Match finds the first of the first `positions` places of the text (0: all) at which a name
+    // begins, and there the longest name.
+    EntryNumber FindEqual(std::string_view text, NameSearch search) const;
+    std::optional<NameMatch> Match(std::string_view text, NameSearch search,
+                                   size_t positions = 0) const;
+
+    // In a TwoLetterHash table, calls visit(entry) for the names that may begin with these two
+    // characters (`second` is NUL for names of one letter), oldest first, while it returns true.
+    template <typename Visit>
+    void ForEachCandidate(char first, char second, Visit visit) const {
+        if (!HasStartIndex()) return;
+        uint32_t node = byStart_.First(TwoLetterHash(first, second));
+        while (node && visit(nodes_[node].entry)) node = byStart_.Next(node);
+    }
+
+    // Adds a name as entry Highest() + 1, with zeroed prefix and tail; kNoEntry when there is no
+    // room. The name may lie in this table's own pool.
+    [[nodiscard]] EntryNumber Append(std::string_view name, uint32_t prefix, uint32_t tail = 0);
+
+    // Makes a name that already lies in the pool the entry of this number, which must be free.
+    Error Adopt(uint32_t nameOffset, EntryNumber entry);
+
+    // Copies an entry's prefix and name to the end of the pool, before a new zeroed tail. The old
+    // bytes stay where they are, unused.
+    Error Relocate(EntryNumber entry, uint32_t prefix, uint32_t tail);
+
+    // Takes or gives back bytes at the end of the pool, which grows when it must.
+    Error SetPoolUsed(uint64_t used);
+
+    // Frees an entry number; the other entries and the pool stay as they are.
+    void Remove(EntryNumber entry);
+
+    // Removes an entry that has no tail, and closes the gaps in the numbers and in the pool.
+    void Erase(EntryNumber entry, uint32_t prefix);
+
+    // Removes all entries and gives their part of the pool back.
+    void Clear();
+
+    // Renumbering leaves the pool and the order in which equal names are found alone. Move shifts
+    // the entries in between by one place. Both do nothing when an entry is absent.
+    void Swap(EntryNumber a, EntryNumber b);
+    void Move(EntryNumber from, EntryNumber to);
+
+    // Whether the entries or the pool are three quarters used, so that Grow would enlarge them.
+    bool IsCrowded() const {
+        return IsCrowded(highest_, Capacity()) || IsCrowded(poolUsed_, PoolSize());
+    }
+
+    // Enlarges whatever is crowded, and in any case by the given amounts.
+    Error Grow(uint32_t morePool = 0, uint32_t moreEntries = 0);
+
+    // Enlarges the table to these dimensions and replaces its flags. A locked pool that would
+    // have to grow is emptied, wiped and unlocked instead, and the call fails.
+    Error Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> flags);
+
+private:
+    // The chains link nodes, not entries, so that renumbering never touches them. Every entry
+    // number, used or free, owns one node.
+    struct Entry {
+        uint32_t offset;
+        uint32_t node;
+    };
+    struct Node {
+        uint32_t hash;
+        uint32_t startHash;
+        uint32_t length;
+        EntryNumber entry;
+    };
+
+    sthashlist() = default;
+
+    static bool IsCrowded(uint64_t used, uint64_t size) { return used >= size * 3 / 4; }
+    static uint32_t TwoLetterHash(char first, char second);
+    bool HasStartIndex() const { return byStart_.BucketCount() != 0; }
+    std::optional<NameMatch> MatchAtStart(std::string_view text, NameSearch& search) const;
+
+    void Link(EntryNumber entry, uint32_t offset, uint32_t length);
+    uint32_t Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry);
+    Error TakePool(uint64_t used, bool needsEntry);
+    Error EnlargeEntries(uint32_t capacity);
+    Error EnlargePool(uint32_t poolSize);
+    void WipeLockedPool();
+
+    std::unique_ptr<char[]> pool_;
+    std::vector<Entry> entries_;
+    std::vector<Node> nodes_;
+    HashChains byName_;
+    HashChains byStart_;
+    TableSize size_{};
+    EntryNumber highest_ = 0;
+    uint32_t poolUsed_ = 1;
+    uint32_t firstEntryStart_ = 1;
+    Flags<TableFlag> flags_;
+};
+
+// FNV-1a. Setting bit 5 of every byte folds at least as much as any comparison does.
+inline uint32_t sthashlist::Hash(std::string_view name) {
+    constexpr uint32_t kBasis = 2166136261, kPrime = 16777619, kCaseBit = 0x20;
+    uint32_t hash = kBasis;
+    for (const unsigned char c : name) hash = (hash ^ (c | kCaseBit)) * kPrime;
+    return hash ^ (hash >> 16);
+}
