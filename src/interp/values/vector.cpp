@@ -1,0 +1,172 @@
+#include "interp/values/vector.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace {
+
+constexpr int64_t kHeaderSize = sizeof(stvector);
+constexpr int64_t kGranule = 256;
+constexpr int64_t kLeastSlack = 16;
+constexpr int64_t kPadding = 96;  // Added when rounding up left no room for header and slack.
+constexpr int64_t kToleratedWaste = 512;
+constexpr int64_t kPlaceholderBytes = 192;
+
+int64_t BlockSizeFor(int64_t dataBytes, bool spare) {
+    int64_t size = (dataBytes + kGranule - 1) / kGranule * kGranule;
+    if (spare) size += size / 4;
+    return size < kHeaderSize + dataBytes + kLeastSlack ? size + kPadding : size;
+}
+
+ElemType UsableType(ElemType type, const stvector* block) {
+    if (type == ElemType::None && block) type = block->elemType;
+    switch (VectElemSize(type)) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 10: return type;
+        default: return ElemType::Int16;
+    }
+}
+
+void SetContents(stvector& block, int64_t count, ElemType type) {
+    block.elemType = type;
+    block.elemTypeHigh = 0;
+    block.count = count;
+    block.bytesUsed = count * VectElemSize(type);
+}
+
+stvector* NewBlock(int64_t count, ElemType type, bool spare) {
+    const int64_t size = BlockSizeFor(count * VectElemSize(type), spare);
+    auto* const block = static_cast<stvector*>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size));
+    if (!block) return nullptr;
+    block->hMem = block;
+    block->bytesAlloc = size;
+    SetContents(*block, count, type);
+    return block;
+}
+
+bool CanReuse(const stvector& block, int64_t size, Flags<VectOption> options) {
+    if (size > block.BlockSize() || options.Has(VectOption::NewBlock)) return false;
+    if (options.Any(VectOption::Keep | VectOption::NoShrink)) return true;
+    return block.BlockSize() - size - size / 4 <= kToleratedWaste;
+}
+
+void ZeroRange(stvector& block, int64_t from, int64_t to) {
+    if (from < to) std::memset(block.Data() + from, 0, to - from);
+}
+
+void ZeroForReuse(stvector& block, int64_t dataBytes, int64_t size, Flags<VectOption> options) {
+    if (options.Has(VectOption::ZeroTail)) {
+        ZeroRange(block, dataBytes, size - kHeaderSize);
+    } else if (!options.Has(VectOption::Keep)) {
+        ZeroRange(block, 0, block.DataCapacity());
+    } else if (options.Has(VectOption::ZeroGrowth)) {
+        ZeroRange(block, block.bytesUsed, dataBytes);
+    }
+}
+
+void WipeAndUnlock(stvector& block) {
+    SecureZeroMemory(block.Data(), block.DataCapacity());
+    VirtualUnlock(&block, block.BlockSize());
+    block.flags.Clear(VectFlag::LockedPages);
+}
+
+Error ReplaceBlock(stvector*& holder, int64_t count, ElemType type, int64_t size,
+                   Flags<VectOption> options) {
+    stvector& old = *holder;
+    if (options.Has(VectOption::Keep) && old.flags.Has(VectFlag::LockedPages)) {
+        WipeAndUnlock(old);
+        return Error::OutOfMemory;
+    }
+    // A vector that grows moderately is likely to grow again.
+    const bool spare = old.BlockSize() < size && size < 2 * old.BlockSize() &&
+                       !options.Any(VectOption::ZeroTail | VectOption::NewBlock);
+    stvector* const block = NewBlock(count, type, spare);
+    if (!block) return Error::OutOfMemory;
+    block->blockFlags = old.blockFlags;
+    if (options.Has(VectOption::Keep)) {
+        block->CopyShapeFrom(old);
+        std::memcpy(block->Data(), old.Data(), std::min(block->bytesUsed, old.bytesUsed));
+    }
+    VectFree(holder);
+    holder = block;
+    return Error::None;
+}
+
+}  // namespace
+
+Error VectAlloc(stvector*& holder, int64_t count, ElemType type, Flags<VectOption> options) {
+    if (count < 0 || count > kMaxVectorCount) return Error::CannotCreateVector;
+    type = UsableType(type, holder);
+    const bool spare = options.Has(VectOption::Spare);
+    if (!holder || !holder->hMem) {
+        stvector* const block = NewBlock(count, type, spare);
+        if (!block) return Error::OutOfMemory;
+        holder = block;
+        return Error::None;
+    }
+    if (holder->IsIndexDescriptor()) return Error::CannotCreateVector;
+
+    holder->bytesAlloc = holder->BlockSize();
+    const int64_t dataBytes = count * VectElemSize(type);
+    const int64_t size = BlockSizeFor(dataBytes, spare);
+    if (!CanReuse(*holder, size, options)) return ReplaceBlock(holder, count, type, size, options);
+    ZeroForReuse(*holder, dataBytes, size, options);
+    SetContents(*holder, count, type);
+    return Error::None;
+}
+
+Error VectAllocPlaceholder(stvector*& holder) {
+    RETURN_IF_FAILED(VectAlloc(holder, kPlaceholderBytes, ElemType::UInt8));
+    holder->bytesAlloc |= stvector::kPlaceholderBit;
+    return Error::None;
+}
+
+void VectFree(stvector*& holder) {
+    stvector* const block = std::exchange(holder, nullptr);
+    if (!block || !block->hMem) return;
+    if (block->flags.Has(VectFlag::LockedPages)) WipeAndUnlock(*block);
+    block->hMem = nullptr;
+    GlobalFree(block);
+}
+
+int64_t VectElemCount(const stvector& block) {
+    return std::max(block.count, block.bytesUsed / std::max(VectElemSize(block.elemType), 1));
+}
+
+double VectGetDouble(const stvector* block, int64_t index, PackedR80* exact) {
+    if (exact) *exact = {};
+    if (!block || index < 0 || index >= block->count) return 0;
+    return DispatchElemType(block->elemType, [&]<typename T>() {
+        const T element = block->Data<T>()[index];
+        if constexpr (kIsWideElement<T>) {
+            if (exact) *exact = PackR80(ElementToR80(element));
+        }
+        return ElementToDouble(element);
+    });
+}
+
+Error VectSetDouble(stvector*& holder, int64_t index, double value, const PackedR80& exact) {
+    if (index < 0) return Error::NegativeIndex;
+    if (!holder || index >= holder->count) {
+        const auto options = VectOption::Keep | VectOption::ZeroGrowth;
+        if (Failed(VectAlloc(holder, index + 1, ElemType::None, options))) {
+            return Error::CannotCreateVector;
+        }
+    }
+    stvector& block = *holder;
+    DispatchElemType(block.elemType,
+                     [&]<typename T>() { block.Data<T>()[index] = ToElement<T>(value, exact); });
+    if (block.IsBigString() && block.elemType == ElemType::UInt8 && block.Data()[index] == 0) {
+        block.cols = index;
+    }
+    return Error::None;
+}
+
+int32_t VectGetRounded(const stvector* block, int64_t index, double factor) {
+    return RoundToInt(VectGetDouble(block, index) * factor);
+}
