@@ -15,6 +15,9 @@ constexpr bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'
 constexpr char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
+constexpr bool IsHexDigit(char c) { return IsDigit(c) || (ToLower(c) >= 'a' && ToLower(c) <= 'f'); }
+constexpr int HexDigitValue(char c) { return IsDigit(c) ? c - '0' : ToLower(c) - 'a' + 10; }
+
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);

@@ -1,0 +1,47 @@
+#include "base/memory_blocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+void RepeatCopy(void* dst, const void* src, size_t size) {
+    if (size == 0) return;
+    const uintptr_t distance = reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src);
+    if (distance == 0 || distance >= size) {
+        std::memmove(dst, src, size);
+        return;
+    }
+    // Every round doubles the stretch that already holds the pattern.
+    for (size_t done = 0; done < size;) {
+        const size_t step = std::min(distance + done, size - done);
+        std::memcpy(static_cast<uint8_t*>(dst) + done, src, step);
+        done += step;
+    }
+}
+
+void FillPattern(void* dst, size_t count, ByteView pattern) {
+    if (count == 0 || pattern.empty()) return;
+    std::memmove(dst, pattern.data(), pattern.size());
+    RepeatCopy(static_cast<uint8_t*>(dst) + pattern.size(), dst, pattern.size() * (count - 1));
+}
+
+void CopyBlocksStrided(void* dst, const void* src, ptrdiff_t dstGap, ptrdiff_t srcGap, size_t size,
+                       size_t count) {
+    const ptrdiff_t dstStep = static_cast<ptrdiff_t>(size) + dstGap;
+    const ptrdiff_t srcStep = static_cast<ptrdiff_t>(size) + srcGap;
+    for (ptrdiff_t block = 0; block < static_cast<ptrdiff_t>(count); ++block) {
+        RepeatCopy(static_cast<uint8_t*>(dst) + block * dstStep,
+                   static_cast<const uint8_t*>(src) + block * srcStep, size);
+    }
+}
+
+void SwapMemory(void* a, void* b, size_t size) {
+    uint8_t buffer[256];
+    for (size_t done = 0; done < size; done += sizeof buffer) {
+        const size_t step = std::min(sizeof buffer, size - done);
+        uint8_t* const first = static_cast<uint8_t*>(a) + done;
+        uint8_t* const second = static_cast<uint8_t*>(b) + done;
+        std::memcpy(buffer, first, step);
+        std::memmove(first, second, step);
+        std::memcpy(second, buffer, step);
+    }
+}
