@@ -1,0 +1,3 @@
+#include "dialogs/builtins.h"
+
+void RegisterDialogBuiltins() {}

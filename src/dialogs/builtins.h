@@ -1,0 +1,5 @@
+// The dialog, display, drawing and plot built-ins.
+#pragma once
+
+// Registers every topic of this folder.
+void RegisterDialogBuiltins();

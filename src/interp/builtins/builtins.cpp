@@ -1,0 +1,3 @@
+#include "interp/builtins/builtins.h"
+
+void RegisterCoreBuiltins() {}

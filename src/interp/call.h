@@ -1,0 +1,148 @@
+// One call of a built-in: its parameters as the handler reads them, and the value it returns.
+//
+//     // StrFillUp(text, length, character)
+//     Error StrFillUp(Call& call) {
+//         std::string text = call.Text(0);
+//         ...
+//         return call.SetText(0, text);
+//     }
+//
+// Parameters are numbered from 0 and were parsed by the built-in's signature (see
+// resources/commands.txt). One that was left out reads as 0, as the empty text or as null, and
+// writing to it does nothing, so a handler needs Has() only where that differs from a given 0.
+//
+// Every accessor looks the variable up afresh. What it returns (a text, an address, a block) is
+// good until a variable is created or grown, or macro code runs: ask again after that.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "base/bytes.h"
+#include "base/error.h"
+#include "base/flags.h"
+#include "interp/parse/keyword.h"
+#include "interp/run/context.h"
+#include "interp/values/mcval.h"
+#include "interp/values/reference.h"
+
+struct Param {
+    char letter = 0;  // Of the signature, in lower case.
+
+    // For a parameter given as a variable: kind Variable and `var`. Otherwise what was evaluated.
+    MCVal value;
+
+    LabelId label = kNoEntry;        // Letter n.
+    std::string_view raw;            // Letter a.
+    WriteBack* writeBack = nullptr;  // An element or a character given for letter v.
+
+    // A subscripted range given for letter m or $. Only the assigning commands get these.
+    Reference part;
+};
+
+constexpr int kMaxParams = 32;
+
+class Call {
+public:
+    Call(stmacrocontext& context, Command command) : context(context), command(command) {}
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    stmacrocontext& context;
+    Command command;
+    Keyword keyword;  // Of an external function: which one it is.
+    MCVal result = MCVal::FromReal(0);
+
+    TempArrayPool& Pool() const { return context.eval->pool; }
+
+    // What was given.
+
+    int Count() const { return count_; }
+    bool Has(int k) const { return k < count_; }
+    const Param& operator[](int k) const { return Has(k) ? params_[k] : kOmitted; }
+
+    // These tell the kinds of a "?" parameter apart. A BigString is both a text and a vector.
+    bool IsNumber(int k) const;  // Real or complex, a value or a variable; also when left out.
+    bool IsText(int k) const { return Value(k).Text() != nullptr; }
+    bool IsVector(int k) const { return Vector(k) != nullptr; }
+    bool IsVariable(int k) const { return Value(k).kind == ValueKind::Variable; }
+
+    // The variable that was passed, or whose block an array operand borrows; otherwise empty.
+    VarRef Variable(int k) const { return Value(k).var; }
+
+    // Reading.
+
+    // With its imaginary part, its extended copy or its block.
+    const MCVal& Value(int k) const { return (*this)[k].value; }
+
+    double Number(int k) const;
+    Complex ComplexNumber(int k) const { return {Number(k), Value(k).AsComplex().im}; }
+
+    // Rounded to the nearest integer, halves to the even one. Of a text or a vector: its address.
+    int64_t Int64(int k) const;
+    int32_t Int(int k) const { return static_cast<int32_t>(Int64(k)); }
+    uint32_t UInt32(int k) const { return static_cast<uint32_t>(Int64(k)); }
+    bool Bool(int k) const { return Int64(k) != 0; }
+
+    template <typename Bit>
+    Flags<Bit> Options(int k) const {
+        return Flags<Bit>::FromBits(Int64(k));
+    }
+
+    // Never null. A number that is the address of a readable text gives that text.
+    const char* Text(int k) const;
+
+    // The unevaluated text of letter a. It does not end in a NUL.
+    std::string_view Raw(int k) const { return (*this)[k].raw; }
+
+    // The block of an object variable or an array expression; otherwise null.
+    stvector* Vector(int k) const { return Value(k).Vector(); }
+
+    // Memory. The address is the number that was given, or else where the variable's number, the
+    // text or the vector's data lie. The checked forms fail for bytes that cannot be touched, a
+    // negative count, and bytes beyond the room of a string or vector that was passed as such.
+    void* Address(int k) const;
+    std::optional<ByteView> ReadableBytes(int k, int64_t count) const;
+    std::optional<ByteSpan> WritableBytes(int k, int64_t count) const;
+
+    // Writing. These also tell DDE clients of the change.
+
+    void SetNumber(int k, double value);
+    Error SetText(int k, std::string_view text);
+    void NotifyChange(int k) const;
+
+    // The cell to hand to VectAlloc, for a parameter of letter m or M. It is never null itself: an
+    // array expression or an omitted parameter gives a temporary.
+    stvector*& Holder(int k);
+
+    // Returning. All give the code for the handler to return.
+
+    Error Return(double x) { return Return(MCVal::FromReal(x)); }
+    Error Return(Complex z) { return Return(MCVal::FromComplex(z)); }
+    Error Return(const MCVal& value) {
+        result = value;
+        return Error::None;
+    }
+    Error ReturnR80(R80 x) { return Return(MCVal::FromR80(x)); }
+    Error ReturnAddress(const void* address);
+    Error ReturnText(std::string_view text);
+
+    // A block from Pool(), as an array operand or as it is. Null is error 37.
+    Error ReturnArray(stvector* block);
+    Error ReturnBlock(stvector* block);
+
+    // Building a call without parsing, as VectFn and the array functions do for every element.
+
+    Param& Add(const MCVal& value = {});
+    MCVal& MutableValue(int k) { return params_[k].value; }
+
+private:
+    static const Param kOmitted;
+
+    std::optional<size_t> Room(int k) const;
+
+    int count_ = 0;
+    union {
+        Param params_[kMaxParams];  // Only the first count_ are constructed.
+    };
+};

@@ -1,0 +1,22 @@
+// Where the evaluator hands over when an operand is an array or an Hn number.
+#pragma once
+
+#include <optional>
+
+#include "interp/call.h"
+#include "interp/parse/operators.h"
+
+// left = left op right. At least one of the two is an Array; the other may be a scalar.
+Error MArrayOperation(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);
+
+Error NegateArray(stmacrocontext& context, MCVal& operand);
+
+// The postfix apostrophe.
+Error TransposeArray(stmacrocontext& context, MCVal& operand);
+
+// [1, 2; 3, 4]. The cursor stands at "[" and is left directly behind "]".
+Error ParseMatrixLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value);
+
+// A function whose parameter `arrayParam` (0 or 1) is an array. Nothing if its ordinary handler is
+// to take the call after all.
+std::optional<Error> MArrayFunction(Call& call, int arrayParam);

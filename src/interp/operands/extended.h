@@ -1,0 +1,14 @@
+// Operators and functions on scalars that carry an extended copy.
+#pragma once
+
+#include <optional>
+
+#include "interp/call.h"
+#include "interp/parse/operators.h"
+
+// left = left op right in 80 bits. False if the operator has no such form; nothing has changed
+// then.
+bool R80Operation(Operator what, MCVal& left, const MCVal& right);
+
+// The function of the call in 80 bits. Nothing if its ordinary handler is to take the call.
+std::optional<Error> R80Function(Call& call);

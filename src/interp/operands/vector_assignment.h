@@ -1,0 +1,17 @@
+// What "=", ":=" and VectSet do to a whole object variable.
+#pragma once
+
+#include <string_view>
+
+#include "interp/parse/assignment.h"
+#include "interp/values/mcval.h"
+
+// With Convert the target takes the source's element type, shape and flags; with KeepKind only its
+// values. The source may be the target itself.
+Error AssignVector(stvector*& target, const stvector& source, AssignMode mode);
+
+// One element for each character.
+Error AssignTextToVector(stvector*& target, std::string_view text);
+
+// Sets every element; count and type stay.
+void FillVector(stvector& target, const MCVal& scalar);

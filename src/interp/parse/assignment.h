@@ -1,0 +1,22 @@
+// Stores a value of any kind into a reference of any kind.
+#pragma once
+
+#include "interp/parse/operators.h"
+#include "interp/run/context.h"
+#include "interp/values/mcval.h"
+#include "interp/values/reference.h"
+
+enum class AssignMode {
+    Convert,   // "=": the variable takes the kind of the value.
+    KeepKind,  // ":=": the value is converted, and an object is copied member by member.
+};
+
+Error Assign(stmacrocontext& context, const Reference& target, MCVal& value,
+             AssignMode mode = AssignMode::Convert);
+
+// The kind that a variable gets when it is created for this value.
+VarKind KindToHold(const MCVal& value);
+
+// `target = expression` and `target += expression`. `cursor` stands behind the operator.
+Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode);
+Error ExecCompoundAssignment(stmacrocontext& context, Cursor target, Operator what, Cursor& cursor);

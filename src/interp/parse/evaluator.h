@@ -1,0 +1,112 @@
+// What the statements of one thread work with while they run.
+//
+// Texts and arrays that an expression makes are not owned by anyone in particular: they last until
+// the statement ends. A StatementScope marks that stretch. Statements nest (a function called in an
+// expression, StrExecute, a callback), and so do their scopes.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/flags.h"
+#include "interp/parse/lexical.h"
+#include "interp/values/mcval.h"
+#include "interp/values/reference.h"
+#include "interp/values/str_scratch.h"
+#include "interp/values/temp_pool.h"
+
+struct stmacrocontext;
+class StatementScope;
+
+// Macros read these through !MacroStat.
+enum class Interp : uint16_t {
+    CommandString = 0x002,
+    Quiet = 0x004,  // Looking at a value must not create variables.
+    ExpressionText = 0x008,
+    WaitDisabled = 0x100,
+    SilentErrors = 0x200,  // An error ends the statement without a box; the caller gets its code.
+    FunctionInExpression = 0x400,
+};
+DECLARE_FLAGS(Interp);
+
+// A user function that has been called and whose Function line has not been reached yet.
+struct PendingCall {
+    stmacrocontext* caller = nullptr;  // Null while no call is pending.
+    std::string arguments;
+    double thisObject = 0;  // The handle of the object whose method it is, or 0.
+};
+
+// What the last Return left, in storage of its own, because the function's variables are gone.
+struct ReturnedValue {
+    MCVal value;
+    std::string text;
+    VectorPtr block;
+    bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
+};
+
+struct Evaluator {
+    Flags<Interp> flags;
+    StrScratch scratch;
+    TempArrayPool pool;
+    StatementScope* statement = nullptr;
+
+    int parameterSlots = 0;  // Taken by the parameter lists that are being parsed.
+    int nesting = 0;         // Of expressions and statements, to protect the machine's stack.
+    int32_t indexEnd = 0;    // Inside a subscript, the last index: what !M reads.
+
+    PendingCall pendingCall;
+    ReturnedValue returned;
+
+    // The value of the last function that was called as a statement. Its block or text lasts only
+    // as long as the scope around that statement.
+    MCVal lastResult;
+
+    // For error reports: the line being executed, a copy of the innermost line that returned an
+    // error (empty if none has), and the rest of the text at which a parser gave up.
+    Cursor errorStmt = "";
+    std::string failedStmt;
+    std::string stopText;
+
+    // A copy of the text that lasts until the statement ends; null without memory.
+    const char* KeepText(std::string_view text);
+};
+
+// The evaluator of the interpreter thread.
+extern Evaluator g_Evaluator;
+
+// An element or a character that stands in for a number variable during one statement.
+struct WriteBack {
+    Reference target;
+    MCVal value;
+};
+
+// Whoever evaluates anything outside ExecLine opens one of these first.
+class StatementScope {
+public:
+    explicit StatementScope(stmacrocontext& context);
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+    ~StatementScope();
+
+    // Reads the element into a temporary, which Flush stores back.
+    Error AddWriteBack(const Reference& target, WriteBack*& item);
+    Error Flush() { return writeBacks_.empty() ? Error::None : StoreWriteBacks(); }
+
+    // An object that a function returned dies with the statement, unless a variable takes it.
+    void AdoptObject(double handle) { returnedObjects_.push_back(handle); }
+    bool DisownObject(double handle);
+
+private:
+    static constexpr size_t kMaxWriteBacks = 16;
+
+    Error StoreWriteBacks();
+
+    stmacrocontext& context_;
+    Evaluator& eval_;
+    StatementScope* const outer_;
+    const size_t scratchUsed_;
+    const size_t poolLevel_;
+    std::vector<WriteBack> writeBacks_;
+    std::vector<double> returnedObjects_;
+};

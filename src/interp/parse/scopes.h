@@ -1,0 +1,31 @@
+// Decides which variable a plain name means.
+//
+// Inside a call, parameters and Local variables come first, then the Static variables of that
+// function; any other name belongs to the macro. Each "@" in front of a name goes up to the macro
+// that called this one.
+#pragma once
+
+#include <string_view>
+
+#include "interp/parse/var_ref.h"
+#include "interp/run/context.h"
+
+// The variable of this name, or the one that a reference parameter of this name stands for. Empty
+// if there is none and none is to be created.
+Error FindOrCreateVar(stmacrocontext& context, std::string_view name, LookUp lookUp,
+                      VarRef& variable);
+
+// The same in one given table.
+Error FindOrCreateIn(VarTable& table, std::string_view name, LookUp lookUp, VarRef& variable);
+
+// Make a variable of the current call level, unless it has one of this name.
+Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind kind,
+                      VarRef& variable);
+Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& variable);
+
+// A table for the variables of a macro, with the standard dimensions. Null without memory.
+constexpr TableSize kLocalTableSize{1200, 20480, 10007};
+std::shared_ptr<VarTable> CreateLocalTable();
+
+// After a CallCommon: forgets the values of the Static variables whose prefix is above `base`.
+void ResetNumberedVars(VarTable& locals, uint32_t base);

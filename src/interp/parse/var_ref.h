@@ -1,0 +1,32 @@
+// Reads a name with its members and subscripts, and reads and writes what it refers to.
+#pragma once
+
+#include <string_view>
+
+#include "interp/run/context.h"
+#include "interp/values/mcval.h"
+#include "interp/values/reference.h"
+
+struct LookUp {
+    // The kind that a new or only declared variable gets. An existing one keeps its own.
+    VarKind kind = VarKind::Number;
+    bool create = false;
+    bool isOperand = false;  // It is only read, as part of an expression.
+};
+
+// Leaves the cursor behind the reference and the following blanks. A variable that does not exist
+// and is not created is no error: the reference is then Missing.
+Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference);
+
+// The same for a whole text that names one variable, as DDE and RPC clients send it.
+Error FindVariable(stmacrocontext& context, std::string_view name, LookUp lookUp,
+                   Reference& reference);
+
+// The value as the evaluator sees it: strings and plain vectors come back as ValueKind::Variable.
+Error ReadReference(stmacrocontext& context, const Reference& reference, MCVal& value);
+
+// The operator &. The cursor stands behind it.
+Error VarPtr(stmacrocontext& context, Cursor& cursor, void*& address);
+
+// The name of the member that `object.[n]` last picked, which !MacroVarName shows.
+inline std::string g_LastMemberName;

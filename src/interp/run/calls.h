@@ -1,0 +1,38 @@
+// Call levels and user functions.
+//
+// Calling a function pushes a level and jumps, like GoSub, and leaves the arguments behind as text.
+// They are evaluated when the Function line is reached, which is the first to know what it wants
+// of them. A call that is a statement of its own ends there, and the main loop runs the body as
+// its next lines; a call inside an expression runs a main loop of its own.
+#pragma once
+
+#include <string_view>
+
+#include "interp/parse/keyword.h"
+#include "interp/run/context.h"
+#include "interp/values/mcval.h"
+
+// Opens a level that will return to the current read position.
+Error PushCall(stmacrocontext& context, LabelId label);
+
+// Closes the innermost level and deletes its variables. Does not move the read position.
+CallLevel PopCall(stmacrocontext& context);
+
+// Deletes the variables of every level from this one up.
+void ClearFrameTables(stmacrocontext& context, int firstLevel);
+
+// Pushes the level and jumps.
+Error StartUserFunction(stmacrocontext& context, const Keyword& function,
+                        std::string_view arguments);
+
+// The same, and runs the function to its Return. `retry` is set instead if the name has turned out
+// to mean a library, so that the call must be parsed again.
+Error CallUserFunctionInExpr(stmacrocontext& context, const Keyword& function,
+                             std::string_view arguments, MCVal& result, bool& retry);
+
+// What a Function line does: gives the pending call's arguments to the parameters in `formals`.
+// The caller may be another macro, if the function had to be loaded. Nothing without such a call.
+Error BindFunctionArgs(stmacrocontext& context, std::string_view formals);
+
+// What Return does before it leaves: saves the value from the variables that are about to go.
+Error SetReturnValue(stmacrocontext& context, const MCVal& value);

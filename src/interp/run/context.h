@@ -1,0 +1,115 @@
+// The state of one running macro: where it reads, its open loops and calls, its variables.
+//
+// Every macro that another one calls gets a context of its own, which points to its caller's. What
+// the expressions of a statement need while they are evaluated is kept apart, in an Evaluator,
+// which all the contexts of one thread share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/flags.h"
+#include "interp/parse/evaluator.h"
+#include "interp/parse/lexical.h"
+#include "interp/values/labels.h"
+#include "interp/values/variable.h"
+
+enum class ContextFlag : uint32_t {
+    // The options of SetBreak.
+    BoxesOfferCancel = 0x01,
+    CommandsInterrupt = 0x02,
+    EscStops = 0x04,
+    ErrorsStop = 0x08,
+    ReportDllFaults = 0x10,
+    ReportOleErrors = 0x20,
+
+    OnlyStopInterrupts = 0x40,  // While StrExecute waits for a macro thread.
+    ThreadCopy = 0x80,          // The context of a macro thread, which pumps no messages.
+    LockVarPtr = 0x100,
+    DialogClosed = 0x200,
+    HasKeptVariables = 0x800,  // Some are Permanent or Global.
+    SharesLocals = 0x1000,     // Started by CallCommon.
+    DisableMsg = 0x8000,
+    HasExternFn = 0x10000,
+    HasExternObj = 0x20000,
+    DisableWait = 0x100000,
+};
+DECLARE_FLAGS(ContextFlag);
+
+// Why lines are being passed over instead of executed.
+struct SkipState {
+    enum class Kind : uint8_t {
+        None,
+        NextLine,       // A one-line test failed.
+        UntakenBranch,  // Up to an ElseIf that holds, an Else or the EndIf.
+        TakenBranch,    // Up to the EndIf.
+        LeftLoop,       // Up to the EndLoop.
+        LabelSearch,
+    };
+
+    Kind kind = Kind::None;
+    int depth = 0;             // The blocks that were opened inside the skipped text.
+    LabelId label = kNoEntry;  // What a search looks for.
+
+    bool Active() const { return kind != Kind::None; }
+};
+
+struct LoopLevel {
+    int64_t remaining;  // 0 for an endless loop.
+    int64_t pass;       // From 0.
+    Cursor start;
+};
+
+// The macro's top level, or one open GoSub or function call.
+struct CallLevel {
+    Cursor returnPosition = nullptr;
+    LabelId label = kNoEntry;
+    int loopLevel = 0;  // At the moment of the call.
+    bool hasLocals = false;
+    bool hasStatics = false;
+};
+
+// Defined by the loader: a text and what is known about it.
+class MacroText;
+
+constexpr int kMaxLoopLevels = 32;
+
+struct stmacrocontext {
+    Evaluator* eval = &g_Evaluator;
+    stmacrocontext* caller = nullptr;  // The macro that called this one.
+    Flags<ContextFlag> flags;
+
+    std::shared_ptr<MacroText> text;
+    Cursor readPos = "";      // The end of the line that was read last.
+    Cursor furthestPos = "";  // Label searches go on from here.
+    SkipState skipState;
+
+    int loopLevel = 0;
+    std::array<LoopLevel, kMaxLoopLevels> loops{};
+
+    // Never empty: the first is the top level.
+    std::vector<CallLevel> calls{CallLevel{}};
+    int CallDepth() const { return static_cast<int>(calls.size()) - 1; }
+
+    // Null while no macro runs.
+    std::shared_ptr<VarTable> locals;
+    std::shared_ptr<LabelTable> labels;
+
+    // By call level: the parameters and Local variables. Made when first needed, then reused.
+    std::vector<std::shared_ptr<VarTable>> frameTables;
+
+    // Keeps the Static variables of macros apart that share their locals.
+    uint32_t labelIdBase = 0;
+};
+
+// The innermost running macro; null while there is none.
+inline stmacrocontext* g_MacroContext = nullptr;
+
+// One more than the number of calls that can be open. From [Settings].
+inline int g_CallStackSize = 65;
+
+// How subscripts count in a matrix (SetMatrixBase). Every macro starts with 0 and column order.
+inline int g_MatrixBase = 0;
+inline bool g_MatrixRowOrder = false;

@@ -1,0 +1,29 @@
+// The cells in which built-ins leave what does not fit into their value: further results, and the
+// outcome of operations whose failure is no error. Macros read them through system variables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/error.h"
+#include "base/text.h"
+
+inline std::array<int32_t, 32> g_ResultCells{};  // !Result, !SResult
+inline uint32_t g_FileStatus = 0;                // Bit k: result cell k is signed.
+inline std::array<double, 8> g_DResultCells{};   // !DResult
+inline std::array<int32_t, 32> g_ParamCells{};   // SetParam, !GetParam
+
+inline int32_t g_IoStatus = 0;    // Of the last file operation; 0 for success. !FileError
+inline uint32_t g_WinError = 0;   // What Windows said about it.
+inline uint32_t g_OleError = 0;   // !Error
+inline uint64_t g_ErrorInfo = 0;  // !Error[2]: a number or the address of a text.
+
+inline std::array<char, 512> g_StrResult{};  // !StrResult
+inline void SetStrResult(std::string_view text) { CopyStrSafe(g_StrResult, text); }
+
+// How an error code reads in !Error and in status variables.
+constexpr uint32_t ErrorStatus(Error error) {
+    constexpr uint32_t kErrorMark = 0x8000;
+    return Failed(error) ? kErrorMark | static_cast<uint8_t>(error) : 0;
+}

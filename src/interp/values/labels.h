@@ -1,0 +1,36 @@
+// The labels and functions of one macro text.
+//
+// Nothing is looked for in advance. A label is entered when it is first mentioned, and learns its
+// position when the run passes it. Labels are numbered in that order, from 1.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "interp/values/name_table.h"
+
+using LabelId = EntryNumber;
+
+struct Label {
+    // Behind a Label line, or at the start of a Function line. Null until it has been passed.
+    const char* position = nullptr;
+    bool isFunction = false;
+};
+
+class LabelTable {
+public:
+    LabelId Count() const { return static_cast<LabelId>(labels_.size()); }
+
+    // Both give kNoEntry when they fail.
+    LabelId Find(std::string_view name) const { return names_ ? names_->Find(name) : kNoEntry; }
+    LabelId FindOrAdd(std::string_view name);
+
+    // For ids from 1 to Count(). The reference is good until the next label is added.
+    Label& operator[](LabelId id) { return labels_[id - 1]; }
+    std::string_view Name(LabelId id) const { return names_->Name(id); }
+
+private:
+    std::unique_ptr<sthashlist> names_;
+    std::vector<Label> labels_;
+};

@@ -1,0 +1,66 @@
+// The temporary array pool holds the intermediate results of one statement.
+//
+// Blocks are taken in stack order and stay allocated when released, so a loop that repeats an array
+// expression allocates only on its first pass. Only large blocks are given back to the system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "interp/values/mcval.h"
+#include "interp/values/vector.h"
+
+class TempArrayPool {
+public:
+    TempArrayPool() = default;
+    TempArrayPool(const TempArrayPool&) = delete;
+    TempArrayPool& operator=(const TempArrayPool&) = delete;
+    ~TempArrayPool() { FreeFrom(0); }
+
+    // All that hand out a block give null when there is no memory or the count is out of range.
+    // Take and TakeLike leave the contents undefined; TakeLike copies the flags and the shape.
+    stvector* Take(ElemType type, int64_t count);
+    stvector* TakeZeroed(ElemType type, int64_t count);
+    stvector* TakeLike(const stvector& pattern, ElemType type, int64_t count);
+    stvector* Copy(const stvector& source);
+    stvector* TakeByteString(std::string_view text);
+
+    // The pool takes a block over.
+    stvector* Adopt(VectorPtr block);
+
+    // Lets the next Take reuse a block that an operator has consumed. Ignores any other block.
+    void Release(stvector* block);
+
+    // The cell through which VectAlloc can resize a pool block; null for any other block.
+    stvector** HolderOf(const stvector* block);
+
+    // Replaces a borrowed block by a copy, so that the operand can be written.
+    Error MakeWritable(MCVal& operand);
+
+    // A statement notes the level when it starts and drops back to it when it ends.
+    size_t Level() const { return level_; }
+    void DropTo(size_t level) {
+        level_ = level;
+        if (holdsLargeBlock_) FreeLargeBlocks();
+    }
+
+    // Frees every block that is not in use.
+    void FreeCached() { FreeFrom(level_); }
+
+private:
+    struct Slot {
+        stvector* block = nullptr;
+        bool released = false;
+    };
+
+    Slot& NextSlot();
+    Slot* Find(const stvector* block);
+    void NoteSize(const stvector& block);
+    void FreeLargeBlocks();
+    void FreeFrom(size_t level);
+
+    std::deque<Slot> slots_;  // A deque, because holders must not move.
+    size_t level_ = 0;
+    bool holdsLargeBlock_ = false;
+};

@@ -1,0 +1,203 @@
+// Variables, and the tables that hold them.
+//
+// A variable is an entry of a name table: eight bytes of value and a type byte lie in front of its
+// name, and a string's text lies behind it. Macros take addresses inside these pools, and pools
+// move as they grow, so everything else names a variable by a VarRef: two small numbers that stay
+// good for as long as the variable exists, and name nothing afterwards.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "base/error.h"
+#include "interp/values/name_table.h"
+#include "interp/values/vector.h"
+
+enum class VarKind : uint8_t {
+    None = 0,
+    Number = 1,
+    String = 2,
+    Object = 3,     // Owns a vector block: a vector, matrix, BigString or Hn number.
+    Reference = 5,  // A parameter that stands for another variable.
+    Declared = 6,   // Takes the kind of its first use.
+};
+
+class VarTable;
+struct stvarentry;
+
+// A longer text turns its variable into a BigString.
+constexpr size_t kMaxStringCapacity = 32767;
+
+class VarRef {
+public:
+    constexpr VarRef() = default;
+    constexpr VarRef(uint32_t tableId, EntryNumber entry) : tableId_(tableId), entry_(entry) {}
+
+    // Whether a variable was ever named. Exists() tells whether it is still there.
+    explicit constexpr operator bool() const { return entry_ != kNoEntry; }
+    friend constexpr bool operator==(VarRef, VarRef) = default;
+
+    // A variable that is gone has kind None, reads as 0 or as the empty text, and ignores writes.
+    bool Exists() const { return Entry() != nullptr; }
+    VarKind Kind() const;
+    std::string_view Name() const;
+    VarTable* Table() const;
+    EntryNumber Index() const { return entry_; }
+
+    // Null if the variable is gone. Good until the next variable is made or a string grows.
+    stvarentry* Entry() const;
+
+    // Numbers.
+    double GetNumber() const;
+    void SetNumber(double value) const;  // Makes the variable a number if it is not one.
+
+    // Objects. Null for any other kind; the holder is good as long as Entry() is.
+    stvector* Vector() const;
+    stvector** Holder() const;
+
+    // Texts: these treat strings and BigStrings alike. A text ends in a NUL, is writable up to its
+    // capacity, and moves when it grows.
+    bool IsBigString() const;
+    bool HasText() const { return Kind() == VarKind::String || IsBigString(); }
+    char* Text() const;
+    size_t Capacity() const;
+    size_t Length() const;
+
+    // Makes room for so many characters and keeps the text. On failure nothing has changed.
+    Error GrowStringVar(size_t length) const;
+
+    // Ends the text after `length` characters, which the caller has written into Text().
+    void SetLength(size_t length) const;
+
+    // These make the variable a string if it has no text. The source may be its own text.
+    Error SetText(std::string_view text) const;
+    Error AppendText(std::string_view text) const;
+
+    // Turns the variable into a number (0), a string (empty, or the text it once had) or an object
+    // (a placeholder block), unless it is one. Its name, number and marks stay.
+    Error ChangeVarKind(VarKind kind) const;
+
+    // The forms that StrDef asks for. All keep the text, the last only its first character.
+    Error MakeBigString(size_t capacity) const;
+    Error MakePlainString() const;
+    Error ShrinkToOneCharacter() const;
+
+    // The address that a macro knows it by: of the double, the text or the block's data.
+    void* Address() const;
+
+private:
+    uint32_t tableId_ = 0;
+    EntryNumber entry_ = kNoEntry;
+};
+
+#pragma pack(push, 1)
+struct stvarentry {
+    // Where a string's text lies, with room for the text itself while it is that short.
+    struct TextSlot {
+        uint32_t offset;
+        uint16_t capacity;
+        char text[2];
+    };
+
+    union {
+        double number;
+        TextSlot string;
+        stvector* vector;
+        uint64_t bits;  // Of a reference: the VarRef of its target.
+    };
+    VarKind kind : 4;
+    bool hasOldText : 1;  // The text from when it was a string still lies behind the name.
+    bool : 1;
+    bool permanent : 1;
+    bool global : 1;
+
+    char* Name() { return reinterpret_cast<char*>(this + 1); }
+};
+#pragma pack(pop)
+static_assert(sizeof(stvarentry) == 9);
+
+// Where a table stands in the run, which VarType reports.
+enum class TableRole { Locals, Frame, Members, Globals };
+
+// Owns its variables, and with them their blocks.
+class VarTable {
+public:
+    // `roleIndex` is the call level of a frame or the slot of an object. Null without memory.
+    static std::shared_ptr<VarTable> Create(TableRole role, int roleIndex, TableSize size,
+                                            Flags<TableFlag> flags = {});
+    VarTable(const VarTable&) = delete;
+    VarTable& operator=(const VarTable&) = delete;
+    ~VarTable();
+
+    TableRole Role() const { return role_; }
+    int RoleIndex() const { return roleIndex_; }
+    sthashlist& Names() const { return *names_; }
+
+    // Variables are numbered from 1 to Count(), in the order in which they were made.
+    EntryNumber Count() const { return names_->Highest(); }
+    VarRef operator[](EntryNumber entry) const { return {id_, entry}; }
+
+    // Both give an empty reference when they fail.
+    VarRef Find(std::string_view name) const { return Find(name, sthashlist::Hash(name)); }
+    VarRef Find(std::string_view name, uint32_t hash) const {
+        return {id_, names_->Find(name, hash)};
+    }
+    VarRef Add(std::string_view name, VarKind kind);
+
+    // Deletes all variables.
+    void Clear();
+
+    // Deletes all variables and starts again with other dimensions. Old references stay dead.
+    Error Recreate(TableSize size, Flags<TableFlag> flags);
+
+    // Whether a number in any table but `except` has exactly these bits.
+    static bool AnyHolds(double handle, const VarTable* except);
+
+private:
+    friend class VarRef;
+
+    // An id is a place in `live_` and, above that, a count of how often the place was taken.
+    static constexpr uint32_t kMaxTables = 0x10000;
+    static inline std::array<VarTable*, kMaxTables> live_{};
+
+    VarTable(TableRole role, int roleIndex) : role_(role), roleIndex_(roleIndex) {}
+    bool Enrol();
+    void Withdraw();
+
+    uint32_t id_ = 0;
+    std::unique_ptr<sthashlist> names_;
+    TableRole role_;
+    int roleIndex_;
+};
+
+// The word by which macros know a variable (VarType 0x100).
+uint32_t ReferenceWord(VarRef variable);
+
+inline VarTable* VarRef::Table() const {
+    VarTable* table = VarTable::live_[tableId_ % VarTable::kMaxTables];
+    return table && table->id_ == tableId_ ? table : nullptr;
+}
+
+inline stvarentry* VarRef::Entry() const {
+    const VarTable* table = Table();
+    const uint32_t offset = table ? table->names_->NameOffset(entry_) : 0;
+    return offset ? reinterpret_cast<stvarentry*>(table->names_->Pool() + offset) - 1 : nullptr;
+}
+
+inline VarKind VarRef::Kind() const {
+    const stvarentry* entry = Entry();
+    return entry ? entry->kind : VarKind::None;
+}
+
+inline double VarRef::GetNumber() const {
+    const stvarentry* entry = Entry();
+    return entry && entry->kind == VarKind::Number ? entry->number : 0;
+}
+
+inline stvector* VarRef::Vector() const {
+    const stvarentry* entry = Entry();
+    return entry && entry->kind == VarKind::Object ? entry->vector : nullptr;
+}

@@ -1,0 +1,3 @@
+#include "numeric/builtins.h"
+
+void RegisterNumericBuiltins() {}

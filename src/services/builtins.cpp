@@ -1,0 +1,3 @@
+#include "services/builtins.h"
+
+void RegisterServiceBuiltins() {}

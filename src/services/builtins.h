@@ -1,0 +1,5 @@
+// The file, cipher, communication and system built-ins.
+#pragma once
+
+// Registers every topic of this folder.
+void RegisterServiceBuiltins();

@@ -1,0 +1,3 @@
+#include "special/builtins.h"
+
+void RegisterSpecialBuiltins() {}

@@ -1,0 +1,5 @@
+// The special-function, Hn, curve and game built-ins.
+#pragma once
+
+// Registers every topic of this folder.
+void RegisterSpecialBuiltins();
