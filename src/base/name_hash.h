@@ -4,16 +4,18 @@
 // Windows-1252. That it equates "[" with "{" as well is part of the language.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
 constexpr uint8_t kCaseBit = 0x20;
 
+// FNV-1a, which spreads names that differ only in a running number. Setting the case bit of every
+// byte folds at least as much as any comparison does.
 constexpr uint32_t HashNameNoCase(std::string_view name) {
-    uint32_t hash = 0;
-    for (const uint8_t c : name) hash = std::rotl(hash, 1) + (c >= '@' ? c | kCaseBit : c);
-    return hash;
+    constexpr uint32_t kBasis = 2166136261, kPrime = 16777619;
+    uint32_t hash = kBasis;
+    for (const uint8_t c : name) hash = (hash ^ (c | kCaseBit)) * kPrime;
+    return hash ^ (hash >> 16);
 }
 
 // Whether the text that is looked for is the stored name.

@@ -1,26 +1,15 @@
 // The look-ups of a name table.
-//
-// Case is folded by setting bit 5, which also makes "[" equal to "{". Macros rely on that.
 #include "interp/values/name_table.h"
 
 namespace {
 
-constexpr unsigned char kCaseBit = 0x20;
-
-// The highest character of the text at which case is folded.
-enum class Folding : unsigned char { None = 0, Ascii = 0x7F, Everything = 0xFF };
-
-Folding FoldingOf(const NameSearch& search) {
-    return search.caseSensitive ? Folding::None : Folding::Ascii;
-}
-
-// Whether the text, which is at least as long as the name, begins with it.
-inline bool BeginsWith(const char* text, std::string_view name, Folding folding) {
-    for (const unsigned char n : name) {
-        const unsigned char t = *text++;
-        if (t == n) continue;
-        const bool folds = t >= 'A' && t <= static_cast<unsigned char>(folding);
-        if (!folds || (t ^ n) != kCaseBit) return false;
+// Whether the text, which is at least as long as the item, begins with it. Unlike a name, an item
+// of a list has no case above 0x7F.
+bool BeginsWith(const char* text, std::string_view item, const NameSearch& search) {
+    for (const uint8_t wanted : item) {
+        const uint8_t c = *text++;
+        const bool folds = !search.caseSensitive && c >= 'A' && c <= 0x7F;
+        if (c != wanted && !(folds && (c ^ wanted) == kCaseBit)) return false;
     }
     return true;
 }
@@ -30,9 +19,9 @@ inline bool BeginsWith(const char* text, std::string_view name, Folding folding)
 EntryNumber sthashlist::Find(std::string_view name, uint32_t hash) const {
     for (uint32_t at = byName_.First(hash); at; at = byName_.Next(at)) {
         const Node& node = nodes_[at];
-        if (node.hash != hash || node.length != name.size()) continue;
+        if (node.hash != hash) continue;
         const std::string_view stored(Pool() + entries_[node.entry].offset, node.length);
-        if (BeginsWith(name.data(), stored, Folding::Everything)) return node.entry;
+        if (MatchNameNoCase(name, stored)) return node.entry;
     }
     return kNoEntry;
 }
@@ -42,7 +31,7 @@ EntryNumber sthashlist::FindEqual(std::string_view text, NameSearch search) cons
     for (uint32_t at = byName_.First(Hash(text)); at; at = byName_.Next(at)) {
         const Node& node = nodes_[at];
         if (node.length != text.size()) continue;
-        if (!BeginsWith(text.data(), Name(node.entry), FoldingOf(search))) continue;
+        if (!BeginsWith(text.data(), Name(node.entry), search)) continue;
         if (search.skip-- == 0) return node.entry;
     }
     return kNoEntry;
@@ -74,7 +63,7 @@ std::optional<NameMatch> sthashlist::MatchAtStart(std::string_view text, NameSea
     ForEachCandidate(at(0), at(1), [&](EntryNumber entry) {
         const std::string_view name = Name(entry);
         if (name.size() <= (best ? best->length : 0) || name.size() > text.size()) return true;
-        if (!BeginsWith(text.data(), name, FoldingOf(search))) return true;
+        if (!BeginsWith(text.data(), name, search)) return true;
         const bool isWholeText = at(name.size()) == '\0';
         if (isWholeText && search.skip > 0) {
             --search.skip;

@@ -22,6 +22,7 @@
 
 #include "base/error.h"
 #include "base/flags.h"
+#include "base/name_hash.h"
 #include "interp/values/hash_chains.h"
 
 using EntryNumber = uint32_t;
@@ -94,7 +95,7 @@ public:
     // The entry of this name, in any case, or kNoEntry.
     EntryNumber Find(std::string_view name) const { return Find(name, Hash(name)); }
     EntryNumber Find(std::string_view name, uint32_t hash) const;
-    static uint32_t Hash(std::string_view name);
+    static uint32_t Hash(std::string_view name) { return HashNameNoCase(name); }
 
     // The look-ups of string lists, which fold ASCII letters only and never find an empty name.
     //
@@ -192,11 +193,3 @@ private:
     uint32_t firstEntryStart_ = 1;
     Flags<TableFlag> flags_;
 };
-
-// FNV-1a. Setting bit 5 of every byte folds at least as much as any comparison does.
-inline uint32_t sthashlist::Hash(std::string_view name) {
-    constexpr uint32_t kBasis = 2166136261, kPrime = 16777619, kCaseBit = 0x20;
-    uint32_t hash = kBasis;
-    for (const unsigned char c : name) hash = (hash ^ (c | kCaseBit)) * kPrime;
-    return hash ^ (hash >> 16);
-}
