@@ -6,16 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class HashChains {
 public:
-    HashChains() = default;
-
-    // The bucket count is a power of two; the nodes are numbered 1..nodeCount.
-    HashChains(uint32_t bucketCount, uint32_t nodeCount)
-        : heads_(bucketCount), links_(nodeCount + 1), mask_(bucketCount - 1) {}
-
     uint32_t BucketCount() const { return static_cast<uint32_t>(heads_.size()); }
     const uint32_t* Heads() const { return heads_.data(); }
 
@@ -42,16 +37,24 @@ public:
         (node == head ? head : links_[previous].next) = next;
     }
 
-    // A larger copy, in which nodes of equal hash keep their order.
+    // Makes room for the nodes 1..nodeCount, and sets memory aside for `reserve` of them.
+    void SetNodeCount(uint32_t nodeCount, size_t reserve) {
+        links_.reserve(reserve);
+        links_.resize(nodeCount + 1);
+    }
+
+    // The count is a power of two. Nodes of equal hash keep their order.
     template <typename HashOfNode>
-    HashChains Enlarged(uint32_t bucketCount, uint32_t nodeCount, HashOfNode hashOf) const {
-        HashChains larger(bucketCount, nodeCount);
-        for (const uint32_t head : heads_) {
-            for (uint32_t node = head; node; node = Next(node)) {
-                larger.Link(hashOf(node), node, false);
+    void SetBucketCount(uint32_t count, HashOfNode hashOf) {
+        if (count == BucketCount()) return;
+        const auto oldHeads = std::exchange(heads_, std::vector<uint32_t>(count));
+        mask_ = count - 1;
+        for (uint32_t next : oldHeads) {
+            while (const uint32_t node = next) {
+                next = Next(node);
+                Link(hashOf(node), node, false);
             }
         }
-        return larger;
     }
 
 private:

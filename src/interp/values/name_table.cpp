@@ -24,6 +24,14 @@ bool IsAllowedSize(uint64_t capacity, uint64_t buckets) {
     return 64 + 8 * capacity + 4 * buckets <= 16 * 1024 * 1024;
 }
 
+// How much to allocate for `needed` units. A table that has grown once tends to go on, and moving
+// it costs far more than address space that is never touched.
+size_t Reservation(size_t needed, size_t reserved) {
+    constexpr size_t kMostSpare = 1 << 22;
+    if (needed <= reserved) return reserved;
+    return reserved == 0 ? needed : needed + std::min(3 * needed, kMostSpare);
+}
+
 uint32_t ClampTo32Bits(uint64_t value) {
     return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
 }
@@ -40,7 +48,9 @@ std::unique_ptr<sthashlist> sthashlist::Create(TableSize size, Flags<TableFlag> 
     if (!IsAllowedSize(size.capacity, size.buckets)) return nullptr;
     std::unique_ptr<sthashlist> table(new sthashlist);
     table->size_.buckets = size.buckets;
-    if (flags.Has(TableFlag::TwoLetterHash)) table->byStart_ = HashChains(kStartBuckets, 0);
+    if (flags.Has(TableFlag::TwoLetterHash)) {
+        table->byStart_.SetBucketCount(kStartBuckets, [](uint32_t) { return 0; });
+    }
     if (Failed(table->EnlargeEntries(size.capacity))) return nullptr;
     if (Failed(table->EnlargePool(std::max(size.poolSize, 1u)))) return nullptr;
     if (flags.Has(TableFlag::LockedPool) && !VirtualLock(table->Pool(), table->PoolSize())) {
@@ -186,14 +196,14 @@ Error sthashlist::TakePool(uint64_t used, bool needsEntry) {
 }
 
 Error sthashlist::EnlargeEntries(uint32_t capacity) try {
-    entries_.reserve(capacity + 1);
+    const size_t reserve = Reservation(capacity + 1, entries_.capacity());
+    entries_.reserve(reserve);
+    nodes_.reserve(reserve);
     nodes_.resize(capacity + 1);
-    byName_ = byName_.Enlarged(std::bit_ceil(2 * capacity), capacity,
-                               [&](uint32_t node) { return nodes_[node].hash; });
-    if (HasStartIndex()) {
-        byStart_ = byStart_.Enlarged(kStartBuckets, capacity,
-                                     [&](uint32_t node) { return nodes_[node].startHash; });
-    }
+    if (HasStartIndex()) byStart_.SetNodeCount(capacity, reserve);
+    byName_.SetNodeCount(capacity, reserve);
+    byName_.SetBucketCount(std::bit_ceil(capacity),
+                           [&](uint32_t node) { return nodes_[node].hash; });
     for (auto entry = static_cast<EntryNumber>(entries_.size()); entry <= capacity; ++entry) {
         entries_.push_back({.offset = 0, .node = entry});
     }
@@ -210,13 +220,17 @@ Error sthashlist::EnlargePool(uint32_t poolSize) {
         WipeLockedPool();
         return Error::OutOfMemory;
     }
-    std::unique_ptr<char[]> larger(new (std::nothrow) char[poolSize]());
-    if (!larger) return Error::OutOfMemory;
-    if (pool_) {
-        std::memcpy(larger.get(), Pool(), PoolSize());
-        flags_.Set(TableFlag::PoolMoved);
+    if (const size_t reserve = Reservation(poolSize, poolReserved_); reserve > poolReserved_) {
+        std::unique_ptr<char[]> larger(new (std::nothrow) char[reserve]);
+        if (!larger) return Error::OutOfMemory;
+        if (pool_) {
+            std::memcpy(larger.get(), Pool(), PoolSize());
+            flags_.Set(TableFlag::PoolMoved);
+        }
+        pool_ = std::move(larger);
+        poolReserved_ = reserve;
     }
-    pool_ = std::move(larger);
+    std::memset(Pool() + PoolSize(), 0, poolSize - PoolSize());
     size_.poolSize = poolSize;
     return Error::None;
 }

@@ -189,6 +189,7 @@ private:
     HashChains byStart_;
     TableSize size_{};
     EntryNumber highest_ = 0;
+    size_t poolReserved_ = 0;
     uint32_t poolUsed_ = 1;
     uint32_t firstEntryStart_ = 1;
     Flags<TableFlag> flags_;
