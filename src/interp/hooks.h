@@ -3,11 +3,14 @@
 // A family sets its hooks when it registers its built-ins. A hook that is null is skipped.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "interp/parse/keyword.h"
 #include "interp/run/context.h"
+#include "interp/run/run_state.h"
 
 class Call;
 
@@ -34,9 +37,87 @@ struct Hooks {
     // Value display: the statements "?" and "??". The cursor stands at the first question mark and
     // is left behind the expression.
     Error (*printValue)(stmacrocontext& context, Cursor& cursor);
+
+    // Executes a text as the console does and gives what it would show. An error is stored, not
+    // reported.
+    std::string (*execToText)(std::string_view text, uint32_t displayFlags, Error& error);
+
+    // Shows an expression's value in a box, in the form that the held Shift keys choose.
+    void (*showValueBox)(std::string_view expression);
+
+    // Functions that the macro's text does not define. The name is `function`, `class.method` or
+    // what ResolveKeyword made of an ExternFn declaration.
+
+    // Class autoload: the macro to call and the label in it, if there is one that may define it.
+    std::optional<MacroRequest> (*autoloadClass)(stmacrocontext& context, std::string_view name);
+
+    // Loads the library that is named before the dot and gives its handle to the variable of that
+    // name. True if the call is worth parsing again.
+    bool (*resolveLibraryPrefix)(stmacrocontext& context, std::string_view name);
+
+    // Dialogs.
+
+    // Offers a message to the modeless windows. True if one has taken it.
+    bool (*filterDialogMessage)(MSG& message);
+    void (*clearDialogBusyFlags)();
+
+    // Lets the user edit a text that is to become the break condition. False for Cancel.
+    bool (*promptStopCondition)(std::string& condition);
+
+    // Asks for the label to start at, and whether to step. False for Cancel.
+    bool (*promptStartLabel)(std::string& label, StepMode& mode);
+
+    // Opens the watch window, and has it evaluate the expression unless that is empty.
+    void (*showWatchWindow)(std::string_view expression);
+    void (*showHelp)(std::string_view word);
+    void (*findBlockStart)(int caretOffset);
 };
 
 inline Hooks g_Hooks{};
+
+// Callbacks that all run, in the order in which they were added.
+template <typename... Args>
+class HookList {
+public:
+    using Callback = void (*)(Args...);
+
+    void Add(Callback callback) {
+        if (std::ranges::count(callbacks_, callback) == 0) callbacks_.push_back(callback);
+    }
+    void operator()(Args... args) const {
+        for (const Callback callback : callbacks_) callback(args...);
+    }
+
+private:
+    std::vector<Callback> callbacks_;
+};
+
+// The moments at which the families set up and give back what they hold:
+//
+//     g_Lifecycle.releaseResources.Add(CloseSerialPorts);
+struct Lifecycle {
+    HookList<> runStart;
+
+    // The run pauses at its end, perhaps for long: files should not stay open meanwhile.
+    HookList<> textEnded;
+
+    // A called macro has ended; its context is still the current one. Unless it shared its caller's
+    // variables, saveKeptVariables has come first.
+    HookList<stmacrocontext&> calleeEnded;
+
+    // The end of a run, in this order. The macro's variables exist up to freeLibraries. The empty
+    // macro of command strings passes the first three and the last as soon as it has started.
+    HookList<> closeDialogs;
+    HookList<> stopRecording;
+    HookList<stmacrocontext&> saveKeptVariables;
+    HookList<> freeLibraries;
+    HookList<> releaseResources;  // Files, ports, shared memory, RPC.
+    HookList<> runEnded;          // Options and caches: fonts, the console, the timer period.
+
+    HookList<> shutDown;
+};
+
+inline Lifecycle g_Lifecycle;
 
 inline void DdeAdviseVariable(VarRef variable) {
     if (g_Hooks.variableChanged) g_Hooks.variableChanged(variable);

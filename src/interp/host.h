@@ -4,6 +4,7 @@
 // an editor, so Quodrex overrides almost nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 // An editor window that shows a macro's source. Offsets count characters; lines count from 0.
 class SourceEditor {
 public:
+    SourceEditor() = default;
+    SourceEditor(const SourceEditor&) = delete;
+    SourceEditor& operator=(const SourceEditor&) = delete;
     virtual ~SourceEditor() = default;
 
     struct Selection {
@@ -21,7 +25,7 @@ public:
 
     virtual std::string Path() const = 0;  // Its title, while it has no file.
     virtual std::string Text() const = 0;
-    virtual std::string Line(int line) const = 0;
+    virtual std::string Line(int line) const = 0;  // Without its line break.
     virtual int LineOfOffset(int offset) const = 0;
     virtual int LineStart(int line) const = 0;
     virtual Selection GetSelection() const = 0;
@@ -29,8 +33,32 @@ public:
     // Also scrolls the selection into view.
     virtual void Select(Selection selection) = 0;
 
+    virtual void ScrollToLine(int /*line*/) {}
+
     virtual bool HasFocus() const = 0;
     virtual void Activate(bool takeFocus) = 0;
+
+    // This text of the editor is about to be run.
+    virtual void AutoSaveMacro(std::string_view /*text*/) {}
+
+private:
+    friend class EditorRef;
+
+    // Owns nothing: it is only there to expire with the editor.
+    const std::shared_ptr<SourceEditor> self_{this, [](SourceEditor*) {}};
+};
+
+// Remembers an editor, and turns null when that is closed.
+class EditorRef {
+public:
+    EditorRef(SourceEditor* editor = nullptr) {
+        if (editor) editor_ = editor->self_;
+    }
+
+    SourceEditor* Get() const { return editor_.lock().get(); }
+
+private:
+    std::weak_ptr<SourceEditor> editor_;
 };
 
 class Host {
@@ -40,6 +68,9 @@ public:
     // Whether this is the IDE, where a run pauses at its end instead of ending.
     virtual bool IsIde() const { return false; }
     virtual HWND MainWindow() const { return GetDesktopWindow(); }
+
+    // Whether run commands are posted to this window: the main one, or the active editor's frame.
+    virtual bool IsCommandWindow(HWND window) const { return window == MainWindow(); }
 
     // Every message box of the interpreter and the built-ins ends here. The texts may hold wide
     // escapes. Answers IDOK, IDCANCEL and so on.
@@ -56,10 +87,21 @@ public:
     virtual SourceEditor* FindEditor(std::string_view /*path*/) { return nullptr; }
     virtual SourceEditor* OpenEditor(std::string_view /*path*/) { return nullptr; }
 
+    // Editor windows are numbered from 1, and 0 means the current one.
+    virtual int CurrentEditWindowNumber() { return 0; }
+    virtual HWND GetEditWindowHandle(int /*number*/) { return nullptr; }
+    virtual std::string GetEditWindowName(int /*number*/, bool /*fullPath*/, bool /*activate*/) {
+        return {};
+    }
+
     // The run has started, paused, gone on or ended: titles and menus may want to show it.
     virtual void UpdateEditStatus() {}
 
+    // Shows in the menu whether the option of this run command is on.
+    virtual void CheckMenuCommand(int /*id*/, bool /*checked*/) {}
+
     virtual void AppendConsoleText(std::string_view) {}
+    virtual void PrintToDataWindow(std::string_view) {}
 };
 
 // Set before the interpreter is initialised.

@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/flags.h"
 #include "interp/parse/evaluator.h"
 #include "interp/parse/lexical.h"
+#include "interp/run/macro_request.h"
 #include "interp/values/labels.h"
 #include "interp/values/variable.h"
 
@@ -50,8 +52,13 @@ struct SkipState {
     };
 
     Kind kind = Kind::None;
-    int depth = 0;             // The blocks that were opened inside the skipped text.
-    LabelId label = kNoEntry;  // What a search looks for.
+    int depth = 0;  // The blocks that were opened inside the skipped text.
+
+    // Of a search: what it looks for, where it began (null for a start label), and whether a GoSub
+    // waits for it.
+    LabelId label = kNoEntry;
+    Cursor origin = nullptr;
+    bool forGoSub = false;
 
     bool Active() const { return kind != Kind::None; }
 };
@@ -71,20 +78,25 @@ struct CallLevel {
     bool hasStatics = false;
 };
 
-// Defined by the loader: a text and what is known about it.
-class MacroText;
-
 constexpr int kMaxLoopLevels = 32;
 
 struct stmacrocontext {
     Evaluator* eval = &g_Evaluator;
     stmacrocontext* caller = nullptr;  // The macro that called this one.
+    int macroDepth = 0;                // The number of its callers.
     Flags<ContextFlag> flags;
 
     std::shared_ptr<MacroText> text;
     Cursor readPos = "";      // The end of the line that was read last.
     Cursor furthestPos = "";  // Label searches go on from here.
     SkipState skipState;
+
+    // The line being executed: where it starts, and the offset of its last piece in the text.
+    Cursor lineStart = "";
+    int lineOffset = 0;
+
+    // The macro to run when that line is done.
+    std::optional<MacroRequest> request;
 
     int loopLevel = 0;
     std::array<LoopLevel, kMaxLoopLevels> loops{};

@@ -1,0 +1,20 @@
+// Macros that start other macros.
+//
+// A request takes effect when the line that made it is done, so the statements chained behind it
+// run first. The callee then runs in a context and a main loop of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "interp/run/context.h"
+#include "interp/run/macro_request.h"
+
+// From a command string a call runs at once. Without a running macro, and for StartMacro at the top
+// level, the present run ends and a new one is started through the run commands.
+void RequestMacroStart(MacroRequest request);
+
+// Runs a called macro to its end and continues the caller, unless the run was stopped.
+void RunCalledMacro(stmacrocontext& caller, MacroRequest request);
+
+// The depth of the running macro and its pending request, as !MacroStat shows them.
+uint16_t MacroNestingWord();
