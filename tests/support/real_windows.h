@@ -1,0 +1,60 @@
+// For tests that work with real windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/painting.h"
+
+inline void PumpMessages() {
+    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+inline std::string TextOf(HWND window) {
+    std::string text(GetWindowTextLengthA(window), '\0');
+    GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1);
+    return text;
+}
+
+// The client area of a window as it is shown now.
+class Snapshot {
+public:
+    explicit Snapshot(HWND window)
+        : area_(ClientRect(window)), pixels_(area_.right * area_.bottom) {
+        PumpMessages();
+        const HDC screen = GetDC(window);
+        const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, area_.right, area_.bottom));
+        const MemoryDc copy(CreateCompatibleDC(screen));
+        {
+            const ScopedSelect selected(copy.Get(), bitmap.Get());
+            BitBlt(copy.Get(), 0, 0, area_.right, area_.bottom, screen, 0, 0, SRCCOPY);
+        }
+        BITMAPINFO format{{sizeof(BITMAPINFOHEADER), area_.right, -area_.bottom, 1, 32}};
+        GetDIBits(screen, bitmap.Get(), 0, area_.bottom, pixels_.data(), &format, DIB_RGB_COLORS);
+        ReleaseDC(window, screen);
+    }
+
+    COLORREF At(int x, int y) const {
+        const RGBQUAD pixel = pixels_.at(y * area_.right + x);
+        return RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue);
+    }
+
+    std::vector<POINT> Find(COLORREF colour) const {
+        std::vector<POINT> points;
+        for (int y = 0; y < area_.bottom; ++y) {
+            for (int x = 0; x < area_.right; ++x) {
+                if (At(x, y) == colour) points.push_back({x, y});
+            }
+        }
+        return points;
+    }
+
+    bool Has(COLORREF colour) const { return !Find(colour).empty(); }
+
+private:
+    RECT area_;
+    std::vector<RGBQUAD> pixels_;
+};
