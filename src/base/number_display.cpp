@@ -120,7 +120,8 @@ std::string FormatNumberFit(double x, int width, int digits) {
     const std::string text = Format("%.*g", digits, x);
     if (std::ssize(text) <= kFittedWidth || !std::isfinite(x)) return text.substr(0, width);
     if (text.find('e') != std::string::npos) return FitScientific(x, text, width);
-    if (std::fabs(x) < kSmallestFixed) return FitScientific(x, Format("%.*e", digits - 1, x), width);
+    if (std::fabs(x) < kSmallestFixed)
+        return FitScientific(x, Format("%.*e", digits - 1, x), width);
 
     const int length = std::min(static_cast<int>(text.size()), width);
     const int decimals = std::max(length - (x < 0 ? 3 : 2), 0);

@@ -29,14 +29,10 @@ TEST(NumberDisplay, IntegersInHexadecimal) {
         int digits;
         const char* text;
     } cases[] = {
-        {65, 8, "0x0041  ;'A'"},
-        {200, 8, "0x00C8  ;'\xC8'"},
-        {130, 8, "0x0082"},
-        {70000, 8, "0x00011170"},
-        {-2, 8, "0xFFFFFFFE"},
-        {-2, 16, "0XFFFFFFFFFFFFFFFE"},
-        {0x1p32L, 8, "4294967296"},
-        {0x1p63L + 1, 16, "0x8000000000000001"},
+        {65, 8, "0x0041  ;'A'"},    {200, 8, "0x00C8  ;'\xC8'"},
+        {130, 8, "0x0082"},         {70000, 8, "0x00011170"},
+        {-2, 8, "0xFFFFFFFE"},      {-2, 16, "0XFFFFFFFFFFFFFFFE"},
+        {0x1p32L, 8, "4294967296"}, {0x1p63L + 1, 16, "0x8000000000000001"},
         {1.5L, 16, "1.5"},
     };
     for (const auto& c : cases) {
@@ -47,8 +43,8 @@ TEST(NumberDisplay, IntegersInHexadecimal) {
 
 TEST(NumberDisplay, FittedIntoSevenCharacters) {
     const std::pair<double, const char*> cases[] = {
-        {3.14159e20, "3.14e20"}, {9.87654321e-10, "9.9e-10"}, {-0.987654321, "-0.9877"},
-        {0.00001, "1e-005"},     {9.99e-10, "1.0e-9"},        {-3.14159e20, "-3.1e20"},
+        {3.14159e20, "3.14e20"},  {9.87654321e-10, "9.9e-10"}, {-0.987654321, "-0.9877"},
+        {0.00001, "1e-005"},      {9.99e-10, "1.0e-9"},        {-3.14159e20, "-3.1e20"},
         {0.000123456, "1.23e-4"}, {-123456.7, "-123457"},
     };
     for (const auto& [value, text] : cases) {

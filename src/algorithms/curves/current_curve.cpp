@@ -26,7 +26,7 @@ Parameter ParameterOf(int32_t code) {
         case 'a':                               return Parameter::A;
         case 'A':                               return Parameter::SmallA;
         case 'f': case 'F': case 'o': case 'O': return Parameter::Options;
-        // clang-format on
+            // clang-format on
     }
     FailHnComputation(Error::BadParameters);
 }
@@ -59,9 +59,7 @@ void SetWords(CurveState& state, Parameter parameter, const Natural& value) {
         case Parameter::B: curve.b = coordinate; break;
         case Parameter::X: curve.g.x = coordinate; break;
         case Parameter::Y: curve.g.y = coordinate; break;
-        default:
-            curve.largeA = coordinate;
-            curve.smallA = 0;
+        default: curve.largeA = coordinate; curve.smallA = 0;
     }
     curve.standardGroup = false;
 }

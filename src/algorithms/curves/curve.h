@@ -26,8 +26,8 @@ struct steccurve {
     int32_t smallA = 0;
     Natural largeA;  // Counts only while smallA is 0.
 
-    bool standardPrime = false; // p is still that of a built-in curve.
-    bool standardGroup = false; // So are the others, and n is the order of every point.
+    bool standardPrime = false;  // p is still that of a built-in curve.
+    bool standardGroup = false;  // So are the others, and n is the order of every point.
 
     Natural A() const;
 };

@@ -32,8 +32,7 @@ CurveGroup::Jacobian CurveGroup::Double(const Jacobian& p) const {
     const Natural s = f.Reduce((p.x * yy) << 2);
     const Natural slope = f.Reduce(p.x * p.x * Natural(3) + a_ * f.Square(f.Square(p.z)));
     const Natural x = f.Sub(f.Square(slope), f.Add(s, s));
-    return {x, f.Sub(f.Mul(slope, f.Sub(s, x)), f.Reduce((yy * yy) << 3)),
-            f.Mul(p.y + p.y, p.z)};
+    return {x, f.Sub(f.Mul(slope, f.Sub(s, x)), f.Reduce((yy * yy) << 3)), f.Mul(p.y + p.y, p.z)};
 }
 
 CurveGroup::Jacobian CurveGroup::Sum(const Jacobian& p, const Jacobian& q) const {

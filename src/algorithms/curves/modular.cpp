@@ -10,8 +10,8 @@ Modulus::Modulus(Natural m, Flags<EccOption> options) : m_(std::move(m)) {
     if (m_.IsZero()) FailHnComputation(Error::BadParameters);
     gap_ = (Natural(1) << m_.BitLength()) - m_;
     const bool foldsFast = gap_.BitLength() <= 3 * m_.BitLength() / 4;
-    const bool fold = options.Has(EccOption::AlwaysFold) ||
-                      (foldsFast && !options.Has(EccOption::AlwaysDivide));
+    const bool fold =
+        options.Has(EccOption::AlwaysFold) || (foldsFast && !options.Has(EccOption::AlwaysDivide));
     method_ = options.Has(EccOption::BitwiseReduce) ? Method::Bitwise
               : fold                                ? Method::Fold
                                                     : Method::Divide;

@@ -6,7 +6,7 @@
 
 // The option word of the curve operations. The ways to reduce differ in speed alone.
 enum class EccOption : int32_t {
-    FixedLadder = 0x02,    // A point multiplication takes as many steps for every scalar.
+    FixedLadder = 0x02,  // A point multiplication takes as many steps for every scalar.
     AlwaysDivide = 0x04,
     AlwaysFold = 0x08,     // Wins over AlwaysDivide.
     BitwiseReduce = 0x10,  // Shift and subtract; wins over both.

@@ -67,7 +67,9 @@ Natural Neg(const Request& in) {
 }
 
 Natural Compress(const Request& in) { return EccCompress(in.state.Unpack(in.x.value)); }
-Natural Decompress(const Request& in) { return in.state.Pack(in.Group().EccDecompress(in.x.value)); }
+Natural Decompress(const Request& in) {
+    return in.state.Pack(in.Group().EccDecompress(in.x.value));
+}
 
 Natural Sqrt(const Request& in) {
     return in.Group().EccModSqrt(in.x.value.LowLimbs(in.state.curve.words));

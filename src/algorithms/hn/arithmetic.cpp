@@ -93,10 +93,10 @@ HnNumber HnSub(const HnNumber& a, const HnNumber& b, int64_t resolution) {
 HnNumber HnMul(const HnNumber& a, const HnNumber& b, int64_t resolution) {
     const int64_t needed = resolution + 1;
     if (resolution > kExact && std::max(a.Count(), b.Count()) > needed) {
-        return HnTruncateLimbs(Product(HnTruncateLimbs(a, needed, HnRounding::TowardZero),
-                                       HnTruncateLimbs(b, needed, HnRounding::TowardZero),
-                                       operator*),
-                               resolution);
+        return HnTruncateLimbs(
+            Product(HnTruncateLimbs(a, needed, HnRounding::TowardZero),
+                    HnTruncateLimbs(b, needed, HnRounding::TowardZero), operator*),
+            resolution);
     }
     return HnTruncateLimbs(Product(a, b, operator*), resolution);
 }

@@ -26,9 +26,7 @@ bool HnNumber::IsInteger() const {
     return mantissa.IsZero() || mantissa.LowZeroLimbs() + exponent >= 0;
 }
 
-Natural HnNumber::InUnitsOf(int64_t unit) const {
-    return mantissa.ShiftedByLimbs(exponent - unit);
-}
+Natural HnNumber::InUnitsOf(int64_t unit) const { return mantissa.ShiftedByLimbs(exponent - unit); }
 
 HnNumber HnNegate(HnNumber x) {
     x.negative = !x.negative;

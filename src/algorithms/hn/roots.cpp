@@ -35,13 +35,16 @@ HnNumber InverseRoot(const HnNumber& x, uint32_t degree, int64_t bits) {
     return HnAdd(r, HnMul(r, step, limbs), limbs);
 }
 
-HnNumber RootOfPositive(const HnNumber& x, int64_t degree, int64_t limbs) {
+// The exponent is divided beforehand, so that the powers of the root stay in range.
+HnNumber RootOfMagnitude(const HnNumber& number, int64_t degree, int64_t limbs) {
     const int64_t working = limbs + kGuardLimbs;
     RequireLimbs(working);
+    const HnNumber x = HnNumber::Make(number.mantissa, number.exponent % degree);
     const auto n = static_cast<uint32_t>(std::abs(degree));
     const HnNumber inverse = InverseRoot(x, n, working * kLimbBits);
-    if (degree < 0) return inverse;
-    return HnMul(x, HnIntPower(inverse, n - 1, working), working);
+    const HnNumber root =
+        degree < 0 ? inverse : HnMul(x, HnIntPower(inverse, n - 1, working), working);
+    return HnShift(root, number.exponent / degree * kLimbBits);
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ HnNumber HnRoot(const HnNumber& x, int32_t degree, int64_t limbs) {
     if (x.IsZero()) return degree > 0 ? HnNumber{} : HnNumber::Infinity();
     if (x.negative && degree % 2 == 0) return HnNumber::NaN();
     if (x.IsInfinite()) return degree > 0 ? x : HnNumber{};
-    HnNumber root = HnFinish(RootOfPositive(HnAbs(x), degree, limbs), limbs);
+    HnNumber root = HnFinish(RootOfMagnitude(x, degree, limbs), limbs);
     root.negative = x.negative;
     return root;
 }

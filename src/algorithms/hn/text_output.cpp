@@ -131,8 +131,8 @@ std::string FractionText(const HnNumber& x, Flags<HnTextOption> options) {
 
 bool IsTooLong(const HnNumber& x) {
     constexpr int64_t kCharactersPerLimb = 10;
-    const int64_t size = kCharactersPerLimb * std::max(x.Top() - std::min(x.exponent, 0),
-                                                       -int64_t{x.exponent});
+    const int64_t size =
+        kCharactersPerLimb * std::max(x.Top() - std::min(x.exponent, 0), -int64_t{x.exponent});
     const bool unsplit = g_HnTuning.decimalSplitLimbs > kManyLimbs;
     return size > (unsplit ? kMaxUnsplitText : INT32_MAX);
 }

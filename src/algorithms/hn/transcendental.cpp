@@ -69,11 +69,16 @@ HnNumber HnExpSeries(const HnNumber& x, int64_t limbs) {
 }  // namespace
 
 HnNumber HnAgm(const HnNumber& a, const HnNumber& b, int64_t limbs) {
-    const HnNumber product = HnMul(a, b, 1);
+    // With the larger one near 1, no product overflows.
+    const int64_t scale = std::max(a.Top(), b.Top()) * kLimbBits;
+    const HnNumber x = HnShift(a, -scale);
+    const HnNumber y = HnShift(b, -scale);
+    const int64_t working = limbs + kGuardLimbs;
+    const HnNumber product = HnMul(x, y, working);
     if (product.IsSpecial() || product.IsZero() || product.negative) {
         FailHnComputation(Error::BadParameters);
     }
-    HnNumber mean = HnFinish(Agm(HnAbs(a), HnAbs(b), limbs + kGuardLimbs), limbs);
+    HnNumber mean = HnFinish(HnShift(Agm(HnAbs(x), HnAbs(y), working), scale), limbs);
     mean.negative = a.negative;
     return mean;
 }

@@ -46,8 +46,10 @@ TEST_F(Curves, ScalarsAtTheEdges) {
         Set('o', Code(options));
         EXPECT_EQ(Try("MUL", Code('G'), Operand("0")), "0");
         EXPECT_EQ(Try("MUL", Code('G'), Code('n')), "0");
-        EXPECT_EQ(Try("MUL", Code('G'), Hn(Whole(Get('n')) * Natural(5) + Natural(1))), Text(Get('g')));
-        EXPECT_EQ(Try("MUL", Code('G'), Operand("0H1x32")), Try("MUL", Code('G'), Hn(Natural(1) << 128)));
+        EXPECT_EQ(Try("MUL", Code('G'), Hn(Whole(Get('n')) * Natural(5) + Natural(1))),
+                  Text(Get('g')));
+        EXPECT_EQ(Try("MUL", Code('G'), Operand("0H1x32")),
+                  Try("MUL", Code('G'), Hn(Natural(1) << 128)));
     }
 }
 

@@ -23,7 +23,8 @@ inline HnOperand Operand(const std::string& text) {
     if (text.empty()) return PlainNumber{};
     if (text.starts_with('#')) return PlainNumber{std::stod(text.substr(1))};
     const size_t at = text.find('@');
-    return HnValue{Number(text.substr(0, at)), at == text.npos ? 0 : std::stoi(text.substr(at + 1))};
+    return HnValue{Number(text.substr(0, at)),
+                   at == text.npos ? 0 : std::stoi(text.substr(at + 1))};
 }
 
 // The reverse of Operand, in decimal.

@@ -75,7 +75,8 @@ TEST(Natural, DecimalDigitsSurviveEverySplit) {
     for (const auto& [limbs, percent] : {std::pair{100, 50}, {-3, 1}, {2, 99}, {INT32_MAX, 50}}) {
         const ScopedValue tuned(g_HnTuning,
                                 {.decimalSplitLimbs = limbs, .decimalSplitPercent = percent});
-        for (const std::string& text : texts) EXPECT_EQ(DecimalDigits(FromDecimalDigits(text)), text);
+        for (const std::string& text : texts)
+            EXPECT_EQ(DecimalDigits(FromDecimalDigits(text)), text);
     }
     EXPECT_EQ(DecimalDigits(Mersenne(127)), "170141183460469231731687303715884105727");
     EXPECT_EQ(FromDecimalDigits(texts[3]), PowerOfTen(2500));
@@ -83,7 +84,8 @@ TEST(Natural, DecimalDigitsSurviveEverySplit) {
 
 TEST(Natural, ModularPowers) {
     const Natural exponent(1234);
-    for (const Natural& m : {Natural(1), Natural(1000), Natural(1) << 96, Pattern("mixed", 30, 3)}) {
+    for (const Natural& m :
+         {Natural(1), Natural(1000), Natural(1) << 96, Pattern("mixed", 30, 3)}) {
         const Natural base = Pattern("mixed", 3, 4);
         EXPECT_EQ(HnPowMod(base, exponent, m), NaturalPower(base, 1234) % m);
         EXPECT_EQ(HnPowMod(base, {}, m), Natural(1) % m);

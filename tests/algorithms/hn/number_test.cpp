@@ -21,8 +21,12 @@ TEST(HnNumber, LayoutInABlock) {
 
 TEST(HnNumber, ToAndFromHardwareFormats) {
     const std::pair<double, const char*> cases[] = {
-        {0.5, "0H80000000x-8"}, {-3, "-0H00000003"},  {0x1p64, "0H000000010000000000000000"},
-        {0x1p100, "0H00000010x+24"}, {0x1p-1074, "0H00004000x-272"}, {-INFINITY, "-!INF"},
+        {0.5, "0H80000000x-8"},
+        {-3, "-0H00000003"},
+        {0x1p64, "0H000000010000000000000000"},
+        {0x1p100, "0H00000010x+24"},
+        {0x1p-1074, "0H00004000x-272"},
+        {-INFINITY, "-!INF"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(HnToHexText(DoubleToHn(value)), text);

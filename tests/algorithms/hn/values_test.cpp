@@ -56,7 +56,9 @@ TEST(HnOperators, Results) {
         {"inf", Multiply, "0", "!INF"},
     };
     for (const auto& c : cases) {
-        const auto apply = [&] { return Text(HnBinaryOp(c.op, Operand(c.left), Operand(c.right)).value); };
+        const auto apply = [&] {
+            return Text(HnBinaryOp(c.op, Operand(c.left), Operand(c.right)).value);
+        };
         EXPECT_EQ(Outcome(apply), c.result) << c.left << " with " << c.right;
     }
     EXPECT_EQ(HnToDecimalText(*HnBinaryOp(Div, Operand("17"), Operand("#5")).remainder), "2");
@@ -65,7 +67,8 @@ TEST(HnOperators, Results) {
 TEST(HnOperators, AnIntegerQuotientStaysOneAtEverySize) {
     for (const std::string zeros : {"0", "3000"}) {
         const HnValue dividend{.number = Number("22e" + zeros), .integerQuotient = true};
-        const HnValue quotient = HnBinaryOp(HnOperator::Divide, dividend, Operand("7e" + zeros)).value;
+        const HnValue quotient =
+            HnBinaryOp(HnOperator::Divide, dividend, Operand("7e" + zeros)).value;
         EXPECT_EQ(Text(quotient), "3");
         EXPECT_TRUE(quotient.integerQuotient);
     }
@@ -77,7 +80,8 @@ TEST(HnOperators, Order) {
         for (const auto& right : ascending) {
             EXPECT_EQ(HnCompareOperands(Operand(left), Operand(right)), &left <=> &right);
         }
-        EXPECT_EQ(HnCompareOperands(Operand(left), Operand("nan")), std::partial_ordering::unordered);
+        EXPECT_EQ(HnCompareOperands(Operand(left), Operand("nan")),
+                  std::partial_ordering::unordered);
     }
     EXPECT_TRUE(HnCompareOperands(Operand("-0"), Operand("0")) == 0);
     EXPECT_TRUE(HnCompareOperands(Operand("0H1x8"), Operand("4294967296")) == 0);

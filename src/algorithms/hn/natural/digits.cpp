@@ -41,7 +41,8 @@ public:
     // x has no more digits than the text has room.
     void Write(const Natural& x, std::span<char> text) {
         if (x.Size() < splitLimbs_) return WriteByGroups(x, text);
-        const size_t high = std::clamp<size_t>(text.size() * percent_ / kPercent, 1, text.size() - 1);
+        const size_t high =
+            std::clamp<size_t>(text.size() * percent_ / kPercent, 1, text.size() - 1);
         const auto [quotient, remainder] = DivisorFor(high, text.size() - high).Divide(x);
         Write(quotient, text.first(high));
         Write(remainder, text.subspan(high));

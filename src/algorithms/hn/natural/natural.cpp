@@ -35,8 +35,8 @@ uint64_t Natural::Top64Bits() const {
 }
 
 double Natural::Log10(int64_t exponent) const {
-    const double top = std::ldexp(static_cast<double>(Top64Bits()),
-                                  -kLimbBits - std::countl_zero(TopLimb()));
+    const double top =
+        std::ldexp(static_cast<double>(Top64Bits()), -kLimbBits - std::countl_zero(TopLimb()));
     return std::log10(top) + static_cast<double>(Size() - 1 + exponent) * kDigitsPerLimb;
 }
 

@@ -74,7 +74,8 @@ std::optional<HnValue> HnElemFunction(HnFunction function, const HnValue& x,
     const int32_t amount = y ? HnOperandInt(*y) : 0;
 
     switch (function) {
-        case HnFunction::Power: return result(HnPower(x.number, second.number, x.resolution).number);
+        case HnFunction::Power:
+            return result(HnPower(x.number, second.number, x.resolution).number);
         case HnFunction::Log:
         case HnFunction::Exp:
         case HnFunction::Log10:

@@ -41,11 +41,14 @@ Result LogAgm(Arguments in) {
     const auto* value = std::get_if<HnValue>(&in.x);
     const int64_t resolution = in.n > 0 ? in.n : value ? value->resolution : kDefaultResolution;
     const HnNumber x = value ? value->number : NumberToHn(std::get<PlainNumber>(in.x), resolution);
-    const int64_t limbs = resolution > kExact ? resolution : std::max(x.Count(), kDefaultResolution);
+    const int64_t limbs =
+        resolution > kExact ? resolution : std::max(x.Count(), kDefaultResolution);
     return HnValue{HnLn(x, limbs), resolution};
 }
 
-Result Mul(Arguments in) { return HnValue{HnMul(NumberOf(in.x), NumberOf(in.y), std::max(in.n, 0))}; }
+Result Mul(Arguments in) {
+    return HnValue{HnMul(NumberOf(in.x), NumberOf(in.y), std::max(in.n, 0))};
+}
 
 // The transform is exact, so the chunk size that a macro may pass in n has nothing to decide.
 Result HMul(Arguments in) { return HnValue{HnFftMul(NumberOf(in.x), NumberOf(in.y))}; }
@@ -146,16 +149,26 @@ struct NamedOperation {
 };
 
 constexpr NamedOperation kOperations[] = {
-    {"Agm", Agm},           {"Agm1", Agm1},
-    {"LogAgm", LogAgm},     {"Mul", Mul},
-    {"HMul", HMul},         {"Pi", Pi},
-    {"ISqrt", ISqrt},       {"Inv", Inv},
-    {"Sqr", Sqr},           {"Root", Root},
-    {"Power", Power},       {"Eps", Eps},
-    {"Round", Round},       {"PowMod", PowMod},
-    {"IsPrime", IsPrime},   {"GetPrime", GetPrime},
-    {"NextPrime", NextPrime}, {"RndPrime", RndPrime},
-    {"!!", DoubleFactorial}, {"!", Factorial},
+    {"Agm", Agm},
+    {"Agm1", Agm1},
+    {"LogAgm", LogAgm},
+    {"Mul", Mul},
+    {"HMul", HMul},
+    {"Pi", Pi},
+    {"ISqrt", ISqrt},
+    {"Inv", Inv},
+    {"Sqr", Sqr},
+    {"Root", Root},
+    {"Power", Power},
+    {"Eps", Eps},
+    {"Round", Round},
+    {"PowMod", PowMod},
+    {"IsPrime", IsPrime},
+    {"GetPrime", GetPrime},
+    {"NextPrime", NextPrime},
+    {"RndPrime", RndPrime},
+    {"!!", DoubleFactorial},
+    {"!", Factorial},
     {"NOP", Nop},
 };
 
