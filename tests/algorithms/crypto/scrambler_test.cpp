@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "algorithms/crypto/protected_source.h"
+#include "test_data.h"
 
 using namespace std::literals;
 
@@ -49,6 +50,14 @@ TEST(StrCryptA, KeepsEachByteInItsClassButMirrorsTheText) {
             EXPECT_EQ(scrambled[c] & kept, c & kept) << c;
         }
     }
+}
+
+TEST(StrCryptA, GivesTheFrozenResults) {
+    EXPECT_EQ(Hex(Scrambled(kFox, 4711, 0)), "41666b3e546c56474e2e694f45615627445960");
+    EXPECT_EQ(Hex(Scrambled(kFox, 4711, 2)), "594b6339547555695825796f61445a3d544645");
+    EXPECT_EQ(Hex(Scrambled(kFox, 4711, 3)), "694642235f555a4151304a6b6d4c433b526c4d");
+    EXPECT_EQ(Hex(Scrambled(kFox, 4711, 0x74)), "d585dddf3437f70952f49ff298efb1f0cc563d");
+    EXPECT_EQ(OpenProtectedSource("!IPC1Quodra 2020#kSQDK50q}t\177N["), "MsgBox \"Hello\"");
 }
 
 TEST(ProtectedSource, OpensWhatWasProtected) {
