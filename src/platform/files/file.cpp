@@ -28,6 +28,13 @@ std::optional<uint64_t> CFile::GetLength() const {
     return length.QuadPart;
 }
 
+bool CFile::Seek(uint64_t position) {
+    const LARGE_INTEGER distance = {.QuadPart = static_cast<int64_t>(position)};
+    return SetFilePointerEx(handle_.Get(), distance, nullptr, FILE_BEGIN);
+}
+
+bool CFile::SetLength(uint64_t length) { return Seek(length) && SetEndOfFile(handle_.Get()); }
+
 std::optional<size_t> CFile::Read(ByteSpan buffer) {
     ByteSpan rest = buffer;
     while (!rest.empty()) {

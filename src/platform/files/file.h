@@ -40,11 +40,18 @@ public:
     // Leaves the position where it is.
     std::optional<uint64_t> GetLength() const;
 
+    [[nodiscard]] bool Seek(uint64_t position);
+
+    // Cuts or extends the file, and moves the position to its end.
+    [[nodiscard]] bool SetLength(uint64_t length);
+
     // The number of bytes read, which is less than asked for only at the end of the file.
     std::optional<size_t> Read(ByteSpan buffer);
 
     // False unless every byte was written.
     [[nodiscard]] bool Write(ByteView bytes);
+
+    HANDLE Handle() const { return handle_.Get(); }
 
 private:
     FileHandle handle_;
