@@ -56,7 +56,7 @@ protected:
     // The text with '|' at the caret, or with two of them around the selection.
     std::string Marked() const {
         const auto [start, end] = Selected();
-        std::string text = TextOf(edit_).insert(end, "|");
+        std::string text = WindowText(edit_).insert(end, "|");
         return start == end ? text : text.insert(start, "|");
     }
 
@@ -162,7 +162,7 @@ TEST_F(Control, IsUnmodifiedOnlyAtTheSavePoint) {
     Type("b");
     EXPECT_TRUE(Send(SCI_GETMODIFY));
     Send(WM_UNDO);
-    EXPECT_EQ(TextOf(edit_), "a");
+    EXPECT_EQ(WindowText(edit_), "a");
     EXPECT_FALSE(Send(SCI_GETMODIFY));
 
     Send(WM_UNDO);
@@ -235,7 +235,7 @@ TEST_F(Control, SharesADocumentThatOutlivesItsFirstWindow) {
     EXPECT_EQ(g_Changes, 2);
     DestroyWindow(first);
     Send(WM_UNDO);
-    EXPECT_EQ(TextOf(edit_), "one two");
+    EXPECT_EQ(WindowText(edit_), "one two");
 }
 
 TEST_F(Control, SelectsWithTheMouse) {

@@ -1,22 +1,16 @@
 // For tests that work with real windows.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/painting.h"
+#include "platform/window_text.h"
 
 inline void PumpMessages() {
     for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-}
-
-inline std::string TextOf(HWND window) {
-    std::string text(GetWindowTextLengthA(window), '\0');
-    GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1);
-    return text;
 }
 
 // The client area of a window as it is shown now.

@@ -217,7 +217,7 @@ TEST_F(Viewer, ZoomsAndReportsTheMouseInImagePixels) {
     CALL(pxSetWindowSizePos, 2, 160, 60, 0, 0, int(PlacementFlag::Size));
     CALL(pxSetInfoWindow, int(InfoMode::AsText), nullptr, 0, parent_);
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(39, 51));
-    EXPECT_EQ(TextOf(parent_), "1,5");
+    EXPECT_EQ(WindowText(parent_), "1,5");
 
     SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
     SendMessageA(window, WM_RBUTTONDOWN, 0, MAKELPARAM(159, 0));

@@ -1,0 +1,153 @@
+#include "ide/framework/documents/document.h"
+
+#include "base/scoped.h"
+#include "ide/framework/application.h"
+#include "ide/framework/command_ids.h"
+#include "ide/framework/documents/view.h"
+#include "ide/framework/mdi_child.h"
+#include "platform/files/file.h"
+#include "platform/files/file_doc.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsWritableFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+size_t FileNameStart(const std::string& path) { return path.find_last_of("\\/:") + 1; }
+
+std::string UnusedNameBeside(const std::string& path) {
+    for (int number = 1;; ++number) {
+        const std::string name = path + ".~" + std::to_string(number);
+        if (!Exists(name)) return name;
+    }
+}
+
+// ReplaceFile keeps the old file's rights and dates, but may fail after removing that file.
+bool PutInPlace(const std::string& written, const std::string& path) {
+    if (Exists(path) && !IsWritableFile(path)) return false;
+    return ReplaceFileA(path.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                        nullptr, nullptr) ||
+           MoveFileA(written.c_str(), path.c_str());
+}
+
+std::optional<FileProblem> WriteSafely(const std::string& path, const std::string& content) {
+    CWinApp::Instance().DoWaitCursor(true);
+    const ScopeExit restoreCursor([] { CWinApp::Instance().DoWaitCursor(false); });
+    const std::string temporary = UnusedNameBeside(path);
+    CFile file;
+    if (!file.Open(temporary, CFile::Access::Write, CFile::Share::Exclusive,
+                   CFile::Creation::CreateOrTruncate)) {
+        return FileProblem::CannotCreate;
+    }
+    const bool written = file.Write(AsBytes(content));
+    if (file.Close() && written && PutInPlace(temporary, path)) return std::nullopt;
+    DeleteFileA(temporary.c_str());
+    return FileProblem::CannotWrite;
+}
+
+}  // namespace
+
+CDocument::CDocument() {
+    const auto close = [this] {
+        if (SaveModified()) OnCloseDocument();
+    };
+    Map(this)
+        .Command(IDM_FILE_CLOSE, close)
+        .Command(IDM_FILE_SAVE, &CDocument::DoFileSave)
+        .Command(IDM_FILE_SAVE_AS, [this] { DoSave(""); });
+}
+
+void CDocument::Activate() const {
+    if (!views_.empty()) views_.front()->GetParentFrame()->ActivateFrame();
+}
+
+void CDocument::SetTitle(std::string title) {
+    title_ = std::move(title);
+    UpdateFrameTitles();
+}
+
+void CDocument::SetPathName(std::string path, bool addToRecent) {
+    path_ = std::move(path);
+    SetTitle(path_.substr(FileNameStart(path_)));
+    if (addToRecent) CWinApp::Instance().Recent().Add(path_);
+}
+
+bool CDocument::OnNewDocument() {
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string& path) {
+    const GlobalBlock file = LoadFileToBuffer(path);
+    if (!file) return false;
+    CArchive archive{.storing = false, .content = std::string(file.Text())};
+    if (!Serialize(archive)) {
+        g_FileFeedback.report(FileProblem::CannotLoad, path);
+        return false;
+    }
+    SetModifiedFlag(false);
+    UpdateFrameTitles();
+    return true;
+}
+
+// A macro may have closed the windows, and the text with them, while a dialog was open.
+bool CDocument::OnSaveDocument(const std::string& path) {
+    CArchive archive{.storing = true};
+    const bool stored = !views_.empty() && Serialize(archive);
+    if (const auto problem =
+            stored ? WriteSafely(path, archive.content) : FileProblem::CannotWrite) {
+        g_FileFeedback.report(*problem, path);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::DoSave(const std::string& path) {
+    const auto target = path.empty() ? CWinApp::Instance().DoPromptFileName(FileDialogMode::Save,
+                                                                            ProposedFileName())
+                                     : path;
+    if (!target || !OnSaveDocument(*target)) return false;
+    SetPathName(*target, true);
+    return true;
+}
+
+bool CDocument::DoFileSave() {
+    const bool hasFile = FileNameStart(path_) > 0 && IsWritableFile(path_);
+    return DoSave(hasFile ? path_ : "");
+}
+
+std::string CDocument::ProposedFileName() const {
+    if (!path_.empty()) return path_;
+    return title_.substr(0, title_.find_first_of(" #%;/\\")) +
+           CWinApp::Instance().DocTemplate().Extension();
+}
+
+bool CDocument::SaveModified() {
+    if (!IsModified()) return true;
+    const int answer = CWinApp::Instance().DoMessageBox("Save changes to " + title_ + '?',
+                                                        MB_YESNOCANCEL | MB_ICONQUESTION);
+    return answer == IDYES ? DoFileSave() : answer == IDNO;
+}
+
+void CDocument::OnCloseDocument() {
+    for (const CCtrlView* view : std::vector(views_)) {
+        if (CMDIChildWnd* frame = view->GetParentFrame()) frame->Destroy();
+    }
+}
+
+void CDocument::RemoveView(CCtrlView& view) {
+    std::erase(views_, &view);
+    UpdateFrameTitles();
+    if (views_.empty()) CWinApp::Instance().DocTemplate().RemoveDocument(*this);
+}
+
+void CDocument::UpdateFrameTitles() const {
+    for (const CCtrlView* view : views_) view->GetParentFrame()->OnUpdateFrameTitle();
+}

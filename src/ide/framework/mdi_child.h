@@ -1,0 +1,49 @@
+// A window inside the main frame. One view fills it.
+#pragma once
+
+#include "ide/framework/window.h"
+
+class CCtrlView;
+class CDocument;
+
+class CMDIChildWnd : public CWnd {
+public:
+    CMDIChildWnd();
+
+    // Both are null while the frame is being created, and after it has been closed.
+    CCtrlView* GetActiveView() const { return view_; }
+    CDocument* GetActiveDocument() const;
+
+    // Brings the frame to the front.
+    void MDIActivate() const;
+
+    // The same, and shows it first if it is hidden or minimised.
+    void ActivateFrame();
+
+    // The document's title, with ":n" behind it when the document has several windows.
+    std::string DocumentTitle() const;
+
+    // Gives this frame and the main frame their titles.
+    void OnUpdateFrameTitle();
+
+    bool OnCmdMsg(const RoutedCommand& command) override;
+    void Destroy() override;
+
+protected:
+    virtual std::string FrameTitle() const { return DocumentTitle(); }
+    void PostNcDestroy() override;
+
+private:
+    friend class CCtrlView;
+    friend class CMultiDocTemplate;
+
+    bool Create();
+    void FitView() const;
+    void OnClose();
+    void OnSize(const WindowMessage& message);
+    void OnSetFocus(const WindowMessage& message);
+    void OnActivate(const WindowMessage& message);
+    void OnNewWindow();
+
+    CCtrlView* view_ = nullptr;
+};

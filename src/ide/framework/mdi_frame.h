@@ -1,0 +1,60 @@
+// The main window: menu bar, toolbar, status bar, and between them the child frames.
+//
+// It keeps one menu bar, with documents or without, so that items added at run time stay.
+#pragma once
+
+#include "ide/framework/bars.h"
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CWnd {
+public:
+    CMDIFrameWnd();
+
+    // Creates the window, still hidden, from the menu, accelerators, icon and string with this id,
+    // and makes it the application's main frame. Call it on an object from `new`: it owns itself.
+    bool LoadFrame(UINT resourceId);
+
+    UINT ResourceId() const { return resourceId_; }
+    HWND MdiClient() const { return client_; }
+    CMDIChildWnd* MDIGetActive() const;
+
+    // The title is followed by that of the active document.
+    void SetTitle(std::string title);
+    void OnUpdateFrameTitle();
+
+    // The application's loop does this when it is idle. Other message pumps may do the same.
+    void UpdateBars();
+
+    bool OnCmdMsg(const RoutedCommand& command) override;
+    bool PreTranslateMessage(MSG& message) override;
+
+protected:
+    // A derived frame calls this first, and then creates the bars that it wants.
+    bool OnCreate() override;
+    void PostNcDestroy() override;
+    LRESULT Default(const WindowMessage& message) override;
+
+    // Asks about every modified document, and ends the program unless the user cancels.
+    virtual void OnClose();
+
+    CToolBar toolBar_;
+    CStatusBar statusBar_;
+
+private:
+    void MapBar(UINT command, CControlBar& bar);
+    void MapArrangement(UINT command, UINT message, WPARAM how);
+    void RecalcLayout();
+    void OnInitMenuPopup(const WindowMessage& message);
+    void OnMenuSelect(const WindowMessage& message);
+    LRESULT OnNotify(const WindowMessage& message);
+
+    UINT resourceId_ = 0;
+    std::string title_;
+    std::string shownTitle_;
+    HWND client_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+};
+
+// Registers, once, a class for frames with the icon of this id. Answers its name.
+const char* RegisterFrameClass(const char* name, WNDPROC procedure, UINT iconId);
