@@ -22,9 +22,14 @@ extern double (*g_RuntimePow)(double, double) IMPORTED(pow);
 
 double sin(double x) { return g_RuntimeSin(x); }
 double cos(double x) { return g_RuntimeCos(x); }
-double exp(double x) { return g_RuntimeExp(x); }
 double log(double x) { return g_RuntimeLog(x); }
 double pow(double x, double y) { return g_RuntimePow(x, y); }
+
+// Wine's exp hands back an argument below -1024 almost unchanged.
+double exp(double x) {
+    constexpr double kUnderflow = -1000;
+    return x < kUnderflow ? 0 : g_RuntimeExp(x);
+}
 
 // The compiler merges the sine and the cosine of one angle into a call of this.
 void sincos(double x, double* sine, double* cosine) {

@@ -20,6 +20,7 @@ TEST(AccurateMath, ReplacesTheToolchainsFunctions) {
     EXPECT_DOUBLE_EQ(SineMinusCosine(angle), -1.3754156351623277);
     EXPECT_EQ(std::pow(AtRunTime(10), -5), 1e-5);
     EXPECT_DOUBLE_EQ(std::exp(AtRunTime(700)), 1.0142320547350045e+304);
+    EXPECT_EQ(std::exp(AtRunTime(-1100)), 0);
     EXPECT_DOUBLE_EQ(std::log(AtRunTime(1 + 0x1p-30)), 9.3132257418179765e-10);
 }
 

@@ -42,9 +42,8 @@ TEST_F(WorkerPool, StartsForAThousandItemsAndAgainAfterAStop) {
 
 TEST_F(WorkerPool, LetsASecondCallerWorkAlone) {
     std::atomic<size_t> calls = 0;
-    ShareAmongWorkers(1000, [&](size_t, size_t) {
-        ShareAmongWorkers(1000, [&](size_t, size_t) { ++calls; });
-    });
+    ShareAmongWorkers(
+        1000, [&](size_t, size_t) { ShareAmongWorkers(1000, [&](size_t, size_t) { ++calls; }); });
     EXPECT_EQ(calls, 8u);
 }
 

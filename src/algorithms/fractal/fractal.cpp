@@ -154,7 +154,8 @@ Orbit FollowOrbit(const Components& point, const FractalSettings& settings, Limi
     Point4 start = swaps ? AsPoint(point) : parameter;
 
     switch (mode) {
-        case FractalMode::Mandelbrot: return FractalPlane(InPlane(c), InPlane(start), power, limits);
+        case FractalMode::Mandelbrot:
+            return FractalPlane(InPlane(c), InPlane(start), power, limits);
         case FractalMode::Julia: return FractalPlane(InPlane(start), InPlane(c), power, limits);
         case FractalMode::ExponentPlane:
             return FractalComplexPower(swaps ? InPlane(parameter) : power,
@@ -176,8 +177,9 @@ Orbit FollowOrbit(const Components& point, const FractalSettings& settings, Limi
     if (mode < FractalMode::FirstHypercomplex) return {};
     const size_t variant = size_t(mode) - size_t(FractalMode::FirstHypercomplex);
     c.w = start.w = 0;
-    return FractalIntPower(c, start, WholePower(power), limits,
-                           [variant](Point4 a, Point4 b) { return HypercomplexMul(a, b, variant); });
+    return FractalIntPower(c, start, WholePower(power), limits, [variant](Point4 a, Point4 b) {
+        return HypercomplexMul(a, b, variant);
+    });
 }
 
 // A value for a point that stayed inside, from where its orbit ended.

@@ -14,10 +14,10 @@ struct UnitProducts {
 
 // The last entry serves all higher variants too.
 constexpr UnitProducts kVariants[] = {
-    {MinusX, MinusY, MinusZ}, {MinusX, PlusY, MinusZ},   {PlusX, PlusY, PlusZ},
-    {MinusX, MinusX, MinusX}, {PlusX, PlusX, PlusX},     {Nowhere, PlusY, PlusZ},
+    {MinusX, MinusY, MinusZ},  {MinusX, PlusY, MinusZ},    {PlusX, PlusY, PlusZ},
+    {MinusX, MinusX, MinusX},  {PlusX, PlusX, PlusX},      {Nowhere, PlusY, PlusZ},
     {PlusX, Nowhere, Nowhere}, {MinusX, Nowhere, Nowhere}, {MinusX, PlusY, PlusZ},
-    {PlusX, MinusY, MinusZ},  {MinusX, PlusX, Nowhere},  {MinusX, MinusY, PlusX}};
+    {PlusX, MinusY, MinusZ},   {MinusX, PlusX, Nowhere},   {MinusX, MinusY, PlusX}};
 
 double FoldIntoBox(double x) { return x > 1 ? 2 - x : x < -1 ? -2 - x : x; }
 

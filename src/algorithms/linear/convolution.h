@@ -12,7 +12,7 @@
 // What lies beyond the edge of the source when gathering.
 enum class Border {
     Zero,
-    Mirror,    // The edge element is repeated.
+    Mirror,  // The edge element is repeated.
     Wrap,
     Circular,  // Wraps too, with the kernel reversed and not centred.
 };

@@ -52,7 +52,8 @@ T Determinant(MatrixView<T> a) {
 }
 
 // Prefers the first of the free columns. In their natural order, singular matrices of small
-// integers arrive at an exact 0; always taking the largest entry would leave a rounding error there.
+// integers arrive at an exact 0; always taking the largest entry would leave a rounding error
+// there.
 template <typename T>
 auto ChoosePivot(std::span<T> row, std::span<size_t> freeCols) {
     const auto size = [&](size_t col) { return Magnitude(row[col]); };

@@ -10,7 +10,8 @@ namespace {
 
 constexpr uint8_t kCatmullRomCode = 3;
 
-// Whether the position, cut to a whole number, has `before` grid lines before it and `after` behind.
+// Whether the position, cut to a whole number, has `before` grid lines before it and `after`
+// behind.
 bool HasNeighbours(double position, size_t size, int before, int after) {
     const double whole = std::trunc(position);
     return whole >= before && whole + after < static_cast<double>(size);
@@ -19,7 +20,9 @@ bool HasNeighbours(double position, size_t size, int before, int after) {
 double InterpBilinear(ConstRealMatrix grid, double x, double y) {
     if (grid.rows == 0 || !HasNeighbours(x, grid.cols, 0, 1)) return 0;
     const auto col = static_cast<ptrdiff_t>(x);
-    const auto along = [&](size_t row) { return grid(row, col) + (grid(row, col + 1) - grid(row, col)) * (x - col); };
+    const auto along = [&](size_t row) {
+        return grid(row, col) + (grid(row, col + 1) - grid(row, col)) * (x - col);
+    };
     if (grid.rows == 1) return along(0);
 
     if (!HasNeighbours(y, grid.rows, 0, 1)) return 0;
@@ -117,7 +120,8 @@ void HistCounts(std::span<const double> values, std::span<const double> edges,
     for (const double value : values) {
         const bool isAbove = !edges.empty() && value > edges.back();
         if (std::isnan(value) || (isAbove && !options.Has(HistOption::Above))) continue;
-        const ptrdiff_t edgesReached = std::upper_bound(edges.begin(), edges.end(), value) - edges.begin();
+        const ptrdiff_t edgesReached =
+            std::upper_bound(edges.begin(), edges.end(), value) - edges.begin();
         const ptrdiff_t bin = firstBin + edgesReached - 1;
         if (bin >= 0 && bin < std::ssize(bins)) ++bins[bin];
     }

@@ -5,8 +5,9 @@
 namespace {
 
 constexpr std::pair<std::string_view, BoolOp> kBoolOpNames[] = {
-    {"xor", BoolOp::Xor},       {"and", BoolOp::And},   {"or", BoolOp::Or},   {"not", BoolOp::NotSource},
-    {"inv", BoolOp::NotSource}, {"nand", BoolOp::Nand}, {"nor", BoolOp::Nor}, {"xnor", BoolOp::Xnor}};
+    {"xor", BoolOp::Xor},       {"and", BoolOp::And},       {"or", BoolOp::Or},
+    {"not", BoolOp::NotSource}, {"inv", BoolOp::NotSource}, {"nand", BoolOp::Nand},
+    {"nor", BoolOp::Nor},       {"xnor", BoolOp::Xnor}};
 
 uint32_t Apply(const BitRecipe& recipe, uint32_t bits) {
     bits = recipe.shift < 0 ? ShiftRight(bits, -recipe.shift) : ShiftLeft(bits, recipe.shift);
@@ -54,7 +55,7 @@ void MemBool(ByteSpan destination, ByteView source, BoolOp op) {
     const int neither = resultFor(0), onlyD = resultFor(1), onlyS = resultFor(2);
     const int both = resultFor(3);
     if (source.empty()) source = destination;
-    for (size_t from = 0; uint8_t& d : destination) {
+    for (size_t from = 0; uint8_t & d : destination) {
         const uint8_t s = source[from];
         d = static_cast<uint8_t>((~s & ((~d & neither) | (d & onlyD))) |
                                  (s & ((~d & onlyS) | (d & both))));

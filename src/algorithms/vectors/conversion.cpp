@@ -69,7 +69,9 @@ T Narrow(double value) {
 class Converter {
 public:
     Converter(void* to, const void* from, const Conversion& conversion)
-        : to_(static_cast<uint8_t*>(to)), from_(static_cast<const uint8_t*>(from)), how_(conversion) {}
+        : to_(static_cast<uint8_t*>(to)),
+          from_(static_cast<const uint8_t*>(from)),
+          how_(conversion) {}
 
     // Going through a chunk of doubles takes one loop for each type, not one for each pair.
     void Convert(size_t first, size_t count) const {

@@ -16,8 +16,7 @@ constexpr ElemType kFourBits{20};
 constexpr ElemType kThreeBytes{131};
 
 enum class ConvertOption : uint32_t {
-    HighBitsFirst = 0x100,      // The order of packed elements within a byte.
-    Unchecked = 0x10000,        // For the built-in: the addresses are not tested.
+    HighBitsFirst = 0x100,        // The order of packed elements within a byte.
     SkipEmptyExtended = 0x20000,  // An 80-bit element without a value leaves its destination alone.
 };
 DECLARE_FLAGS(ConvertOption);

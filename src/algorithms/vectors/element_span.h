@@ -30,7 +30,8 @@ struct BasicElementSpan {
     // 0 outside the vector.
     double Get(int64_t index) const {
         if (!Contains(index)) return 0;
-        return DispatchElemType(type, [&]<typename T>() { return ElementToDouble(As<T>()[index]); });
+        return DispatchElemType(type,
+                                [&]<typename T>() { return ElementToDouble(As<T>()[index]); });
     }
 
     // Nothing happens outside the vector.

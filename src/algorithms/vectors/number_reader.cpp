@@ -39,7 +39,9 @@ private:
     bool Has(ReadOption option) const { return request_.options.Has(option); }
     bool IsComplex() const { return request_.type == ElemType::ComplexMatrix; }
     bool AwaitsImaginaryPart() const { return IsComplex() && list_.values.size() % 2 != 0; }
-    bool IsFull() const { return request_.maxCount > 0 && std::ssize(list_.values) >= request_.maxCount; }
+    bool IsFull() const {
+        return request_.maxCount > 0 && std::ssize(list_.values) >= request_.maxCount;
+    }
     char Peek() const { return at_ < text_.size() ? text_[at_] : kEnd; }
     char RawChar() { return at_ < text_.size() ? text_[at_++] : kEnd; }
 

@@ -26,7 +26,8 @@ Error RunCopy::Plan(const RunRequest& request, int64_t sourceBytes) {
     if (runs_ == 0) return Error::None;
 
     // Runs that touch in the source never overlap in the destination.
-    destinationGap_ = sourceGap_ == 0 ? std::max(request.destinationGap, 0) : request.destinationGap;
+    destinationGap_ =
+        sourceGap_ == 0 ? std::max(request.destinationGap, 0) : request.destinationGap;
     destinationOffset_ = request.destinationUnit * request.destinationStart;
     const double lastOffset = destinationOffset_ + (runs_ - 1.0) * (length_ + destinationGap_);
     if (lastOffset < 0) return Error::BadParameters;
@@ -74,7 +75,8 @@ Error Permutation::Plan(const PermutationRequest& request, int64_t sourceCount, 
 
 void Permutation::Run(ElementSpan destination, ElementView source, ElementView index) const {
     if (destination.type != source.type) {
-        ForEachMove(index, [&](int64_t to, int64_t from) { destination.Set(to, source.Get(from)); });
+        ForEachMove(index,
+                    [&](int64_t to, int64_t from) { destination.Set(to, source.Get(from)); });
         return;
     }
     DispatchElemType(source.type, [&]<typename T>() {

@@ -14,8 +14,8 @@ enum class Extreme { Min, Max };
 int64_t VectMaxMinLoc(Extreme extreme, ElementView vector, int64_t start);
 
 struct SearchKey {
-    uint32_t key = 0;    // Compared as it is: -1 is not among 16-bit elements, 0xFFFF is.
-    uint32_t mask = 0;   // 0 means the element's bits. A wider mask takes in the next elements.
+    uint32_t key = 0;   // Compared as it is: -1 is not among 16-bit elements, 0xFFFF is.
+    uint32_t mask = 0;  // 0 means the element's bits. A wider mask takes in the next elements.
     int64_t start = 0;
     int64_t length = 0;  // Not positive: to the end.
 };

@@ -32,7 +32,8 @@ TEST(Fractal, CountsTheStepsOfOrbitsWorkedByHand) {
         {Value({1}, 0x400, {.limit = 10}), 9},
         {Value({1}, 0x400, {.limit = 200000000}), 0},
         {Value({1}, 0, {.power = {7}, .bailout = 3}), Smooth(3, 4, 129 * 129, 3)},
-        {Value({1}, 0, {.power = {2.5}, .bailout = 3}), Smooth(3, 4, std::pow(1 + std::sqrt(32), 2), 3)},
+        {Value({1}, 0, {.power = {2.5}, .bailout = 3}),
+         Smooth(3, 4, std::pow(1 + std::sqrt(32), 2), 3)},
         {Value({1.25}, 1), Smooth(2, std::pow(1.25, 4), std::pow(1.25, 8))},
         {Value({1.25}, 0x800), Value({1.25}, 1)},
         {Value({3}, 2, {.parameter = {{2}}, .power = {1}}), Smooth(1, 2, 81)},
@@ -70,8 +71,12 @@ TEST(Fractal, HigherDimensionsContainTheComplexPlane) {
 
 TEST(Fractal, ColoursInnerPointsByTheirLastValue) {
     const std::pair<uint32_t, double> cases[] = {
-        {0x100, 0.5},     {0x200000, 0.65},   {0x200100, 0.7},
-        {0x300, 0},       {0x2103, std::sqrt(2) / 2}, {0x103, 0.5},
+        {0x100, 0.5},
+        {0x200000, 0.65},
+        {0x200100, 0.7},
+        {0x300, 0},
+        {0x2103, std::sqrt(2) / 2},
+        {0x103, 0.5},
         {0x100000, std::atan2(0.8, 0.6) / (2 * M_PI) + 0.5}};
     for (const auto& [flags, expected] : cases) {
         const FractalSettings oneStep{.parameter = {.centre = {0, 0, 1, 0}}, .limit = 1};
@@ -81,11 +86,12 @@ TEST(Fractal, ColoursInnerPointsByTheirLastValue) {
 
 TEST(Fractal, RotatesThePointAroundTheCentre) {
     constexpr double kQuarter = M_PI / 2;
-    const std::pair<std::array<double, 4>, Point4> cases[] = {{{}, {2, 4, 30, 40}},
-                                                              {{kQuarter}, {3, 1, 30, 40}},
-                                                              {{0, kQuarter}, {2, 2, 28, 40}},
-                                                              {{0, 0, kQuarter}, {2, 2, 30, 38}},
-                                                              {{0, 0, kQuarter, kQuarter}, {3, 2, 30, 41}}};
+    const std::pair<std::array<double, 4>, Point4> cases[] = {
+        {{}, {2, 4, 30, 40}},
+        {{kQuarter}, {3, 1, 30, 40}},
+        {{0, kQuarter}, {2, 2, 28, 40}},
+        {{0, 0, kQuarter}, {2, 2, 30, 38}},
+        {{0, 0, kQuarter, kQuarter}, {3, 2, 30, 41}}};
     for (const auto& [angles, expected] : cases) {
         const FractalSettings settings{.parameter = {.centre = {1, 2, 30, 40}, .angles = angles}};
         const auto component = [&](uint32_t k) { return Value({2, 4}, k << 30 | 255, settings); };
@@ -94,7 +100,8 @@ TEST(Fractal, RotatesThePointAroundTheCentre) {
 }
 
 TEST(FractalMaps, ClosedFormsAgreeWithTheAngles) {
-    for (const Point4 v : {Point4{0.5, -0.7, 0.3}, {-0.2, 0.6, -0.8}, {0, 0.9, 0.4}, {1e-90, 1, 0}, {}}) {
+    for (const Point4 v :
+         {Point4{0.5, -0.7, 0.3}, {-0.2, 0.6, -0.8}, {0, 0.9, 0.4}, {1e-90, 1, 0}, {}}) {
         ExpectNear(TriplexSquare(v), TriplexPower(v, 2));
         ExpectNear(TriplexEighthPower(v), TriplexPower(v, 8));
     }

@@ -19,7 +19,8 @@ TEST(MatMul, IsTheSchoolSumBitForBitWithEitherRegisters) {
         Values expected(rows * cols);
         for (size_t at = 0; at < expected.size(); ++at) {
             for (size_t k = 0; k < inner; ++k) {
-                expected[at] += left.elements[at / cols * inner + k] * right.elements[k * cols + at % cols];
+                expected[at] +=
+                    left.elements[at / cols * inner + k] * right.elements[k * cols + at % cols];
             }
         }
         for (const Registers registers : {Registers::Narrow, Registers::Widest}) {

@@ -91,7 +91,8 @@ TEST(NumPy, ConvolutionsInPlace) {
 }
 
 TEST(NumPy, FftsOfEveryKindOfLengthAndBack) {
-    for (const size_t n : {1, 2, 3, 8, 12, 61, 97, 210, 512, 1000, 134, 32768, 22500, 48000, 20011}) {
+    for (const size_t n :
+         {1, 2, 3, 8, 12, 61, 97, 210, 512, 1000, 134, 32768, 22500, 48000, 20011}) {
         const Matrix original = Drawn<Complex>(1, n, 10);
         Matrix values = original;
         EXPECT_EQ(Fft(values), Error::None);

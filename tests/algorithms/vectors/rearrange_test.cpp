@@ -13,7 +13,8 @@ namespace {
 std::pair<Error, Bytes> CopyRuns(const RunRequest& request) {
     const Bytes source = {1, 2, 3, 4, 5, 6};
     RunCopy copy;
-    if (const Error error = copy.Plan(request, std::ssize(source)); Failed(error)) return {error, {}};
+    if (const Error error = copy.Plan(request, std::ssize(source)); Failed(error))
+        return {error, {}};
     Bytes destination(copy.DestinationBytes());
     copy.Run(destination, source);
     return {Error::None, destination};
@@ -49,7 +50,8 @@ TEST(RunCopy, RefusesWhatLeavesEitherVector) {
     const auto small = [&] { return static_cast<int32_t>(random() % 14) - 6; };
     for (int round = 0; round < 20000; ++round) {
         const Bytes copied =
-            CopyRuns({2, 1 + round % 2, small(), small(), small(), small(), small(), small()}).second;
+            CopyRuns({2, 1 + round % 2, small(), small(), small(), small(), small(), small()})
+                .second;
         ASSERT_TRUE(copied.empty() || copied.back() != 0);
     }
 }

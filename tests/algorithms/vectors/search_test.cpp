@@ -27,13 +27,17 @@ TEST(VectFind, ComparesMaskedElementsWithTheKeyAsItIs) {
     const Bytes bytes = {5, 6, 7};
     const std::vector<int16_t> shorts = {0x1234, -1};
     const Values doubles = {1.4, 2.6, -1};
-    const std::tuple<ElementView, SearchKey, int> cases[] = {
-        {Typed(bytes), {6}, 1},           {Typed(bytes), {6, 0, 2}, -1},
-        {Typed(bytes), {7, 0, 0, 2}, -1}, {Typed(bytes), {5, 0, -1}, -1},
-        {Typed(bytes), {0x0706, 0xFFFF}, 1}, {Typed(bytes), {7, 0xFFFF}, 2},
-        {Typed(shorts), {0x34, 0xFF}, 0}, {Typed(shorts), {0xFFFF}, 1},
-        {Typed(shorts), {UINT32_MAX}, -1}, {Typed(doubles), {3}, 1},
-        {Typed(doubles), {UINT32_MAX}, 2}};
+    const std::tuple<ElementView, SearchKey, int> cases[] = {{Typed(bytes), {6}, 1},
+                                                             {Typed(bytes), {6, 0, 2}, -1},
+                                                             {Typed(bytes), {7, 0, 0, 2}, -1},
+                                                             {Typed(bytes), {5, 0, -1}, -1},
+                                                             {Typed(bytes), {0x0706, 0xFFFF}, 1},
+                                                             {Typed(bytes), {7, 0xFFFF}, 2},
+                                                             {Typed(shorts), {0x34, 0xFF}, 0},
+                                                             {Typed(shorts), {0xFFFF}, 1},
+                                                             {Typed(shorts), {UINT32_MAX}, -1},
+                                                             {Typed(doubles), {3}, 1},
+                                                             {Typed(doubles), {UINT32_MAX}, 2}};
     for (const auto& [vector, search, expected] : cases) {
         EXPECT_EQ(VectFind(vector, search), expected) << search.key;
     }

@@ -37,15 +37,19 @@ TEST(ReadNumbers, PicksTheNumbersThatAreAskedFor) {
         {"only 5", {SkipHeader}, {5}},
         {"1\t 2  x 3", {StopAtText}, {1, 2}},
         {"1 2\r\n\r\n4 5 6 7\r\n", {Rows | PadRows, 0, 0, 0, 0, 3}, {1, 2, 0, 0, 0, 0, 4, 5, 6}},
-        {"1 2 3\r\n4 5\r\nend 6", {.options = Rows | StopAtText, .skipFirst = 1, .rowWidth = 1}, {2, 5}},
+        {"1 2 3\r\n4 5\r\nend 6",
+         {.options = Rows | StopAtText, .skipFirst = 1, .rowWidth = 1},
+         {2, 5}},
         {"1\r", {.options = Rows | PadRows, .maxCount = 2, .rowWidth = 9}, {1, 0}},
         {"<tr id=9><td>1</td>\r\n<td>2</td></tr><tr><td>3</td></tr>",
-         {.options = Html | Rows | PadRows, .rowWidth = 2}, {1, 2, 3, 0}},
+         {.options = Html | Rows | PadRows, .rowWidth = 2},
+         {1, 2, 3, 0}},
         {"<td>1</td><td></td><td>&nbsp;</td><td> 12</td><td>+5</td><b", {Html}, {1, 0, 0, 12, 5}},
         {"<td>2024/05/17</td><td>2024/05/17 01:02:03</td>", {Html}, {day, day * 86400 + 3723}},
         {"2024/05/17 01:", {Html}, {day * 86400 + 3600}},
         {"1900/05/17", {Html}, {1900, 5, 17}},
-        {"<td>1</td><td>Ab</td><td>Overlong 42</td>", {Html},
+        {"<td>1</td><td>Ab</td><td>Overlong 42</td>",
+         {Html},
          {1, LoadUnaligned<double>("Ab\0\0\0\0\0"), LoadUnaligned<double>("Overlong")}},
         {"1 + 2*I, 3 - 4*I, 5-6*I, 7+I", complex, {1, 2, 3, -4, 5, -6, 7, 1}},
         {"1, 2*I, -I, 3 -4*I 5 6", complex, {1, 0, 0, 2, 0, -1, 3, 0, 0, -4, 5, 0, 6, 0}},
@@ -63,12 +67,14 @@ TEST(ReadNumbers, SaysWhereAndHowItEnded) {
 }
 
 TEST(ReadNumbers, StaysInsideAnyText) {
-    const std::string_view pieces[] = {"1", "-", ".", " ",  "e", "0x",    "I",     "*",       "\r",
-                                       "\n", "\t", "<", ">", ":", "</td>", "</tr>", "2024/05/", "+"};
+    const std::string_view pieces[] = {"1", "-", ".",     " ",     "e",        "0x",
+                                       "I", "*", "\r",    "\n",    "\t",       "<",
+                                       ">", ":", "</td>", "</tr>", "2024/05/", "+"};
     std::mt19937 random(1);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
-        for (int count = random() % 9; count > 0; --count) text += pieces[random() % std::size(pieces)];
+        for (int count = random() % 9; count > 0; --count)
+            text += pieces[random() % std::size(pieces)];
         const ReadRequest request{.options = Flags<ReadOption>::FromBits(random()),
                                   .rowWidth = 2,
                                   .type = round % 2 ? ElemType::Double : ElemType::ComplexMatrix};
