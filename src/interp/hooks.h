@@ -105,8 +105,7 @@ struct Lifecycle {
     // variables, saveKeptVariables has come first.
     HookList<stmacrocontext&> calleeEnded;
 
-    // The end of a run, in this order. The macro's variables exist up to freeLibraries. The empty
-    // macro of command strings passes the first three and the last as soon as it has started.
+    // The end of a run, in this order. The macro's variables exist up to freeLibraries.
     HookList<> closeDialogs;
     HookList<> stopRecording;
     HookList<stmacrocontext&> saveKeptVariables;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "interp/run/macro_loader.h"
+#include "interp/run/source/macro_loader.h"
 
 enum class MacroStart {
     Replace,     // StartMacro

@@ -77,7 +77,7 @@ inline EditorRef g_RunEdit;
 
 // Tested before every line; empty if there is none. The first character tells how: '$' pauses when
 // the expression is not 0, '%' when its value changes, '>' executes a statement, '~' does nothing.
-// Change it with SetBreakCondition (break_condition.h).
+// Change it with SetBreakCondition (debugger/break_condition.h).
 inline std::string g_BreakCondition;
 
 // The document that the condition was set for: the CRC-32 of its path (0: none), and its editor.

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
-#include "interp/run/macro_text.h"
+#include "interp/run/source/macro_text.h"
 
 enum class ModuleUse { Shared, Bypass };
 
