@@ -1,3 +1,9 @@
 #include "services/builtins.h"
 
-void RegisterServiceBuiltins() {}
+void RegisterServiceBuiltins() {
+    RegisterAesBuiltins();
+    RegisterCompressionBuiltins();
+    RegisterCryptFileBuiltins();
+    RegisterDigestBuiltins();
+    RegisterOwnCipherBuiltins();
+}

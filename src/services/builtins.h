@@ -3,3 +3,9 @@
 
 // Registers every topic of this folder.
 void RegisterServiceBuiltins();
+
+void RegisterAesBuiltins();
+void RegisterCompressionBuiltins();
+void RegisterCryptFileBuiltins();
+void RegisterDigestBuiltins();
+void RegisterOwnCipherBuiltins();

@@ -40,7 +40,7 @@ bool OpenInput(CFile& file, const std::string& path) {
 }
 
 bool CreateOutput(CFile& file, const std::string& path) {
-    return file.Open(path, CFile::Access::Write, CFile::Share::DenyWrite,
+    return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
                      CFile::Creation::CreateOrTruncate);
 }
 

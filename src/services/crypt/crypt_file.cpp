@@ -1,0 +1,133 @@
+// CryptFile.
+
+#include <algorithm>
+
+#include "algorithms/hn/layout.h"
+#include "interp/dispatch.h"
+#include "interp/run/error_report.h"
+#include "interp/run/status_cells.h"
+#include "platform/files/encrypted_files.h"
+#include "platform/files/program_folders.h"
+#include "platform/win32.h"
+#include "services/builtins.h"
+#include "services/crypt/block_numbers.h"
+
+namespace {
+
+enum CryptFileParameter { kFlags, kInput, kOutput, kPassword, kExtra };
+
+// With BlockFormat, the flags are those of FileCrypt.
+enum class CryptFileMode : uint32_t { Encrypt = 0x01, BlockFormat = 0x10, RawKey = 0x20 };
+
+constexpr size_t kLongestAesPassword = 1024;
+
+Error Publish(FileCryptOutcome outcome) {
+    constexpr int kInputFailed = 1, kOutputFailed = 2;
+    if (outcome.status != FileCryptStatus::Ok) {
+        g_IoStatus =
+            outcome.status == FileCryptStatus::InputNotOpened ? kInputFailed : kOutputFailed;
+    }
+    g_WinError = outcome.windowsError;
+    return Error::None;
+}
+
+std::optional<BlockNumbering> NumberingFrom(double value, Flags<FileCrypt> flags) {
+    constexpr double kHighestNonAddress = 65535;
+    if (value < 0 && value >= BlockNumbering::kLowestNumber)
+        return BlockNumbering::FromNumber(RoundToInt64(value));
+    const bool addressOfNumber = flags.Has(FileCrypt::RandomNumbers) && value > kHighestNonAddress;
+    const auto numbers =
+        addressOfNumber ? BlockNumbersAt(value, sizeof(uint64_t)) : BlockNumbersFrom(value);
+    return numbers ? std::optional(BlockNumbering{.given = *numbers}) : std::nullopt;
+}
+
+Error CryptInBlockFormat(const Call& call, const std::string& input, const std::string& output) {
+    const auto flags = call.Options<FileCrypt>(kFlags);
+    if (!call.IsNumber(kExtra)) return Error::WrongParameterType;
+    if (!HasValidCipherMode(flags)) return Error::BadParameters;
+    const auto numbering = NumberingFrom(call.Number(kExtra), flags);
+    if (!numbering) return Error::BadAddress;
+    return Publish(FileCrypt7056Bit(flags, input, output, call.Text(kPassword), *numbering));
+}
+
+// The limbs of an Hn number as they are stored, whatever count a macro has written in front.
+ByteView LimbBytes(const stvector& number) {
+    const ByteView bytes = number.Bytes();
+    if (bytes.size() < sizeof(sthnnum)) return {};
+    const ByteView limbs = bytes.subspan(sizeof(sthnnum));
+    return limbs.first(
+        std::min<size_t>(limbs.size(), number.Data<sthnnum>()->count * sizeof(Limb)));
+}
+
+Error CryptInAesFormat(const Call& call, const std::string& input, const std::string& output) {
+    const auto mode = call.Options<CryptFileMode>(kFlags);
+    const auto direction =
+        mode.Has(CryptFileMode::Encrypt) ? CryptDirection::Encrypt : CryptDirection::Decrypt;
+    const stvector* const number = call.Vector(kExtra);
+    if (number && !number->IsHn()) return Error::WrongParameterType;
+
+    if (mode.Has(CryptFileMode::RawKey)) {
+        const auto key = call.ReadableBytes(kPassword, sizeof(AesCryptRawKey));
+        if (!key) return Error::BadAddress;
+        const ByteView extension =
+            number && direction == CryptDirection::Encrypt ? LimbBytes(*number) : ByteView();
+        return Publish(AesCryptFile(direction, input, output,
+                                    LoadUnaligned<AesCryptRawKey>(key->data()), extension));
+    }
+
+    const std::string_view password = call.Text(kPassword);
+    if (password.size() > kLongestAesPassword) return Error::StringOverflow;
+    Secret<std::array<char16_t, kLongestAesPassword>> wide;
+    const int length = MultiByteToWideChar(CP_ACP, 0, password.data(), password.size(),
+                                           reinterpret_cast<wchar_t*>(wide.data()), wide.size());
+    return Publish(
+        AesCryptFile(direction, input, output, std::u16string_view(wide.data(), length)));
+}
+
+Error StoreAsHnNumber(VarRef variable, ByteView bytes) {
+    const uint32_t limbs = bytes.size() / sizeof(Limb);
+    RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
+    stvector*& number = *variable.Holder();
+    RETURN_IF_FAILED(
+        VectAlloc(number, limbs + sthnnum::kExtraWords, ElemType::Hn, VectOption::NewBlock));
+    *number->Data<sthnnum>() = {.count = limbs};
+    std::ranges::copy(bytes.first(limbs * sizeof(Limb)), number->Data() + sizeof(sthnnum));
+    return Error::None;
+}
+
+Error ReadExtension(const Call& call, const std::string& input) {
+    const VarRef variable = call.Variable(kExtra);
+    if (!variable) return Error::WrongParameterType;
+    std::vector<uint8_t> extension;
+    const FileCryptOutcome outcome = ReadAesCryptFileExtension(input, extension);
+    if (outcome.status != FileCryptStatus::Ok) return Publish(outcome);
+    return Failed(StoreAsHnNumber(variable, extension)) ? ReportAtOnce(Error::CannotCreateVector)
+                                                        : Error::None;
+}
+
+// CryptFile flags, input, output, password [, extension or block number]
+Error CryptFile(Call& call) {
+    g_IoStatus = 0;
+    g_WinError = 0;
+    const auto mode = call.Options<CryptFileMode>(kFlags);
+    const std::string_view inputName = call.Text(kInput), outputName = call.Text(kOutput);
+    const bool readsExtension =
+        mode == CryptFileMode::RawKey && outputName.empty() && call.Has(kExtra);
+    if (inputName.empty() || (outputName.empty() && !readsExtension)) return Error::BadParameters;
+    if (call.IsText(kExtra)) return Error::WrongParameterType;
+
+    const auto input = CompletePath(inputName), output = CompletePath(outputName);
+    if (!input) return Publish({FileCryptStatus::InputNotOpened, ERROR_FILENAME_EXCED_RANGE});
+    if (readsExtension) return ReadExtension(call, *input);
+    if (!output) return Publish({FileCryptStatus::OutputNotOpened, ERROR_FILENAME_EXCED_RANGE});
+    return mode.Has(CryptFileMode::BlockFormat) ? CryptInBlockFormat(call, *input, *output)
+                                                : CryptInAesFormat(call, *input, *output);
+}
+
+constexpr Builtin kCryptFileBuiltins[] = {
+    {Command::CryptFile, CryptFile},
+};
+
+}  // namespace
+
+void RegisterCryptFileBuiltins() { RegisterBuiltins(kCryptFileBuiltins); }

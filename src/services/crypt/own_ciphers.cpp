@@ -1,0 +1,106 @@
+// The built-ins of Quodra's own ciphers for memory, texts and names, and the key derivation.
+
+#include <algorithm>
+
+#include "algorithms/crypto/files/conv_filename.h"
+#include "algorithms/crypto/key_derivation.h"
+#include "algorithms/crypto/scrambler.h"
+#include "algorithms/crypto/secrets.h"
+#include "interp/dispatch.h"
+#include "platform/win32.h"
+#include "services/builtins.h"
+#include "services/crypt/block_numbers.h"
+
+namespace {
+
+// A text ends at its NUL, so only that much of it has to exist.
+std::optional<ByteSpan> BlockData(const Call& call, bool isText) {
+    const int64_t length = call.Int64(2);
+    if (!isText || length < 0) return call.WritableBytes(1, std::max<int64_t>(length, 0));
+    const auto text = ReadableText(call.Address(1), length == 0 ? INT32_MAX : length);
+    return text ? call.WritableBytes(1, text->size()) : std::nullopt;
+}
+
+// CryptBinBlock flags, data, length, password [, block]
+Error CryptBinBlock(Call& call) {
+    const auto options = call.Options<BlockOption>(0);
+    const ByteView password = AsBytes(call.Text(3));
+    const auto numbers = BlockNumbersFrom(call.Number(4));
+    if (!numbers) return Error::BadAddress;
+    if (!call.Address(1)) return SetBlockPassword(options, password, *numbers);
+
+    const auto data = BlockData(call, options.Has(BlockOption::Text));
+    return data ? ::CryptBinBlock(options, *data, password, *numbers) : Error::BadAddress;
+}
+
+// StrCryptA text, key [, flags, count]
+Error StrCryptA(Call& call) {
+    const VarRef text = call.Variable(0);
+    if (!text.HasText()) return Error::WrongParameterType;
+    // Scrambling whole bytes can put a NUL into the text, so the way back needs more than its
+    // length.
+    const size_t count = call.Int64(3) > 0 ? call.Int64(3) : text.Length();
+    if (count > text.Capacity()) return Error::BadParameters;
+
+    ::StrCryptA(AsWritableBytes({text.Text(), count}), call.UInt32(1), call.Options<Scramble>(2));
+    text.Text()[text.Capacity()] = '\0';
+    call.NotifyChange(0);
+    return Error::None;
+}
+
+constexpr CodePageConversions kSystemCodePages = {
+    .ansiToOem = [](std::string& text) { CharToOemBuffA(text.data(), text.data(), text.size()); },
+    .oemToAnsi = [](std::string& text) { OemToCharBuffA(text.data(), text.data(), text.size()); },
+};
+
+// ConvFilename flags, text [, password]
+Error ConvFilename(Call& call) {
+    return call.SetText(1, ::ConvFilename(call.Options<NameOption>(0), call.Text(1), call.Text(2),
+                                          kSystemCodePages));
+}
+
+// The key goes to memory with a NUL behind it.
+constexpr size_t kStoredKeySize = sizeof(DerivedKey) + 1;
+
+Error RoomInByteVector(VarRef variable, uint8_t*& room) {
+    const stvector* const vector = variable.Vector();
+    if (!vector || (vector->elemType != ElemType::UInt8 && vector->elemType != ElemType::Int8)) {
+        return Error::WrongParameterType;
+    }
+    if (vector->Bytes().size() <= sizeof(DerivedKey)) {  // A block has spare bytes for the NUL.
+        RETURN_IF_FAILED(
+            VectAlloc(*variable.Holder(), sizeof(DerivedKey), ElemType::None, VectOption::Keep));
+    }
+    room = variable.Vector()->Data();
+    return Error::None;
+}
+
+// MakeKeyFromPassword password, output [, iterations, salt, flags]
+Error MakeKeyFromPassword(Call& call) {
+    const Secret<DerivedKey> key = {::MakeKeyFromPassword(call.Text(0), call.Int(2), call.UInt32(3),
+                                                          call.Options<Derivation>(4))};
+    const VarRef variable = call.Variable(1);
+    if (variable.HasText()) return call.SetText(1, AsText(key));
+
+    uint8_t* room = nullptr;
+    if (variable || !call.IsNumber(1)) {
+        RETURN_IF_FAILED(RoomInByteVector(variable, room));
+    } else if (const auto bytes = call.WritableBytes(1, kStoredKeySize)) {
+        room = bytes->data();
+    } else {
+        return Error::BadAddress;
+    }
+    *std::ranges::copy(key, room).out = 0;
+    return Error::None;
+}
+
+constexpr Builtin kOwnCipherBuiltins[] = {
+    {Command::ConvFilename, ConvFilename},
+    {Command::CryptBinBlock, CryptBinBlock},
+    {Command::MakeKeyFromPassword, MakeKeyFromPassword},
+    {Command::StrCryptA, StrCryptA},
+};
+
+}  // namespace
+
+void RegisterOwnCipherBuiltins() { RegisterBuiltins(kOwnCipherBuiltins); }
