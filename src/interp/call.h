@@ -36,7 +36,8 @@ struct Param {
     std::string_view raw;            // Letter a.
     WriteBack* writeBack = nullptr;  // An element or a character given for letter v.
 
-    // A subscripted range given for letter m or $. Only the assigning commands get these.
+    // The element behind `writeBack`, or a subscripted range given for letter m or $. Only the
+    // assigning commands get ranges.
     Reference part;
 };
 
@@ -47,6 +48,7 @@ public:
     Call(stmacrocontext& context, Command command) : context(context), command(command) {}
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
+    ~Call();
 
     stmacrocontext& context;
     Command command;
@@ -65,9 +67,12 @@ public:
     bool IsNumber(int k) const;  // Real or complex, a value or a variable; also when left out.
     bool IsText(int k) const { return Value(k).Text() != nullptr; }
     bool IsVector(int k) const { return Vector(k) != nullptr; }
-    bool IsVariable(int k) const { return Value(k).kind == ValueKind::Variable; }
+    bool IsVariable(int k) const {
+        return Value(k).kind == ValueKind::Variable || (*this)[k].writeBack;
+    }
 
-    // The variable that was passed, or whose block an array operand borrows; otherwise empty.
+    // The variable that was passed, or whose block an array operand borrows. Otherwise empty, also
+    // for an element that stands in for a number variable.
     VarRef Variable(int k) const { return Value(k).var; }
 
     // Reading.
@@ -142,6 +147,8 @@ private:
     std::optional<size_t> Room(int k) const;
 
     int count_ = 0;
+    uint32_t ownedBlocks_ = 0;  // Bit k: Holder has taken the block of parameter k from the pool.
+    VectorPtr spare_;
     union {
         Param params_[kMaxParams];  // Only the first count_ are constructed.
     };

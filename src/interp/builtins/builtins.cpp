@@ -1,3 +1,6 @@
 #include "interp/builtins/builtins.h"
 
-void RegisterCoreBuiltins() {}
+void RegisterCoreBuiltins() {
+    // One line a topic, in alphabetical order.
+    RegisterDeclarationBuiltins();
+}

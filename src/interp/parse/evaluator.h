@@ -52,7 +52,7 @@ struct Evaluator {
     StatementScope* statement = nullptr;
 
     int parameterSlots = 0;  // Taken by the parameter lists that are being parsed.
-    int nesting = 0;         // Of expressions and statements, to protect the machine's stack.
+    int textNesting = 0;     // Of expressions that are given as texts.
     int32_t indexEnd = 0;    // Inside a subscript, the last index: what !M reads.
 
     PendingCall pendingCall;

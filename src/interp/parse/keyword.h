@@ -26,5 +26,8 @@ Error ResolveKeyword(stmacrocontext& context, Cursor& cursor, Keyword& keyword);
 // Only the built-ins, with their two-word forms such as "End If". None leaves the cursor alone.
 Command ResolveBuiltin(Cursor& cursor);
 
+// The dot before the method's name, if the text begins like `shapes[i].Draw(`; otherwise null.
+Cursor FindMethodDot(Cursor text);
+
 // The parameter letters in the declaration of an external function.
 Error DeclaredSignature(VarRef declaration, std::string& signature);

@@ -21,6 +21,12 @@ enum class ValueKind : uint8_t {
     Undefined,  // A name that no variable bears.
 };
 
+// The element types that array arithmetic works on.
+constexpr bool IsOperandType(ElemType type) {
+    return type == ElemType::Double || type == ElemType::Extended || type == ElemType::Hn ||
+           type == ElemType::RealMatrix || type == ElemType::ComplexMatrix;
+}
+
 struct MCVal {
     ValueKind kind = ValueKind::Empty;
     bool borrowed = false;   // `pData` belongs to the variable `var`: copy it before writing.

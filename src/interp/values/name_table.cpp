@@ -226,6 +226,7 @@ Error sthashlist::EnlargePool(uint32_t poolSize) {
         if (pool_) {
             std::memcpy(larger.get(), Pool(), PoolSize());
             flags_.Set(TableFlag::PoolMoved);
+            if (keepsOutgrownPools_) outgrownPools_.push_back(std::move(pool_));
         }
         pool_ = std::move(larger);
         poolReserved_ = reserve;

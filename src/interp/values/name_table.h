@@ -147,6 +147,10 @@ public:
         return IsCrowded(highest_, Capacity()) || IsCrowded(poolUsed_, PoolSize());
     }
 
+    // For a table into which macros hold addresses: one that has gone stale then reaches an old
+    // copy, not freed memory.
+    void KeepOutgrownPools() { keepsOutgrownPools_ = true; }
+
     // Enlarges whatever is crowded, and in any case by the given amounts.
     Error Grow(uint32_t morePool = 0, uint32_t moreEntries = 0);
 
@@ -183,6 +187,8 @@ private:
     void WipeLockedPool();
 
     std::unique_ptr<char[]> pool_;
+    std::vector<std::unique_ptr<char[]>> outgrownPools_;
+    bool keepsOutgrownPools_ = false;
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;
     HashChains byName_;

@@ -147,6 +147,9 @@ public:
     }
     VarRef Add(std::string_view name, VarKind kind);
 
+    // The most that a frame or an object can hold: a reference word has 14 bits for them.
+    static constexpr EntryNumber kMaxMembers = 0x3FFF;
+
     // Deletes all variables.
     void Clear();
 
@@ -166,6 +169,7 @@ private:
     VarTable(TableRole role, int roleIndex) : role_(role), roleIndex_(roleIndex) {}
     bool Enrol();
     void Withdraw();
+    void FreeBlocks();
 
     uint32_t id_ = 0;
     std::unique_ptr<sthashlist> names_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/text.h"
 #include "platform/win32.h"
 
 namespace {
@@ -123,6 +124,22 @@ Error VectAlloc(stvector*& holder, int64_t count, ElemType type, Flags<VectOptio
 Error VectAllocPlaceholder(stvector*& holder) {
     RETURN_IF_FAILED(VectAlloc(holder, kPlaceholderBytes, ElemType::UInt8));
     holder->bytesAlloc |= stvector::kPlaceholderBit;
+    return Error::None;
+}
+
+Error VectCopy(stvector*& holder, const stvector& source) {
+    if (holder == &source) return Error::None;
+
+    // A big string's text may have been written past the bytes in use.
+    const int64_t textSize =
+        source.IsBigString() ? StrLenLimit(source.Data<char>(), source.DataCapacity()) : 0;
+    RETURN_IF_FAILED(VectAlloc(holder, std::max(VectElemCount(source), textSize), source.elemType));
+    std::memcpy(holder->Data(), source.Data(), std::min(holder->bytesUsed, source.DataCapacity()));
+
+    const bool isLocked = holder->flags.Has(VectFlag::LockedPages);
+    holder->CopyShapeFrom(source);
+    holder->flags.Set(VectFlag::LockedPages, isLocked);
+    if (source.IsPlaceholder()) holder->bytesAlloc |= stvector::kPlaceholderBit;
     return Error::None;
 }
 

@@ -119,6 +119,9 @@ Error VectAlloc(stvector*& holder, int64_t count, ElemType type = ElemType::None
 
 Error VectAllocPlaceholder(stvector*& holder);
 
+// Gives the holder the elements, shape and flags of another block. It keeps its own page lock.
+Error VectCopy(stvector*& holder, const stvector& source);
+
 // Frees the block, if there is one, and empties the holder.
 void VectFree(stvector*& holder);
 

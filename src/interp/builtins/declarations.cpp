@@ -1,0 +1,46 @@
+// Local and Static.
+
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/parse/scopes.h"
+
+namespace {
+
+template <typename Declare>
+Error DeclareEach(Call& call, Declare declare) {
+    const std::string list(call.Raw(0));
+    for (Cursor cursor = list.c_str(); *cursor != '\0';) {
+        const std::string_view name = IdentifierAt(cursor);
+        if (name.empty() || IsDigit(*cursor)) return Error::BadSymbolName;
+        VarRef variable;
+        RETURN_IF_FAILED(declare(name, variable));
+
+        cursor = AfterBlanks(name.end());
+        if (*cursor == '=') return Error::AssignmentNotAllowed;
+        if (*cursor != '\0' && !Accept(cursor, ',')) return Error::WrongSeparator;
+    }
+    return Error::None;
+}
+
+// Local name [, name ...]
+Error Local(Call& call) {
+    return DeclareEach(call, [&](std::string_view name, VarRef& variable) {
+        return DeclareLocalVar(call.context, name, VarKind::Declared, variable);
+    });
+}
+
+// Static name [, name ...]
+Error Static(Call& call) {
+    return DeclareEach(call, [&](std::string_view name, VarRef& variable) {
+        return DeclareStaticVar(call.context, name, variable);
+    });
+}
+
+constexpr Builtin kDeclarationBuiltins[] = {
+    {Command::Local, Local},
+    {Command::Static, Static},
+};
+
+}  // namespace
+
+void RegisterDeclarationBuiltins() { RegisterBuiltins(kDeclarationBuiltins); }

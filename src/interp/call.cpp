@@ -1,0 +1,129 @@
+#include "interp/call.h"
+
+#include <new>
+
+#include "base/convert.h"
+#include "interp/hooks.h"
+#include "platform/address_probe.h"
+
+const Param Call::kOmitted;
+
+bool Call::IsNumber(int k) const {
+    return Value(k).IsScalar() || (*this)[k].writeBack || Variable(k).Kind() == VarKind::Number;
+}
+
+double Call::Number(int k) const {
+    const Param& param = (*this)[k];
+    if (param.writeBack) return param.writeBack->value.re;
+    return IsVariable(k) ? param.value.var.GetNumber() : param.value.re;
+}
+
+int64_t Call::Int64(int k) const {
+    const char letter = (*this)[k].letter;
+    const bool takesAddresses = letter == 'l' || letter == 'p' || letter == 's';
+    if (!IsNumber(k) && (takesAddresses || !Value(k).IsArray())) {
+        return reinterpret_cast<intptr_t>(Address(k));
+    }
+    if (const MCVal& value = Value(k); value.ext.HasValue()) {
+        return static_cast<int64_t>(R80ToUInt64(value.AsR80()));
+    }
+    return TruncToInt64(RoundHalfEven(Number(k)));
+}
+
+const char* Call::Text(int k) const {
+    if (const char* text = Value(k).Text()) return text;
+    const auto* address = static_cast<const char*>(Address(k));
+    return address && ReadableText(address, SIZE_MAX) ? address : "";
+}
+
+void* Call::Address(int k) const {
+    const Param& param = (*this)[k];
+    if (param.writeBack) return &param.writeBack->value.re;
+    switch (param.value.kind) {
+        case ValueKind::Variable: return param.value.var.Address();
+        case ValueKind::Text: return const_cast<char*>(param.value.text);
+        case ValueKind::Array:
+        case ValueKind::Block: return Vector(k) ? Vector(k)->Data() : nullptr;
+        default: return reinterpret_cast<void*>(Int64(k));
+    }
+}
+
+// How many bytes lie at the parameter's address, where that is known.
+std::optional<size_t> Call::Room(int k) const {
+    if (const stvector* block = Vector(k)) return block->DataCapacity();
+    if (!IsVariable(k)) return std::nullopt;
+    return IsText(k) ? Variable(k).Capacity() + 1 : sizeof(double);
+}
+
+std::optional<ByteView> Call::ReadableBytes(int k, int64_t count) const {
+    const auto* address = static_cast<const uint8_t*>(Address(k));
+    const auto size = static_cast<size_t>(count);
+    if (count < 0 || size > Room(k).value_or(size) || !IsReadable(address, size)) return {};
+    return ByteView(address, size);
+}
+
+std::optional<ByteSpan> Call::WritableBytes(int k, int64_t count) const {
+    auto* address = static_cast<uint8_t*>(Address(k));
+    const auto size = static_cast<size_t>(count);
+    if (count < 0 || size > Room(k).value_or(size) || !IsWritable(address, size)) return {};
+    return ByteSpan(address, size);
+}
+
+void Call::SetNumber(int k, double value) {
+    if (WriteBack* item = (*this)[k].writeBack) {
+        item->value = MCVal::FromReal(value);
+    } else if (IsVariable(k)) {
+        Variable(k).SetNumber(value);
+        NotifyChange(k);
+    }
+}
+
+Error Call::SetText(int k, std::string_view text) {
+    if (!IsVariable(k)) return Error::None;
+    if (!Variable(k)) return Error::WrongParameterType;
+    RETURN_IF_FAILED(Variable(k).SetText(text));
+    NotifyChange(k);
+    return Error::None;
+}
+
+void Call::NotifyChange(int k) const {
+    if (const VarRef variable = Variable(k)) DdeAdviseVariable(variable);
+}
+
+stvector*& Call::Holder(int k) {
+    if (stvector** holder = Variable(k).Holder()) return *holder;
+    if (!Has(k) || !Vector(k)) return spare_.Holder();
+
+    // The parameter takes its temporary over, so that it notices when the block is replaced.
+    MCVal& value = params_[k].value;
+    if (stvector** slot = Pool().HolderOf(value.pData)) {
+        *slot = nullptr;
+        ownedBlocks_ |= 1u << k;
+    }
+    return value.pData;
+}
+
+Call::~Call() {
+    for (int k = 0; ownedBlocks_ != 0; ++k, ownedBlocks_ >>= 1) {
+        if (ownedBlocks_ & 1) Pool().Adopt(VectorPtr(params_[k].value.pData));
+    }
+}
+
+Error Call::ReturnAddress(const void* address) {
+    return Return(static_cast<double>(reinterpret_cast<uintptr_t>(address)));
+}
+
+Error Call::ReturnText(std::string_view text) {
+    const char* copy = context.eval->KeepText(text);
+    return copy ? Return(MCVal::FromText(copy)) : Error::OutOfMemory;
+}
+
+Error Call::ReturnArray(stvector* block) {
+    return block ? Return(MCVal::FromArray(block)) : Error::CannotCreateVector;
+}
+
+Error Call::ReturnBlock(stvector* block) {
+    return block ? Return(MCVal::FromBlock(block)) : Error::CannotCreateVector;
+}
+
+Param& Call::Add(const MCVal& value) { return *new (&params_[count_++]) Param{.value = value}; }

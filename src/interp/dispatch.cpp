@@ -1,0 +1,87 @@
+#include "interp/dispatch.h"
+
+#include <array>
+
+#include "interp/operands/array_operations.h"
+#include "interp/operands/extended.h"
+#include "interp/operands/hn_operands.h"
+
+namespace {
+
+constexpr size_t kSysVarNumbers = 300;
+
+std::array<Handler, static_cast<size_t>(kLastFunction) + 1> g_CommandHandlers;
+std::array<Handler, kSysVarNumbers> g_SysVarHandlers;
+
+template <size_t N>
+Handler HandlerAt(const std::array<Handler, N>& handlers, size_t number) {
+    return number < N ? handlers[number] : nullptr;
+}
+
+// Functions with higher numbers look at array operands themselves.
+constexpr Command kLastOverFirstArray = Command::GetControl;
+constexpr Command kFirstWithOwnSecondArray = Command::HistC;
+
+// Nothing if the call is one for the ordinary handler.
+std::optional<Error> EvalOnSpecialOperands(Call& call) {
+    const MCVal& first = call.Value(0);
+    const MCVal& second = call.Value(1);
+    if (first.IsPlainReal() && !second.IsArray()) return std::nullopt;
+
+    const std::string_view signature = KeywordSignature(call.command);
+    if (!signature.starts_with('f') && !signature.starts_with("?f")) return std::nullopt;
+
+    if ((first.IsArray() && call.command <= kLastOverFirstArray) ||
+        (first.kind == ValueKind::Block && call.command == Command::Len)) {
+        return MArrayFunction(call, 0);
+    }
+    if (second.IsArray() && (signature.starts_with("ff") || signature == "f.f") &&
+        call.command < kFirstWithOwnSecondArray) {
+        if (!second.IsHn()) return MArrayFunction(call, 1);
+        RETURN_IF_FAILED(NumberToHn(call.context, call.MutableValue(0)));
+        return MArrayFunction(call, 0);
+    }
+    return first.IsScalar() && first.ext.HasValue() ? R80Function(call) : std::nullopt;
+}
+
+}  // namespace
+
+void RegisterBuiltins(std::span<const Builtin> builtins) {
+    for (const auto& [command, handler] : builtins) {
+        g_CommandHandlers.at(static_cast<size_t>(command)) = handler;
+    }
+}
+
+void RegisterSystemVariables(std::span<const SystemVariable> variables) {
+    for (const auto& [variable, handler] : variables) {
+        g_SysVarHandlers.at(static_cast<size_t>(variable)) = handler;
+    }
+}
+
+Handler FindHandler(Command command) {
+    return HandlerAt(g_CommandHandlers, static_cast<size_t>(command));
+}
+
+Handler FindHandler(SysVar variable) {
+    return HandlerAt(g_SysVarHandlers, static_cast<size_t>(variable));
+}
+
+Error ExecCommand(Call& call) {
+    const Handler handler = FindHandler(call.command);
+    return handler ? handler(call) : Error::NotSupported;
+}
+
+Error EvalFunction(Call& call) {
+    if (const std::optional<Error> outcome = EvalOnSpecialOperands(call)) return *outcome;
+    return ExecCommand(call);
+}
+
+Error ReadSystemVariable(stmacrocontext& context, SysVar variable, int32_t argument, MCVal& value) {
+    const Handler handler = FindHandler(variable);
+    if (!handler) return Error::NotSupported;
+    Call call(context, Command::None);
+    call.Add(MCVal::FromReal(argument)).letter = 'l';
+    RETURN_IF_FAILED(handler(call));
+    value = call.result;
+    return Error::None;
+}

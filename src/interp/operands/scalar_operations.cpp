@@ -1,0 +1,95 @@
+// Chooses the arithmetic for two operands, and makes operands of vectors.
+
+#include <cmath>
+
+#include "base/convert.h"
+#include "interp/operands/array_operations.h"
+#include "interp/operands/extended.h"
+#include "interp/parse/expression.h"
+#include "interp/values/handles.h"
+
+namespace {
+
+bool AreEqual(Operator what, Complex left, Complex right) {
+    constexpr double kTolerance = 5e-14;
+    const auto difference = [](double a, double b) {
+        return b == 0 ? (a == 0 ? 0.0 : 1.0) : std::fabs(a / b - 1);
+    };
+    if (left == right) return true;
+    return what.IsTolerant() &&
+           difference(left.re, right.re) + difference(left.im, right.im) <= kTolerance;
+}
+
+// The operators that have no complex form work on the real parts.
+Error ApplyComplexOperator(Operator what, MCVal& left, const MCVal& right) {
+    const Complex a = left.AsComplex();
+    const Complex b = right.AsComplex();
+    switch (what.op) {
+        case Op::Add: left = MCVal::FromComplex(a + b); break;
+        case Op::Subtract: left = MCVal::FromComplex(a - b); break;
+        case Op::Multiply: left = MCVal::FromComplex(a * b); break;
+        case Op::Divide: left = MCVal::FromComplex(a / b); break;
+        case Op::LeftDivide: left = MCVal::FromComplex(b / a); break;
+        case Op::Power: left = MCVal::FromComplex(ComplexPow(a, b)); break;
+        case Op::Equal:
+        case Op::DoubleEqual: left = MCVal::FromReal(AreEqual(what, a, b)); break;
+        case Op::NotEqual:
+        case Op::TildeEqual: left = MCVal::FromReal(!AreEqual(what, a, b)); break;
+        default: left = MCVal::FromReal(a.re); return ApplyRealOperator(what, left.re, b.re);
+    }
+    return Error::None;
+}
+
+stvector* WidenedCopy(TempArrayPool& pool, const stvector& source) {
+    const bool isWide = source.elemType == ElemType::Int64 || source.elemType == ElemType::UInt64;
+    const int64_t count = source.bytesUsed / std::max(VectElemSize(source.elemType), 1);
+    stvector* copy = pool.TakeLike(source, isWide ? ElemType::Extended : ElemType::Double, count);
+    if (!copy) return nullptr;
+    copy->flags.Clear(VectFlag::BigString);
+    DispatchElemType(source.elemType, [&]<typename T>() {
+        if (isWide) {
+            std::ranges::transform(source.Elements<T>(), copy->Data<PackedR80>(),
+                                   [](T element) { return PackR80(ElementToR80(element)); });
+        } else {
+            std::ranges::transform(source.Elements<T>(), copy->Data<double>(), ElementToDouble<T>);
+        }
+    });
+    return copy;
+}
+
+}  // namespace
+
+Error ApplyExtBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right) {
+    if (left.IsArray() || right.IsArray()) return MArrayOperation(context, what, left, right);
+    if (left.IsComplex() || right.IsComplex()) return ApplyComplexOperator(what, left, right);
+
+    if (IsHandle(left.re)) {
+        const bool comparesBits = !what.dotted && (what.op == Op::Equal || what.op == Op::NotEqual);
+        if (!comparesBits) return Error::UnallowedOperator;
+    } else if (left.ext.HasValue() || right.ext.HasValue()) {
+        if (R80Operation(what, left, right)) return Error::None;
+    }
+    left.kind = ValueKind::Real;
+    left.ext = {};
+    return ApplyRealOperator(what, left.re, right.re);
+}
+
+Error ObjectToNumber(stmacrocontext& context, MCVal& value) {
+    stvector* block = value.Vector();
+    if (!block) return Error::WrongParameterType;
+
+    if (block->IsComplex() && block->count == 2) {
+        value = MCVal::FromComplex(*block->Data<Complex>());
+    } else if (block->count == 1 && !block->IsHn()) {
+        value = MCVal::FromReal(0);
+        value.re = VectGetDouble(block, 0, &value.ext);
+    } else if (IsOperandType(block->elemType)) {
+        value = value.var ? MCVal::Lend(value.var) : MCVal::FromArray(block);
+    } else {
+        stvector* copy = WidenedCopy(context.eval->pool, *block);
+        if (!copy) return Error::CannotCreateVector;
+        context.eval->pool.Release(block);
+        value = MCVal::FromArray(copy);
+    }
+    return Error::None;
+}

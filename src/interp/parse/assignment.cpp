@@ -1,0 +1,219 @@
+#include "interp/parse/assignment.h"
+
+#include <cstring>
+
+#include "base/convert.h"
+#include "interp/hooks.h"
+#include "interp/operands/hn_operands.h"
+#include "interp/operands/subscripts.h"
+#include "interp/operands/vector_assignment.h"
+#include "interp/parse/expression.h"
+#include "interp/parse/string_expression.h"
+#include "interp/parse/var_ref.h"
+#include "interp/values/handles.h"
+#include "interp/values/objects.h"
+#include "interp/values/string_list.h"
+
+namespace {
+
+// A byte string that a function has just made is a vector here, so that `s = BigString(n)` works.
+bool IsText(const MCVal& value) { return value.kind != ValueKind::Block && value.Text(); }
+
+Error StoreComplex(VarRef variable, Complex z) {
+    RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
+    stvector*& block = *variable.Holder();
+    if (Failed(VectAlloc(block, 2, ElemType::RawDouble))) return Error::CannotCreateVector;
+    block->CopyShapeFrom({});
+    *block->Data<Complex>() = z;
+    return Error::None;
+}
+
+Error AssignConverting(VarRef variable, const MCVal& value) {
+    if (value.IsComplex()) return StoreComplex(variable, value.AsComplex());
+    if (IsText(value)) return variable.SetText(value.Text());
+    if (const stvector* source = value.Vector()) {
+        RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
+        return AssignVector(*variable.Holder(), *source, AssignMode::Convert);
+    }
+    variable.SetNumber(value.re);
+    return Error::None;
+}
+
+Error AssignKeepingNumber(VarRef variable, const MCVal& value) {
+    if (const char* text = value.Text()) {
+        variable.SetNumber(static_cast<int8_t>(*text));
+    } else if (kObjectHandles.Slot(value.re)) {
+        return CopyObjectMembers(value.re, variable, CopyMode::Replace);
+    } else {
+        variable.SetNumber(value.kind == ValueKind::Variable ? VectGetDouble(value.Vector(), 0)
+                                                             : value.re);
+    }
+    return Error::None;
+}
+
+// A number replaces every character; a vector gives one character for each element.
+Error AssignToString(VarRef variable, const MCVal& value) {
+    if (const char* text = value.Text()) return variable.SetText(text);
+    const stvector* source = value.Vector();
+    if (!source) {
+        std::memset(variable.Text(), RoundToInt(value.re), variable.Length());
+        return Error::None;
+    }
+    RETURN_IF_FAILED(variable.GrowStringVar(source->count));
+    char* text = variable.Text();
+    for (int64_t k = 0; k < source->count; ++k) {
+        text[k] = static_cast<char>(ToElement<uint8_t>(VectGetDouble(source, k)));
+    }
+    variable.SetLength(source->count);
+    return Error::None;
+}
+
+Error AssignKeepingObject(stmacrocontext& context, VarRef variable, MCVal& value) {
+    const ElemType type = variable.Vector()->elemType;
+    if (value.IsScalar() && (value.IsComplex() || type == ElemType::RawDouble)) {
+        return StoreComplex(variable, value.AsComplex());
+    }
+    if (value.Text() && variable.IsBigString()) return variable.SetText(value.Text());
+    if (IsText(value)) return AssignTextToVector(*variable.Holder(), value.Text());
+
+    if (value.IsScalar() && type == ElemType::Hn) RETURN_IF_FAILED(NumberToHn(context, value));
+    if (const stvector* source = value.Vector()) {
+        return AssignVector(*variable.Holder(), *source, AssignMode::KeepKind);
+    }
+    FillVector(*variable.Vector(), value);
+    return Error::None;
+}
+
+Error AssignToVariable(stmacrocontext& context, VarRef variable, MCVal& value, AssignMode mode) {
+    if (mode == AssignMode::KeepKind) {
+        if (variable.Kind() == VarKind::Number) return AssignKeepingNumber(variable, value);
+        if (variable.Kind() == VarKind::String) return AssignToString(variable, value);
+        if (variable.Vector()) return AssignKeepingObject(context, variable, value);
+    }
+    return AssignConverting(variable, value);
+}
+
+// An array of one element does for a number.
+Error ToRealScalar(MCVal& value) {
+    if (const stvector* block = value.Vector(); block && (block->count == 1 || block->IsHn())) {
+        const MCVal array = value;
+        value = MCVal::FromReal(array.re);
+        value.ext = array.ext;
+        if (!block->IsHn()) value.re = VectGetDouble(block, 0, &value.ext);
+    }
+    return value.IsScalar() && !value.IsComplex() ? Error::None : Error::WrongParameterType;
+}
+
+Error AssignToElement(const Reference& element, MCVal& value) {
+    RETURN_IF_FAILED(ToRealScalar(value));
+    if (!element.var.Vector() || element.var.Vector()->aux != 0) return Error::WrongParameterType;
+    const Error error = VectSetDouble(*element.var.Holder(), element.index, value.re, value.ext);
+    return Failed(error) ? Error::OutOfMemory : Error::None;
+}
+
+bool IsMatrixElement(const Reference& target) {
+    const stvector* block = target.var.Vector();
+    const stindexdesc& selection = target.selection;
+    return target.kind == RefKind::Selection && block && block->elemType >= ElemType::RealMatrix &&
+           selection.cols == 1 && selection.rows == 1 && !selection.indexBlock;
+}
+
+Error AssignScalarToRange(const Reference& range, const MCVal& value) {
+    const bool holdsComplex = range.var.Vector() && range.var.Vector()->IsComplex();
+    if (value.IsComplex() && !holdsComplex) return Error::WrongParameterType;
+    if (!IsMatrixElement(range)) return FillSubArray(range, value);
+
+    double* element = nullptr;
+    RETURN_IF_FAILED(IndexedElemAddress(range, element));
+    element[0] = value.re;
+    if (holdsComplex) element[1] = value.AsComplex().im;
+    return Error::None;
+}
+
+// What the source is may be part of what it replaces, hence the copies.
+Error AssignToRange(stmacrocontext& context, const Reference& range, const MCVal& value) {
+    if (value.IsScalar()) return AssignScalarToRange(range, value);
+    if (const char* text = value.Text()) return StrSetRange(range, std::string(text));
+    if (range.kind == RefKind::Substring) return Error::WrongParameterType;
+
+    const stvector* source = value.Vector();
+    if (source && source == range.var.Vector()) source = context.eval->pool.Copy(*source);
+    return source ? AssignSubArray(range, *source) : Error::CannotCreateVector;
+}
+
+Error Store(stmacrocontext& context, const Reference& target, MCVal& value, AssignMode mode) {
+    switch (target.kind) {
+        case RefKind::Variable: return AssignToVariable(context, target.var, value, mode);
+        case RefKind::Element: return AssignToElement(target, value);
+        case RefKind::Character:
+            RETURN_IF_FAILED(ToRealScalar(value));
+            return WriteCharacter(target, static_cast<uint8_t>(RoundToInt(value.re)));
+        case RefKind::Substring:
+        case RefKind::Selection: return AssignToRange(context, target, value);
+        case RefKind::Missing: return Error::UndefinedVariable;
+        default: return Error::WrongParameterType;
+    }
+}
+
+Error EvalRightSide(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value, want));
+    if (value.kind == ValueKind::Undefined) return Error::UndefinedVariable;
+    return value.kind == ValueKind::Empty ? Error::NotEnoughParameters : Error::None;
+}
+
+// "+=" on a string appends to it, and on a string list adds an item.
+Error AddText(VarRef variable, const MCVal& text) {
+    if (ListTable(variable.GetNumber())) return AddListItem(variable.GetNumber(), text.Text());
+    RETURN_IF_FAILED(variable.AppendText(text.Text()));
+    DdeAdviseVariable(variable);
+    return Error::None;
+}
+
+}  // namespace
+
+Error Assign(stmacrocontext& context, const Reference& target, MCVal& value, AssignMode mode) {
+    RETURN_IF_FAILED(Store(context, target, value, mode));
+    DdeAdviseVariable(target.var);
+    return Error::None;
+}
+
+VarKind KindToHold(const MCVal& value) {
+    if (IsText(value)) return VarKind::String;
+    return value.IsComplex() || value.Vector() ? VarKind::Object : VarKind::Number;
+}
+
+Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode) {
+    MCVal value;
+    RETURN_IF_FAILED(EvalRightSide(context, cursor, value));
+    Reference reference;
+    RETURN_IF_FAILED(ParseVarRef(context, target, {KindToHold(value), true}, reference));
+    RETURN_IF_FAILED(value.Refresh());
+    return Assign(context, reference, value, mode);
+}
+
+Error ExecCompoundAssignment(stmacrocontext& context, Cursor target, Operator what,
+                             Cursor& cursor) {
+    Reference reference;
+    RETURN_IF_FAILED(ParseVarRef(context, target, {}, reference));
+    if (reference.kind == RefKind::Missing) return Error::UndefinedVariable;
+    const VarRef whole = reference.kind == RefKind::Variable ? reference.var : VarRef();
+
+    MCVal left, right;
+    if (what.op == Op::Add && (whole.HasText() || ListTable(whole.GetNumber()))) {
+        RETURN_IF_FAILED(EvalStrExpr(context, cursor, right));
+        return AddText(whole, right);
+    }
+    const bool isFirstUse = whole.Kind() == VarKind::Declared;
+    if (!isFirstUse) RETURN_IF_FAILED(ReadReference(context, reference, left));
+    if (left.Text()) return Error::WrongParameterType;
+    if (!left.IsScalar() && !left.IsArray()) RETURN_IF_FAILED(ObjectToNumber(context, left));
+
+    RETURN_IF_FAILED(EvalRightSide(context, cursor, right, Want::Operand));
+    if (right.Text()) {
+        return isFirstUse && what.op == Op::Add ? AddText(whole, right) : Error::WrongParameterType;
+    }
+    if (right.IsScalar() && IsHandle(right.re)) return Error::UnallowedOperator;
+    RETURN_IF_FAILED(left.Refresh());
+    RETURN_IF_FAILED(ApplyExtBinaryOp(context, what, left, right));
+    return Assign(context, reference, left);
+}

@@ -1,0 +1,329 @@
+#include "interp/parse/parameters.h"
+
+#include <algorithm>
+
+#include "base/scoped.h"
+#include "base/text.h"
+#include "interp/host.h"
+#include "interp/parse/expression.h"
+#include "interp/parse/string_expression.h"
+#include "interp/parse/var_ref.h"
+
+namespace {
+
+// A shorter string is passed as a copy; a longer one is read from its variable when it is needed.
+constexpr size_t kCopiedTextLength = 64;
+
+constexpr bool EndsParameters(char c) {
+    return IsStatementEnd(c) || c == ')' || c == ']' || c == ';';
+}
+
+// The commands that can assign to a subscripted range.
+bool TakesRanges(Command command) {
+    return command == Command::VectSet || command == Command::SetComplex ||
+           command == Command::StrSet;
+}
+
+VarKind KindForLetter(char letter) {
+    return letter == 'v' ? VarKind::Number : letter == '$' ? VarKind::String : VarKind::Object;
+}
+
+// One letter of a signature with its modifiers.
+struct Expected {
+    char letter = '\0';
+    bool anyKind = false;
+};
+
+// Parses one parameter.
+class ValueParser {
+public:
+    ValueParser(Call& call, Cursor& cursor, Bound bound, Expected expected)
+        : call_(call),
+          context_(call.context),
+          cursor_(cursor),
+          bound_(bound),
+          anyKind_(expected.anyKind || expected.letter == 'p'),
+          onlyRead_(expected.letter == 'M'),
+          param_(call.Add()) {
+        param_.letter = ToLower(expected.letter);
+    }
+
+    Error Parse(bool isOptional) {
+        switch (param_.letter) {
+            case 'v':
+            case '$':
+            case 'm': return ParseVariable(isOptional);
+            case 's': return anyKind_ ? ParseExpression() : ParseText();
+            case 'n': return ParseLabel();
+            case 'k': return ParseName();
+            case 'a': return ParseRaw();
+            case 'c': return ParseObsoleteKeyword();
+            default: return ParseExpression();
+        }
+    }
+
+private:
+    Error ParseExpression() {
+        MCVal& value = param_.value;
+        const bool wantsOperand = !anyKind_ && param_.letter == 'f';
+        RETURN_IF_FAILED(EvalExpr(context_, cursor_, bound_, value,
+                                  wantsOperand ? Want::Operand : Flags<Want>()));
+        if (value.IsScalar()) return Error::None;
+        if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
+        if (anyKind_) return Error::None;
+
+        if (value.Text() || value.kind == ValueKind::Variable) return Error::WrongParameterType;
+        if (value.kind == ValueKind::Block) RETURN_IF_FAILED(ObjectToNumber(context_, value));
+        const bool refusesArrays = param_.letter == 'l' || param_.letter == 'b';
+        return value.IsArray() && refusesArrays ? Error::BadParameters : Error::None;
+    }
+
+    Error ParseText() {
+        MCVal& value = param_.value;
+        RETURN_IF_FAILED(EvalStrExpr(context_, cursor_, value));
+        if (value.var.Kind() != VarKind::String) return Error::None;
+        const size_t length = StrLenLimit(value.Text(), kCopiedTextLength);
+        if (length == kCopiedTextLength) return Error::None;
+        if (const char* copy = context_.eval->scratch.Push({value.Text(), length})) {
+            value = MCVal::FromText(copy);
+        }
+        return Error::None;
+    }
+
+    Error ParseLabel() {
+        const std::string_view name = DottedIdentifierAt(cursor_);
+        if (name.empty()) return Error::BadSymbolName;
+        if (!context_.labels) return Error::SymbolOutsideMacro;
+        cursor_ = name.end();
+        param_.label = context_.labels->FindOrAdd(name);
+        return param_.label != kNoEntry ? Error::None : Error::OutOfMemory;
+    }
+
+    Error ParseName() {
+        const bool isQuoted = *cursor_ == '"';
+        if (isQuoted) return ParseText();
+        const Cursor end = ScanVarRefExtent(cursor_ + (*cursor_ == '!'));
+        if (!end) return Error::BadBracket;
+        if (end == cursor_) return Error::BadSymbolName;
+        const char* copy = context_.eval->scratch.Push({std::exchange(cursor_, end), end});
+        if (!copy) return Error::StringOverflow;
+        param_.value = MCVal::FromText(copy);
+        return Error::None;
+    }
+
+    Error ParseRaw() {
+        const Cursor end = FindClosingParen(cursor_);
+        param_.raw = {std::exchange(cursor_, end), end};
+        return Error::None;
+    }
+
+    Error ParseObsoleteKeyword() {
+        if (ResolveBuiltin(cursor_) == Command::None) return Error::UnknownCommand;
+        param_.value = MCVal::FromReal(-1);
+        g_Host->ShowBox(nullptr, "Obsolete: typ 'c'", "", MB_OK);
+        return Error::None;
+    }
+
+    // Whether more than a variable stands at the cursor, or something else altogether.
+    bool IsExpression() const {
+        const Cursor end = IsNameStart(*cursor_) ? ScanVarRefExtent(cursor_) : nullptr;
+        if (!end) return true;
+        const Cursor next = AfterBlanks(end);
+        if (EndsParameters(*next) || *next == ',') return false;
+        return anyKind_ || *next == '(' || *next == '\'' || ScanOperator(next).what.op != Op::None;
+    }
+
+    Error ParseVariable(bool isOptional) {
+        const bool standsForNone = isOptional && !anyKind_ && *cursor_ == '0';
+        if (standsForNone) return ParseExpression();
+        if ((anyKind_ || param_.letter == 'm') && IsExpression()) return ParseInPlaceOfVariable();
+
+        Reference& reference = param_.part;
+        const LookUp lookUp{KindForLetter(param_.letter), !onlyRead_, onlyRead_};
+        RETURN_IF_FAILED(ParseVarRef(context_, cursor_, lookUp, reference));
+        if (reference.kind == RefKind::Missing) return Error::WrongParameterType;
+        if (reference.kind != RefKind::Variable) return BindPart(reference);
+        return BindVariable(std::exchange(reference, {}).var);
+    }
+
+    Error ParseInPlaceOfVariable() {
+        const bool takesScalars = anyKind_;
+        anyKind_ = param_.letter == 'm';
+        RETURN_IF_FAILED(ParseExpression());
+        return takesScalars || param_.value.Vector() ? Error::None : Error::WrongParameterType;
+    }
+
+    Error BindVariable(VarRef variable) {
+        param_.value = MCVal::FromVariable(variable);
+        const VarKind wanted = KindForLetter(param_.letter);
+        if (anyKind_ || variable.Kind() == wanted) return Error::None;
+        if (wanted == VarKind::String && variable.HasText()) return Error::None;
+        if (onlyRead_) return Error::WrongParameterType;
+
+        // A complex number keeps its real part. A plain vector is not given up for a number.
+        if (const stvector* block = variable.Vector(); block && wanted == VarKind::Number) {
+            if (block->elemType < ElemType::RealMatrix) return Error::WrongParameterType;
+            variable.SetNumber(block->elemType == ElemType::RawDouble ? VectGetDouble(block, 0)
+                                                                      : 0);
+        }
+        return variable.ChangeVarKind(wanted);
+    }
+
+    // Anything but a whole variable.
+    Error BindPart(Reference& part) {
+        const bool isRange = part.kind == RefKind::Substring || part.kind == RefKind::Selection;
+        const bool isWritable = part.kind != RefKind::System && part.kind != RefKind::ListItem;
+        if (param_.letter == 'v' && isWritable && part.kind != RefKind::Substring) {
+            return context_.eval->statement->AddWriteBack(part, param_.writeBack);
+        }
+        if (isRange && call_.Count() == 1 && TakesRanges(call_.command)) return Error::None;
+
+        const bool isOnlyRead = onlyRead_ || (isRange && IsFunction(call_.command));
+        if (!isOnlyRead && (!anyKind_ || isRange)) return Error::WrongParameterType;
+        RETURN_IF_FAILED(ReadReference(context_, std::exchange(part, {}), param_.value));
+        return anyKind_ || param_.value.Vector() ? Error::None : Error::WrongParameterType;
+    }
+
+    Call& call_;
+    stmacrocontext& context_;
+    Cursor& cursor_;
+    const Bound bound_;
+    bool anyKind_;
+    const bool onlyRead_;
+    Param& param_;
+};
+
+// Walks the signature and the text side by side.
+class ListParser {
+public:
+    ListParser(Call& call, Cursor& cursor, std::string_view signature, Bound bound)
+        : call_(call), cursor_(cursor), signature_(signature), bound_(bound) {}
+
+    Error Parse() {
+        SkipBlanks(cursor_);
+        Expected expected = NextExpected();
+        if (*cursor_ == '(' && call_.Count() == 0) RETURN_IF_FAILED(EnterBrackets(expected));
+
+        for (bool isFirst = true; expected.letter != '\0'; isFirst = false) {
+            if (!isFirst) Accept(cursor_, ',');
+            if (EndsParameters(*cursor_)) {
+                RETURN_IF_FAILED(CheckMayBeOmitted(expected));
+            } else {
+                if (expected.letter == '!') RETURN_IF_FAILED(ReadKindFromText(isFirst, expected));
+                RETURN_IF_FAILED(ParseOne(expected));
+            }
+            expected = NextExpected();
+        }
+        return Finish();
+    }
+
+private:
+    bool SignatureIsAt(char c) const { return signature_.substr(at_).starts_with(c); }
+
+    // Gives no letter once the signature is used up.
+    Expected NextExpected() {
+        Expected expected;
+        while (at_ < signature_.size() && !leavesRest_) {
+            const char c = signature_[at_++];
+            if (c == ';' || (c == '!' && SignatureIsAt('x'))) {
+                leavesRest_ = true;
+            } else if (c == '$' || c == '!' || std::strchr("vnmilbrfpskac", ToLower(c))) {
+                expected.letter = c;
+                break;
+            }
+            isOptional_ |= c == '.';
+            expected.anyKind |= c == '?';
+            hasWideIntegers_ |= c == '=' || c == '<' || c == '>';
+        }
+        return expected;
+    }
+
+    // A bracket directly behind the keyword encloses the list, or begins the first parameter.
+    Error EnterBrackets(Expected first) {
+        const Cursor close = MatchBracket(cursor_);
+        if (!close) return Error::BadBracket;
+        const Cursor inside = AfterBlanks(cursor_ + 1);
+
+        const bool moreMayFollow = SignatureIsAt('.') && !signature_.substr(at_).starts_with(".a");
+        const bool mayBeComplete =
+            moreMayFollow || isOptional_ || first.letter == '!' || signature_ == "s";
+        const bool encloses = inside == close || FindClosingParen(inside, ',') != close ||
+                              bound_ == Bound::SoleArgument ||
+                              (bound_ < Bound::Statement && mayBeComplete) ||
+                              EndsParameters(*AfterBlanks(close + 1));
+        if (encloses) {
+            cursor_ = inside;
+            close_ = close;
+            bound_ = Bound::Statement;
+        }
+        return Error::None;
+    }
+
+    Error CheckMayBeOmitted(Expected expected) {
+        if (expected.letter == 's' && !isOptional_) return Error::None;
+        at_ = signature_.size();
+        return isOptional_ || expected.letter == '!' ? Error::None : Error::NotEnoughParameters;
+    }
+
+    // <s>"text", <?v>x, or without a prefix an integer of any kind. Unless it is the first letter,
+    // "!" stands for all the parameters that follow.
+    Error ReadKindFromText(bool isFirst, Expected& expected) {
+        if (!isFirst) --at_;
+        expected = {'l', true};
+        if (*cursor_ != '<') return Error::None;
+
+        expected.anyKind = *++cursor_ == '?';
+        cursor_ += expected.anyKind;
+        expected.letter = *cursor_;
+        if (expected.letter == '\0' || *++cursor_ != '>') return Error::BadParameters;
+        SkipBlanks(++cursor_);
+        return Error::None;
+    }
+
+    Error ParseOne(Expected expected) {
+        int& slots = call_.context.eval->parameterSlots;
+        if (slots == kMaxParams || call_.Count() == kMaxParams) return Error::ParameterOverflow;
+        RETURN_IF_FAILED(ValueParser(call_, cursor_, bound_, expected).Parse(isOptional_));
+        ++slots;
+        SkipBlanks(cursor_);
+
+        if (ToLower(expected.letter) != 'i' || hasWideIntegers_) return Error::None;
+        const int64_t value = call_.Int64(call_.Count() - 1);
+        return value >= INT16_MIN && value <= UINT16_MAX ? Error::None : Error::IntegerOverflow;
+    }
+
+    Error Finish() {
+        const bool mustEnd = bound_ == Bound::Statement && !leavesRest_;
+        if (mustEnd && (close_ ? cursor_ != close_ : !EndsParameters(*cursor_))) {
+            return Error::TooManyParameters;
+        }
+        if (close_) cursor_ = close_ + 1;
+        for (int k = 0; k + 1 < call_.Count(); ++k) {
+            RETURN_IF_FAILED(call_.MutableValue(k).Refresh());
+        }
+        return Error::None;
+    }
+
+    Call& call_;
+    Cursor& cursor_;
+    const std::string_view signature_;
+    Bound bound_;
+    size_t at_ = 0;           // In the signature.
+    Cursor close_ = nullptr;  // Of brackets that enclose the list.
+    bool isOptional_ = false;
+    bool hasWideIntegers_ = false;
+    bool leavesRest_ = false;
+};
+
+}  // namespace
+
+Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound) {
+    const ScopedValue slots(call.context.eval->parameterSlots);
+    return ListParser(call, cursor, signature, bound).Parse();
+}
+
+Bound ArgumentBound(std::string_view signature) {
+    const auto isParameter = [](char c) { return IsLetter(c) || c == '$'; };
+    return std::ranges::count_if(signature, isParameter) > 1 ? Bound::Argument
+                                                             : Bound::SoleArgument;
+}

@@ -1,0 +1,122 @@
+#include "interp/parse/scopes.h"
+
+#include <string>
+
+#include "base/number_text.h"
+#include "platform/config/config_flags.h"
+
+namespace {
+
+constexpr TableSize kFrameTableSize{200, 2048, 199};
+
+Flags<TableFlag> ConfiguredTableFlags() {
+    return g_ConfigFlags.Has(Config::NewNamesFirst) ? TableFlag::NewestFirst : Flags<TableFlag>();
+}
+
+// A Static variable is one of the macro's, with the number of its function in front of its name.
+std::string NumberedName(const stmacrocontext& context, std::string_view name) {
+    return std::to_string(context.labelIdBase + context.calls.back().label).append(name);
+}
+
+VarRef FindInCall(const stmacrocontext& context, std::string_view name) {
+    const CallLevel& level = context.calls.back();
+    if (level.hasLocals) {
+        if (const VarRef local = context.frameTables[context.CallDepth()]->Find(name)) return local;
+    }
+    return level.hasStatics ? context.locals->Find(NumberedName(context, name)) : VarRef();
+}
+
+// Takes the "@" signs off a name. A macro that shares its caller's variables is no step upwards.
+const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_view& name) {
+    constexpr std::string_view kOutermost = "@_@";
+    if (name.starts_with(kOutermost) && context->caller) {
+        name.remove_prefix(kOutermost.size());
+        while (context->caller) context = context->caller;
+    }
+    while (context && name.starts_with('@')) {
+        name.remove_prefix(1);
+        while (context->caller && context->flags.Has(ContextFlag::SharesLocals)) {
+            context = context->caller;
+        }
+        context = context->caller;
+    }
+    return context;
+}
+
+// Follows a reference parameter, and lets a declared variable take its kind.
+Error Settle(LookUp lookUp, VarRef& variable) {
+    const stvarentry* entry = variable.Entry();
+    if (entry->kind == VarKind::Reference) {
+        variable = std::bit_cast<VarRef>(entry->bits);
+        entry = variable.Entry();
+        if (!entry) return Error::UndefinedVariable;
+    }
+    if (entry->kind != VarKind::Declared || !(lookUp.create || lookUp.isOperand)) {
+        return Error::None;
+    }
+    return variable.ChangeVarKind(lookUp.kind);
+}
+
+Error Declare(VarTable& table, std::string_view name, VarKind kind, VarRef& variable) {
+    variable = table.Find(name);
+    if (!variable) variable = table.Add(name, kind);
+    return variable ? Error::None : Error::OutOfMemory;
+}
+
+}  // namespace
+
+Error FindOrCreateVar(stmacrocontext& context, std::string_view name, LookUp lookUp,
+                      VarRef& variable) {
+    variable = {};
+    if (!context.locals) return Error::SymbolOutsideMacro;
+    if (name.starts_with('@')) {
+        const stmacrocontext* owner = ContextOfName(&context, name);
+        if (!owner) return Error::AtSignOutsideCall;
+        return FindOrCreateIn(*owner->locals, name, lookUp, variable);
+    }
+    variable = FindInCall(context, name);
+    if (variable) return Settle(lookUp, variable);
+    return FindOrCreateIn(*context.locals, name, lookUp, variable);
+}
+
+Error FindOrCreateIn(VarTable& table, std::string_view name, LookUp lookUp, VarRef& variable) {
+    if (name.empty() || IsDigit(name.front())) return Error::BadSymbolName;
+    variable = table.Find(name);
+    if (variable) return Settle(lookUp, variable);
+    if (!lookUp.create) return Error::None;
+    variable = table.Add(name, lookUp.kind);
+    return variable ? Error::None : Error::OutOfMemory;
+}
+
+Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind kind,
+                      VarRef& variable) {
+    const int level = context.CallDepth();
+    if (level >= std::ssize(context.frameTables)) context.frameTables.resize(level + 1);
+    std::shared_ptr<VarTable>& frame = context.frameTables[level];
+    if (!frame) {
+        frame = VarTable::Create(TableRole::Frame, level, kFrameTableSize, ConfiguredTableFlags());
+        if (!frame) return Error::OutOfMemory;
+    }
+    context.calls.back().hasLocals = true;
+    return Declare(*frame, name, kind, variable);
+}
+
+Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& variable) {
+    if (!context.locals) return Error::SymbolOutsideMacro;
+    context.calls.back().hasStatics = true;
+    return Declare(*context.locals, NumberedName(context, name), VarKind::Declared, variable);
+}
+
+std::shared_ptr<VarTable> CreateLocalTable() {
+    return VarTable::Create(TableRole::Locals, 0, kLocalTableSize, ConfiguredTableFlags());
+}
+
+void ResetNumberedVars(VarTable& locals, uint32_t base) {
+    for (EntryNumber entry = 1; entry <= locals.Count(); ++entry) {
+        const VarRef variable = locals[entry];
+        if (variable.Kind() == VarKind::String) continue;
+        if (ParseUnsigned(variable.Name(), 10).value > base) {
+            static_cast<void>(variable.ChangeVarKind(VarKind::Declared));
+        }
+    }
+}

@@ -1,0 +1,303 @@
+#include "interp/parse/statement.h"
+
+#include <optional>
+
+#include "base/scoped.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/parse/assignment.h"
+#include "interp/parse/function_call.h"
+#include "interp/parse/parameters.h"
+#include "interp/parse/var_ref.h"
+#include "interp/run/calls.h"
+#include "platform/stack_space.h"
+
+namespace {
+
+// What stands behind the target of an assignment.
+struct AssignmentSign {
+    enum class Kind { None, Convert, KeepKind, Compound, Append };
+
+    Kind kind = Kind::None;
+    Operator what;  // Of a compound assignment.
+    Cursor value = nullptr;
+};
+
+AssignmentSign WordAssignmentSign(std::string_view target, Cursor at) {
+    const std::string_view word = IdentifierAt(at);
+    if (word.empty() || *word.end() != '=') return {};
+
+    // The short forms give way to a keyword, so that `If a=1` is a test.
+    Op op = ScanWordOperator(word);
+    if (word.size() == 1 && FindKeyword(target) == Command::None) {
+        const char letter = ToLower(word.front());
+        op = letter == 'a' ? Op::And : letter == 'o' ? Op::Or : letter == 'x' ? Op::Xor : Op::None;
+    }
+    if (op != Op::And && op != Op::Or && op != Op::Xor) return {};
+    return {AssignmentSign::Kind::Compound, {op}, word.end() + 1};
+}
+
+AssignmentSign ScanAssignmentSign(Cursor statement, Cursor targetEnd) {
+    using enum AssignmentSign::Kind;
+    if (targetEnd == statement) return {};
+    const Cursor at = AfterBlanks(targetEnd);
+    if (at[0] == '=') return {Convert, {}, at + 1};
+    if (IsLetter(at[0])) return WordAssignmentSign({statement, targetEnd}, at);
+    if (at[0] == '\0' || at[1] != '=') return {};
+    switch (at[0]) {
+        case ':': return {KeepKind, {}, at + 2};
+        case '&': return {Append, {}, at + 2};
+        case '+': return {Compound, {Op::Add}, at + 2};
+        case '-': return {Compound, {Op::Subtract}, at + 2};
+        case '*': return {Compound, {Op::Multiply, true}, at + 2};
+        case '/': return {Compound, {Op::Divide, true}, at + 2};
+        case '^': return {Compound, {Op::Power, true}, at + 2};
+        default: return {};
+    }
+}
+
+// Behind `If`: where the statement begins that follows a bracketed condition on the same line.
+// Null if there is none, and the If opens a block.
+Error FindOneLineStatement(Cursor condition, Cursor& statement) {
+    statement = nullptr;
+    if (*condition != '(') return Error::None;
+    const Cursor close = MatchBracket(condition);
+    if (!close) return Error::BadBracket;
+
+    const Cursor rest = AfterBlanks(close + 1);
+    const std::string_view word = IdentifierAt(rest);
+    const bool continuesCondition = ScanWordOperator(word) != Op::None && *word.end() != '=';
+    if (*rest == '?' || (IsNameStart(*rest) && !continuesCondition)) statement = rest;
+    return Error::None;
+}
+
+bool MustBeFirstInLine(Command command) {
+    return command == Command::If || command == Command::ElseIf || command == Command::Else ||
+           command == Command::EndIf;
+}
+
+bool MustBeLastInLine(Command command) {
+    return MustBeFirstInLine(command) || command == Command::DoIf;
+}
+
+// Every statement may add some variables. Making room between two statements keeps addresses that
+// one of them has taken good while it runs.
+Error KeepRoomForVariables(const stmacrocontext& context) {
+    constexpr uint32_t kSpareEntries = 20, kSpareBytes = 4000;
+    if (!context.locals) return Error::None;
+    sthashlist& names = context.locals->Names();
+    if (names.Highest() + kSpareEntries < names.Capacity() &&
+        names.PoolUsed() + kSpareBytes < names.PoolSize()) {
+        return Error::None;
+    }
+    const bool mustStay = context.flags.Has(ContextFlag::LockVarPtr) || g_ThreadMask != 0;
+    return mustStay ? Error::None : names.Grow();
+}
+
+class LineExecutor {
+public:
+    LineExecutor(stmacrocontext& context, Cursor line, bool ownsScopes)
+        : context_(context),
+          eval_(*context.eval),
+          line_(line),
+          cursor_(line),
+          ownsScopes_(ownsScopes) {}
+
+    Error Run(Command* last) {
+        if (IsStackNearlyFull()) return Error::OutOfMemory;
+        const ScopedValue text(eval_.errorStmt, line_);
+        eval_.failedStmt.clear();
+
+        const Error error = RunStatements();
+        if (Failed(error) && eval_.failedStmt.empty()) eval_.failedStmt = line_;
+        if (last) *last = command_;
+        return error;
+    }
+
+private:
+    Error RunStatements() {
+        for (SkipBlanks(cursor_); *cursor_ != '\0'; SkipBlanks(cursor_)) {
+            RETURN_IF_FAILED(RunInScope());
+            RETURN_IF_FAILED(PassSeparator());
+        }
+        return KeepRoomForVariables(context_);
+    }
+
+    Error RunInScope() {
+        std::optional<StatementScope> scope;
+        if (ownsScopes_ || !eval_.statement) {
+            scope.emplace(context_);
+            g_StmtOffset = static_cast<int>(cursor_ - line_);
+        }
+        RETURN_IF_FAILED(RunStatement());
+        return eval_.statement->Flush();
+    }
+
+    Error PassSeparator() {
+        if (std::exchange(continuesDirectly_, false)) return Error::None;
+        if (isChained_ && MustBeFirstInLine(command_)) return Error::ChainingNeedsBar;
+
+        SkipBlanks(cursor_);
+        const char separator = *cursor_;
+        if (separator == '\0') return Error::None;
+        if (separator != ',' && separator != ':' && separator != '|') {
+            eval_.stopText = cursor_;
+            return Error::ExtraCharacters;
+        }
+        if (MustBeLastInLine(command_)) {
+            return separator == '|' ? Error::IllegalChaining : Error::ChainingNeedsBar;
+        }
+        ++cursor_;
+        isChained_ = true;
+        return Error::None;
+    }
+
+    Error RunStatement() {
+        command_ = Command::None;
+        const Cursor wordEnd = ScanVarRefExtent(cursor_);
+        if (!wordEnd) return Error::BadBracket;
+        const AssignmentSign sign = ScanAssignmentSign(cursor_, wordEnd);
+        if (sign.kind != AssignmentSign::Kind::None) return RunAssignment(sign);
+
+        if (*cursor_ == '.' && g_Hooks.rewriteDotSpaceLine) {
+            std::optional<std::string> rewritten;
+            RETURN_IF_FAILED(g_Hooks.rewriteDotSpaceLine(context_, cursor_, rewritten));
+            if (rewritten) return RunInPlaceOfRest(*rewritten);
+        }
+        const Cursor start = cursor_;
+        Keyword keyword;
+        RETURN_IF_FAILED(ResolveKeyword(context_, cursor_, keyword));
+        command_ = keyword.command;
+        switch (keyword.kind) {
+            case Keyword::Kind::Unknown: return RunPrint(AfterBlanks(wordEnd));
+            case Keyword::Kind::UserFunction: return RunUserFunction(start, keyword);
+            default: return RunKeyword(keyword);
+        }
+    }
+
+    Error RunAssignment(const AssignmentSign& sign) {
+        using enum AssignmentSign::Kind;
+        const Cursor target = std::exchange(cursor_, sign.value);
+        if (sign.kind == Append) return RunAppend(target);
+
+        command_ = Command::Assign;
+        if (sign.kind == Compound)
+            return ExecCompoundAssignment(context_, target, sign.what, cursor_);
+        return ExecAssignment(context_, target, cursor_,
+                              sign.kind == Convert ? AssignMode::Convert : AssignMode::KeepKind);
+    }
+
+    Error RunAppend(Cursor target) {
+        Reference reference;
+        RETURN_IF_FAILED(ParseVarRef(context_, target, {VarKind::Object, true}, reference));
+        if (reference.kind != RefKind::Variable) return Error::WrongParameterType;
+        Call call(context_, command_ = Command::Append);
+        call.Add(MCVal::FromVariable(reference.var)).letter = 'm';
+        RETURN_IF_FAILED(ParseParams(call, cursor_, "?M", Bound::Assignment));
+        return ExecCommand(call);
+    }
+
+    Error RunInPlaceOfRest(const std::string& line) {
+        DropRestOfLine();
+        return LineExecutor(context_, line.c_str(), false).Run(&command_);
+    }
+
+    Error RunPrint(Cursor questionMark) {
+        if (*questionMark != '?') return Error::UnknownCommand;
+        cursor_ = questionMark;
+        return g_Hooks.printValue ? g_Hooks.printValue(context_, cursor_) : Error::NotSupported;
+    }
+
+    Error RunKeyword(const Keyword& keyword) {
+        if (command_ == Command::If) {
+            Cursor statement;
+            RETURN_IF_FAILED(FindOneLineStatement(cursor_, statement));
+            if (statement) return RunOneLineIf();
+        }
+        // An earlier branch has run, so this condition is of no interest.
+        if (command_ == Command::ElseIf) {
+            DropRestOfLine();
+            Call call(context_, command_);
+            return ExecCommand(call);
+        }
+        return ParseAndCall(context_, keyword, cursor_, true, eval_.lastResult);
+    }
+
+    Error RunOneLineIf() {
+        Call call(context_, command_);
+        RETURN_IF_FAILED(
+            ParseParams(call, cursor_, KeywordSignature(command_), Bound::SoleArgument));
+        if (!call.Bool(0)) DropRestOfLine();
+        continuesDirectly_ = true;
+        return Error::None;
+    }
+
+    // The main loop runs the function after this line. Where none will, or the caller needs to know
+    // the outcome, it is run here.
+    Error RunUserFunction(Cursor start, const Keyword& function) {
+        command_ = Command::UserFunction;
+        if (!ownsScopes_ || eval_.flags.Any(Interp::CommandString | Interp::SilentErrors) ||
+            context_.flags.Has(ContextFlag::ThreadCopy)) {
+            MCVal result;
+            const Error error = EvalCall(context_, cursor_ = start, result);
+            eval_.lastResult = result;
+            return error == Error::UndefinedFunction ? Error::UnknownCommand : error;
+        }
+        std::string_view arguments;
+        RETURN_IF_FAILED(ScanArguments(cursor_, arguments));
+        return StartUserFunction(context_, function, arguments);
+    }
+
+    void DropRestOfLine() { cursor_ += std::strlen(cursor_); }
+
+    stmacrocontext& context_;
+    Evaluator& eval_;
+    const Cursor line_;
+    Cursor cursor_;
+    const bool ownsScopes_;
+    Command command_ = Command::None;
+    bool isChained_ = false;
+    bool continuesDirectly_ = false;  // No separator comes before the next statement.
+};
+
+}  // namespace
+
+Error ExecLine(stmacrocontext& context, Cursor line, Command* last) {
+    return LineExecutor(context, line, true).Run(last);
+}
+
+Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last) {
+    return LineExecutor(context, line, false).Run(last);
+}
+
+Error ScanSkippedLine(Cursor line, SkippedLine& skipped) {
+    Cursor cursor = AfterBlanks(line);
+    skipped = {.text = line};
+    const Cursor wordEnd = ScanVarRefExtent(cursor);
+    if (!wordEnd) return Error::BadBracket;
+    if (ScanAssignmentSign(cursor, wordEnd).kind != AssignmentSign::Kind::None) return Error::None;
+    if (wordEnd != IdentifierAt(cursor).end()) return Error::None;
+
+    skipped.command = ResolveBuiltin(cursor);
+    skipped.parameters = cursor;
+    if (skipped.command != Command::If) return Error::None;
+    Cursor statement;
+    RETURN_IF_FAILED(FindOneLineStatement(cursor, statement));
+    if (statement) skipped.command = Command::DoIf;
+    return Error::None;
+}
+
+Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {
+    Evaluator& eval = *context.eval;
+    const ScopedValue text(eval.errorStmt, skipped.text);
+    eval.failedStmt.clear();
+
+    StatementScope scope(context);
+    const Keyword keyword{Keyword::Kind::Builtin,
+                          skipped.command == Command::ElseIf ? Command::If : skipped.command};
+    Cursor cursor = skipped.parameters;
+    MCVal result;
+    const Error error = ParseAndCall(context, keyword, cursor, true, result);
+    if (Failed(error) && eval.failedStmt.empty()) eval.failedStmt = skipped.text;
+    return Failed(error) ? error : scope.Flush();
+}

@@ -1,0 +1,275 @@
+#include "interp/parse/var_ref.h"
+
+#include "base/convert.h"
+#include "base/number_text.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/operands/subscripts.h"
+#include "interp/parse/expression.h"
+#include "interp/parse/scopes.h"
+#include "interp/run/status_cells.h"
+#include "interp/values/handles.h"
+#include "interp/values/objects.h"
+#include "interp/values/string_list.h"
+#include "platform/stack_space.h"
+
+namespace {
+
+// A single integer in square brackets. The cursor stands at the "[".
+Error ParseIndex(stmacrocontext& context, Cursor& cursor, int32_t& index) {
+    if (*AfterBlanks(++cursor) == ':') return Error::WrongParameterType;
+    MCVal value;
+    RETURN_IF_FAILED(EvalOperand(context, cursor, Bound::Bracketed, value, Want::NewVariable));
+    const auto rounded = RoundToInt32Checked(value.re, UnsignedRange::Accept);
+    if (!rounded.Fits()) return Error::IntegerOverflow;
+    if (*cursor != ']') return Error::BadBracket;
+    ++cursor;
+    index = rounded.value;
+    return Error::None;
+}
+
+bool TakesSubscripts(VarRef variable) {
+    const stvector* block = variable.Vector();
+    return block ? block->elemType != ElemType::RawDouble : variable.Kind() == VarKind::String;
+}
+
+// Reads one reference, a name at a time.
+class ReferenceParser {
+public:
+    ReferenceParser(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference)
+        : context_(context), cursor_(cursor), lookUp_(lookUp), reference_(reference) {}
+
+    Error Parse() {
+        if (*cursor_ == '!') return ParseSystemVariable();
+        if (cursor_[0] == '.' && cursor_[1] == '{') RETURN_IF_FAILED(EnterNumberedTable());
+        RETURN_IF_FAILED(ParseName());
+        while (MemberFollows()) RETURN_IF_FAILED(ParseMember());
+        const bool strayDot = *cursor_ == '.' && ScanOperator(cursor_).what.op == Op::None;
+        return strayDot ? Error::UnknownOperator : Error::None;
+    }
+
+private:
+    bool MemberFollows() const {
+        return cursor_[0] == '.' && (IsNameStart(cursor_[1]) || cursor_[1] == '[');
+    }
+
+    Error Find(std::string_view name, LookUp lookUp) {
+        VarRef variable;
+        if (!isMember_) {
+            RETURN_IF_FAILED(FindOrCreateVar(context_, name, lookUp, variable));
+        } else if (VarTable* members = ObjectMembers(object_)) {
+            RETURN_IF_FAILED(FindOrCreateIn(*members, name, lookUp, variable));
+        }
+        reference_ = {.kind = variable ? RefKind::Variable : RefKind::Missing, .var = variable};
+        return Error::None;
+    }
+
+    // Where a subscript has nothing to select from, it becomes a part of the name: a[3].
+    Error ParseName() {
+        std::string_view name = IdentifierAt(cursor_);
+        if (name.empty()) return *cursor_ == ')' ? Error::BadBracket : Error::BadSymbolName;
+        cursor_ = name.end();
+
+        std::string subscripted;
+        while (*cursor_ == '[') {
+            RETURN_IF_FAILED(Find(name, {VarKind::None}));
+            if (TakesSubscripts(reference_.var)) {
+                return ParseSubscript(context_, ++cursor_, lookUp_.isOperand, reference_);
+            }
+            RETURN_IF_FAILED(ParseIndex(context_, cursor_, reference_.index));
+            if (ListTable(reference_.var.GetNumber())) {
+                reference_.kind = RefKind::ListItem;
+                return Error::None;
+            }
+            if (reference_.index < 0) return Error::NegativeIndex;
+            subscripted = std::string(name) + "[" + std::to_string(reference_.index) + "]";
+            name = subscripted;
+        }
+        if (!MemberFollows()) return Find(name, lookUp_);
+        return Find(name, {.kind = VarKind::Number, .create = lookUp_.create});
+    }
+
+    Error ParseMember() {
+        if (reference_.kind == RefKind::Variable && lookUp_.create) {
+            if (reference_.var.Kind() != VarKind::Number) return Error::WrongParameterType;
+            RETURN_IF_FAILED(CreateObjectTable(reference_.var));
+        }
+        MCVal holder;
+        RETURN_IF_FAILED(ReadReference(context_, reference_, holder));
+        object_ = holder.kind == ValueKind::Real ? holder.re : 0;
+        isMember_ = true;
+        return *++cursor_ == '[' ? ParseNumberedMember() : ParseName();
+    }
+
+    // object.[n]
+    Error ParseNumberedMember() {
+        int32_t number;
+        RETURN_IF_FAILED(ParseIndex(context_, cursor_, number));
+        const VarTable* members = ObjectMembers(object_);
+        const VarRef member = members ? (*members)[number] : VarRef();
+        if (!member.Exists()) return Error::BadIndex;
+
+        g_ResultCells[0] = static_cast<int32_t>(member.Kind());
+        g_ResultCells[1] = static_cast<int32_t>(ReferenceWord(member));
+        g_LastMemberName = member.Name();
+        reference_ = {.kind = RefKind::Variable, .var = member};
+        return Error::None;
+    }
+
+    // .{n}member, with the object's place in the registry.
+    Error EnterNumberedTable() {
+        cursor_ += 2;
+        const auto slot = ParseUnsigned(IdentifierAt(cursor_), 10);
+        cursor_ += slot.length;
+        if (!Accept(cursor_, '}')) return Error::BadBracket;
+        Accept(cursor_, '.');
+        if (!GetSymbolTableSlot(slot.value)) return Error::WrongParameterType;
+        object_ = kObjectHandles.Handle(slot.value);
+        isMember_ = true;
+        return Error::None;
+    }
+
+    Error ParseSystemVariable() {
+        const std::string_view name = IdentifierAt(cursor_ + 1);
+        reference_ = {.kind = RefKind::System, .sysVar = FindSysVar(name)};
+        if (reference_.sysVar == SysVar::None) return Error::BadSymbolName;
+        cursor_ = name.end();
+        return *cursor_ == '[' ? ParseIndex(context_, cursor_, reference_.index) : Error::None;
+    }
+
+    stmacrocontext& context_;
+    Cursor& cursor_;
+    const LookUp lookUp_;
+    Reference& reference_;
+    bool isMember_ = false;
+    double object_ = 0;  // Whose member the next name is.
+};
+
+MCVal ValueOfObject(VarRef variable, const stvector& block) {
+    if (block.elemType == ElemType::RawDouble && block.count == 2) {
+        return MCVal::FromComplex(*block.Data<Complex>());
+    }
+    const bool isOperand =
+        block.IsHn() || block.IsComplex() || block.elemType == ElemType::RealMatrix;
+    return isOperand ? MCVal::Lend(variable) : MCVal::FromVariable(variable);
+}
+
+MCVal ValueOfVariable(VarRef variable) {
+    const VarKind kind = variable.Kind();
+    if (kind == VarKind::Number) return MCVal::FromReal(variable.GetNumber());
+    if (kind == VarKind::String) return MCVal::FromVariable(variable);
+    if (const stvector* block = variable.Vector()) return ValueOfObject(variable, *block);
+    return {.kind = ValueKind::Undefined};
+}
+
+Error TextValue(const char* text, MCVal& value) {
+    value = MCVal::FromText(text ? text : "");
+    return text ? Error::None : Error::StringOverflow;
+}
+
+Error ExternalFunctionAddress(stmacrocontext& context, Cursor& cursor, void*& address) {
+    Keyword keyword;
+    RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
+    if (keyword.kind != Keyword::Kind::External) return Error::UndefinedVariable;
+    if (!g_Hooks.findExternal) return Error::NotSupported;
+    return g_Hooks.findExternal(context, keyword, address);
+}
+
+Error ElementAddress(const Reference& element, void*& address) {
+    stvector* block = element.var.Vector();
+    if (!block || block->aux != 0) return Error::WrongParameterType;
+    if (element.index >= block->count) return Error::BadIndex;
+    address = block->Data() + int64_t{element.index} * VectElemSize(block->elemType);
+    return Error::None;
+}
+
+// What has no place of its own is given the address of a copy.
+Error AddressOfCopy(stmacrocontext& context, const Reference& reference, void*& address) {
+    static double numberCell;
+    MCVal value;
+    RETURN_IF_FAILED(ReadReference(context, reference, value));
+    numberCell = value.re;
+    address = value.Text() ? const_cast<char*>(value.Text()) : static_cast<void*>(&numberCell);
+    return Error::None;
+}
+
+}  // namespace
+
+Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference) {
+    if (IsStackNearlyFull()) return Error::OutOfMemory;
+    if (context.eval->flags.Has(Interp::Quiet)) lookUp.create = false;
+
+    if (Accept(cursor, '(')) {
+        RETURN_IF_FAILED(ParseVarRef(context, cursor, lookUp, reference));
+        return Accept(cursor, ')') ? Error::None : Error::BadBracket;
+    }
+    RETURN_IF_FAILED(ReferenceParser(context, cursor, lookUp, reference).Parse());
+    SkipBlanks(cursor);
+    return Error::None;
+}
+
+Error FindVariable(stmacrocontext& context, std::string_view name, LookUp lookUp,
+                   Reference& reference) {
+    const std::string text(name);
+    Cursor cursor = AfterBlanks(text.c_str());
+    RETURN_IF_FAILED(ParseVarRef(context, cursor, lookUp, reference));
+    return *cursor ? Error::BadSymbolName : Error::None;
+}
+
+Error ReadReference(stmacrocontext& context, const Reference& reference, MCVal& value) {
+    switch (reference.kind) {
+        case RefKind::Missing:
+        case RefKind::Variable: value = ValueOfVariable(reference.var); return Error::None;
+        case RefKind::Element: {
+            const stvector* block = reference.var.Vector();
+            if (!block || block->aux != 0) return Error::WrongParameterType;
+            value = MCVal::FromReal(0);
+            value.re = VectGetDouble(block, reference.index, &value.ext);
+            return Error::None;
+        }
+        case RefKind::Character:
+            value = MCVal::FromReal(ReadCharacter(reference));
+            return Error::None;
+        case RefKind::Substring:
+            return TextValue(
+                context.eval->scratch.Push(SubstringText(reference), StrScratch::kCopyLimit),
+                value);
+        case RefKind::Selection: return ReadIndexed(context, reference, value);
+        case RefKind::ListItem: {
+            std::string_view item;
+            RETURN_IF_FAILED(GetListItem(reference.var.GetNumber(), reference.index, item));
+            return TextValue(context.eval->KeepText(item), value);
+        }
+        case RefKind::System:
+            return ReadSystemVariable(context, reference.sysVar, reference.index, value);
+    }
+    return Error::Internal;
+}
+
+Error VarPtr(stmacrocontext& context, Cursor& cursor, void*& address) {
+    if (*cursor == '.') return ExternalFunctionAddress(context, cursor, address);
+
+    const Cursor start = cursor;
+    Reference reference;
+    RETURN_IF_FAILED(ParseVarRef(context, cursor, {.isOperand = true}, reference));
+    switch (reference.kind) {
+        case RefKind::Missing: return ExternalFunctionAddress(context, cursor = start, address);
+        case RefKind::Variable:
+            address = reference.var.Address();
+            return address ? Error::None : Error::WrongParameterType;
+        case RefKind::Element: return ElementAddress(reference, address);
+        case RefKind::Character: return CharacterAddress(reference, address);
+        case RefKind::Selection: {
+            double* element = nullptr;
+            RETURN_IF_FAILED(IndexedElemAddress(reference, element));
+            address = element;
+            return Error::None;
+        }
+        default:
+            if (reference.sysVar == SysVar::Result && reference.index != -1) {
+                address = &g_ResultCells[reference.index & (g_ResultCells.size() - 1)];
+                return Error::None;
+            }
+            return AddressOfCopy(context, reference, address);
+    }
+}

@@ -1,0 +1,133 @@
+#include "interp/values/objects.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/ascii.h"
+#include "interp/values/handles.h"
+
+namespace {
+
+struct Object {
+    std::shared_ptr<VarTable> members;  // Null in a free slot.
+    std::vector<std::string> names;
+};
+
+std::vector<Object> g_SymbolTables;
+
+constexpr TableSize kMemberTableSize{50, 512, 37};
+
+Object* FindObject(double handle) {
+    const auto slot = kObjectHandles.Slot(handle);
+    return slot && GetSymbolTableSlot(*slot) ? &g_SymbolTables[*slot] : nullptr;
+}
+
+std::string NameForObjectOf(VarRef variable) {
+    const VarTable& table = *variable.Table();
+    const bool isMember =
+        table.Role() == TableRole::Members && GetSymbolTableSlot(table.RoleIndex());
+    std::string name = isMember ? g_SymbolTables[table.RoleIndex()].names.front() + "." : "";
+    return name.append(variable.Name());
+}
+
+// Puts a new, empty object where the variable's handle points, or else into a free slot.
+Error MakeObject(VarRef variable) {
+    if (!variable.Exists()) return Error::UndefinedVariable;
+    const auto free = std::ranges::find(g_SymbolTables, nullptr, &Object::members);
+    const uint32_t slot =
+        kObjectHandles.Slot(variable.GetNumber()).value_or(free - g_SymbolTables.begin());
+    if (slot >= kObjectHandles.count) return Error::OutOfMemory;
+
+    Object object{VarTable::Create(TableRole::Members, slot, kMemberTableSize),
+                  {NameForObjectOf(variable)}};
+    if (!object.members) return Error::OutOfMemory;
+    variable.SetNumber(kObjectHandles.Handle(slot));
+    if (slot >= g_SymbolTables.size()) g_SymbolTables.resize(slot + 1);
+    g_SymbolTables[slot] = std::move(object);
+    return Error::None;
+}
+
+bool BelongsTo(double handle, const std::string& ownerName) {
+    const auto names = ObjectNames(handle);
+    return !names.empty() && StartsWithNoCase(names.front(), ownerName + ".");
+}
+
+Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into) {
+    VarRef copy = into.Find(member.Name());
+    if (!copy) copy = into.Add(member.Name(), member.Kind());
+    if (!copy) return Error::OutOfMemory;
+
+    if (member.Kind() == VarKind::String) return copy.SetText(member.Text());
+    if (const stvector* block = member.Vector()) {
+        RETURN_IF_FAILED(copy.ChangeVarKind(VarKind::Object));
+        return VectCopy(*copy.Holder(), *block);
+    }
+    if (BelongsTo(member.GetNumber(), ownerName)) {
+        return CopyObjectMembers(member.GetNumber(), copy, CopyMode::Replace);
+    }
+    copy.SetNumber(member.GetNumber());
+    return Error::None;
+}
+
+}  // namespace
+
+VarTable* GetSymbolTableSlot(uint32_t slot) {
+    return slot < g_SymbolTables.size() ? g_SymbolTables[slot].members.get() : nullptr;
+}
+
+VarTable* ObjectMembers(double handle) {
+    const Object* object = FindObject(handle);
+    return object ? object->members.get() : nullptr;
+}
+
+std::span<const std::string> ObjectNames(double handle) {
+    const Object* object = FindObject(handle);
+    return object ? object->names : std::span<const std::string>();
+}
+
+Error CreateObjectTable(VarRef variable) {
+    return FindObject(variable.GetNumber()) ? Error::None : MakeObject(variable);
+}
+
+Error CopyObjectMembers(double source, VarRef target, CopyMode mode) {
+    if (!FindObject(source)) return Error::UndefinedVariable;
+    const Object original = *FindObject(source);  // Stays whole, whatever the target replaces.
+
+    if (DoubleEquals(target.GetNumber(), source)) {
+        if (mode == CopyMode::Merge) return Error::None;
+        target.SetNumber(0);
+    }
+    RETURN_IF_FAILED(mode == CopyMode::Merge ? CreateObjectTable(target) : MakeObject(target));
+    Object* copy = FindObject(target.GetNumber());
+    if (!copy) return Error::UndefinedVariable;
+
+    for (const std::string& name : original.names) {
+        if (std::ranges::count(copy->names, name) == 0) copy->names.push_back(name);
+    }
+    const std::shared_ptr<VarTable> into = copy->members;
+    for (EntryNumber entry = 1, count = original.members->Count(); entry <= count; ++entry) {
+        const VarRef member = (*original.members)[entry];
+        if (member != target) RETURN_IF_FAILED(CopyMember(member, original.names.front(), *into));
+    }
+    return Error::None;
+}
+
+bool OwnsObject(VarRef variable) {
+    const Object* object = FindObject(variable.GetNumber());
+    return object && EqualsNoCase(object->names.front(), NameForObjectOf(variable));
+}
+
+void ReleaseObject(double handle) {
+    Object* object = FindObject(handle);
+    if (!object || VarTable::AnyHolds(handle, object->members.get())) return;
+
+    std::vector<double> parts;
+    for (EntryNumber entry = 1; entry <= object->members->Count(); ++entry) {
+        const VarRef member = (*object->members)[entry];
+        if (OwnsObject(member)) parts.push_back(member.GetNumber());
+    }
+    *object = {};
+    std::ranges::for_each(parts, ReleaseObject);
+}
+
+void FreeAllSymbolTables() { g_SymbolTables.clear(); }

@@ -1,0 +1,144 @@
+#include "interp/values/temp_pool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kLargeBlockSize = 65536;
+
+// Readers may look this far behind the last element, and a byte string finds its NUL there.
+constexpr int64_t kSlack = 16;
+
+// Operators consume what was made last, so a released block is looked for only near the top.
+constexpr size_t kReuseDepth = 4;
+
+// Changes type and count without the cost of clearing the elements, if the block is big enough.
+bool ReuseAsItIs(stvector* block, ElemType type, int64_t count) {
+    if (!block || !IsKnownElemType(type) || count < 0 || count > kMaxVectorCount) return false;
+    const int64_t bytes = count * VectElemSize(type);
+    if (block->DataCapacity() < bytes + kSlack) return false;
+    block->elemType = type;
+    block->count = count;
+    block->bytesUsed = bytes;
+    block->bytesAlloc = block->BlockSize();
+    std::memset(block->Data() + bytes, 0, kSlack);
+    return true;
+}
+
+}  // namespace
+
+stvector* TempArrayPool::Take(ElemType type, int64_t count) {
+    Slot& slot = NextSlot();
+    if (!ReuseAsItIs(slot.block, type, count)) {
+        VectFree(slot.block);
+        if (Failed(VectAlloc(slot.block, count, type))) return nullptr;
+    }
+    stvector& block = *slot.block;
+    block.blockFlags = BlockFlag::Pooled;
+    block.flags = {};
+    block.aux = 0;
+    block.cols = block.IsHn() ? 0 : block.IsComplex() ? count / 2 : count;
+    block.rows = block.IsHn() ? 0 : 1;
+    NoteSize(block);
+    return &block;
+}
+
+stvector* TempArrayPool::TakeZeroed(ElemType type, int64_t count) {
+    stvector* block = Take(type, count);
+    if (block) std::ranges::fill(block->Bytes(), 0);
+    return block;
+}
+
+stvector* TempArrayPool::TakeLike(const stvector& pattern, ElemType type, int64_t count) {
+    const stvector shape = pattern;
+    stvector* block = Take(type, count);
+    if (!block) return nullptr;
+    block->CopyShapeFrom(shape);
+    block->flags.Clear(VectFlag::LockedPages);
+    return block;
+}
+
+stvector* TempArrayPool::Copy(const stvector& source) {
+    stvector* block = TakeLike(source, source.elemType, VectElemCount(source));
+    if (!block) return nullptr;
+    const int64_t bytes = std::min(block->bytesUsed, source.DataCapacity());
+    std::memmove(block->Data(), source.Data(), bytes);
+    block->blockFlags.Set(source.blockFlags & BlockFlag::SecondSqrtMethod);
+    return block;
+}
+
+stvector* TempArrayPool::TakeByteString(std::string_view text) {
+    stvector* block = Take(ElemType::UInt8, static_cast<int64_t>(text.size()) + 1);
+    if (!block) return nullptr;
+    *std::ranges::copy(text, block->Data<char>()).out = '\0';
+    block->flags = VectFlag::BigString;
+    block->cols = static_cast<int64_t>(text.size());
+    return block;
+}
+
+stvector* TempArrayPool::Adopt(VectorPtr block) {
+    if (!block) return nullptr;
+    Slot& slot = NextSlot();
+    VectFree(slot.block);
+    slot.block = block.Release();
+    slot.block->blockFlags.Set(BlockFlag::Pooled);
+    NoteSize(*slot.block);
+    return slot.block;
+}
+
+void TempArrayPool::Release(stvector* block) {
+    if (Slot* slot = Find(block)) slot->released = true;
+}
+
+stvector** TempArrayPool::HolderOf(const stvector* block) {
+    Slot* slot = Find(block);
+    if (!slot) return nullptr;
+    holdsLargeBlock_ = true;  // It may be about to become one.
+    return &slot->block;
+}
+
+Error TempArrayPool::MakeWritable(MCVal& operand) {
+    if (!operand.borrowed) return Error::None;
+    stvector* copy = Copy(*operand.pData);
+    if (!copy) return Error::CannotCreateVector;
+    operand.pData = copy;
+    operand.borrowed = false;
+    operand.var = {};
+    return Error::None;
+}
+
+TempArrayPool::Slot& TempArrayPool::NextSlot() {
+    size_t index = level_;
+    for (size_t depth = 1; depth <= std::min(level_, kReuseDepth); ++depth) {
+        if (slots_[level_ - depth].released) index = level_ - depth;
+    }
+    if (index == level_) ++level_;
+    if (index == slots_.size()) slots_.emplace_back();
+    slots_[index].released = false;
+    return slots_[index];
+}
+
+TempArrayPool::Slot* TempArrayPool::Find(const stvector* block) {
+    for (size_t index = level_; block && index-- > 0;) {
+        if (slots_[index].block == block) return &slots_[index];
+    }
+    return nullptr;
+}
+
+void TempArrayPool::NoteSize(const stvector& block) {
+    holdsLargeBlock_ |= block.BlockSize() > kLargeBlockSize;
+}
+
+void TempArrayPool::FreeLargeBlocks() {
+    holdsLargeBlock_ = false;
+    for (size_t index = 0; index < slots_.size(); ++index) {
+        stvector*& block = slots_[index].block;
+        if (block && index >= level_ && block->BlockSize() > kLargeBlockSize) VectFree(block);
+        if (block) NoteSize(*block);
+    }
+}
+
+void TempArrayPool::FreeFrom(size_t level) {
+    for (size_t index = level; index < slots_.size(); ++index) VectFree(slots_[index].block);
+}

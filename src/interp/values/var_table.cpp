@@ -1,0 +1,93 @@
+#include <vector>
+
+#include "interp/values/variable.h"
+
+namespace {
+
+// For every place in VarTable::live_ that was ever used, the id that its last table had.
+std::vector<uint32_t>& LastIds() {
+    static auto& ids = *new std::vector<uint32_t>;  // Outlives the tables that are globals.
+    return ids;
+}
+
+}  // namespace
+
+std::shared_ptr<VarTable> VarTable::Create(TableRole role, int roleIndex, TableSize size,
+                                           Flags<TableFlag> flags) {
+    std::shared_ptr<VarTable> table(new VarTable(role, roleIndex));
+    return Failed(table->Recreate(size, flags)) ? nullptr : table;
+}
+
+VarTable::~VarTable() {
+    if (!names_) return;
+    FreeBlocks();
+    Withdraw();
+}
+
+void VarTable::Clear() {
+    FreeBlocks();
+    names_->Clear();
+}
+
+Error VarTable::Recreate(TableSize size, Flags<TableFlag> flags) {
+    auto names = sthashlist::Create(size, flags);
+    if (!names) return Error::OutOfMemory;
+    names->KeepOutgrownPools();
+
+    const std::lock_guard lock(g_NameTableLock);
+    if (names_) {
+        FreeBlocks();
+        Withdraw();
+    }
+    if (!Enrol()) return Error::OutOfMemory;
+    names_ = std::move(names);
+    return Error::None;
+}
+
+bool VarTable::AnyHolds(double handle, const VarTable* except) {
+    for (const VarTable* table : std::span(live_).first(LastIds().size())) {
+        if (!table || table == except) continue;
+        for (EntryNumber entry = 1; entry <= table->Count(); ++entry) {
+            if (DoubleEquals((*table)[entry].GetNumber(), handle)) return true;
+        }
+    }
+    return false;
+}
+
+bool VarTable::Enrol() {
+    std::vector<uint32_t>& lastIds = LastIds();
+    const size_t place = std::ranges::find(live_, nullptr) - live_.begin();
+    if (place == kMaxTables) return false;
+    if (place == lastIds.size()) lastIds.push_back(static_cast<uint32_t>(place));
+    id_ = lastIds[place] += kMaxTables;
+    live_[place] = this;
+    return true;
+}
+
+void VarTable::Withdraw() {
+    const std::lock_guard lock(g_NameTableLock);
+    live_[id_ % kMaxTables] = nullptr;
+}
+
+void VarTable::FreeBlocks() {
+    for (EntryNumber entry = 1; entry <= Count(); ++entry) {
+        if (stvector** holder = (*this)[entry].Holder()) VectFree(*holder);
+    }
+}
+
+uint32_t ReferenceWord(VarRef variable) {
+    constexpr uint32_t kTableForm = 1 << 29;
+    constexpr int kTableShift = 14;
+    constexpr uint32_t kFirstFrameTable = 30719;  // Deeper levels count down from here.
+
+    const VarTable* table = variable.Table();
+    if (!table) return 0;
+    const auto inTable = [&](uint32_t number) {
+        return kTableForm | number << kTableShift | variable.Index();
+    };
+    switch (table->Role()) {
+        case TableRole::Frame: return inTable(kFirstFrameTable - table->RoleIndex());
+        case TableRole::Members: return inTable(table->RoleIndex());
+        default: return variable.Index();
+    }
+}

@@ -1,0 +1,285 @@
+#include "interp/values/variable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/bytes.h"
+#include "base/text.h"
+
+// A string's text block is a 16-bit capacity, the characters and a NUL. It lies directly behind the
+// name, or, with a capacity of 1, inside the value.
+
+namespace {
+
+constexpr uint32_t kPrefix = sizeof(stvarentry);
+constexpr uint32_t kCapacityBytes = sizeof(uint16_t);
+constexpr size_t kFirstCapacity = 20;
+constexpr size_t kSpareCapacity = 20;
+
+constexpr uint32_t TextBlockSize(size_t capacity) {
+    return static_cast<uint32_t>(kCapacityBytes + capacity + 1);
+}
+
+// A string variable together with its pool, for as long as the pool does not move.
+struct StringPlace {
+    explicit StringPlace(VarRef variable)
+        : names(variable.Table()->Names()),
+          entry(*variable.Entry()),
+          nameEnd(names.NameOffset(variable.Index()) +
+                  static_cast<uint32_t>(variable.Name().size()) + 1) {}
+
+    bool IsInValue() const { return entry.string.offset < nameEnd; }
+
+    size_t Capacity() const {
+        return LoadUnaligned<uint16_t>(names.Pool() + entry.string.offset - kCapacityBytes);
+    }
+
+    // Whether nothing lies in the pool behind this variable.
+    bool IsLast() const {
+        return nameEnd + (IsInValue() ? 0 : TextBlockSize(Capacity())) == names.PoolUsed();
+    }
+
+    void UseBlockBehindName() { entry.string.offset = nameEnd + kCapacityBytes; }
+
+    void UseBlockBehindName(size_t capacity) {
+        UseBlockBehindName();
+        StoreUnaligned(names.Pool() + nameEnd, static_cast<uint16_t>(capacity));
+        names.Pool()[entry.string.offset + capacity] = '\0';
+    }
+
+    void UseValue(char first) {
+        const auto offset = static_cast<uint32_t>(entry.string.text - names.Pool());
+        entry.string = {offset, 1, {first, '\0'}};
+    }
+
+    // A block in the middle of the pool cannot be given back, but it can be taken up again.
+    void LeaveBlock() {
+        if (IsInValue()) return;
+        entry.hasOldText = !IsLast() || Failed(names.SetPoolUsed(nameEnd));
+    }
+
+    sthashlist& names;
+    stvarentry& entry;
+    uint32_t nameEnd;
+};
+
+// Makes the variable a number that owns nothing.
+void ReleaseValue(VarRef variable) {
+    stvarentry& entry = *variable.Entry();
+    if (entry.kind == VarKind::String) StringPlace(variable).LeaveBlock();
+    if (entry.kind == VarKind::Object) VectFree(*variable.Holder());
+    entry.kind = VarKind::Number;
+    entry.number = 0;
+}
+
+void InstallBlock(VarRef variable, VectorPtr block) {
+    ReleaseValue(variable);
+    variable.Entry()->kind = VarKind::Object;
+    variable.Entry()->vector = block.Release();
+}
+
+void MakeString(VarRef variable) {
+    ReleaseValue(variable);
+    StringPlace place(variable);
+    place.entry.kind = VarKind::String;
+    place.entry.hasOldText ? place.UseBlockBehindName() : place.UseValue('\0');
+    place.entry.hasOldText = false;
+}
+
+std::string_view BytesAsText(const stvector* block) {
+    if (!block) return {};
+    return {block->Data<char>(), StrLenLimit(block->Data<char>(), block->DataCapacity() - 1)};
+}
+
+Error GrowPlainString(VarRef variable, size_t length) {
+    const StringPlace old(variable);
+    const std::string text(variable.Text(), old.Capacity());
+    size_t capacity = length;
+    if (old.IsLast()) {
+        if (old.IsInValue()) capacity = std::max(length, kFirstCapacity);
+        RETURN_IF_FAILED(old.names.SetPoolUsed(old.nameEnd + TextBlockSize(capacity)));
+    } else {
+        capacity = std::min(length + kSpareCapacity, kMaxStringCapacity);
+        RETURN_IF_FAILED(old.names.Relocate(variable.Index(), kPrefix, TextBlockSize(capacity)));
+    }
+    StringPlace grown(variable);
+    grown.UseBlockBehindName(capacity);
+    grown.entry.hasOldText = false;
+    std::fill(std::ranges::copy(text, variable.Text()).out, variable.Text() + capacity, '\0');
+    return Error::None;
+}
+
+Error GrowBigString(stvector*& block, size_t length) {
+    if (length >= kMaxVectorCount) return Error::StringOverflow;
+
+    // The text may have been written past the bytes in use, and only those are kept.
+    const int64_t count = block->count;
+    block->bytesUsed = std::max<int64_t>(block->bytesUsed, BytesAsText(block).size());
+    const Error error = VectAlloc(block, length + 1, ElemType::UInt8, VectOption::Keep);
+    block->count = block->bytesUsed = count;
+    return Failed(error) ? Error::OutOfMemory : Error::None;
+}
+
+// Measuring a long text for every append would take quadratic time, so the search for its end
+// starts shortly before the length that was stored last.
+size_t BigStringEnd(const stvector& block) {
+    constexpr int64_t kLookBack = 256;
+    const char* text = block.Data<char>();
+    size_t end = std::max<int64_t>(std::min(block.cols, block.bytesUsed) - kLookBack, 0);
+    end += StrLenLimit(text + end, block.DataCapacity() - 1 - end);
+    while (end > 0 && text[end - 1] == '\0') --end;
+    return end;
+}
+
+Error WriteTextAt(VarRef variable, size_t position, std::string_view text) {
+    std::string copy;
+    if (!variable.HasText() || variable.Capacity() < position + text.size()) {
+        text = copy = text;  // It may lie in what is about to move.
+        if (!variable.HasText()) MakeString(variable);
+        RETURN_IF_FAILED(variable.GrowStringVar(position + text.size()));
+    }
+    std::memmove(variable.Text() + position, text.data(), text.size());
+    variable.SetLength(position + text.size());
+    return Error::None;
+}
+
+}  // namespace
+
+std::string_view VarRef::Name() const { return Exists() ? Table()->Names().Name(entry_) : ""; }
+
+void VarRef::SetNumber(double value) const {
+    stvarentry* entry = Entry();
+    if (!entry) return;
+    if (entry->kind != VarKind::Number) ReleaseValue(*this);
+    entry->number = value;
+}
+
+stvector** VarRef::Holder() const {
+    return Kind() == VarKind::Object ? reinterpret_cast<stvector**>(Entry()) : nullptr;
+}
+
+bool VarRef::IsBigString() const {
+    const stvector* block = Vector();
+    return block && block->elemType == ElemType::UInt8 && block->IsBigString();
+}
+
+char* VarRef::Text() const {
+    if (Kind() == VarKind::String) return Table()->Names().Pool() + Entry()->string.offset;
+    if (IsBigString()) return Vector()->Data<char>();
+    static char nowhere;
+    nowhere = '\0';
+    return &nowhere;
+}
+
+size_t VarRef::Capacity() const {
+    if (Kind() == VarKind::String) return LoadUnaligned<uint16_t>(Text() - kCapacityBytes);
+    return IsBigString() ? Vector()->DataCapacity() - 1 : 0;
+}
+
+size_t VarRef::Length() const { return StrLenLimit(Text(), Capacity()); }
+
+Error VarRef::GrowStringVar(size_t length) const {
+    if (!HasText()) return Error::StringOverflow;
+    if (length <= Capacity()) return Error::None;
+    if (IsBigString()) return GrowBigString(*Holder(), length);
+    return length > kMaxStringCapacity ? MakeBigString(length) : GrowPlainString(*this, length);
+}
+
+void VarRef::SetLength(size_t length) const {
+    length = std::min(length, Capacity());
+    Text()[length] = '\0';
+    if (!IsBigString()) return;
+    stvector& block = *Vector();
+    block.count = block.bytesUsed = block.cols = static_cast<int64_t>(length);
+}
+
+Error VarRef::SetText(std::string_view text) const {
+    return Exists() ? WriteTextAt(*this, 0, text) : Error::None;
+}
+
+Error VarRef::AppendText(std::string_view text) const {
+    if (!Exists()) return Error::None;
+    return WriteTextAt(*this, IsBigString() ? BigStringEnd(*Vector()) : Length(), text);
+}
+
+Error VarRef::ChangeVarKind(VarKind kind) const {
+    const stvarentry* entry = Entry();
+    if (!entry) return Error::WrongParameterType;
+    if (entry->kind == kind) return Error::None;
+
+    if (kind == VarKind::Object) {
+        VectorPtr placeholder;
+        if (Failed(VectAllocPlaceholder(placeholder.Holder()))) return Error::CannotCreateVector;
+        InstallBlock(*this, std::move(placeholder));
+    } else if (kind == VarKind::String) {
+        if (entry->kind == VarKind::Object && entry->hasOldText) return MakePlainString();
+        MakeString(*this);
+    } else {
+        ReleaseValue(*this);
+        Entry()->kind = kind;
+    }
+    return Error::None;
+}
+
+Error VarRef::MakeBigString(size_t capacity) const {
+    if (IsBigString()) return GrowStringVar(capacity);
+    if (!Exists()) return Error::WrongParameterType;
+    if (capacity >= kMaxVectorCount) return Error::StringOverflow;
+
+    const size_t length = Length();
+    VectorPtr block;
+    if (Failed(VectAlloc(block.Holder(), std::max(capacity, length) + 1, ElemType::UInt8))) {
+        return Error::OutOfMemory;
+    }
+    std::memcpy(block->Data(), Text(), length);
+    block->flags = VectFlag::BigString;
+    block->cols = static_cast<int64_t>(length);
+    InstallBlock(*this, std::move(block));
+    return Error::None;
+}
+
+Error VarRef::MakePlainString() const {
+    if (Kind() != VarKind::Object) return ChangeVarKind(VarKind::String);
+    const std::string text(BytesAsText(Vector()));
+    if (IsBigString() && text.size() > kMaxStringCapacity) return Error::None;
+    MakeString(*this);
+    return SetText(text);
+}
+
+Error VarRef::ShrinkToOneCharacter() const {
+    if (!Exists()) return Error::WrongParameterType;
+    const char first = *Text();
+    ReleaseValue(*this);
+    Entry()->kind = VarKind::String;
+    StringPlace(*this).UseValue(first);
+    return Error::None;
+}
+
+void* VarRef::Address() const {
+    switch (Kind()) {
+        case VarKind::String: return Text();
+        case VarKind::Object: return Vector() ? Vector()->Data() : nullptr;
+        default: return Entry();
+    }
+}
+
+// VarTable::Add stands here, beside the rest that knows how a text is laid out.
+VarRef VarTable::Add(std::string_view name, VarKind kind) {
+    if (role_ != TableRole::Locals && role_ != TableRole::Globals && Count() >= kMaxMembers) {
+        return {};
+    }
+    if (names_->IsCrowded() && Failed(names_->Grow())) return {};
+
+    const uint32_t tail = kind == VarKind::String ? TextBlockSize(kFirstCapacity) : 0;
+    const VarRef variable = (*this)[names_->Append(name, kPrefix, tail)];
+    if (!variable) return {};
+
+    variable.Entry()->kind = kind;
+    if (kind == VarKind::String) StringPlace(variable).UseBlockBehindName(kFirstCapacity);
+    if (kind == VarKind::Object && Failed(VectAllocPlaceholder(*variable.Holder()))) {
+        variable.Entry()->kind = VarKind::Declared;
+        return {};
+    }
+    return variable;
+}
