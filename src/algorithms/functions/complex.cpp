@@ -15,6 +15,8 @@ Complex Square(Complex z) { return {z.re * z.re - z.im * z.im, 2 * z.re * z.im};
 
 }  // namespace
 
+bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+
 double ComplexAbs(Complex z) { return std::sqrt(ComplexNorm(z)); }
 
 Complex ComplexExp(Complex z) {
@@ -93,6 +95,12 @@ Complex ComplexAsinh(Complex z) { return ComplexLog(z + ComplexSqrt(z * z + kOne
 Complex ComplexAcosh(Complex z) { return ComplexLog(z + ComplexSqrt(z * z - kOne)); }
 Complex ComplexAtanh(Complex z) { return kHalf * ComplexLog((kOne + z) / (kOne - z)); }
 Complex ComplexAcoth(Complex z) { return ComplexAtanh(kOne / z); }
+
+Complex ComplexSelfTest() {
+    // Volatile, or the compiler would do the work.
+    const volatile double seed = 1.25;
+    return ComplexSin(kHalf * (Complex{seed, 2} / Complex{3, seed}));
+}
 
 // The sum would cancel for a negative x.
 double RealAsinh(double x) {

@@ -5,6 +5,8 @@
 // Nothing here fails or keeps state; a pole gives an infinity or a NaN.
 #pragma once
 
+#include <limits>
+
 // Also the layout of one element of a complex matrix.
 struct Complex {
     double re = 0;
@@ -14,6 +16,8 @@ struct Complex {
 };
 
 constexpr Complex kImaginaryUnit{0, 1};
+constexpr Complex kComplexNaN{std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::quiet_NaN()};
 
 constexpr Complex operator-(Complex z) { return {-z.re, -z.im}; }
 constexpr Complex operator+(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
@@ -49,6 +53,7 @@ constexpr Complex& operator/=(Complex& a, Complex b) { return a = a / b; }
 constexpr Complex ComplexConj(Complex z) { return {z.re, -z.im}; }
 constexpr Complex TimesI(Complex z) { return {-z.im, z.re}; }
 
+bool IsFinite(Complex z);
 double ComplexAbs(Complex z);
 Complex ComplexExp(Complex z);
 
@@ -86,6 +91,9 @@ Complex ComplexAsinh(Complex z);
 Complex ComplexAcosh(Complex z);
 Complex ComplexAtanh(Complex z);
 Complex ComplexAcoth(Complex z);
+
+// A fixed computation for ParProcTest to time.
+Complex ComplexSelfTest();
 
 // The real counterparts that the language does not take from the C library.
 double RealAsinh(double x);
