@@ -1,3 +1,7 @@
 #include "special/builtins.h"
 
-void RegisterSpecialBuiltins() {}
+void RegisterSpecialBuiltins() {
+    RegisterChessBuiltins();
+    RegisterNamedFunctionBuiltins();
+    RegisterSpecialFunctionBuiltins();
+}

@@ -3,3 +3,7 @@
 
 // Registers every topic of this folder.
 void RegisterSpecialBuiltins();
+
+void RegisterChessBuiltins();
+void RegisterNamedFunctionBuiltins();
+void RegisterSpecialFunctionBuiltins();

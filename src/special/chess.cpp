@@ -1,0 +1,106 @@
+// The chess built-ins. The game record holds addresses that the macro wrote, so each built-in
+// probes the arrays that it is going to use.
+
+#include <algorithm>
+
+#include "algorithms/games/chess_moves.h"
+#include "algorithms/games/chess_play.h"
+#include "algorithms/games/chess_search.h"
+#include "algorithms/games/chess_tree.h"
+#include "interp/dispatch.h"
+#include "interp/run/pump.h"
+#include "platform/address_probe.h"
+#include "special/builtins.h"
+
+namespace {
+
+constexpr int kMessagesPerGroup = 500;
+
+template <typename Record>
+Record* RecordAt(const Call& call, int k) {
+    const auto bytes = call.WritableBytes(k, sizeof(Record));
+    return bytes ? reinterpret_cast<Record*>(bytes->data()) : nullptr;
+}
+
+bool HasBoard(const stchessgame* game) { return game && IsWritable(game->board, kBoardBytes); }
+
+bool CanEvaluate(const stchessgame* game) {
+    return HasBoard(game) && IsReadable(game->pieceValues, kPieceValueCount * sizeof(uint16_t));
+}
+
+bool HasHistory(const stchessgame& game) { return IsWritable(game.history, kHistoryBytes); }
+
+bool CanReplay(const stchessgame& game, int levels) {
+    return IsWritable(game.slotCounts, levels) && IsWritable(game.slotIndexes, levels) &&
+           IsWritable(game.moveTable, std::max(game.capacity, 0) * sizeof(uint16_t)) &&
+           HasHistory(game);
+}
+
+bool CanSearch(const stchessgame& game) {
+    return CanEvaluate(&game) && CanReplay(game, game.depth) &&
+           IsWritable(game.slotCountCopies, game.depth) &&
+           IsReadable(game.breadths, BreadthEntry(game.depth, game.depth) + 1);
+}
+
+// quoChessWert(game)
+Error Evaluate(Call& call) {
+    auto* game = RecordAt<stchessgame>(call, 0);
+    if (!game || !game->board || game->rowStride != kRowStride) return call.Return(0);
+    if (!CanEvaluate(game)) return Error::BadAddress;
+    return call.Return(ChessEvaluate(*game));
+}
+
+// quoChessZgfge(game, state)
+Error NextMove(Call& call) {
+    auto* game = RecordAt<stchessgame>(call, 0);
+    auto* scan = RecordAt<ChessScan>(call, 1);
+    if (!CanEvaluate(game) || !scan) return Error::BadAddress;
+    return call.Return(ChessNextMove(*game, *scan));
+}
+
+// quoChessZafWert(game, move)
+Error PlayMove(Call& call) {
+    auto* game = RecordAt<stchessgame>(call, 0);
+    if (!CanEvaluate(game) || !HasHistory(*game)) return Error::BadAddress;
+    return call.Return(ChessMakeMove(*game, static_cast<ChessMove>(call.Int(1))));
+}
+
+// quoChessReko(game)
+Error Rebuild(Call& call) {
+    auto* game = RecordAt<stchessgame>(call, 0);
+    if (!HasBoard(game)) return Error::BadAddress;
+    const bool replays = CanRebuildLevel(*game) && game->level > 1;
+    if (replays && !CanReplay(*game, game->level - 1)) return Error::BadAddress;
+    return call.Return(ChessRebuild(*game) ? 0 : -1);
+}
+
+// quoChessSuche(game)
+Error Search(Call& call) {
+    auto* game = RecordAt<stchessgame>(call, 0);
+    if (!game || (CanSearchLevel(*game) && !CanSearch(*game))) return Error::BadAddress;
+    ChessSearch(*game, [] { return PumpRunMessages(kMessagesPerGroup); });
+    return call.Return(0);
+}
+
+// quoChessTreeAdr(counts, indexes, level [, start level])
+Error TreeAddress(Call& call) {
+    const int level = std::max(call.Int(2), 0);
+    const auto counts = call.ReadableBytes(0, level);
+    if (!counts) return Error::BadAddress;
+    if (!call.Address(1)) {
+        return call.Return(ChessSubtreeSize(counts->subspan(std::clamp(call.Int(3), 0, level))));
+    }
+    const auto indexes = call.ReadableBytes(1, level);
+    if (!indexes) return Error::BadAddress;
+    return call.Return(ChessTreeAddress(*counts, *indexes));
+}
+
+constexpr Builtin kChessBuiltins[] = {
+    {Command::quoChessReko, Rebuild},        {Command::quoChessSuche, Search},
+    {Command::quoChessTreeAdr, TreeAddress}, {Command::quoChessWert, Evaluate},
+    {Command::quoChessZafWert, PlayMove},    {Command::quoChessZgfge, NextMove},
+};
+
+}  // namespace
+
+void RegisterChessBuiltins() { RegisterBuiltins(kChessBuiltins); }
