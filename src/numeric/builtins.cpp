@@ -1,3 +1,8 @@
 #include "numeric/builtins.h"
 
-void RegisterNumericBuiltins() {}
+void RegisterNumericBuiltins() {
+    RegisterByteCommandBuiltins();
+    RegisterLinearAlgebraBuiltins();
+    RegisterVectorCommandBuiltins();
+    RegisterVectorConversionBuiltins();
+}

@@ -3,3 +3,8 @@
 
 // Registers every topic of this folder.
 void RegisterNumericBuiltins();
+
+void RegisterByteCommandBuiltins();
+void RegisterLinearAlgebraBuiltins();
+void RegisterVectorCommandBuiltins();
+void RegisterVectorConversionBuiltins();

@@ -1,0 +1,46 @@
+#include "numeric/destinations.h"
+
+#include "platform/address_probe.h"
+
+namespace {
+
+void FitShape(stvector& block) {
+    const bool hasMatrixType = block.elemType == ElemType::RealMatrix || block.IsComplex();
+    if (!hasMatrixType && !block.IsMatrix()) return;
+    const int64_t elements = block.IsComplex() ? block.count / 2 : block.count;
+    if (block.rows > 0 && block.cols > 0 && block.rows <= elements / block.cols) return;
+    block.flags.Set(VectFlag::Matrix);
+    block.cols = elements;
+    block.rows = 1;
+}
+
+// A header knows its own address, which other memory hardly ever does.
+const stvector* VectorWithDataAt(void* address) {
+    const uintptr_t place = reinterpret_cast<uintptr_t>(address) - sizeof(stvector);
+    auto* const header = reinterpret_cast<stvector*>(place);
+    if (place % alignof(stvector) != 0 || !IsWritable(header, sizeof *header)) return nullptr;
+    const bool isSound = header->hMem == header && header->bytesAlloc >= header->bytesUsed &&
+                         header->count * VectElemSize(header->elemType) == header->bytesUsed;
+    return isSound ? header : nullptr;
+}
+
+}  // namespace
+
+Error ResizeVector(stvector*& holder, int64_t count, ElemType type) {
+    if (Failed(VectAlloc(holder, count, type, VectOption::Keep | VectOption::ZeroGrowth))) {
+        return Error::CannotCreateVector;
+    }
+    FitShape(*holder);
+    return Error::None;
+}
+
+std::optional<ByteSpan> CheckWritable(void* address, int64_t size) {
+    if (!address || size < 0) return std::nullopt;
+    const stvector* vector = VectorWithDataAt(address);
+    if ((vector && vector->bytesUsed < size) || !IsWritable(address, size)) return std::nullopt;
+    return ByteSpan(static_cast<uint8_t*>(address), size);
+}
+
+std::optional<ByteSpan> CheckWritable(const Call& call, int k, int64_t size) {
+    return call.WritableBytes(k, size) ? CheckWritable(call.Address(k), size) : std::nullopt;
+}
