@@ -25,7 +25,8 @@ Error ForEachArea(const Call& call, int k, int32_t count, int64_t size, Work wor
     if (!given) return ReportAtOnce(Error::BadAddress);
     if (count <= 0) work(*given);
     for (int32_t entry = 0; entry < count; ++entry) {
-        const auto area = CheckWritable(LoadUnaligned<void*>(&(*given)[entry * sizeof(void*)]), size);
+        const auto area =
+            CheckWritable(LoadUnaligned<void*>(&(*given)[entry * sizeof(void*)]), size);
         if (!area) return ReportAtOnce(Error::BadAddress);
         work(*area);
     }
@@ -104,9 +105,9 @@ Error VectKeyboardState(Call& call) {
 }
 
 constexpr Builtin kByteCommandBuiltins[] = {
-    {Command::ByteHisto, ByteHisto},   {Command::ByteKeying, ByteKeying},
-    {Command::ByteTansl, ByteTransl},  {Command::ByteTransl, ByteTransl},
-    {Command::MemBool, MemBool},       {Command::VectKeyboardState, VectKeyboardState},
+    {Command::ByteHisto, ByteHisto},  {Command::ByteKeying, ByteKeying},
+    {Command::ByteTansl, ByteTransl}, {Command::ByteTransl, ByteTransl},
+    {Command::MemBool, MemBool},      {Command::VectKeyboardState, VectKeyboardState},
 };
 
 }  // namespace

@@ -14,13 +14,15 @@ constexpr uint32_t kZeroPivotStatus = 1;
 
 // More than any address has behind it, where the true size would overflow.
 int64_t MatrixBytes(int32_t rows, int32_t cols) {
-    return std::clamp<int64_t>(int64_t{rows} * cols, -1, INT64_MAX / sizeof(double)) * sizeof(double);
+    return std::clamp<int64_t>(int64_t{rows} * cols, -1, INT64_MAX / sizeof(double)) *
+           sizeof(double);
 }
 
 std::optional<ConstRealMatrix> ReadableMatrix(const Call& call, int k, int32_t rows, int32_t cols) {
     const auto bytes = call.ReadableBytes(k, MatrixBytes(rows, cols));
     if (!bytes) return std::nullopt;
-    return ConstRealMatrix{reinterpret_cast<const double*>(bytes->data()), size_t(rows), size_t(cols)};
+    return ConstRealMatrix{reinterpret_cast<const double*>(bytes->data()), size_t(rows),
+                           size_t(cols)};
 }
 
 std::optional<RealMatrix> WritableMatrix(const Call& call, int k, int32_t rows, int32_t cols) {
@@ -88,7 +90,8 @@ Error VectMatrixMul(Call& call) {
         ElementsOf(left), ElementsOf(right));
     if (batch.ResultCount() == 0) return Error::None;
     const ElemType type = IsUnused(old) || isOperand ? right->elemType : old->elemType;
-    if (const Error error = ResizeVector(call.Holder(0), batch.ResultCount(), type); Failed(error)) {
+    if (const Error error = ResizeVector(call.Holder(0), batch.ResultCount(), type);
+        Failed(error)) {
         return ReportAtOnce(error);
     }
     batch.Multiply(ElementsOf(call.Holder(0)));
@@ -109,8 +112,9 @@ Error VectMatrixInv(Call& call) {
         RETURN_IF_FAILED(ResizeVector(call.Holder(0), matrices * n * n, ElemType::Double));
 
         for (size_t at = 0; at < matrices * n * n; at += n * n) {
-            RETURN_IF_FAILED(InvertMatrix(ConstRealMatrix{call.Vector(1)->Data<double>() + at, n, n},
-                                          RealMatrix{call.Holder(0)->Data<double>() + at, n, n}));
+            RETURN_IF_FAILED(
+                InvertMatrix(ConstRealMatrix{call.Vector(1)->Data<double>() + at, n, n},
+                             RealMatrix{call.Holder(0)->Data<double>() + at, n, n}));
         }
     }
     g_OleError = 0;

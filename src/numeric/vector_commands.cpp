@@ -77,8 +77,9 @@ Error VectShift(Call& call) {
 Error VectPermutate(Call& call) {
     const ElementView source = ElementsOf(call.Vector(1));
     Permutation permutation;
-    RETURN_IF_FAILED(permutation.Plan({call.Int(3), call.Int(4), call.Int(5), call.Int(6), call.Int(7)},
-                                      source.count, ElementsOf(call.Vector(2))));
+    RETURN_IF_FAILED(
+        permutation.Plan({call.Int(3), call.Int(4), call.Int(5), call.Int(6), call.Int(7)},
+                         source.count, ElementsOf(call.Vector(2))));
 
     // A destination that has room for the blocks keeps its type, even if gaps make it grow.
     const ElementView old = ElementsOf(call.Vector(0));

@@ -85,7 +85,8 @@ Error VectFromAscii(Call& call) try {
     if (!text) return Error::BadAddress;
     const ReadRequest request = RequestOf(call, ElementsOf(call.Vector(0)));
     const NumberList list = ReadNumbers(*text, request);
-    RETURN_IF_FAILED(StoreNumbers(call.Holder(0), list, request, call.Int(2) == kLengthForExactCount));
+    RETURN_IF_FAILED(
+        StoreNumbers(call.Holder(0), list, request, call.Int(2) == kLengthForExactCount));
 
     g_ResultCells[0] = static_cast<int32_t>(list.values.size());
     g_ResultCells[1] = static_cast<int32_t>(list.end);
@@ -122,7 +123,8 @@ Error MemCopyConv(Call& call) try {
     if (count < 0) return Error::BadParameters;
     const Conversion conversion{TypeOfCode(call.Int(3)), TypeOfCode(uint8_t(sourceCode)),
                                 Flags<ConvertOption>::FromBits(sourceCode)};
-    const uint64_t written = conversion.DestinationBytes(count), read = conversion.SourceBytes(count);
+    const uint64_t written = conversion.DestinationBytes(count),
+                   read = conversion.SourceBytes(count);
     if (std::max(written, read) > UINT32_MAX) return Error::BadParameters;
 
     const auto destination = call.WritableBytes(0, written);

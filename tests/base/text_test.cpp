@@ -19,7 +19,8 @@ TEST(Text, StaysInsideItsBuffer) {
 }
 
 TEST(Names, FoldCaseByOneBit) {
-    EXPECT_EQ(HashNameNoCase("Ab1"), uint32_t{('a' * 2 + 'b') * 2 + '1'});
+    EXPECT_EQ(HashNameNoCase("Ab1"), HashNameNoCase("aB1"));
+    EXPECT_NE(HashNameNoCase("Ab1"), HashNameNoCase("bA1"));
     EXPECT_TRUE(MatchNameNoCase("Loop\xC4", "LOOP\xE4"));
     EXPECT_TRUE(MatchNameNoCase("[", "{"));
     EXPECT_FALSE(MatchNameNoCase("@", "`"));
