@@ -2,5 +2,8 @@
 
 void RegisterCoreBuiltins() {
     // One line a topic, in alphabetical order.
+    RegisterControlFlowBuiltins();
     RegisterDeclarationBuiltins();
+    RegisterMacroCallBuiltins();
+    RegisterStrExecuteBuiltins();
 }

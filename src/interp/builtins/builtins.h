@@ -4,4 +4,7 @@
 // Registers every topic of this folder.
 void RegisterCoreBuiltins();
 
+void RegisterControlFlowBuiltins();
 void RegisterDeclarationBuiltins();
+void RegisterMacroCallBuiltins();
+void RegisterStrExecuteBuiltins();

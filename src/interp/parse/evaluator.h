@@ -55,6 +55,12 @@ struct Evaluator {
     int textNesting = 0;     // Of expressions that are given as texts.
     int32_t indexEnd = 0;    // Inside a subscript, the last index: what !M reads.
 
+    int strExecuteDepth = 0;
+
+    // An error that was reported under SilentErrors. Every main loop ends until CatchErrors takes
+    // it.
+    Error caughtError = Error::None;
+
     PendingCall pendingCall;
     ReturnedValue returned;
 

@@ -153,6 +153,11 @@ void ClearFrameTables(stmacrocontext& context, int firstLevel) {
     }
 }
 
+void DeleteMacroVariables(stmacrocontext& context) {
+    ClearFrameTables(context, 0);
+    if (context.locals.use_count() == 1) EmptyFrame(*context.locals, context.eval->returned);
+}
+
 Error StartUserFunction(stmacrocontext& context, const Keyword& function,
                         std::string_view arguments) {
     RETURN_IF_FAILED(PushCall(context, function.function));

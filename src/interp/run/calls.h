@@ -21,6 +21,9 @@ CallLevel PopCall(stmacrocontext& context);
 // Deletes the variables of every level from this one up.
 void ClearFrameTables(stmacrocontext& context, int firstLevel);
 
+// At the end of a macro: deletes its variables, unless a caller or a macro thread shares them.
+void DeleteMacroVariables(stmacrocontext& context);
+
 // Pushes the level and jumps.
 Error StartUserFunction(stmacrocontext& context, const Keyword& function,
                         std::string_view arguments);

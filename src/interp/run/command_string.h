@@ -37,6 +37,8 @@ public:
     void Discard();
 
 private:
+    std::optional<std::string> Take();
+
     std::mutex lock_;
     std::optional<std::string> text_;  // Until its execution begins.
     std::atomic<bool> pending_ = false;

@@ -40,6 +40,10 @@ enum class ContextFlag : uint32_t {
 };
 DECLARE_FLAGS(ContextFlag);
 
+constexpr auto kBreakOptions = ContextFlag::BoxesOfferCancel | ContextFlag::CommandsInterrupt |
+                               ContextFlag::EscStops | ContextFlag::ErrorsStop |
+                               ContextFlag::ReportDllFaults | ContextFlag::ReportOleErrors;
+
 // Why lines are being passed over instead of executed.
 struct SkipState {
     enum class Kind : uint8_t {

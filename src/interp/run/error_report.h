@@ -1,6 +1,8 @@
 // Shows an error to the user, and decides whether the macro goes on.
 #pragma once
 
+#include <string>
+
 #include "base/error.h"
 
 enum class ErrorSource {
@@ -9,6 +11,7 @@ enum class ErrorSource {
 };
 
 // Shows the message with the statement that failed, or else with the one being executed.
+// Error::None stands for an error that the user has seen already: it does all but show the box.
 void ReportMacroError(Error error, ErrorSource source = ErrorSource::MacroText);
 
 // For the errors after which a statement counts as done, so that those chained behind it still
@@ -17,3 +20,13 @@ inline Error ReportAtOnce(Error error) {
     ReportMacroError(error);
     return Error::None;
 }
+
+// After NoteShownError: stops, pauses or continues the run, by its break options and the keys held.
+void SettleShownError();
+
+// From the string table; empty for a code that has none.
+std::string ErrorMessage(Error error);
+
+// The line that the running macro has got to. It is read from the text again, so it is there even
+// after a fault has destroyed the stack.
+std::string RunningLineText();

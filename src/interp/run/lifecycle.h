@@ -24,8 +24,8 @@ stmacrocontext& RunEmptyMacro();
 
 inline bool HasMacroVariables() { return g_MacroContext && g_MacroContext->locals; }
 
-// Whether a run is between its start and the end of its clean-up, even if it has been stopped.
-bool IsRunInProgress();
+// Gives a fresh context its text, and tables where it has none, and makes it the current one.
+Error EnterMacro(stmacrocontext& context, std::shared_ptr<MacroText> text);
 
 // Cleans up after a run that a fault has thrown off the stack.
 void AbandonRun();

@@ -12,6 +12,8 @@ enum class MacroStart {
     CallCommon,  // The callee works on the caller's variables.
 };
 
+constexpr size_t kMaxStartLabel = 127;
+
 struct MacroRequest {
     MacroStart how = MacroStart::Replace;
     std::string name;

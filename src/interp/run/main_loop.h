@@ -1,7 +1,15 @@
 // The main loop: read a line, execute it or pass over it, keep the windows alive.
+//
+// No statement moves through the text itself. It changes the context's read position or its skip
+// state, and the loop acts on that when it reads the next line.
 #pragma once
 
+#include <string_view>
+
 #include "interp/run/context.h"
+
+// Runs a fresh context from the start of its text or from a label, until it ends or is stopped.
+void RunMacro(stmacrocontext& context, std::string_view label);
 
 // Continues at a label, or starts the search for it if the run has not passed it yet.
 void JumpToLabel(stmacrocontext& context, LabelId label);
@@ -16,3 +24,9 @@ enum class CallOutcome {
 // Runs the function that StartUserFunction has just entered until it has left its call level.
 // However that ends, the call depth, the read position and the skip state are as before the call.
 CallOutcome RunCalledFunction(stmacrocontext& context);
+
+// Ends the macro after this line. A called one returns to its caller.
+void EndMacro(const stmacrocontext& context);
+
+// Makes the macro's text end here. The IDE then keeps the run, so that it can be looked at.
+void PauseAtEnd(stmacrocontext& context);

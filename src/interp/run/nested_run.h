@@ -13,8 +13,15 @@
 // level, the present run ends and a new one is started through the run commands.
 void RequestMacroStart(MacroRequest request);
 
+// The text that a request means. Null if it cannot be loaded, which the user has been shown.
+std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request);
+
 // Runs a called macro to its end and continues the caller, unless the run was stopped.
 void RunCalledMacro(stmacrocontext& caller, MacroRequest request);
+
+// The same to answer the caller's pending function call, which is left pending if the macro has no
+// function of the request's label.
+void RunMacroForFunction(stmacrocontext& caller, MacroRequest request);
 
 // The depth of the running macro and its pending request, as !MacroStat shows them.
 uint16_t MacroNestingWord();

@@ -1,0 +1,234 @@
+// The commands that decide which line is read next. Most of their errors are reported at once.
+
+#include <functional>
+
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/parse/operators.h"
+#include "interp/run/calls.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
+#include "interp/run/main_loop.h"
+
+namespace {
+
+using Skip = SkipState::Kind;
+
+Error SkipIf(Call& call, bool condition, Skip kind) {
+    if (condition) call.context.skipState = {.kind = kind};
+    return Error::None;
+}
+
+// Labels and calls.
+
+bool IsSearchFor(const SkipState& skip, LabelId label) {
+    return skip.kind == Skip::LabelSearch && skip.label == label;
+}
+
+// A label learns its position when the run first passes it, and keeps it.
+Error PlaceLabel(stmacrocontext& context, LabelId id, Cursor position) {
+    Cursor& known = (*context.labels)[id].position;
+    if (known && known != position) return Error::LabelRedefined;
+    known = position;
+    if (IsSearchFor(context.skipState, id)) context.skipState = {};
+    return Error::None;
+}
+
+// Label name
+Error DefineLabel(Call& call) {
+    stmacrocontext& context = call.context;
+    const LabelId id = call[0].label;
+    if ((*context.labels)[id].isFunction) return Error::None;
+    const Error error = PlaceLabel(context, id, context.readPos);
+    return Failed(error) ? ReportAtOnce(error) : error;
+}
+
+// Function name [(parameter, &reference, ...)]
+Error DefineFunction(Call& call) {
+    stmacrocontext& context = call.context;
+    const LabelId id = call[0].label;
+    Label& label = (*context.labels)[id];
+    const bool isNew = !label.position;
+    if (!label.isFunction && (!isNew || IsSearchFor(context.skipState, id))) return Error::None;
+
+    label.isFunction = true;
+    if (const Error error = PlaceLabel(context, id, context.lineStart); Failed(error)) {
+        return ReportAtOnce(error);
+    }
+    if (isNew && ScanWordOperator(context.labels->Name(id)) != Op::None) {
+        ReportMacroError(Error::ReservedFunctionName);
+    }
+    return context.skipState.Active() ? Error::None : BindFunctionArgs(context, call.Raw(1));
+}
+
+// GoTo label
+Error GoTo(Call& call) {
+    JumpToLabel(call.context, call[0].label);
+    return Error::None;
+}
+
+// GoSub label
+Error GoSub(Call& call) {
+    stmacrocontext& context = call.context;
+    if (const Error error = PushCall(context, call[0].label); Failed(error)) {
+        return ReportAtOnce(error);
+    }
+    JumpToLabel(context, call[0].label);
+    context.skipState.forGoSub = IsSearchFor(context.skipState, call[0].label);
+    return Error::None;
+}
+
+Error LeaveMacro(Call& call) {
+    const stmacrocontext& context = call.context;
+    if (call.command == Command::Return && !context.caller) return Error::ReturnWithoutGoSub;
+    if (context.loopLevel > 0) return Error::LoopWithoutEndLoop;
+    if (context.skipState.Active()) return Error::UnexpectedEnd;
+    EndMacro(context);
+    return Error::None;
+}
+
+Error LeaveCall(stmacrocontext& context) {
+    const CallLevel level = PopCall(context);
+    if (level.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
+    context.readPos = level.returnPosition;
+    CheckStepTarget(StepMode::OutOfCall, context);
+    return Error::None;
+}
+
+// Return [value]
+// End
+Error Return(Call& call) {
+    RETURN_IF_FAILED(SetReturnValue(call.context, call.Value(0)));
+    const Error error = call.context.CallDepth() > 0 ? LeaveCall(call.context) : LeaveMacro(call);
+    return Failed(error) ? ReportAtOnce(error) : error;
+}
+
+// Loops.
+
+bool IsSwitchedOff(const Call& call) { return call.Has(0) && !call.Bool(0); }
+
+void CloseLoop(stmacrocontext& context) {
+    --context.loopLevel;
+    CheckStepTarget(StepMode::OutOfLoop, context);
+}
+
+// False after the last pass.
+bool StartNextPass(stmacrocontext& context) {
+    LoopLevel& loop = context.loops[context.loopLevel - 1];
+    if (loop.remaining != 0 && --loop.remaining == 0) return false;
+    ++loop.pass;
+    context.readPos = loop.start;
+    return true;
+}
+
+// Loop [count]
+Error Loop(Call& call) {
+    stmacrocontext& context = call.context;
+    const int64_t count = call.Int64(0);
+    const bool hasPasses = count > 0 || !call.Has(0);
+    if (context.loopLevel == kMaxLoopLevels) {
+        ReportMacroError(Error::TooManyLoops);
+    } else if (hasPasses) {
+        context.loops[context.loopLevel++] = {count, 0, context.readPos};
+    }
+    return SkipIf(call, !hasPasses, Skip::LeftLoop);
+}
+
+// EndLoop
+Error EndLoop(Call& call) {
+    if (call.context.loopLevel == 0) return ReportAtOnce(Error::EndLoopWithoutLoop);
+    if (!StartNextPass(call.context)) CloseLoop(call.context);
+    return Error::None;
+}
+
+// BreakLoop [condition]
+// Continue [condition]
+Error LeavePass(Call& call) {
+    stmacrocontext& context = call.context;
+    if (IsSwitchedOff(call)) return Error::None;
+    if (context.loopLevel == 0) return ReportAtOnce(Error::MatchingLoopMissing);
+    if (call.command == Command::Continue && StartNextPass(context)) return Error::None;
+    context.skipState = {.kind = Skip::LeftLoop};
+    CloseLoop(context);
+    return Error::None;
+}
+
+// Conditions.
+
+// If condition
+Error If(Call& call) { return SkipIf(call, !call.Bool(0), Skip::UntakenBranch); }
+
+// ElseIf condition, Else: when one of these is executed, the branch before it has been.
+Error EndBranch(Call& call) { return SkipIf(call, true, Skip::TakenBranch); }
+
+// EndIf
+Error EndIf(Call&) { return Error::None; }
+
+// DoIf condition
+Error DoIf(Call& call) { return SkipIf(call, !call.Bool(0), Skip::NextLine); }
+
+// IfEqual a, b and its kin. Each names the outcome that skips, so a NaN lets the last two pass.
+template <typename Skips>
+Error CompareAndSkip(Call& call) {
+    return SkipIf(call, Skips()(call.Number(0), call.Number(1)), Skip::NextLine);
+}
+
+// The run.
+
+// Stop
+Error Stop(Call& call) {
+    if (g_StopDisabled || call.context.flags.Has(ContextFlag::ThreadCopy)) return Error::None;
+    g_RunFlags.Set(Run::Pause);
+    ShowRunningMacro();
+    return Error::None;
+}
+
+// Break [condition]
+Error Break(Call& call) {
+    if (IsSwitchedOff(call)) return Error::None;
+    if (call.Has(0) && !call.context.flags.Has(ContextFlag::ThreadCopy)) {
+        PauseAtEnd(call.context);
+    } else {
+        StopRun();
+    }
+    return Error::None;
+}
+
+// Terminate
+Error Terminate(Call&) {
+    PostQuitMessage(0);
+    return Error::None;
+}
+
+// Assert condition [, text]
+Error Assert(Call& call) { return call.Bool(0) ? Error::None : Error::AssertionFailed; }
+
+constexpr Builtin kControlFlowBuiltins[] = {
+    {Command::Label, DefineLabel},
+    {Command::Function, DefineFunction},
+    {Command::GoTo, GoTo},
+    {Command::GoSub, GoSub},
+    {Command::Return, Return},
+    {Command::End, Return},
+    {Command::Loop, Loop},
+    {Command::EndLoop, EndLoop},
+    {Command::BreakLoop, LeavePass},
+    {Command::Continue, LeavePass},
+    {Command::If, If},
+    {Command::ElseIf, EndBranch},
+    {Command::Else, EndBranch},
+    {Command::EndIf, EndIf},
+    {Command::DoIf, DoIf},
+    {Command::IfEqual, CompareAndSkip<std::not_equal_to<>>},
+    {Command::IfNotEqual, CompareAndSkip<std::equal_to<>>},
+    {Command::IfAbove, CompareAndSkip<std::less_equal<>>},
+    {Command::IfNotAbove, CompareAndSkip<std::greater<>>},
+    {Command::Stop, Stop},
+    {Command::Break, Break},
+    {Command::Terminate, Terminate},
+    {Command::Assert, Assert},
+};
+
+}  // namespace
+
+void RegisterControlFlowBuiltins() { RegisterBuiltins(kControlFlowBuiltins); }

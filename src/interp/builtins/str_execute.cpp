@@ -1,0 +1,137 @@
+// Executes a text as a statement line: in place, or on a macro thread so that it can be timed out.
+
+#include "base/scoped.h"
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/parse/statement.h"
+#include "interp/run/macro_threads.h"
+#include "interp/run/pump.h"
+#include "interp/run/silent_errors.h"
+#include "interp/run/source/line_reader.h"
+#include "interp/run/status_cells.h"
+
+namespace {
+
+constexpr int kMaxNestedTexts = 65;
+
+constexpr double kDoNotWait = -2;
+constexpr double kDefaultTimeout = 60;
+
+enum class Execute : uint32_t {
+    KeepDisplayError = 0x4,
+    Hidden = 0x100,
+    WaitWithoutMessages = 0x1000,
+    CaptureDisplay = 0x1000000,
+};
+DECLARE_FLAGS(Execute);
+
+// Hands the first logical line of a text to `execute`.
+template <typename Executor>
+Error WithFirstLine(stmacrocontext& context, Cursor text, Executor execute) {
+    Evaluator& eval = *context.eval;
+    if (eval.strExecuteDepth >= kMaxNestedTexts) return Error::OutOfMemory;
+    const ScopedValue depth(eval.strExecuteDepth, eval.strExecuteDepth + 1);
+    const ScopedValue statementOffset(g_StmtOffset);
+    SourceLine line;
+    RETURN_IF_FAILED(ReadSourceLine(text, line));
+    return execute(line.text);
+}
+
+Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
+    constexpr int kOutput = 4;
+    constexpr uint32_t kDisplayBits = 0xFFFFE;
+    if (!g_Hooks.execToText) return Error::NotSupported;
+
+    // The lowest bit of the options is the slot's, so the display takes the next in its place.
+    const uint32_t displayFlags = (options.Bits() & kDisplayBits) | (options.Bits() >> 1 & 1);
+    Error error = Error::None;
+    const std::string text = g_Hooks.execToText(line, displayFlags, error);
+    const VarRef output = call.Variable(kOutput);
+    if (!output || Failed(output.MakeBigString(text.size())) || Failed(output.SetText(text))) {
+        SetStrResult(text);
+    }
+    return options.Has(Execute::KeepDisplayError) ? error : Error::None;
+}
+
+// True if the thread has ended before the time is up or the run is stopped.
+bool WaitAndPump(stmacrocontext& context, const MacroThread& thread, double timeout) {
+    constexpr double kPollSeconds = 0.01;
+    constexpr int kMessagesPerPoll = 1000;
+    context.flags.Set(ContextFlag::OnlyStopInterrupts);
+    const ScopeExit done([&] { context.flags.Clear(ContextFlag::OnlyStopInterrupts); });
+
+    const ULONGLONG start = GetTickCount64();
+    while (!thread.Wait(kPollSeconds)) {
+        if (timeout > 0 && GetTickCount64() - start > timeout * 1000) return false;
+        if (!PumpRunMessages(kMessagesPerPoll) || !IsMacroRunning()) return false;
+    }
+    return true;
+}
+
+Error ExecuteOnThread(stmacrocontext& context, Cursor line, double timeout,
+                      Flags<Execute> options) {
+    const int slot = options.Bits() % kMacroThreadSlots;
+    const auto previous = MacroThread::InSlot(slot);
+    if (previous && !previous->Wait(timeout)) previous->Stop();
+    const Error wasBusy = previous ? Error::Timeout : Error::None;
+    if (*line == '\0') return wasBusy;
+
+    const auto thread = MacroThread::Start(slot, context, line, !options.Has(Execute::Hidden));
+    const bool blocks = options.Has(Execute::WaitWithoutMessages);
+    if (!blocks && timeout == kDoNotWait) return wasBusy;
+    if (!(blocks ? thread->Wait(timeout) : WaitAndPump(context, *thread, timeout))) {
+        thread->Stop();
+        return Error::Timeout;
+    }
+    if (!Failed(thread->Result())) return blocks ? wasBusy : Error::None;
+    context.eval->failedStmt = thread->FailedStatement();
+    return thread->Result();
+}
+
+// StrExecute text [, status [, time-out [, options [, output]]]]
+Error StrExecute(Call& call) {
+    stmacrocontext& context = call.context;
+    const double timeout = call.Number(2) < kDoNotWait ? kDefaultTimeout : call.Number(2);
+    const auto options = call.Options<Execute>(3);
+    const bool onMacroThread = context.flags.Has(ContextFlag::ThreadCopy);
+    const auto executeLine = [&](Cursor line) {
+        if (options.Has(Execute::CaptureDisplay) && *AfterBlanks(call.Text(0)) != ':') {
+            return onMacroThread ? Error::NotSupported : CaptureDisplay(call, line, options);
+        }
+        if (timeout == 0 || onMacroThread) return ExecLine(context, line);
+        return ExecuteOnThread(context, line, timeout, options);
+    };
+    const auto execute = [&] { return WithFirstLine(context, call.Text(0), executeLine); };
+
+    if (!call.Variable(1) && !call[1].writeBack) return execute();
+    call.SetNumber(1, ErrorStatus(CatchErrors(context, execute)));
+    return Error::None;
+}
+
+Error TryText(Call& call, Cursor text) {
+    stmacrocontext& context = call.context;
+    const bool wasQuiet = context.eval->flags.Has(Interp::Quiet);
+    context.eval->flags.Clear(Interp::Quiet);
+    const Error error = CatchErrors(context, [&] {
+        return WithFirstLine(context, text, [&](Cursor line) { return ExecLine(context, line); });
+    });
+    context.eval->flags.Set(Interp::Quiet, wasQuiet);
+    return call.Return(static_cast<int>(error));
+}
+
+// TryStr(text [, unused])
+Error TryStr(Call& call) { return TryText(call, call.Text(0)); }
+
+// TryCmd(statement)
+Error TryCmd(Call& call) { return TryText(call, std::string(call.Raw(0)).c_str()); }
+
+constexpr Builtin kStrExecuteBuiltins[] = {
+    {Command::StrExecute, StrExecute},
+    {Command::TryStr, TryStr},
+    {Command::TryCmd, TryCmd},
+};
+
+}  // namespace
+
+void RegisterStrExecuteBuiltins() { RegisterBuiltins(kStrExecuteBuiltins); }

@@ -1,0 +1,127 @@
+#include "interp/run/debugger/break_condition.h"
+
+#include "algorithms/crc32.h"
+#include "base/number_text.h"
+#include "base/scoped.h"
+#include "interp/hooks.h"
+#include "interp/parse/expression.h"
+#include "interp/parse/statement.h"
+#include "interp/run/error_report.h"
+
+namespace {
+
+constexpr char kWhenTrue = '$';
+constexpr char kWhenChanged = '%';
+constexpr char kStatement = '>';
+constexpr char kSwitchedOff = '~';
+
+std::optional<double> g_BreakLastValue;
+
+// A condition may call functions, whose lines must not test it in turn.
+bool g_TestingCondition = false;
+bool g_PromptOpen = false;
+
+// A text counts as its checksum, so that its changes can be watched too.
+Error Evaluate(stmacrocontext& context, Cursor expression, double& number) {
+    const StatementScope scope(context);
+    MCVal value;
+    SkipBlanks(expression);
+    RETURN_IF_FAILED(EvalExpr(context, expression, Bound::Statement, value));
+    if (const char* text = value.Text()) {
+        number = Crc32String(text);
+    } else if (value.IsScalar() || value.IsArray()) {
+        number = value.re;
+    } else {
+        return Error::WrongParameterType;
+    }
+    return Error::None;
+}
+
+Error TestCondition(stmacrocontext& context, const std::string& condition, bool& holds) {
+    const Cursor body = condition.c_str() + 1;
+    if (condition[0] == kStatement) return ExecLine(context, AfterBlanks(body));
+
+    double value = 0;
+    RETURN_IF_FAILED(Evaluate(context, body, value));
+    if (condition[0] == kWhenTrue) {
+        holds = value != 0;
+    } else {
+        holds = g_BreakLastValue && *g_BreakLastValue != value;
+        g_BreakLastValue = value;
+    }
+    return Error::None;
+}
+
+bool HasTerm(std::string_view condition, const std::string& term) {
+    for (size_t at = condition.find(term); at != condition.npos;
+         at = condition.find(term, at + 1)) {
+        const std::string_view rest = condition.substr(at + term.size());
+        if (rest.empty() || !IsDigit(rest.front())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SetBreakCondition(std::string_view text) {
+    constexpr char kMarks[] = {kWhenTrue, kWhenChanged, kStatement, kSwitchedOff};
+    const bool marked = text.empty() || std::ranges::count(kMarks, text.front());
+    g_BreakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
+    g_BreakLastValue.reset();
+    if (text.empty()) {
+        g_BreakCrc = 0;
+        g_BreakEdit = {};
+    }
+}
+
+void BindBreakCondition(std::string_view path) {
+    if (g_BreakCondition.empty()) return;
+    g_BreakCrc = Crc32String(path);
+    g_BreakEdit = g_Host->ActiveEditor();
+}
+
+void DropForeignBreakCondition() {
+    const SourceEditor* editor = g_Host->ActiveEditor();
+    if (!editor || Crc32String(editor->Path()) != g_BreakCrc) SetBreakCondition({});
+    g_BreakLastValue.reset();
+    g_TestingCondition = false;
+}
+
+bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
+    if (g_PromptOpen || !g_Hooks.promptStopCondition) return false;
+    const ScopedValue open(g_PromptOpen, true);
+    std::string text = showCurrent ? g_BreakCondition : "";
+    if (text.starts_with(kWhenTrue)) text.erase(0, 1);
+    text += addition;
+    if (!g_Hooks.promptStopCondition(text)) return false;
+    SetBreakCondition(text);
+    return true;
+}
+
+void ToggleBreakpoint(int lineNumber) {
+    DropForeignBreakCondition();
+    const std::string term = Format("!LineNumber=%d", lineNumber);
+    const bool extends = g_BreakCondition.starts_with(kWhenTrue) && !g_Host->IsKeyDown(VK_SHIFT);
+    const std::string addition = !extends                          ? term
+                                 : HasTerm(g_BreakCondition, term) ? ""
+                                                                   : " or " + term;
+    if (!SetStopCondDialog(addition, extends)) return;
+    if (const SourceEditor* editor = g_Host->ActiveEditor()) BindBreakCondition(editor->Path());
+}
+
+void TestBreakCondition(stmacrocontext& context) {
+    if (g_BreakCondition.empty() || g_BreakCondition[0] == kSwitchedOff || g_TestingCondition)
+        return;
+    const ScopedValue testing(g_TestingCondition, true);
+    const std::string condition = g_BreakCondition;  // A statement may replace it.
+    const ScopedValue errorStatement(context.eval->errorStmt, condition.c_str() + 1);
+
+    bool holds = false;
+    const Error error = TestCondition(context, condition, holds);
+    if (Failed(error) && error != Error::Stopped) {
+        ReportMacroError(error);
+        SetStopCondDialog();
+    } else if (holds) {
+        g_RunFlags.Set(Run::Pause);
+    }
+}

@@ -1,0 +1,121 @@
+#include "interp/run/debugger/profiler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "base/number_text.h"
+#include "interp/run/debugger/stepping.h"
+#include "platform/elapsed_time.h"
+#include "platform/files/file_doc.h"
+#include "platform/files/program_folders.h"
+
+namespace {
+
+using Skip = SkipState::Kind;
+using Cells = std::span<const int64_t>;
+
+constexpr std::string_view kVectorName = "_vProfiler_";
+
+int64_t g_LastCount = 0;
+VarRef g_ProfilerVector;
+
+bool MarksLines() { return g_TraceMode >= TraceMode::MarkLines; }
+
+// The number by which the report tells why a line was passed over; 0 for an executed one.
+uint32_t SkipCode(const SkipState& skip) {
+    constexpr int kDeepestShown = 14;
+    const uint32_t depth = std::min(skip.depth, kDeepestShown);
+    switch (skip.kind) {
+        case Skip::None: return 0;
+        case Skip::NextLine: return 0xFFC0;
+        case Skip::UntakenBranch: return 0xFFC1 + depth;
+        case Skip::TakenBranch: return 0xFFD1 + depth;
+        case Skip::LeftLoop: return 0xFFF0 + depth;
+        case Skip::LabelSearch: return 0x80000000 | skip.label;
+    }
+    return 0;
+}
+
+int64_t* CellOfLine(stmacrocontext& context) {
+    VarTable& locals = *context.locals;
+    if (g_ProfilerVector.Table() != &locals) g_ProfilerVector = locals.Find(kVectorName);
+    if (!g_ProfilerVector) g_ProfilerVector = locals.Add(kVectorName, VarKind::Object);
+    stvector** holder = g_ProfilerVector.Holder();
+    if (!holder) return nullptr;
+
+    constexpr int kSpareCells = 100;
+    const bool isOurs = *holder && (*holder)->elemType == ElemType::Int64;
+    if (!isOurs || std::ssize((*holder)->Elements<int64_t>()) <= context.lineOffset) {
+        const auto keep = isOurs ? VectOption::Keep | VectOption::ZeroGrowth | VectOption::Spare
+                                 : Flags<VectOption>();
+        if (Failed(VectAlloc(*holder, context.lineOffset + kSpareCells, ElemType::Int64, keep))) {
+            return nullptr;
+        }
+    }
+    return (*holder)->Data<int64_t>() + context.lineOffset;
+}
+
+std::string Milliseconds(Cells cells) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const double ticks = std::accumulate(cells.begin(), cells.end(), 0.0);
+    return Format("% 10.3f\t", std::floor(ticks * 1e6 / frequency.QuadPart) * 0.001);
+}
+
+// A mark is the skip code plus 1, so that a line that the run never came to has none.
+std::string Mark(Cells cells) {
+    const int64_t mark = std::ranges::max(cells);
+    return mark ? Format("0x%08x\t", static_cast<uint32_t>(mark - 1)) : Format("%10s\t", "");
+}
+
+// With its line break.
+std::string_view FirstLine(std::string_view text) {
+    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    return text.substr(0, end + (text.substr(end).starts_with("\r\n") ? 2 : 1));
+}
+
+std::string ComposeReport(const MacroText& text, Cells cells) {
+    std::string report =
+        "\r\n" + Milliseconds(cells) + "ms total, file: \"" + text.Name() + "\"\r\n\r\n";
+    while (cells.back() == 0) cells = cells.first(cells.size() - 1);
+    for (std::string_view rest = text.View(); !rest.empty() && !cells.empty();) {
+        const std::string_view line = FirstLine(rest);
+        const Cells ofLine = cells.first(std::min(line.size(), cells.size()));
+        report += MarksLines() ? Mark(ofLine) : Milliseconds(ofLine);
+        report += line;
+        rest.remove_prefix(line.size());
+        cells = cells.subspan(ofLine.size());
+    }
+    return report;
+}
+
+}  // namespace
+
+void StartProfilerClock() { g_LastCount = ReadPerformanceCounter(); }
+
+void ProfileLine(stmacrocontext& context, const SkipState& skip) {
+    if (context.flags.Has(ContextFlag::ThreadCopy)) return;
+    const int64_t ticks = ReadPerformanceCounter() - g_LastCount;
+    if (int64_t* cell = CellOfLine(context)) {
+        if (!MarksLines()) {
+            *cell += std::max<int64_t>(ticks, 1);
+        } else if (skip.Active() || g_TraceMode == TraceMode::MarkLines) {
+            *cell = int64_t{SkipCode(skip)} + 1;
+        }
+    }
+    if (!skip.Active() && g_RunFlags.Has(Run::Pause)) WriteProfilerReport(context);
+    StartProfilerClock();
+}
+
+void WriteProfilerReport(const stmacrocontext& context) {
+    const stvector* vector = context.locals->Find(kVectorName).Vector();
+    if (!vector || vector->elemType != ElemType::Int64) return;
+    const Cells cells = vector->Elements<int64_t>();
+    if (std::ranges::count_if(cells, [](int64_t cell) { return cell != 0; }) < 2) return;
+
+    const std::string path = GetProgramPath("ProfilerList.txt");
+    if (CFileDoc().SaveFile(path, AsBytes(ComposeReport(*context.text, cells)))) {
+        g_Host->OpenEditor(path);
+    }
+}

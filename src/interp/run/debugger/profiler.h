@@ -1,0 +1,17 @@
+// The profiler: how long each line has taken, or whether it was executed at all.
+//
+// Its data are the macro's vector _vProfiler_, with one element for every character of the text. A
+// line uses the element of its first character.
+#pragma once
+
+#include "interp/run/context.h"
+
+inline bool g_ProfilerOn = false;
+
+void StartProfilerClock();
+
+// Books the context's line, which was executed or else passed over in this state.
+void ProfileLine(stmacrocontext& context, const SkipState& skip);
+
+// Writes the text with its figures to ProfilerList.txt beside the program, and opens that.
+void WriteProfilerReport(const stmacrocontext& context);

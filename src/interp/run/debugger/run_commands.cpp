@@ -1,0 +1,207 @@
+#include "interp/run/debugger/run_commands.h"
+
+#include "interp/hooks.h"
+#include "interp/run/debugger/editor_commands.h"
+#include "interp/run/debugger/profiler.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
+#include "interp/run/lifecycle.h"
+#include "interp/run/nested_run.h"
+#include "interp/run/pump.h"
+#include "platform/files/file_doc.h"
+
+namespace {
+
+struct DeferredCommand {
+    RunCommand command;
+    LPARAM lParam;
+};
+
+std::optional<DeferredCommand> g_DeferredCommand;
+MacroRequest g_QueuedStart;
+std::string g_LastStartLabel;
+
+// Quodrex has no window to post to. Its one dispatch looks for the command itself.
+void PostDeferredCommand() {
+    if (!g_DeferredCommand || RunActivity::Any() || !g_Host->IsIde()) return;
+    const DeferredCommand deferred = *std::exchange(g_DeferredCommand, {});
+    PostMessageA(g_Host->MainWindow(), WM_RUN_COMMAND, static_cast<WPARAM>(deferred.command),
+                 deferred.lParam);
+}
+
+bool IsBusy() { return IsMacroRunning() || RunActivity::Any(); }
+
+bool WaitsForMacroThread() {
+    return g_MacroContext && g_MacroContext->flags.Has(ContextFlag::OnlyStopInterrupts);
+}
+
+void Resume(StepMode mode, int target) {
+    g_StepMode = mode;
+    g_StepTarget = target;
+    g_RunFlags.Clear(Run::Pause | Run::Tracing);
+}
+
+void RunAndReport(std::shared_ptr<MacroText> text, std::string_view label) {
+    if (g_StepMode == StepMode::StartStepping) {
+        g_StepMode = StepMode::None;
+        if (!g_RunEdit.Get() && !text->Name().empty()) g_RunEdit = g_Host->OpenEditor(text->Path());
+        g_RunFlags.Set(Run::Tracing);
+    } else if (g_StepMode == StepMode::StartToCursor) {
+        const SourceEditor* editor = g_Host->ActiveEditor();
+        Resume(editor ? StepMode::ToCursor : StepMode::None,
+               editor ? editor->GetSelection().start : 0);
+    }
+    const Error error = RunMacroText(std::move(text), label);
+    if (Failed(error)) ReportMacroError(error, ErrorSource::Interactive);
+}
+
+void CancelStart() {
+    StopRun();
+    g_StepMode = StepMode::None;
+}
+
+void RunActiveEditor(std::string_view label = {}) {
+    SourceEditor* editor = g_Host->ActiveEditor();
+    if (!editor) return CancelStart();
+    const std::string source = editor->Text();
+    const std::string path = editor->Path();
+    g_RunEdit = editor;
+    editor->AutoSaveMacro(source);
+    if (auto text = MacroText::Open(source, path)) return RunAndReport(std::move(text), label);
+    CancelStart();
+    g_FileFeedback.report(FileProblem::CannotLoad, path);
+}
+
+void RunQueuedMacro() {
+    constexpr int kMessagesBeforeStart = 2048;
+    const MacroRequest request = std::exchange(g_QueuedStart, {});
+    PumpRunMessages(kMessagesBeforeStart, RunCommands::Discard);
+    if (request.name.empty() && !request.text) return RunActiveEditor(request.label);
+
+    ClearMacroModules();  // The file may have been changed since the last run.
+    auto text = LoadRequestedText(request);
+    if (!text) return CancelStart();
+    g_RunEdit = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
+    RunAndReport(std::move(text), request.label);
+}
+
+void Go(LPARAM lParam) {
+    const bool queued = lParam == QUEUED_MACRO_START;
+    if (IsPausedInText() && !queued) return Resume(g_StepMode, g_StepTarget);
+    if (WaitsForMacroThread()) return;
+    if (IsBusy()) return RestartWith(RunCommand::Go, lParam);
+    if (!queued) return RunActiveEditor();
+    do {
+        g_DeferredCommand.reset();
+        RunQueuedMacro();
+    } while (g_DeferredCommand);
+}
+
+void StartAtLabel() {
+    if (WaitsForMacroThread() || !g_Hooks.promptStartLabel) return;
+    std::string label = g_LastStartLabel;
+    StepMode mode = StepMode::None;
+    if (!g_Hooks.promptStartLabel(label, mode)) return;
+    g_LastStartLabel = label;
+    g_StepMode = mode;
+    QueueMacroStart({.label = label});
+    RestartWith(RunCommand::Go, QUEUED_MACRO_START);
+}
+
+void Stop() {
+    g_DeferredCommand.reset();
+    StopRun();
+}
+
+bool IsInText() { return IsMacroRunning() && !g_RunFlags.Has(Run::PausedAtEnd) && g_MacroContext; }
+
+void Step(RunCommand command) {
+    const bool over = command == RunCommand::StepOver;
+    if (IsInText()) {
+        if (over && !IsPausedInText()) return;
+        Resume(over ? StepMode::Over : StepMode::None, g_MacroContext->CallDepth());
+        g_RunFlags.Set(Run::Tracing);
+        g_StepArmed = true;
+        ShowRunningMacro();
+    } else if (IsBusy()) {
+        RestartWith(command);
+    } else {
+        Resume(over ? StepMode::Over : StepMode::None, 0);
+        g_RunFlags = Run::Tracing;
+        RunActiveEditor();
+    }
+}
+
+void StepOut() {
+    if (!IsPausedInText()) return;
+    const stmacrocontext& context = *g_MacroContext;
+    if (context.loopLevel > context.calls.back().loopLevel) {
+        Resume(StepMode::OutOfLoop, context.loopLevel - 1);
+    } else {
+        Resume(StepMode::OutOfCall, context.CallDepth() - 1);
+    }
+}
+
+void RunToCursor() {
+    if (IsInText()) {
+        if (const SourceEditor* editor = ShowRunningMacro()) {
+            Resume(StepMode::ToCursor, editor->GetSelection().start);
+        }
+    } else if (IsBusy()) {
+        RestartWith(RunCommand::RunToCursor);
+    } else {
+        g_StepMode = StepMode::StartToCursor;
+        RunActiveEditor();
+    }
+}
+
+void ToggleTrace() {
+    const TraceMode marking = g_StopDisabled ? TraceMode::MarkSkippedLines : TraceMode::MarkLines;
+    const TraceMode on = g_ProfilerOn ? marking : TraceMode::Follow;
+    g_TraceMode = g_TraceMode == TraceMode::Off ? on : TraceMode::Off;
+    g_Host->CheckMenuCommand(static_cast<int>(RunCommand::Trace), g_TraceMode != TraceMode::Off);
+}
+
+void Toggle(bool& option, RunCommand command) {
+    option = !option;
+    g_Host->CheckMenuCommand(static_cast<int>(command), option);
+}
+
+}  // namespace
+
+void DispatchRunCommand(RunCommand command, LPARAM lParam) {
+    switch (command) {
+        case RunCommand::Go: return Go(lParam);
+        case RunCommand::StartAtLabel: return StartAtLabel();
+        case RunCommand::Stop: return Stop();
+        case RunCommand::SingleStep:
+        case RunCommand::StepOver: return Step(command);
+        case RunCommand::StepOut: return StepOut();
+        case RunCommand::RunToCursor: return RunToCursor();
+        case RunCommand::Trace: return ToggleTrace();
+        case RunCommand::DisableStop: return Toggle(g_StopDisabled, command);
+        case RunCommand::Profiler: StartProfilerClock(); return Toggle(g_ProfilerOn, command);
+        case RunCommand::Continue:
+            if (IsPausedInText()) Resume(g_StepMode, g_StepTarget);
+            return;
+        case RunCommand::WatchWindow:
+            if (g_Hooks.showWatchWindow) g_Hooks.showWatchWindow({});
+            return;
+        default:
+            if (SourceEditor* editor = g_Host->ActiveEditor())
+                DispatchEditorCommand(command, *editor);
+    }
+}
+
+void QueueMacroStart(MacroRequest request) { g_QueuedStart = std::move(request); }
+
+void RestartWith(RunCommand command, LPARAM lParam) {
+    g_DeferredCommand = {command, lParam};
+    g_RunFlags = RunActivity::Any() ? kStoppedForRestart : Flags<Run>();
+    PostDeferredCommand();
+}
+
+RunActivity::~RunActivity() {
+    --count_;
+    PostDeferredCommand();
+}

@@ -1,0 +1,124 @@
+#include "interp/run/debugger/stepping.h"
+
+#include "base/scoped.h"
+#include "interp/run/debugger/break_condition.h"
+#include "interp/run/pump.h"
+#include "platform/config/config_flags.h"
+
+namespace {
+
+constexpr int kMessagesPerPoll = 1000;
+constexpr DWORD kPollMs = 10;
+
+bool g_NextStatementSet = false;
+
+void ReachStepTarget() {
+    g_RunFlags.Set(Run::Tracing);
+    g_StepMode = StepMode::None;
+    g_StepArmed = true;
+}
+
+// A step over a line that has turned out to call something becomes a step out of that call.
+void LeaveCallSteppedOver(const stmacrocontext& context) {
+    if (g_StepMode != StepMode::Over || context.CallDepth() <= g_StepTarget) return;
+    g_StepMode = StepMode::OutOfCall;
+    g_RunFlags.Clear(Run::Tracing);
+}
+
+bool IsAtCursor(const stmacrocontext& context) {
+    return g_StepMode == StepMode::ToCursor && g_RunEdit.Get() &&
+           g_StepTarget >= context.text->OffsetOf(context.lineStart) &&
+           g_StepTarget <= context.text->OffsetOf(context.readPos);
+}
+
+void ShowHaltedLine(SourceEditor& editor, int offset) {
+    editor.ScrollToLine(editor.LineOfOffset(offset) + 1);
+    editor.Select({offset, offset});
+    editor.Activate(true);
+}
+
+// Without the focus an editor shows no caret, so it gets a selection.
+void FollowLine(SourceEditor& editor, int offset) {
+    editor.Select({offset, editor.HasFocus() ? offset : offset + 1});
+    g_Host->UpdateEditStatus();
+    PumpRunMessages(kMessagesPerPoll);
+}
+
+bool ResumesByItself() {
+    return !g_Host->IsIde() &&
+           (!g_ConfigFlags.Has(Config::ResumeOnlyOnF5) || g_Host->IsKeyDown(VK_F5));
+}
+
+}  // namespace
+
+bool DebugLine(stmacrocontext& context) {
+    // The line may be the Function that a call waits for, and what is evaluated here may call too.
+    const ScopedValue pendingCall(context.eval->pendingCall, {});
+
+    LeaveCallSteppedOver(context);
+    TestBreakCondition(context);
+    if (IsAtCursor(context)) ReachStepTarget();
+
+    const bool armed = std::exchange(g_StepArmed, true);
+    if (SourceEditor* editor = g_RunEdit.Get()) {
+        if (g_RunFlags.Has(Run::Tracing) && armed) g_RunFlags.Set(Run::Pause);
+        if (g_RunFlags.Has(Run::Pause)) {
+            if (g_StepMode == StepMode::Over) g_StepMode = StepMode::None;
+            ShowHaltedLine(*editor, context.lineOffset);
+        } else if (g_TraceMode == TraceMode::Follow) {
+            FollowLine(*editor, context.lineOffset);
+        }
+    }
+    return WaitWhilePaused();
+}
+
+bool WaitWhilePaused() {
+    const auto isAlive = [] { return g_RunFlags.Any(Run::Running | Run::ChangingMacro); };
+    if (!g_RunFlags.Has(Run::Pause)) return isAlive();
+
+    g_NextStatementSet = false;
+    g_Host->UpdateEditStatus();
+    while (g_RunFlags.Has(Run::Pause) && isAlive() && !g_NextStatementSet) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ResumesByItself() ? 0 : kPollMs, QS_ALLINPUT);
+        PumpRunMessages(kMessagesPerPoll);
+        if (ResumesByItself()) g_RunFlags.Clear(Run::Pause);
+    }
+    if (!g_RunFlags.Has(Run::Pause)) g_Host->UpdateEditStatus();
+    return !std::exchange(g_NextStatementSet, false) && isAlive();
+}
+
+void CheckStepTarget(StepMode mode, const stmacrocontext& context) {
+    if (g_StepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
+    const int level = mode == StepMode::OutOfCall ? context.CallDepth() : context.loopLevel;
+    if (level == g_StepTarget && IsMacroRunning()) ReachStepTarget();
+}
+
+void SetNextStatement(stmacrocontext& context, int offset) {
+    const MacroText& text = *context.text;
+    context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
+    g_RunFlags.Clear(Run::PausedAtEnd);
+    g_NextStatementSet = true;
+}
+
+SourceEditor* ShowRunningMacro() {
+    if (!g_RunEdit.Get() && g_MacroContext && !g_MacroContext->text->Name().empty()) {
+        g_RunEdit = g_Host->OpenEditor(g_MacroContext->text->Path());
+    }
+    SourceEditor* editor = g_RunEdit.Get();
+    if (editor) editor->Activate(false);
+    return editor;
+}
+
+void StepAcrossMacro::EnterCallee() {
+    g_StepMode = StepMode::None;
+    g_RunFlags.Set(Run::Tracing, tracing_ && mode_ != StepMode::Over && ShowRunningMacro());
+}
+
+StepAcrossMacro::~StepAcrossMacro() {
+    if (!g_RunFlags.Any(Run::Running | Run::ChangingMacro)) return;
+    const bool steppedOut = g_StepMode == StepMode::OutOfCall || g_StepMode == StepMode::Over;
+    if (steppedOut || tracing_) g_RunFlags.Set(Run::Tracing);
+    g_StepMode = mode_;
+    g_StepTarget = target_;
+    if (g_RunFlags.Has(Run::Tracing)) ShowRunningMacro();
+}

@@ -1,0 +1,64 @@
+// Pauses a run before a line, shows that line, and lets the run go on by steps.
+//
+// Every step ends the same way: when the run has reached what it was heading for, tracing is
+// switched on, and a traced run pauses before its next line.
+#pragma once
+
+#include "interp/run/context.h"
+#include "interp/run/run_state.h"
+
+enum class TraceMode {
+    Off,
+    Follow,  // The caret follows the running macro.
+
+    // The profiler notes how a line was passed instead of how long it took.
+    MarkLines,
+    MarkSkippedLines,
+};
+
+inline TraceMode g_TraceMode = TraceMode::Off;
+
+// Makes the statement Stop do nothing.
+inline bool g_StopDisabled = false;
+
+// False until a run has got past its first line: the step that starts a run executes that line.
+inline bool g_StepArmed = false;
+
+// Whether DebugLine has anything to do. The main loop asks before every line.
+inline bool DebuggerWantsLine() {
+    return g_RunFlags.Any(Run::Pause | Run::Tracing) || !g_BreakCondition.empty() ||
+           g_StepMode == StepMode::ToCursor || g_TraceMode == TraceMode::Follow;
+}
+
+// Tests the break condition and the step target for the line that has just been read, and waits if
+// the run is to pause. False if the line is not to be executed after all.
+bool DebugLine(stmacrocontext& context);
+
+// False if the run was stopped or moved to another line meanwhile.
+bool WaitWhilePaused();
+
+// A call has returned or a loop has ended: pauses if a step of this mode was heading there.
+void CheckStepTarget(StepMode mode, const stmacrocontext& context);
+
+// Makes a paused run continue at this offset of its text, once it is let go.
+void SetNextStatement(stmacrocontext& context, int offset);
+
+// The editor of the running macro, which is opened if need be. Null if there can be none.
+SourceEditor* ShowRunningMacro();
+
+// Lives as long as a called macro runs. A single step follows the call; any other step belongs to
+// the caller and waits for it.
+class StepAcrossMacro {
+public:
+    StepAcrossMacro() = default;
+    StepAcrossMacro(const StepAcrossMacro&) = delete;
+    StepAcrossMacro& operator=(const StepAcrossMacro&) = delete;
+    ~StepAcrossMacro();
+
+    void EnterCallee();
+
+private:
+    const StepMode mode_ = g_StepMode;
+    const int target_ = g_StepTarget;
+    const bool tracing_ = g_RunFlags.Has(Run::Tracing);
+};

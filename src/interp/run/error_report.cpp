@@ -1,0 +1,123 @@
+#include "interp/run/error_report.h"
+
+#include "base/number_text.h"
+#include "interp/hooks.h"
+#include "interp/parse/statement.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/macro_threads.h"
+#include "interp/run/message_box.h"
+#include "interp/run/pump.h"
+#include "interp/run/source/line_reader.h"
+#include "platform/config/protocol.h"
+
+namespace {
+
+constexpr size_t kMaxReportLength = 523;
+
+std::string Headline(Error error) {
+    if (error > Error::Stopped) return Format("Syntax Error %d", static_cast<int>(error));
+    return (error <= Error::LabelRedefined ? "Syntax Error: " : "Error: ") + ErrorMessage(error);
+}
+
+// False for Cancel.
+bool ShowReport(Error error, Evaluator& eval, bool offerCancel) {
+    std::string statement = std::exchange(eval.failedStmt, {});
+    if (statement.empty()) statement = eval.errorStmt;
+    const auto report = [&](const char* gap) {
+        return (Headline(error) + gap + statement).substr(0, kMaxReportLength);
+    };
+    ProtocolWrite(report("\r\n"));
+    const UINT buttons = offerCancel ? MB_OKCANCEL : MB_OK;
+    return ShowMessageBox(report("\n\n"), "Macro Error", MB_ICONEXCLAMATION | buttons) != IDCANCEL;
+}
+
+bool ErrorsStop(const stmacrocontext* context) {
+    return !context || context->flags.Has(ContextFlag::ErrorsStop);
+}
+
+void SelectFailingStatement() {
+    if (!g_MacroContext) return;
+    const int offset = g_MacroContext->lineOffset + g_StmtOffset;
+    if (SourceEditor* editor = ShowRunningMacro()) {
+        editor->Select({offset, offset});
+        editor->Activate(true);
+    }
+}
+
+void ApplyKeysToPausedRun() {
+    if (g_RunFlags != Run::Running) return;
+    if (g_Host->IsKeyDown(VK_CONTROL)) {
+        StopRun();
+    } else if (g_Host->IsIde() && g_Host->IsKeyDown(VK_SHIFT)) {
+        g_RunFlags.Set(Run::Pause);
+    }
+}
+
+// Shift keeps the run alive whatever its break options say, and Ctrl ends it likewise.
+void ApplyBreakOptions() {
+    if (!g_Host->IsKeyDown(VK_SHIFT)) {
+        if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) StopRun();
+        return;
+    }
+    if (g_Host->IsIde()) g_RunFlags.Set(Run::Pause);
+    constexpr int kMessagesPerPoll = 100;
+    while (g_Host->IsKeyDown(VK_SHIFT) && PumpPendingMessages(kMessagesPerPoll)) Sleep(1);
+}
+
+// Editors and dialogs belong to the interpreter thread, so this only shows the box.
+void ReportOnMacroThread(Error error, stmacrocontext& context) {
+    const bool stops = ErrorsStop(&context);
+    if (ShowReport(error, *context.eval, !stops) && !stops) return;
+    context.eval->caughtError = Error::Stopped;
+    StopRun();
+}
+
+}  // namespace
+
+void ReportMacroError(Error error, ErrorSource source) {
+    if (error == Error::Stopped) return;
+    stmacrocontext* const threadContext = MacroThreadContext();
+    Evaluator& eval = threadContext ? *threadContext->eval : g_Evaluator;
+    if (Failed(error) && eval.flags.Has(Interp::SilentErrors)) {
+        if (!Failed(eval.caughtError)) eval.caughtError = error;
+        return;
+    }
+    if (threadContext) return ReportOnMacroThread(error, *threadContext);
+
+    const bool interactive = source == ErrorSource::Interactive;
+    if (Failed(error)) {
+        const bool offerCancel = IsMacroRunning() && (interactive || !ErrorsStop(g_MacroContext));
+        if (!ShowReport(error, eval, offerCancel)) g_RunFlags.Clear(Run::Running);
+        if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
+    }
+    if (interactive) return ApplyKeysToPausedRun();
+    SelectFailingStatement();
+    ApplyBreakOptions();
+}
+
+void SettleShownError() {
+    if (IsMacroRunning() || !g_RunFlags.Has(Run::ErrorShown)) return;
+    g_RunFlags.Clear(Run::ErrorShown);
+    if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) {
+        ReportMacroError(Error::None);
+        if (!g_RunFlags.Has(Run::Pause)) return;
+    }
+    g_RunFlags.Set(Run::Running);
+}
+
+std::string ErrorMessage(Error error) {
+    constexpr UINT kMessageBase = 800;
+    char message[99];
+    const int length =
+        LoadStringA(GetModuleHandleA(nullptr), kMessageBase + static_cast<UINT>(error), message,
+                    sizeof message);
+    return std::string(message, length);
+}
+
+std::string RunningLineText() {
+    if (!g_MacroContext) return {};
+    Cursor position = g_MacroContext->lineStart;
+    SourceLine line;
+    (void)ReadSourceLine(position, line);  // The beginning of too long a line will do.
+    return line.text;
+}

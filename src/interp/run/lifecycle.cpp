@@ -1,0 +1,173 @@
+#include "interp/run/lifecycle.h"
+
+#include "interp/hooks.h"
+#include "interp/parse/scopes.h"
+#include "interp/run/calls.h"
+#include "interp/run/command_string.h"
+#include "interp/run/debugger/break_condition.h"
+#include "interp/run/debugger/profiler.h"
+#include "interp/run/debugger/run_commands.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/macro_threads.h"
+#include "interp/run/main_loop.h"
+#include "interp/run/message_box.h"
+#include "interp/run/pump.h"
+#include "interp/run/status_cells.h"
+#include "interp/values/objects.h"
+#include "interp/values/string_list.h"
+#include "platform/config/protocol.h"
+#include "platform/config/settings.h"
+#include "platform/files/program_folders.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+constexpr int kMessagesAroundRun = 500;
+constexpr auto kDefaultBreakOptions = kBreakOptions.Without(ContextFlag::ReportDllFaults);
+
+stmacrocontext g_TopContext;
+
+// What the empty macro of command strings has acquired stays, and is released with this run's.
+Error PrepareRun(std::shared_ptr<MacroText> text) {
+    DeleteMacroVariables(g_TopContext);
+    g_TopContext = {.flags = kDefaultBreakOptions};
+    g_MacroContext = nullptr;
+    g_Evaluator.flags = {};
+    g_Evaluator.pendingCall = {};
+    g_Evaluator.failedStmt.clear();
+    g_PermanentFile = kDefaultPermanentFile;
+    g_ExitCommand.clear();
+    g_Utf8Mode = false;
+    ResetMessageBoxNesting();
+    ForgetLastMessageBox();
+    ClearMacroModules();
+    if (g_BreakCrc == 0 || g_RunEdit.Get()) DropForeignBreakCondition();
+
+    RETURN_IF_FAILED(EnterMacro(g_TopContext, std::move(text)));
+    g_Lifecycle.runStart();
+    return Error::None;
+}
+
+// A text that begins with a digit or a sign such as ';' is switched off.
+void RunExitCommand() {
+    const std::string command = std::exchange(g_ExitCommand, {});
+    if (command.empty() || (command[0] > ' ' && command[0] <= '>')) return;
+    g_TopContext.skipState = {};
+    (void)ExecCommandString(command);  // Nobody is left to be told.
+}
+
+void ReleaseVariables() {
+    DeleteMacroVariables(g_TopContext);
+    FreeAllSymbolTables();
+    DeleteAllLists();
+    g_MacroContext = nullptr;
+    g_TopContext = {};
+    g_Evaluator.returned = {};
+    g_Evaluator.pendingCall = {};
+    g_Evaluator.pool.FreeCached();
+    DdeAdviseVariable({});
+}
+
+void EndMacroRun() {
+    StopAllMacroThreads();
+    if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
+    if (!g_MacroContext) return;
+
+    PumpRunMessages(kMessagesAroundRun);
+    g_Lifecycle.closeDialogs();
+    g_Lifecycle.stopRecording();
+    g_Lifecycle.saveKeptVariables(g_TopContext);
+    g_Lifecycle.freeLibraries();
+    StopRun();
+    g_QueuedCommand.Discard();
+    ReleaseVariables();
+    g_Lifecycle.releaseResources();
+    g_Lifecycle.runEnded();
+
+    g_ExitCommand.clear();
+    if (g_BreakCrc == 0) SetBreakCondition({});
+    if (g_StepMode < StepMode::StartStepping) g_StepMode = StepMode::None;
+    g_Host->UpdateEditStatus();
+}
+
+}  // namespace
+
+Error InitInterpreter() {
+    SettleProgramFolders();
+    InitProtocol();
+    const Settings settings = ReadSettings();
+    g_CallStackSize = settings.callStackSize;
+    g_DialogColor = settings.dialogColor;
+    g_ConfigFlags = settings.configFlags;
+    g_MacroSearchDir = g_ProgramDir;
+    return LoadLanguageTables();
+}
+
+void ShutdownInterpreter() {
+    EndMacroRun();
+    ClearMacroModules();
+    g_Lifecycle.shutDown();
+}
+
+Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
+    const RunActivity activity;
+    g_RunFlags = (g_RunFlags & Run::Tracing) | Run::Running;
+    if (const Error error = PrepareRun(std::move(text)); Failed(error)) {
+        StopRun();
+        return error;
+    }
+    g_StepArmed = false;
+    g_Host->UpdateEditStatus();
+    PumpRunMessages(kMessagesAroundRun);
+    StartProfilerClock();
+    RunMacro(g_TopContext, label);
+
+    RunExitCommand();
+    if (g_ProfilerOn) WriteProfilerReport(g_TopContext);
+    EndMacroRun();
+    return Error::None;
+}
+
+stmacrocontext& RunEmptyMacro() {
+    if (!g_MacroContext) {
+        g_RunEdit = {};
+        // Without memory for its tables the macro has no variables, which its statements report.
+        (void)PrepareRun(std::make_shared<MacroText>("", ""));
+    }
+    return g_MacroContext ? *g_MacroContext : g_TopContext;
+}
+
+Error EnterMacro(stmacrocontext& context, std::shared_ptr<MacroText> text) {
+    context.text = std::move(text);
+    context.readPos = context.furthestPos = context.lineStart = context.text->Begin();
+    context.labels = std::make_shared<LabelTable>();
+    if (!context.locals) context.locals = CreateLocalTable();
+    if (!context.locals) return Error::OutOfMemory;
+
+    g_MacroContext = &context;
+    if (!context.text->Name().empty()) {
+        g_MacroName = context.text->Name();
+        g_MacroDir = context.text->Folder();
+        if (!context.flags.Has(ContextFlag::SharesLocals)) g_GroupName = g_MacroName;
+    }
+    g_MatrixBase = 0;
+    g_MatrixRowOrder = false;
+    g_OleError = 0;
+    g_ErrorInfo = 0;
+    return Error::None;
+}
+
+void AbandonRun() {
+    // The scopes that would have put these back are gone.
+    g_Evaluator.statement = nullptr;
+    g_Evaluator.errorStmt = "";
+    g_Evaluator.flags = {};
+    g_Evaluator.caughtError = Error::None;
+    g_Evaluator.parameterSlots = g_Evaluator.textNesting = g_Evaluator.strExecuteDepth = 0;
+    g_Evaluator.scratch.DropTo(0);
+    g_Evaluator.pool.DropTo(0);
+    if (g_MacroContext) g_MacroContext = &g_TopContext;
+    StopRun();
+    EndMacroRun();
+    RunActivity::Reset();
+}

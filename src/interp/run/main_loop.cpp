@@ -1,0 +1,264 @@
+#include "interp/run/main_loop.h"
+
+#include "base/scoped.h"
+#include "interp/hooks.h"
+#include "interp/parse/parameters.h"
+#include "interp/parse/statement.h"
+#include "interp/run/command_string.h"
+#include "interp/run/debugger/profiler.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
+#include "interp/run/macro_threads.h"
+#include "interp/run/missing_function.h"
+#include "interp/run/nested_run.h"
+#include "interp/run/pump.h"
+#include "interp/run/run_position.h"
+#include "interp/run/skipping.h"
+#include "interp/run/source/line_reader.h"
+
+namespace {
+
+using Skip = SkipState::Kind;
+
+// The read position after PauseAtEnd. It is told from other empty texts by its address.
+constexpr char kEndedText[] = "";
+
+// It outlives the loops, so that a macro of many short calls pumps like any other.
+DWORD g_LastPumpTick = 0;
+
+// Everything up to the read position has been passed, so no search need look there again.
+void NoteFurthestPosition(stmacrocontext& context) {
+    if (context.readPos == kEndedText) return;
+    context.furthestPos = std::max(context.furthestPos, context.readPos);
+}
+
+// Runs the lines of one call level and of those that it opens. Each loop has its own copy of its
+// current line, which therefore survives whatever that line calls.
+class MainLoop {
+public:
+    explicit MainLoop(stmacrocontext& context)
+        : context_(context),
+          eval_(*context.eval),
+          entryDepth_(context.CallDepth()),
+          entryLoopLevel_(context.loopLevel),
+          onMacroThread_(context.flags.Has(ContextFlag::ThreadCopy)),
+          lastExecuted_(context.lineStart) {}
+
+    CallOutcome Run() {
+        const ScopedValue errorStatement(eval_.errorStmt, line_.text);
+        while (context_.CallDepth() >= entryDepth_) {
+            if (!GoesOn()) return CallOutcome::Stopped;
+            const Error unreadable = ReadMacroLine();
+            if (line_.IsEndOfText() && !Failed(unreadable)) {
+                if (const auto outcome = HandleEndOfText()) return *outcome;
+            } else if (context_.skipState.Active()) {
+                PassOverLine(unreadable);
+            } else if (!DebuggerWantsLine() || onMacroThread_ || DebugLine(context_)) {
+                ExecuteLine(unreadable);
+            }
+            PumpIfTickMoved();
+        }
+        return Failed(eval_.caughtError) ? CallOutcome::Stopped : CallOutcome::Returned;
+    }
+
+private:
+    // Does what the last line has left to be done first.
+    bool GoesOn() {
+        if (Failed(eval_.caughtError)) return false;
+        if (onMacroThread_) return !IsMacroThreadStopping();
+        if (IsMacroRunning()) return true;
+
+        if (g_RunFlags.Has(Run::ChangingMacro) && context_.request &&
+            context_.request->how != MacroStart::Replace) {
+            RunCalledMacro(context_, *std::exchange(context_.request, {}));
+        }
+        SettleShownError();
+        return IsMacroRunning() && !Failed(eval_.caughtError);
+    }
+
+    Error ReadMacroLine() {
+        const Error error = ReadSourceLine(context_.readPos, line_);
+        g_StmtOffset = 0;
+        context_.lineStart = line_.start;
+        if (line_.start != kEndedText)
+            context_.lineOffset = context_.text->OffsetOf(line_.lastPiece);
+        return error;
+    }
+
+    void ExecuteLine(Error unreadable) {
+        lastExecuted_ = line_.start;
+        const Error error = Failed(unreadable) ? unreadable : ExecLine(context_, line_.text);
+        if (Failed(error)) ReportMacroError(error);
+        if (g_ProfilerOn) ProfileLine(context_, {});
+    }
+
+    void PassOverLine(Error unreadable) {
+        if (g_ProfilerOn) ProfileLine(context_, context_.skipState);
+        if (!MattersWhileSkipping(context_.skipState, line_.text)) return;
+        const Error error = Failed(unreadable) ? unreadable : SkipLine(context_, line_.text);
+        if (Failed(error)) ReportMacroError(error);
+    }
+
+    // A message can run macro code, which must not find a jump or a call half done.
+    void PumpIfTickMoved() {
+        const DWORD now = GetTickCount();
+        if (now == g_LastPumpTick && !g_QueuedCommand.IsPending()) return;
+        if (onMacroThread_ || !IsMacroRunning() || context_.flags.Has(ContextFlag::DisableMsg) ||
+            context_.skipState.Active() || eval_.pendingCall.caller) {
+            return;
+        }
+        constexpr DWORD kMessagesPerMs = 2;
+        constexpr DWORD kLongestStretchMs = 16383;
+        const DWORD elapsed = std::min(now - std::exchange(g_LastPumpTick, now), kLongestStretchMs);
+        PumpRunMessages(kMessagesPerMs * elapsed + 1);
+    }
+
+    // These give no outcome if the loop is to go on.
+
+    std::optional<CallOutcome> HandleEndOfText() {
+        NoteFurthestPosition(context_);
+        const SkipState skip = std::exchange(context_.skipState, {});
+        if (skip.kind == Skip::None) return FinishText();
+        if (skip.kind == Skip::LabelSearch) return FinishFailedSearch(skip);
+        const bool inLoop = skip.kind == Skip::LeftLoop;
+        ReportAtLine(lastExecuted_, inLoop ? Error::LoopWithoutEndLoop : Error::IfWithoutEndIf);
+        return OutOfText();
+    }
+
+    std::optional<CallOutcome> FinishText() {
+        const bool ended = context_.readPos == kEndedText;
+        if (!ended && context_.loopLevel > entryLoopLevel_) {
+            ReportAtLine(context_.loops[context_.loopLevel - 1].start, Error::LoopWithoutEndLoop);
+            return OutOfText();
+        }
+        const bool atTopLevel = context_.macroDepth == 0 && context_.CallDepth() == 0;
+        if (g_Host->IsIde() && !onMacroThread_ && (ended || atTopLevel)) {
+            PauseAtEnd(context_);
+            WaitWhilePaused();
+            return std::nullopt;
+        }
+        if (!ended) return OutOfText();
+        EndMacro(context_);
+        return CallOutcome::Stopped;
+    }
+
+    // A function that runs out of text has the value 0.
+    CallOutcome OutOfText() {
+        if (!GoesOn()) return CallOutcome::Stopped;
+        (void)SetReturnValue(context_, {});  // Cannot fail without a value to copy.
+        return CallOutcome::Returned;
+    }
+
+    std::optional<CallOutcome> FinishFailedSearch(const SkipState& search) {
+        const std::string name(context_.labels->Name(search.label));
+        if (eval_.pendingCall.caller && (*context_.labels)[search.label].isFunction) {
+            return search.origin ? FinishCallOfMissing(name) : CallOutcome::Undefined;
+        }
+        if (search.forGoSub) PopCall(context_);
+        ReportAtLine(lastExecuted_, Error::LabelNotFound, name);
+        if (search.origin) {
+            context_.readPos = search.origin;
+            return std::nullopt;
+        }
+        if (!Failed(eval_.caughtError)) StopRun();
+        return CallOutcome::Stopped;
+    }
+
+    std::optional<CallOutcome> FinishCallOfMissing(const std::string& name) {
+        if (ResolveMissingFunction(context_, name)) return std::nullopt;
+        if (!GoesOn()) return CallOutcome::Stopped;
+
+        eval_.pendingCall = {};
+        context_.readPos = PopCall(context_).returnPosition;
+        const bool bound =
+            g_Hooks.resolveLibraryPrefix && g_Hooks.resolveLibraryPrefix(context_, name);
+        if (context_.CallDepth() < entryDepth_) {
+            return bound ? CallOutcome::LibraryBound : CallOutcome::Undefined;
+        }
+        if (bound) {
+            context_.readPos = lastExecuted_;
+        } else {
+            ReportAtLine(lastExecuted_, Error::UnknownCommand, name);
+        }
+        return std::nullopt;
+    }
+
+    // For errors that show only at the end of the text, but were made further up.
+    void ReportAtLine(Cursor position, Error error, std::string_view statement = {}) {
+        {
+            const ScopedValue readPosition(context_.readPos, position);
+            (void)ReadMacroLine();
+        }
+        eval_.failedStmt = statement;
+        ReportMacroError(error);
+    }
+
+    stmacrocontext& context_;
+    Evaluator& eval_;
+    const int entryDepth_;
+    const int entryLoopLevel_;
+    const bool onMacroThread_;
+    Cursor lastExecuted_;  // While lines are passed over: the line that made it so.
+    SourceLine line_;
+};
+
+Error SearchStartLabel(stmacrocontext& context, const std::string& label) {
+    const StatementScope scope(context);
+    Call call(context, Command::GoTo);
+    Cursor cursor = AfterBlanks(label.c_str());
+    RETURN_IF_FAILED(ParseParams(call, cursor, "n", Bound::Statement));
+    (*context.labels)[call[0].label].isFunction = context.eval->pendingCall.caller != nullptr;
+    context.skipState = {.kind = Skip::LabelSearch, .label = call[0].label};
+    return Error::None;
+}
+
+}  // namespace
+
+void RunMacro(stmacrocontext& context, std::string_view label) {
+    if (!label.empty()) {
+        if (const Error error = SearchStartLabel(context, std::string(label)); Failed(error)) {
+            context.eval->failedStmt = label;
+            ReportMacroError(error);
+            if (!Failed(context.eval->caughtError)) StopRun();
+            return;
+        }
+    }
+    MainLoop(context).Run();
+}
+
+void JumpToLabel(stmacrocontext& context, LabelId label) {
+    NoteFurthestPosition(context);
+    if (const Cursor position = (*context.labels)[label].position) {
+        context.readPos = position;
+        return;
+    }
+    context.skipState = {.kind = Skip::LabelSearch, .label = label, .origin = context.readPos};
+    context.readPos = context.furthestPos;
+}
+
+CallOutcome RunCalledFunction(stmacrocontext& context) {
+    RunPosition before(context);
+    --before.callDepth;
+    before.readPos = context.calls.back().returnPosition;
+    before.skipState = {};
+    const ScopedValue lineStart(context.lineStart);
+    const ScopedValue lineOffset(context.lineOffset);
+    const ScopedValue statementOffset(g_StmtOffset);
+
+    const CallOutcome outcome = MainLoop(context).Run();
+    before.Restore(context);
+    return outcome;
+}
+
+void EndMacro(const stmacrocontext& context) {
+    if (context.macroDepth == 0) return StopRun();
+    g_RunFlags = g_RunFlags.Without(Run::Running) | Run::ChangingMacro;
+}
+
+void PauseAtEnd(stmacrocontext& context) {
+    NoteFurthestPosition(context);
+    context.readPos = kEndedText;
+    context.flags.Set(ContextFlag::EscStops);
+    g_RunFlags.Set(Run::Pause | Run::PausedAtEnd);
+    g_Lifecycle.textEnded();
+}

@@ -1,0 +1,27 @@
+// Where a macro stands, so that it can be put back there after code that did not run to its end.
+#pragma once
+
+#include "interp/run/calls.h"
+
+struct RunPosition {
+    explicit RunPosition(const stmacrocontext& context)
+        : callDepth(context.CallDepth()),
+          loopLevel(context.loopLevel),
+          readPos(context.readPos),
+          skipState(context.skipState) {}
+
+    // Closes the calls and loops that were opened since. A call that has returned stays left.
+    void Restore(stmacrocontext& context) const {
+        if (context.CallDepth() < callDepth) return;
+        if (context.CallDepth() > callDepth) context.eval->pendingCall = {};
+        while (context.CallDepth() > callDepth) PopCall(context);
+        context.loopLevel = loopLevel;
+        context.readPos = readPos;
+        context.skipState = skipState;
+    }
+
+    int callDepth;
+    int loopLevel;
+    Cursor readPos;
+    SkipState skipState;
+};

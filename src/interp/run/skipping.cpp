@@ -1,0 +1,52 @@
+#include "interp/run/skipping.h"
+
+#include <algorithm>
+
+#include "interp/parse/statement.h"
+
+namespace {
+
+using Skip = SkipState::Kind;
+
+void CountBlocks(SkipState& skip, Command command, Command opens, Command closes) {
+    if (command == opens) ++skip.depth;
+    if (command == closes && skip.depth-- == 0) skip = {};
+}
+
+bool OpensNextBranch(const SkipState& skip, Command command) {
+    return skip.kind == Skip::UntakenBranch && skip.depth == 0 &&
+           (command == Command::Else || command == Command::ElseIf);
+}
+
+}  // namespace
+
+bool MattersWhileSkipping(const SkipState& skip, Cursor line) {
+    if (skip.kind != Skip::UntakenBranch) return true;
+    constexpr std::string_view kBeginnings[] = {"el", "en", "fu", "if", "la"};
+    const char beginning[] = {ToLower(line[0]), ToLower(line[1])};
+    return std::ranges::count(kBeginnings, std::string_view(beginning, sizeof beginning)) > 0;
+}
+
+Error SkipLine(stmacrocontext& context, Cursor line) {
+    SkipState& skip = context.skipState;
+    SkippedLine skipped;
+    Error error = ScanSkippedLine(line, skipped);
+    const Command command = Failed(error) ? Command::None : skipped.command;
+    const Skip kind = skip.kind;
+
+    if (OpensNextBranch(skip, command)) {
+        skip = {};
+        return command == Command::ElseIf ? ExecSkippedKeyword(context, skipped) : Error::None;
+    }
+    if (command == Command::Label || command == Command::Function) {
+        error = ExecSkippedKeyword(context, skipped);
+    }
+    if (kind == Skip::NextLine) {
+        skip.kind = command == Command::If ? Skip::UntakenBranch : Skip::None;
+    } else if (kind == Skip::LeftLoop) {
+        CountBlocks(skip, command, Command::Loop, Command::EndLoop);
+    } else if (kind != Skip::LabelSearch) {
+        CountBlocks(skip, command, Command::If, Command::EndIf);
+    }
+    return error;
+}

@@ -1,0 +1,13 @@
+// Passes over the lines of a branch that is not taken, a loop that was left or a label search.
+//
+// Only a line's first keyword is looked at. Labels and functions still learn their positions, so
+// that everything before the read position is known.
+#pragma once
+
+#include "interp/run/context.h"
+
+// In a branch that is not taken, most lines can be dismissed by their first two letters.
+bool MattersWhileSkipping(const SkipState& skip, Cursor line);
+
+// Moves the context's skip state, and clears it if the next line is to be executed.
+Error SkipLine(stmacrocontext& context, Cursor line);

@@ -1,0 +1,78 @@
+#include "interp/run/source/macro_loader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "algorithms/crypto/protected_source.h"
+#include "interp/run/run_state.h"
+#include "platform/files/file_doc.h"
+#include "platform/files/paths.h"
+#include "platform/resource.h"
+#include "platform/text_case.h"
+
+namespace {
+
+std::vector<std::shared_ptr<MacroText>> g_Modules;
+
+std::shared_ptr<MacroText> CannotLoad(std::string_view path) {
+    g_FileFeedback.report(FileProblem::CannotLoad, std::string(path));
+    return nullptr;
+}
+
+std::shared_ptr<MacroText> OpenOrReport(std::string_view stored, std::string_view path) {
+    const auto text = MacroText::Open(stored, path);
+    return text ? text : CannotLoad(path);
+}
+
+std::shared_ptr<MacroText> LoadResourceOrFile(const std::string& path) {
+    if (const auto resource = FindRcData(SplitPath(path).name)) {
+        return OpenOrReport(WithoutResourceTrailer(*resource), path);
+    }
+    const GlobalBlock file = LoadFileToBuffer(path);
+    if (!file) return nullptr;
+    return OpenOrReport(WithoutProtectedFileEnd(AsText(file.Bytes())), path);
+}
+
+}  // namespace
+
+std::shared_ptr<MacroText> LoadMacroText(std::string_view name, ModuleUse use) {
+    if (name.starts_with(':') || name.starts_with('>')) {
+        return std::make_shared<MacroText>(std::string(name.substr(1)), "");
+    }
+    const auto path = MakeFullPath(g_MacroSearchDir, name, "mac");
+    if (!path) return CannotLoad(name);
+    if (use == ModuleUse::Bypass) return LoadResourceOrFile(*path);
+
+    auto text = FindMacroModule(SplitPath(*path).name);
+    if (text && CompareNoCase(text->Path(), *path) == 0) return text;
+    text = LoadResourceOrFile(*path);
+    if (text) AddMacroModule(text);
+    return text;
+}
+
+std::string_view WithoutResourceTrailer(ByteView resource) {
+    // A NUL, "Xtv", '0' plus four option bits, and the length of the text before it was packed.
+    constexpr std::string_view kMark("\0Xtv", 4);
+    constexpr size_t kTrailerSize = 9;
+    constexpr char kOptionBits = 0x0F;
+
+    std::string_view stored = AsText(resource);
+    if (stored.size() < kTrailerSize) return stored;
+    const std::string_view trailer = stored.substr(stored.size() - kTrailerSize);
+    if (trailer.starts_with(kMark) && (trailer[kMark.size()] & ~kOptionBits) == '0') {
+        stored.remove_suffix(kTrailerSize);
+    }
+    return stored;
+}
+
+void AddMacroModule(std::shared_ptr<MacroText> text) {
+    if (!FindMacroModule(text->Name())) g_Modules.push_back(std::move(text));
+}
+
+std::shared_ptr<MacroText> FindMacroModule(std::string_view name) {
+    const auto found = std::ranges::find_if(
+        g_Modules, [&](const auto& text) { return EqualsNoCase(text->Name(), name); });
+    return found != g_Modules.end() ? *found : nullptr;
+}
+
+void ClearMacroModules() { g_Modules.clear(); }

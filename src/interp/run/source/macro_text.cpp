@@ -1,0 +1,24 @@
+#include "interp/run/source/macro_text.h"
+
+#include "algorithms/crypto/protected_source.h"
+#include "algorithms/gzip/gzip.h"
+#include "platform/files/paths.h"
+
+std::shared_ptr<MacroText> MacroText::Open(std::string_view stored, std::string_view path) {
+    auto text = IsProtectedSource(stored) ? OpenProtectedSource(stored) : std::string(stored);
+    if (!text) return nullptr;
+    if (HasGzipSignature(AsBytes(*text))) {
+        const GunzipResult inflated = GunzipBuffer(AsBytes(*text));
+        if (!inflated.Succeeded()) return nullptr;
+        text = AsText(inflated.bytes);
+    }
+    return std::make_shared<MacroText>(std::move(*text), path);
+}
+
+MacroText::MacroText(std::string text, std::string_view path)
+    : text_(std::move(text)), path_(path) {
+    text_.resize(std::string_view(text_.c_str()).size());
+    PathParts parts = SplitPath(path);
+    folder_ = std::move(parts.folder);
+    name_ = std::move(parts.name);
+}
