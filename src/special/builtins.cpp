@@ -2,6 +2,7 @@
 
 void RegisterSpecialBuiltins() {
     RegisterChessBuiltins();
+    RegisterCodePuzzleBuiltins();
     RegisterNamedFunctionBuiltins();
     RegisterSpecialFunctionBuiltins();
 }

@@ -5,5 +5,6 @@
 void RegisterSpecialBuiltins();
 
 void RegisterChessBuiltins();
+void RegisterCodePuzzleBuiltins();
 void RegisterNamedFunctionBuiltins();
 void RegisterSpecialFunctionBuiltins();

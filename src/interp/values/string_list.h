@@ -13,6 +13,10 @@ sthashlist* ListTable(double handle);
 // What `list[number]` reads. The text ends in a NUL and is good until the list changes.
 Error GetListItem(double handle, int32_t number, std::string_view& item);
 
+// Makes the list of a handle an empty one. Any other number is replaced by the handle of a new
+// list.
+Error ListInit(double& handle, int32_t flags = 0);
+
 Error AddListItem(double handle, std::string_view text);
 
 void DeleteAllLists();
