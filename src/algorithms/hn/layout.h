@@ -25,5 +25,8 @@ inline int64_t HnStoredWords(const HnNumber& x) { return x.Count() + sthnnum::kE
 // Reads no further than the words reach, whatever count a macro has written into them.
 HnNumber LoadHnNumber(std::span<const uint32_t> words);
 
+// The value alone, for which the top limbs are enough.
+R80 StoredHnToR80(std::span<const uint32_t> words);
+
 // There must be HnStoredWords(x) words.
 void StoreHnNumber(const HnNumber& x, std::span<uint32_t> words);

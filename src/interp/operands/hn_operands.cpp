@@ -1,11 +1,190 @@
-// Not built yet.
 #include "interp/operands/hn_operands.h"
 
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <cmath>
+
+#include "algorithms/hn/computation.h"
+#include "algorithms/hn/text.h"
+#include "algorithms/hn/values/elementary.h"
+#include "algorithms/hn/values/operators.h"
+#include "interp/operands/hn_block.h"
+#include "interp/parse/expression.h"
+#include "interp/run/pump.h"
+
+namespace {
+
+constexpr DWORD kMillisecondsBetweenPumps = 100;
+
+// When the computation of this thread began or last pumped.
+thread_local DWORD g_LastPump = 0;
+
+bool PumpNowAndThen() {
+    if (GetTickCount() - g_LastPump < kMillisecondsBetweenPumps) return true;
+    const bool running = PumpRunMessages(kAllMessages);
+    g_LastPump = GetTickCount();
+    return running;
+}
+
+std::optional<HnOperator> HnOperatorOf(Operator what) {
+    switch (what.op) {
+        case Op::Add: return HnOperator::Add;
+        case Op::Subtract: return HnOperator::Subtract;
+        case Op::Multiply: return HnOperator::Multiply;
+        case Op::Divide: return HnOperator::Divide;
+        case Op::LeftDivide: return HnOperator::DivideInto;
+        case Op::Power: return HnOperator::Power;
+        case Op::And: return HnOperator::And;
+        case Op::Or: return HnOperator::Or;
+        case Op::Xor: return HnOperator::Xor;
+        case Op::Div: return HnOperator::Div;
+        case Op::Mod: return what.dotted ? HnOperator::PositiveMod : HnOperator::Mod;
+        case Op::FMod: return HnOperator::FMod;
+        case Op::ShiftLeft: return HnOperator::ShiftLeft;
+        case Op::ShiftRight: return HnOperator::ShiftRight;
+        default: return std::nullopt;
+    }
+}
+
+// Hn numbers have no rounding errors to allow for, so the tolerant comparisons are exact too.
+bool Holds(Operator what, std::partial_ordering order) {
+    if (what.TestsEquality()) return order == 0;
+    if (what.TestsInequality()) return order != 0;
+    switch (what.op) {
+        case Op::Less: return order < 0;
+        case Op::Greater: return order > 0;
+        case Op::LessEqual: return order <= 0;
+        case Op::GreaterEqual: return order >= 0;
+        default: FailHnComputation(Error::UnallowedOperator);
+    }
+}
+
+std::optional<HnFunction> HnFunctionOf(Command command) {
+    switch (command) {
+        case Command::Power: return HnFunction::Power;
+        case Command::log: return HnFunction::Log;
+        case Command::exp: return HnFunction::Exp;
+        case Command::log10: return HnFunction::Log10;
+        case Command::Reciproc: return HnFunction::Reciproc;
+        case Command::Negate:
+        case Command::Negative: return HnFunction::Negate;
+        case Command::sqrt: return HnFunction::Sqrt;
+        case Command::Int: return HnFunction::Int;
+        case Command::Int64: return HnFunction::Int64;
+        case Command::Int32: return HnFunction::Int32;
+        case Command::UInt64: return HnFunction::UInt64;
+        case Command::UInt32:
+        case Command::UInt: return HnFunction::UInt32;
+        case Command::Frac: return HnFunction::Frac;
+        case Command::Round: return HnFunction::Round;
+        case Command::Max: return HnFunction::Max;
+        case Command::Min: return HnFunction::Min;
+        case Command::Precis: return HnFunction::Precis;
+        case Command::Inv: return HnFunction::Inv;
+        default: return std::nullopt;
+    }
+}
+
+Error KeepRemainder(const HnNumber& remainder) {
+    RETURN_IF_FAILED(StoreHnNumber(remainder, g_DivRemainder.block.Holder()));
+    g_DivRemainder.real = HnToDouble(remainder);
+    return Error::None;
+}
+
+void ReleaseHnTemp(TempArrayPool& pool, const MCVal& operand) {
+    if (operand.IsHn() && !operand.borrowed) pool.Release(operand.pData);
+}
+
+}  // namespace
+
+Error ComputeHn(const std::function<void()>& work) {
+    g_LastPump = GetTickCount();
+    return RunHnComputation(PumpNowAndThen, work);
+}
+
+HnOperand FetchHnOperand(const MCVal& value) {
+    if (const stvector* block = value.Vector(); block && block->IsHn()) return LoadHnValue(*block);
+    if (!value.IsScalar() || value.IsComplex()) FailHnComputation(Error::WrongDataType);
+    return PlainNumber{value.re, value.ext.HasValue() ? std::optional(value.AsR80()) : std::nullopt};
+}
+
+Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value) {
+    const auto* hn = std::get_if<HnValue>(&result);
+    if (!hn) {
+        value = MCVal::FromReal(HnOperandDouble(result));
+        return Error::None;
+    }
+    stvector* block = pool.Take(ElemType::Hn, HnStoredWords(hn->number));
+    if (!block) return Error::OutOfMemory;
+    StoreHnValue(*hn, *block);
+    value = MCVal::FromArray(block);
+    return Error::None;
+}
+
+Error ReturnHn(Call& call, const std::function<HnOperand()>& work) {
+    HnOperand result;
+    RETURN_IF_FAILED(ComputeHn([&] { result = work(); }));
+    return MakeHnOperand(call.Pool(), result, call.result);
+}
 
 Error HnParseLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value) {
-    return Error::NotSupported;
+    std::string_view text = cursor;
+    HnOperand literal;
+    RETURN_IF_FAILED(ComputeHn([&] { literal = HnParseLiteral(text); }));
+    cursor = text.data();
+    return MakeHnOperand(context.eval->pool, literal, value);
 }
-void HnToDouble(MCVal& operand) {}
-Error NumberToHn(stmacrocontext& context, MCVal& value) { return Error::NotSupported; }
-std::string HnFormatText(const stvector& number, bool hexadecimal, int digits) { return {}; }
+
+void HnToDouble(MCVal& operand) {
+    const R80 value = StoredHnToR80(HnWords(*operand.pData));
+    operand.re = static_cast<double>(value);
+    operand.ext = std::isfinite(value) ? PackR80(value) : PackedR80();
+}
+
+Error NumberToHn(stmacrocontext& context, MCVal& value) {
+    HnOperand converted;
+    RETURN_IF_FAILED(ComputeHn([&] { converted = ToHnValue(FetchHnOperand(value)); }));
+    return MakeHnOperand(context.eval->pool, converted, value);
+}
+
+Error HnBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right) {
+    HnOperand result;
+    std::optional<HnNumber> remainder;
+    RETURN_IF_FAILED(ComputeHn([&] {
+        HnOperand a = FetchHnOperand(left);
+        HnOperand b = FetchHnOperand(right);
+        if (const auto op = HnOperatorOf(what)) {
+            HnOperatorResult outcome = HnBinaryOp(*op, std::move(a), std::move(b));
+            result = std::move(outcome.value);
+            remainder = std::move(outcome.remainder);
+        } else {
+            const bool holds = Holds(what, HnCompareOperands(std::move(a), std::move(b)));
+            result = PlainNumber{holds ? 1.0 : 0.0};
+        }
+    }));
+    if (remainder) RETURN_IF_FAILED(KeepRemainder(*remainder));
+    TempArrayPool& pool = context.eval->pool;
+    ReleaseHnTemp(pool, left);
+    ReleaseHnTemp(pool, right);
+    return MakeHnOperand(pool, result, left);
+}
+
+std::optional<Error> HnElemFunction(Call& call) {
+    const auto function = HnFunctionOf(call.command);
+    if (!function) return std::nullopt;
+    std::optional<HnValue> result;
+    RETURN_IF_FAILED(ComputeHn([&] {
+        const auto y = call.Has(1) ? std::optional(FetchHnOperand(call.Value(1))) : std::nullopt;
+        result = HnElemFunction(*function, FetchHnOperand(call.Value(0)), y);
+    }));
+    if (!result) return std::nullopt;
+    return MakeHnOperand(call.Pool(), *std::move(result), call.result);
+}
+
+std::string HnFormatText(const stvector& number, bool hexadecimal, int digits) {
+    // The caller is in the middle of building a text, so no macro may run here.
+    std::string text;
+    const Error error = RunHnComputation(nullptr, [&] {
+        const HnNumber x = LoadHnNumber(HnWords(number));
+        text = hexadecimal ? HnToHexText(x, digits) : HnToDecimalText(x, digits);
+    });
+    return Failed(error) ? "TooLong" : text;
+}

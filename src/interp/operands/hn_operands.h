@@ -1,10 +1,31 @@
 // Hn numbers as operands of expressions.
+//
+// An Hn operand is an Array whose block has the element type Hn. What the operators and functions
+// mean is in algorithms/hn/values; here their operands are fetched and their results put into the
+// temporary pool.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
-#include "interp/run/context.h"
-#include "interp/values/mcval.h"
+#include "algorithms/hn/values/value.h"
+#include "interp/call.h"
+#include "interp/parse/operators.h"
+
+// Runs Hn arithmetic and gives its error, if any. Work that takes long keeps the windows alive and
+// can be stopped, so macro code may have run afterwards: fetch every operand before computing.
+Error ComputeHn(const std::function<void()>& work);
+
+// A copy of an Hn operand or of a real number; anything else fails the computation with
+// WrongDataType. For use inside ComputeHn.
+HnOperand FetchHnOperand(const MCVal& value);
+
+// Puts a result into a block of the pool; a plain number needs none.
+Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value);
+
+// Computes the value that a function returns.
+Error ReturnHn(Call& call, const std::function<HnOperand()>& work);
 
 // A literal that begins with 0h. The cursor stands at the zero.
 Error HnParseLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value);
@@ -14,6 +35,13 @@ void HnToDouble(MCVal& operand);
 
 // Makes a real scalar an Hn operand.
 Error NumberToHn(stmacrocontext& context, MCVal& value);
+
+// left = left op right, where at least one is an Hn number. A comparison gives a plain 1 or 0.
+Error HnBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);
+
+// A function whose first or second parameter is an Hn number. Nothing if it has no Hn form and is
+// to be evaluated on the doubles.
+std::optional<Error> HnElemFunction(Call& call);
 
 // The text that a #-format gives. `digits` is the format's width; 0 means all.
 std::string HnFormatText(const stvector& number, bool hexadecimal, int digits);

@@ -37,6 +37,7 @@ enum class VectFlag : uint32_t {
     BigString = 0x100,
     LockedPages = 0x800,  // Kept out of the page file, and wiped before it is freed.
     HasResolution = 0x2000,
+    IntegerQuotient = 0x4000,  // Of an Hn number: "/" cuts off the fraction.
 };
 DECLARE_FLAGS(VectFlag);
 

@@ -128,7 +128,7 @@ TEST(HnElementary, Results) {
     for (const auto& c : cases) {
         const auto apply = [&] {
             const auto y = c.y ? std::optional(Operand(c.y)) : std::nullopt;
-            const auto result = HnElemFunction(c.function, ToHnValue(Operand(c.x)), y);
+            const auto result = HnElemFunction(c.function, Operand(c.x), y);
             return result ? Text(*result) : "declined";
         };
         EXPECT_EQ(Outcome(apply), c.result) << c.x;

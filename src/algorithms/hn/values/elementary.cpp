@@ -60,10 +60,17 @@ HnNumber Transcendental(HnFunction function, const HnValue& x, const std::option
     return HnLogBase(x.number, {Natural(kDecimalBase)}, limbs);
 }
 
+HnValue FirstArgument(const HnOperand& x, const std::optional<HnOperand>& y) {
+    const auto* second = y ? std::get_if<HnValue>(&*y) : nullptr;
+    if (!second || std::holds_alternative<HnValue>(x)) return ToHnValue(x);
+    return {ToHnValue(x, second->resolution).number, second->resolution};
+}
+
 }  // namespace
 
-std::optional<HnValue> HnElemFunction(HnFunction function, const HnValue& x,
+std::optional<HnValue> HnElemFunction(HnFunction function, const HnOperand& first,
                                       const std::optional<HnOperand>& y) {
+    const HnValue x = FirstArgument(first, y);
     const auto likeX = [&x](HnValue result) {
         result.integerQuotient = x.integerQuotient;
         result.secondSquareRoot = x.secondSquareRoot;
@@ -92,8 +99,8 @@ std::optional<HnValue> HnElemFunction(HnFunction function, const HnValue& x,
         case HnFunction::Round:
             if (amount > 0) break;
             return result(HnRoundToExp(x.number, amount));
-        case HnFunction::Max: return HnCompare(x.number, second.number) < 0 ? second : x;
-        case HnFunction::Min: return HnCompare(x.number, second.number) > 0 ? second : x;
+        case HnFunction::Max: return y && HnCompare(x.number, second.number) < 0 ? second : x;
+        case HnFunction::Min: return y && HnCompare(x.number, second.number) > 0 ? second : x;
         case HnFunction::Precis: return result(ToPrecision(x.number, amount));
         case HnFunction::Inv: return result(Complement(x.number));
     }

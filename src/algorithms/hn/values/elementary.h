@@ -24,7 +24,7 @@ enum class HnFunction {
     Inv,
 };
 
-// The result is computed at the resolution of x, and carries it. Nothing where the function has
-// no Hn form for these arguments, so that the caller evaluates it on the double.
-std::optional<HnValue> HnElemFunction(HnFunction function, const HnValue& x,
+// The result is computed at the resolution of x and carries it; a plain x takes that of y. Nothing
+// where the function has no Hn form for these arguments, so that the caller uses the doubles.
+std::optional<HnValue> HnElemFunction(HnFunction function, const HnOperand& x,
                                       const std::optional<HnOperand>& y = std::nullopt);

@@ -1,7 +1,11 @@
 #include "algorithms/hn/values/operators.h"
 
+#include <algorithm>
+
 #include "algorithms/hn/arithmetic.h"
+#include "algorithms/hn/computation.h"
 #include "algorithms/hn/values/powers.h"
+#include "base/convert.h"
 
 namespace {
 
@@ -48,7 +52,10 @@ HnNumber PositiveRemainder(const HnNumber& a, const HnNumber& b) {
 // An integer loses the bits that are shifted below its point, a fraction those below its last limb.
 HnNumber Shifted(HnNumber x, const HnNumber& amount, int direction) {
     if (x.IsSpecial()) return x;
-    const int64_t bits = int64_t{direction} * HnOperandInt(HnValue{amount});
+    if (amount.IsNaN()) FailHnComputation(Error::BadParameters);
+    constexpr double kBeyondAnyNumber = 0x1p40;
+    const int64_t bits =
+        direction * TruncToInt64(std::clamp(HnToDouble(amount), -kBeyondAnyNumber, kBeyondAnyNumber));
     if (bits < 0 && x.exponent > 0) {
         return HnCompact(HnRoundToExp(HnShift(x, bits), 0, HnRounding::TowardZero));
     }

@@ -1,0 +1,99 @@
+// HnFn, and the constants that the system variables give to any number of digits.
+#include "algorithms/curves/operations.h"
+
+#include <numbers>
+
+#include "algorithms/hn/computation.h"
+#include "algorithms/hn/transcendental.h"
+#include "algorithms/hn/values/named_operations.h"
+#include "base/ascii.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/operands/hn_operands.h"
+#include "platform/random.h"
+#include "special/builtins.h"
+
+namespace {
+
+constexpr std::string_view kCurvePrefix = "Ec";
+
+CurveState g_CurrentCurve;
+
+void SelectDefaultCurve() { g_CurrentCurve = DefaultCurveState(); }
+
+uint32_t DrawRandomWord() {
+    uint8_t bytes[sizeof(uint32_t)] = {};
+    VectRandom(bytes, ElemType::UInt32);
+    return LoadUnaligned<uint32_t>(bytes);
+}
+
+// HnFn(name [, x, y, z, n])
+Error HnFn(Call& call) {
+    const std::string name = call.Text(0);
+    return ReturnHn(call, [&] {
+        const HnFnArguments in{FetchHnOperand(call.Value(1)), FetchHnOperand(call.Value(2)),
+                               FetchHnOperand(call.Value(3)), call.Int(4), DrawRandomWord};
+        if (StartsWithNoCase(name, kCurvePrefix)) {
+            return EccOperation(g_CurrentCurve, name.substr(kCurvePrefix.size()), in.x, in.y, in.z);
+        }
+        auto result = ::HnFn(name, in);
+        if (!result) FailHnComputation(Error::UndefinedFunction);
+        return *std::move(result);
+    });
+}
+
+// A positive argument counts decimal digits, a negative one limbs.
+int64_t RequestedLimbs(const Call& call) {
+    const int64_t n = call.Int(0);
+    return n > 0 ? LimbsForDigits(n) : -n;
+}
+
+// !pi[precision]
+Error Pi(Call& call) {
+    const int64_t limbs = RequestedLimbs(call);
+    if (limbs == 0) return call.Return(std::numbers::pi);
+    return ReturnHn(call, [&] { return HnValue{HnPi(limbs), limbs + 1}; });
+}
+
+// !e[precision]
+Error Euler(Call& call) {
+    const int64_t limbs = RequestedLimbs(call);
+    if (limbs == 0) return call.Return(std::numbers::e);
+    return ReturnHn(call, [&] { return HnValue{HnExp(HnNumber::One(), limbs), limbs}; });
+}
+
+// !Limbs[digits]
+Error Limbs(Call& call) {
+    return call.Return(static_cast<double>(LimbsForDigits(std::max(call.Int(0), 0))));
+}
+
+// !SPi[digits]
+Error SPi(Call& call) {
+    constexpr int32_t kMaxDigits = 100000;
+    constexpr int32_t kDigitsInstead = 15000;
+    const int32_t count = call.Int(0);
+    const bool inRange = count >= -kMaxDigits && count <= kMaxDigits;
+    std::string digits;
+    RETURN_IF_FAILED(ComputeHn([&] { digits = PiDigits(inRange ? count : kDigitsInstead); }));
+    return call.ReturnText(digits);
+}
+
+constexpr Builtin kHnOperationBuiltins[] = {
+    {Command::HnFn, HnFn},
+};
+
+constexpr SystemVariable kHnVariables[] = {
+    {SysVar::e, Euler},
+    {SysVar::Limbs, Limbs},
+    {SysVar::pi, Pi},
+    {SysVar::SPi, SPi},
+};
+
+}  // namespace
+
+void RegisterHnOperationBuiltins() {
+    RegisterBuiltins(kHnOperationBuiltins);
+    RegisterSystemVariables(kHnVariables);
+    SelectDefaultCurve();
+    g_Lifecycle.runStart.Add(SelectDefaultCurve);
+}
