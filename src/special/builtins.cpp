@@ -3,6 +3,9 @@
 void RegisterSpecialBuiltins() {
     RegisterChessBuiltins();
     RegisterCodePuzzleBuiltins();
+    RegisterHnConversionBuiltins();
+    RegisterHnOperationBuiltins();
+    RegisterHnPropertyBuiltins();
     RegisterNamedFunctionBuiltins();
     RegisterSpecialFunctionBuiltins();
 }

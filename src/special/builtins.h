@@ -6,5 +6,8 @@ void RegisterSpecialBuiltins();
 
 void RegisterChessBuiltins();
 void RegisterCodePuzzleBuiltins();
+void RegisterHnConversionBuiltins();
+void RegisterHnOperationBuiltins();
+void RegisterHnPropertyBuiltins();
 void RegisterNamedFunctionBuiltins();
 void RegisterSpecialFunctionBuiltins();

@@ -9,7 +9,8 @@ namespace {
 HnNumber LoadTopLimbs(std::span<const uint32_t> words, size_t wanted) {
     if (std::ssize(words) < sthnnum::kHeaderWords) return {};
     const auto header = LoadUnaligned<sthnnum>(words.data());
-    if (header.exponent >= HnNumber::kNaNExponent) return {{}, header.exponent, header.negative != 0};
+    if (header.exponent >= HnNumber::kNaNExponent)
+        return {{}, header.exponent, header.negative != 0};
 
     const LimbView room = words.subspan(sthnnum::kHeaderWords);
     size_t count = std::min<size_t>(header.count, room.size());

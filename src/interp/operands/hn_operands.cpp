@@ -14,6 +14,9 @@ namespace {
 
 constexpr DWORD kMillisecondsBetweenPumps = 100;
 
+// Has no message of its own, and is reported as a syntax error with this number.
+constexpr Error kOperatorWithoutHnForm{237};
+
 // When the computation of this thread began or last pumped.
 thread_local DWORD g_LastPump = 0;
 
@@ -53,7 +56,7 @@ bool Holds(Operator what, std::partial_ordering order) {
         case Op::Greater: return order > 0;
         case Op::LessEqual: return order <= 0;
         case Op::GreaterEqual: return order >= 0;
-        default: FailHnComputation(Error::UnallowedOperator);
+        default: FailHnComputation(kOperatorWithoutHnForm);
     }
 }
 
@@ -103,7 +106,8 @@ Error ComputeHn(const std::function<void()>& work) {
 HnOperand FetchHnOperand(const MCVal& value) {
     if (const stvector* block = value.Vector(); block && block->IsHn()) return LoadHnValue(*block);
     if (!value.IsScalar() || value.IsComplex()) FailHnComputation(Error::WrongDataType);
-    return PlainNumber{value.re, value.ext.HasValue() ? std::optional(value.AsR80()) : std::nullopt};
+    return PlainNumber{value.re,
+                       value.ext.HasValue() ? std::optional(value.AsR80()) : std::nullopt};
 }
 
 Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value) {

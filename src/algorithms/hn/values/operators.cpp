@@ -54,8 +54,8 @@ HnNumber Shifted(HnNumber x, const HnNumber& amount, int direction) {
     if (x.IsSpecial()) return x;
     if (amount.IsNaN()) FailHnComputation(Error::BadParameters);
     constexpr double kBeyondAnyNumber = 0x1p40;
-    const int64_t bits =
-        direction * TruncToInt64(std::clamp(HnToDouble(amount), -kBeyondAnyNumber, kBeyondAnyNumber));
+    const int64_t bits = direction * TruncToInt64(std::clamp(HnToDouble(amount), -kBeyondAnyNumber,
+                                                             kBeyondAnyNumber));
     if (bits < 0 && x.exponent > 0) {
         return HnCompact(HnRoundToExp(HnShift(x, bits), 0, HnRounding::TowardZero));
     }
