@@ -1,10 +1,192 @@
-// Not built yet.
 #include "interp/operands/vector_assignment.h"
 
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <cstring>
+#include <string>
+
+#include "algorithms/hn/layout.h"
+#include "algorithms/hn/rounding.h"
+#include "base/text.h"
+#include "interp/operands/array_elements.h"
+#include "interp/operands/hn_block.h"
+
+namespace {
+
+enum class Change { Replace, Append };
+
+bool IsMissing(const stvector* block) { return !block || block->IsPlaceholder(); }
+
+int64_t CountBeforeAppend(const stvector* block) {
+    return IsMissing(block) ? 0 : VectElemCount(*block);
+}
+
+// Replacing leaves the elements undefined, and a block of the right size where it is.
+Error Resize(stvector*& block, int64_t count, ElemType type, Change change) {
+    if (!IsMissing(block) && block->count == count && block->elemType == type) return Error::None;
+    Flags<VectOption> options;
+    if (change == Change::Append && !IsMissing(block)) options = VectOption::Keep;
+    if (block && block->flags.Has(VectFlag::LockedPages)) options.Set(VectOption::NoShrink);
+    return Failed(VectAlloc(block, count, type, options)) ? Error::CannotCreateVector : Error::None;
+}
+
+// The same, but the shape and the flags outlast a move of the block.
+Error ResizeKeepingKind(stvector*& block, int64_t count, Change change) {
+    const stvector old = *block;
+    RETURN_IF_FAILED(Resize(block, count, old.elemType, change));
+    const bool isLocked = block->flags.Has(VectFlag::LockedPages);
+    block->CopyShapeFrom(old);
+    block->flags.Set(VectFlag::LockedPages, isLocked);
+    return Error::None;
+}
+
+void FitShape(stvector& block, Change change) {
+    if (block.elemType != ElemType::RealMatrix && !block.IsComplex()) return;
+    const int64_t count = ElementCount(block);
+    if (HasSoundShape(block) && block.rows * block.cols == count) return;
+    const bool keepsRows = change == Change::Append || (!block.IsComplex() && block.rows > 0 &&
+                                                        count % block.rows == 0);
+    if ((block.rows == 1 && block.cols != 1) || (block.rows > 1 && keepsRows)) {
+        block.cols = count / block.rows;
+    } else {
+        block.rows = count;
+        block.cols = 1;
+    }
+}
+
+int64_t TextLength(const stvector& bytes) {
+    return StrLenLimit(bytes.Data<char>(), bytes.DataCapacity() - 1);
+}
+
+void FinishChange(stvector& block, Change change) {
+    FitShape(block, change);
+    if (block.elemType != ElemType::UInt8 || !block.IsBigString()) return;
+    block.Data()[block.count] = '\0';
+    block.cols = TextLength(block);
+}
+
+// The header may lag behind the limbs of an Hn number, or behind the text of a BigString.
+int64_t SourceCount(const stvector& source) {
+    if (source.IsHn()) {
+        const int64_t words = source.Data<sthnnum>()->count + sthnnum::kExtraWords;
+        if (words * int64_t{sizeof(Limb)} <= source.DataCapacity()) return words;
+    } else if (source.elemType == ElemType::UInt8 && source.IsBigString()) {
+        return std::max(VectElemCount(source), TextLength(source));
+    }
+    return VectElemCount(source);
+}
+
+void StoreElements(stvector& target, int64_t at, ElementView source) {
+    const bool holdDoubles = HoldsDoubles(target.elemType) && HoldsDoubles(source.type);
+    if (target.elemType == source.type || holdDoubles) {
+        std::ranges::copy(source.Bytes(), target.Data() + at * source.ElementSize());
+        return;
+    }
+    DispatchElemType(target.elemType, [&]<typename To>() {
+        DispatchElemType(source.type, [&]<typename From>() {
+            To* next = target.Data<To>() + at;
+            for (const From x : source.As<From>()) {
+                if constexpr (kIsWideElement<From> && kIsWideElement<To>) {
+                    *next++ = ToElement<To>(ElementToDouble(x), PackR80(ElementToR80(x)));
+                } else {
+                    *next++ = ToElement<To>(ElementToDouble(x));
+                }
+            }
+        });
+    });
+}
+
+Error TakeOver(stvector*& target, const stvector& source) {
+    const int64_t count = SourceCount(source);
+    RETURN_IF_FAILED(Resize(target, count, source.elemType, Change::Replace));
+    StoreElements(*target, 0, {source.Data(), count, source.elemType});
+    const bool isLocked = target->flags.Has(VectFlag::LockedPages);
+    target->CopyShapeFrom(source);
+    target->flags.Set(VectFlag::LockedPages, isLocked);
+    FinishChange(*target, Change::Replace);
+    return Error::None;
+}
+
+Error StoreKeepingKind(stvector*& target, ElementView source, Change change) {
+    const int64_t at = change == Change::Append ? CountBeforeAppend(target) : 0;
+    RETURN_IF_FAILED(ResizeKeepingKind(target, at + source.count, change));
+    StoreElements(*target, at, source);
+    FinishChange(*target, change);
+    return Error::None;
+}
+
+Error StoreAtResolution(stvector*& target, const stvector& source) {
+    const HnNumber number = LoadHnNumber(HnWords(source));
+    return StoreHnNumber(HnTruncateLimbs(number, HnBlockResolution(*target)), target);
+}
+
+Error StoreValues(stvector*& target, const stvector& source, Change change) {
+    if (IsMissing(target)) return TakeOver(target, source);
+    if (target->IsHn() && source.IsHn()) return StoreAtResolution(target, source);
+
+    ElementView elements{source.Data(), SourceCount(source), source.elemType};
+    if (source.IsBigString() && elements.count == TextLength(source)) ++elements.count;  // Its NUL.
+    VectorPtr copy;
+    if (&source == target) {
+        RETURN_IF_FAILED(TakeOver(copy.Holder(), source));
+        elements.data = copy->Data();
+    }
+    return StoreKeepingKind(target, elements, change);
+}
+
+// The NUL follows the elements without being one of them.
+Error StoreText(stvector*& target, std::string_view text, Change change) {
+    const std::string copy(text);  // It may lie in the target.
+    if (IsMissing(target)) RETURN_IF_FAILED(Resize(target, 0, ElemType::UInt8, Change::Replace));
+    const ElementView codes{AsBytes(copy).data(), std::ssize(copy), ElemType::UInt8};
+    RETURN_IF_FAILED(StoreKeepingKind(target, codes, change));
+    std::memset(target->Data() + target->bytesUsed, 0, VectElemSize(target->elemType));
+    return Error::None;
+}
+
+}  // namespace
 
 Error AssignVector(stvector*& target, const stvector& source, AssignMode mode) {
-    return Error::NotSupported;
+    if (&source == target) return Error::None;
+    return mode == AssignMode::Convert ? TakeOver(target, source)
+                                       : StoreValues(target, source, Change::Replace);
 }
-Error AssignTextToVector(stvector*& target, std::string_view text) { return Error::NotSupported; }
-void FillVector(stvector& target, const MCVal& scalar) {}
+
+Error AssignTextToVector(stvector*& target, std::string_view text) {
+    return StoreText(target, text, Change::Replace);
+}
+
+void FillVector(stvector& target, const MCVal& scalar) {
+    if (target.IsComplex()) {
+        std::ranges::fill(target.Elements<Complex>(), scalar.AsComplex());
+        return;
+    }
+    // Where all its bytes would be alike, an element takes the low bits and does not saturate.
+    const int size = VectElemSize(target.elemType);
+    const auto bits = static_cast<uint16_t>(RoundToInt(scalar.re));
+    const auto low = static_cast<uint8_t>(bits);
+    if (size == 1 || (size == 2 && bits >> 8 == low)) {
+        std::ranges::fill(target.Bytes(), low);
+        return;
+    }
+    DispatchElemType(target.elemType, [&]<typename T>() {
+        std::ranges::fill(target.Elements<T>(), ToElement<T>(scalar.re, scalar.ext));
+    });
+}
+
+Error AppendVector(stvector*& target, const stvector& source) {
+    return StoreValues(target, source, Change::Append);
+}
+
+Error AppendTextToVector(stvector*& target, std::string_view text) {
+    return StoreText(target, text, Change::Append);
+}
+
+Error AppendNumber(stvector*& target, const MCVal& scalar) {
+    if (IsMissing(target)) RETURN_IF_FAILED(Resize(target, 0, ElemType::Int16, Change::Replace));
+    const int64_t at = CountBeforeAppend(target);
+    if (target->IsComplex()) RETURN_IF_FAILED(VectSetDouble(target, at + 1, scalar.AsComplex().im));
+    RETURN_IF_FAILED(VectSetDouble(target, at, scalar.re, scalar.ext));
+    FitShape(*target, Change::Append);
+    return Error::None;
+}
+
+void FitShapeToCount(stvector& block) { FitShape(block, Change::Replace); }

@@ -15,3 +15,11 @@ Error AssignTextToVector(stvector*& target, std::string_view text);
 
 // Sets every element; count and type stay.
 void FillVector(stvector& target, const MCVal& scalar);
+
+// What Append does: the target keeps its element type. The source may be the target itself.
+Error AppendVector(stvector*& target, const stvector& source);
+Error AppendTextToVector(stvector*& target, std::string_view text);
+Error AppendNumber(stvector*& target, const MCVal& scalar);
+
+// Gives a matrix whose count has changed a shape that is as near to its old one as can be.
+void FitShapeToCount(stvector& block);

@@ -1,0 +1,92 @@
+#include "interp/operands/array_elements.h"
+
+#include "interp/run/context.h"
+
+namespace {
+
+bool IsCount(int64_t n) { return n >= 0 && n <= kMaxVectorCount; }
+
+}  // namespace
+
+bool HasSoundShape(const stvector& block) {
+    return IsCount(block.rows) && IsCount(block.cols) &&
+           block.rows * block.cols <= ElementCount(block);
+}
+
+Flags<VectFlag> NewMatrixFlags() {
+    Flags<VectFlag> flags = VectFlag::Matrix;
+    flags.Set(VectFlag::BaseOne, g_MatrixBase == 1);
+    flags.Set(VectFlag::RowOrder, g_MatrixRowOrder);
+    return flags;
+}
+
+stvector* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols) {
+    if (!IsCount(rows) || !IsCount(cols)) return nullptr;
+    stvector* block = isComplex ? pool.Take(ElemType::ComplexMatrix, 2 * rows * cols)
+                                : pool.Take(ElemType::RealMatrix, rows * cols);
+    if (!block) return nullptr;
+    block->rows = rows;
+    block->cols = cols;
+    return block;
+}
+
+MCVal ArrayValue(stvector* block) {
+    MCVal value = MCVal::FromBlock(block);
+    value.kind = ValueKind::Array;
+    return value;
+}
+
+Error NarrowToDoubles(TempArrayPool& pool, MCVal& operand) {
+    if (!operand.IsArray() || !IsExtended(*operand.pData)) return Error::None;
+    return MapElements(pool, operand, [](auto x) { return static_cast<double>(RealPart(x)); });
+}
+
+Error WidenToComplex(TempArrayPool& pool, MCVal& operand) {
+    if (!operand.IsArray() || operand.pData->IsComplex()) return Error::None;
+    return MapElements(pool, operand,
+                       [](auto x) { return Complex{static_cast<double>(RealPart(x))}; });
+}
+
+MCVal ElementValue(const MCVal& operand, int64_t index) {
+    if (!operand.IsArray()) return operand;
+    const stvector& block = *operand.pData;
+    if (block.IsComplex()) return ScalarValue(block.Data<Complex>()[index]);
+    if (IsExtended(block)) return ScalarValue(Unpack(block.Data<PackedR80>()[index]));
+    return ScalarValue(block.Data<double>()[index]);
+}
+
+MCVal FirstElement(const MCVal& array) {
+    if (array.IsHn()) return {.kind = ValueKind::Real, .ext = array.ext, .re = array.re};
+    return ElementCount(*array.pData) > 0 ? ElementValue(array, 0) : MCVal::FromReal(0);
+}
+
+void StoreElement(stvector& block, int64_t index, const MCVal& scalar) {
+    if (block.IsComplex()) {
+        block.Data<Complex>()[index] = scalar.AsComplex();
+    } else if (IsExtended(block)) {
+        block.Data<PackedR80>()[index] = Pack(scalar.AsR80());
+    } else {
+        block.Data<double>()[index] = scalar.re;
+    }
+}
+
+stvector* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
+                          const MCVal& right) {
+    const stvector& pattern = *(left.IsArray() ? left : right).pData;
+    const int64_t count = ElementCount(pattern) * (type == ElemType::ComplexMatrix ? 2 : 1);
+    for (const MCVal* operand : {&left, &right}) {
+        stvector* block = operand->IsArray() && !operand->borrowed ? operand->pData : nullptr;
+        if (!block || block->elemType != type || block->count != count) continue;
+        block->CopyShapeFrom(pattern);
+        block->flags.Clear(VectFlag::LockedPages);
+        return block;
+    }
+    return pool.TakeLike(pattern, type, count);
+}
+
+void ReplaceOperands(TempArrayPool& pool, stvector* result, MCVal& left, const MCVal& right) {
+    for (stvector* block : {left.pData, right.pData}) {
+        if (block != result) pool.Release(block);
+    }
+    left = ArrayValue(result);
+}

@@ -1,0 +1,82 @@
+#include "interp/operands/array_functions.h"
+
+#include <map>
+
+#include "algorithms/hn/layout.h"
+#include "interp/operands/array_elements.h"
+#include "interp/operands/array_operations.h"
+#include "interp/operands/hn_block.h"
+#include "interp/operands/hn_operands.h"
+
+namespace {
+
+std::map<Command, Handler> g_ArrayHandlers;
+
+// The functions up to here have complex values; the others give real ones for complex arguments.
+constexpr Command kLastComplexFunction = Command::Transp;
+constexpr Command kLastWithSecondComplex = Command::exp;
+
+bool GivesComplexElements(const Call& call, int arrayParam) {
+    return (call.command <= kLastComplexFunction && HoldsComplex(call.Value(arrayParam))) ||
+           (call.command <= kLastWithSecondComplex && HoldsComplex(call.Value(1 - arrayParam)));
+}
+
+std::optional<Error> ApplyToHnNumber(Call& call) {
+    const MCVal& number = call.Value(0);
+    const auto isZero = [&] { return LoadHnNumber(HnWords(*number.pData)).IsZero(); };
+    switch (call.command) {
+        case Command::Not: return call.Return(isZero());
+        case Command::Bool: return call.Return(!isZero());
+        case Command::Real:
+        case Command::R64: return call.Return(FirstElement(number));
+        case Command::abs:
+            call.result = number;
+            if (!number.pData->Data<sthnnum>()->negative) return Error::None;
+            return NegateArray(call.context, call.result);
+        default: return HnElemFunction(call);
+    }
+}
+
+}  // namespace
+
+void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
+    for (const auto& [command, handler] : builtins) g_ArrayHandlers[command] = handler;
+}
+
+Error ApplyToElements(Call& call) {
+    TempArrayPool& pool = call.Pool();
+    const int arrayParam = call.Value(0).IsArray() ? 0 : 1;
+    MCVal array = call.Value(arrayParam);
+    const ElemType type = GivesComplexElements(call, arrayParam) ? ElemType::ComplexMatrix
+                          : IsExtended(*array.pData)             ? ElemType::Extended
+                                                                 : ResultType<double>(array);
+    // The function may run macro code, which must not be able to reach the elements.
+    RETURN_IF_FAILED(pool.MakeWritable(array));
+    stvector* result = TakeResultBlock(pool, type, array);
+    if (!result) return Error::CannotCreateVector;
+    for (int k = 0; k < call.Count(); ++k) {
+        if (call.Value(k).IsArray()) call.MutableValue(k) = FirstElement(call.Value(k));
+    }
+
+    for (int64_t k = 0, count = ElementCount(*result); k < count; ++k) {
+        call.MutableValue(arrayParam) = ElementValue(array, k);
+        call.result = MCVal::FromReal(0);
+        RETURN_IF_FAILED(EvalFunction(call));
+        StoreElement(*result, k, call.result);
+        if (call.result.pData) pool.Release(call.result.pData);
+    }
+    ReplaceOperands(pool, result, array);
+    return call.Return(array);
+}
+
+std::optional<Error> MArrayFunction(Call& call) {
+    if (call.command != Command::Len) {
+        if (call.Value(0).IsHn()) return ApplyToHnNumber(call);
+        for (int k = 0; k < call.Count(); ++k) {
+            const MCVal& value = call.Value(k);
+            if (value.IsArray() && !value.IsHn() && !HasSoundShape(*value.pData)) return Error::Internal;
+        }
+    }
+    const auto found = g_ArrayHandlers.find(call.command);
+    return found != g_ArrayHandlers.end() ? found->second(call) : ApplyToElements(call);
+}

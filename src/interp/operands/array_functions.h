@@ -1,0 +1,20 @@
+// Functions that are given an array in place of a number.
+//
+// Most are simply applied to every element. Those that have a form of their own for arrays register
+// it here, beside the handler that they may have for scalars.
+#pragma once
+
+#include <span>
+
+#include "interp/dispatch.h"
+
+// Such a handler finds an array as its first or else its second parameter. The shapes are sound, and
+// the first parameter is no Hn number.
+void RegisterArrayBuiltins(std::span<const Builtin> builtins);
+
+// Runs the scalar function for every element of the first array among the first two parameters.
+// Any other array counts with its first element.
+Error ApplyToElements(Call& call);
+
+// What Len tells about a block.
+int64_t BlockLength(stvector& block, int32_t mode);
