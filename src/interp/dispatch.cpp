@@ -31,15 +31,11 @@ std::optional<Error> EvalOnSpecialOperands(Call& call) {
     const std::string_view signature = KeywordSignature(call.command);
     if (!signature.starts_with('f') && !signature.starts_with("?f")) return std::nullopt;
 
-    if ((first.IsArray() && call.command <= kLastOverFirstArray) ||
-        (first.kind == ValueKind::Block && call.command == Command::Len)) {
-        return MArrayFunction(call, 0);
-    }
+    if (first.IsArray() && call.command <= kLastOverFirstArray) return MArrayFunction(call);
     if (second.IsArray() && (signature.starts_with("ff") || signature == "f.f") &&
         call.command < kFirstWithOwnSecondArray) {
-        if (!second.IsHn()) return MArrayFunction(call, 1);
-        RETURN_IF_FAILED(NumberToHn(call.context, call.MutableValue(0)));
-        return MArrayFunction(call, 0);
+        if (second.IsHn()) RETURN_IF_FAILED(NumberToHn(call.context, call.MutableValue(0)));
+        return MArrayFunction(call);
     }
     return first.IsScalar() && first.ext.HasValue() ? R80Function(call) : std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "numeric/builtins.h"
 
 void RegisterNumericBuiltins() {
+    RegisterArrayConstructorBuiltins();
     RegisterByteCommandBuiltins();
     RegisterLinearAlgebraBuiltins();
     RegisterVectorCommandBuiltins();

@@ -4,6 +4,7 @@
 // Registers every topic of this folder.
 void RegisterNumericBuiltins();
 
+void RegisterArrayConstructorBuiltins();
 void RegisterByteCommandBuiltins();
 void RegisterLinearAlgebraBuiltins();
 void RegisterVectorCommandBuiltins();

@@ -6,4 +6,5 @@ void RegisterCoreBuiltins() {
     RegisterDeclarationBuiltins();
     RegisterMacroCallBuiltins();
     RegisterStrExecuteBuiltins();
+    RegisterVectorSetBuiltins();
 }

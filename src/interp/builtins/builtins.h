@@ -8,3 +8,4 @@ void RegisterControlFlowBuiltins();
 void RegisterDeclarationBuiltins();
 void RegisterMacroCallBuiltins();
 void RegisterStrExecuteBuiltins();
+void RegisterVectorSetBuiltins();

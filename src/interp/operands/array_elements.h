@@ -8,7 +8,6 @@
 #include <span>
 
 #include "algorithms/linear/matrix_view.h"
-#include "algorithms/vectors/element_span.h"
 #include "interp/values/temp_pool.h"
 
 // A complex element counts once.
@@ -47,10 +46,6 @@ Error WidenToComplex(TempArrayPool& pool, MCVal& operand);
 template <typename T>
 MatrixView<T> AsMatrix(stvector& block) {
     return {block.Data<T>(), static_cast<size_t>(block.rows), static_cast<size_t>(block.cols)};
-}
-
-inline ElementView ElementsOf(const stvector& block) {
-    return {block.Data(), block.count, block.elemType};
 }
 
 inline double Unpack(double x) { return x; }

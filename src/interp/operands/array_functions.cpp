@@ -43,6 +43,15 @@ void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
     for (const auto& [command, handler] : builtins) g_ArrayHandlers[command] = handler;
 }
 
+Error CheckShapes(const Call& call) {
+    for (int k = 0; k < call.Count(); ++k) {
+        const MCVal& value = call.Value(k);
+        if (value.IsArray() && !value.IsHn() && !HasSoundShape(*value.pData))
+            return Error::Internal;
+    }
+    return Error::None;
+}
+
 Error ApplyToElements(Call& call) {
     TempArrayPool& pool = call.Pool();
     const int arrayParam = call.Value(0).IsArray() ? 0 : 1;
@@ -70,13 +79,9 @@ Error ApplyToElements(Call& call) {
 }
 
 std::optional<Error> MArrayFunction(Call& call) {
-    if (call.command != Command::Len) {
-        if (call.Value(0).IsHn()) return ApplyToHnNumber(call);
-        for (int k = 0; k < call.Count(); ++k) {
-            const MCVal& value = call.Value(k);
-            if (value.IsArray() && !value.IsHn() && !HasSoundShape(*value.pData)) return Error::Internal;
-        }
-    }
+    if (call.command == Command::Len) return std::nullopt;
+    if (call.Value(0).IsHn()) return ApplyToHnNumber(call);
+    RETURN_IF_FAILED(CheckShapes(call));
     const auto found = g_ArrayHandlers.find(call.command);
     return found != g_ArrayHandlers.end() ? found->second(call) : ApplyToElements(call);
 }

@@ -8,13 +8,13 @@
 
 #include "interp/dispatch.h"
 
-// Such a handler finds an array as its first or else its second parameter. The shapes are sound, and
-// the first parameter is no Hn number.
+// Such a handler finds an array as its first or else its second parameter. The shapes are sound,
+// and the first parameter is no Hn number.
 void RegisterArrayBuiltins(std::span<const Builtin> builtins);
+
+// Error::Internal if one of the parameters is an array whose elements do not cover its shape.
+Error CheckShapes(const Call& call);
 
 // Runs the scalar function for every element of the first array among the first two parameters.
 // Any other array counts with its first element.
 Error ApplyToElements(Call& call);
-
-// What Len tells about a block.
-int64_t BlockLength(stvector& block, int32_t mode);

@@ -79,8 +79,8 @@ public:
         }
         if (ComparesWhole(what_)) return CompareWhole();
 
-        const bool isLogical = ComparesElements(what_) ||
-                               (IsIntegerOperator(what_.op) && IsLogical(left_) && IsLogical(right_));
+        const bool isLogical = ComparesElements(what_) || (IsIntegerOperator(what_.op) &&
+                                                           IsLogical(left_) && IsLogical(right_));
         RETURN_IF_FAILED(Compute());
         stvector& result = *left_.pData;
         result.flags.Set(VectFlag::Logical, isLogical);
@@ -172,7 +172,8 @@ private:
 
     Error Raise() {
         const stvector* base = left_.IsArray() ? left_.pData : nullptr;
-        if (!what_.dotted && base && base->IsMatrix() && base->rows == base->cols && base->rows > 1) {
+        if (!what_.dotted && base && base->IsMatrix() && base->rows == base->cols &&
+            base->rows > 1) {
             return MatrixPower(pool_, left_, right_);
         }
         return Combine([](auto x, auto y) { return Power(x, y); });
@@ -193,16 +194,17 @@ private:
     }
 
     Error ComputeIntegers() {
-        return CombineByParts([what = what_](double x, double y) {
-            return Failed(IntOp32(what, x, y)) ? 0 : x;
-        });
+        return CombineByParts(
+            [what = what_](double x, double y) { return Failed(IntOp32(what, x, y)) ? 0 : x; });
     }
 
     // With a scalar, that scalar replaces a remainder that does not exist.
     Error FloatingRemainder() {
-        if (BothAreArrays()) return CombineByParts([](double x, double y) { return std::fmod(x, y); });
+        if (BothAreArrays())
+            return CombineByParts([](double x, double y) { return std::fmod(x, y); });
         const Complex s = Other().AsComplex();
-        if (HoldsComplex(FirstArray())) Other() = ScalarValue(Complex{s.re, s.im == 0 ? s.re : s.im});
+        if (HoldsComplex(FirstArray()))
+            Other() = ScalarValue(Complex{s.re, s.im == 0 ? s.re : s.im});
         return CombineByParts([scalarIsLeft = !left_.IsArray()](double x, double y) {
             const double remainder = std::fmod(x, y);
             return std::isfinite(remainder) ? remainder : scalarIsLeft ? x : y;
@@ -276,7 +278,8 @@ private:
             what.op = Op::Multiply;
         }
         const bool staysExtended = HoldsExtended(FirstArray()) && !ComparesElements(what_);
-        const ElemType type = staysExtended ? ElemType::Extended : ResultType<double>(left_, right_);
+        const ElemType type =
+            staysExtended ? ElemType::Extended : ResultType<double>(left_, right_);
         stvector* result = TakeResultBlock(pool_, type, left_, right_);
         if (!result) return Error::CannotCreateVector;
         for (int64_t k = 0; k < result->count; ++k) {

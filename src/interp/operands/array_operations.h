@@ -17,6 +17,6 @@ Error TransposeArray(stmacrocontext& context, MCVal& operand);
 // [1, 2; 3, 4]. The cursor stands at "[" and is left directly behind "]".
 Error ParseMatrixLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value);
 
-// A function whose parameter `arrayParam` (0 or 1) is an array. Nothing if its ordinary handler is
-// to take the call after all.
-std::optional<Error> MArrayFunction(Call& call, int arrayParam);
+// A function whose first or second parameter is an array. Nothing if its ordinary handler is to
+// take the call after all.
+std::optional<Error> MArrayFunction(Call& call);

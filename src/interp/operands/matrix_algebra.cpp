@@ -26,9 +26,8 @@ Error MultiplyMatrices(TempArrayPool& pool, MCVal& left, const MCVal& right) {
     stvector* product = TakeShapedLike(pool, a, a.IsComplex() || b.IsComplex(), a.rows, b.cols);
     if (!product) return Error::CannotCreateVector;
     VisitMatrix(a, [&](auto x) {
-        VisitMatrix(b, [&](auto y) {
-            MatMul(x, y, AsMatrix<decltype(x(0, 0) * y(0, 0))>(*product));
-        });
+        VisitMatrix(b,
+                    [&](auto y) { MatMul(x, y, AsMatrix<decltype(x(0, 0) * y(0, 0))>(*product)); });
     });
     ReplaceOperands(pool, product, left, right);
     return Error::None;
@@ -85,7 +84,8 @@ Error MatrixPower(TempArrayPool& pool, MCVal& matrix, const MCVal& exponent) {
     const bool isWhole = std::fabs(z.im) < kTolerance && std::fabs(z.re - k) <= kTolerance;
     if (exponent.IsArray() || !isWhole || k == 0 || std::fabs(k) > 2) return Error::BadParameters;
 
-    RETURN_IF_FAILED(k < 0 ? InvertArray(pool, matrix, Algebra::Matrix) : pool.MakeWritable(matrix));
+    RETURN_IF_FAILED(k < 0 ? InvertArray(pool, matrix, Algebra::Matrix)
+                           : pool.MakeWritable(matrix));
     return std::fabs(k) == 2 ? MultiplyMatrices(pool, matrix, MCVal(matrix)) : Error::None;
 }
 

@@ -1,7 +1,7 @@
 // Matrices that are written out: [1, 2; 3, 4], [0:0.1:1], [A, B], [1 2 3].v4.
 //
-// The size is known only at the closing bracket. So the elements are first collected as pieces, each
-// a ramp or a block with its place, and then written into a result of the right type.
+// The size is known only at the closing bracket. So the elements are first collected as pieces,
+// each a ramp or a block with its place, and then written into a result of the right type.
 
 #include <cmath>
 #include <vector>
@@ -18,7 +18,8 @@ namespace {
 // Equally spaced numbers. A single one is the shortest ramp.
 class Ramp {
 public:
-    explicit Ramp(const MCVal& only = {}) : start_(only) {}
+    Ramp() = default;
+    explicit Ramp(const MCVal& only) : start_(only) {}
 
     int64_t Count() const { return count_; }
     bool IsComplex() const { return start_.IsComplex(); }
@@ -35,7 +36,8 @@ public:
         const R80Precision precision;
         isExact_ ? Measure<R80>(end, step) : Measure<double>(end, step);
 
-        if (!start_.IsComplex() && !end.IsComplex() && !(step && step->IsComplex())) return Error::None;
+        if (!start_.IsComplex() && !end.IsComplex() && !(step && step->IsComplex()))
+            return Error::None;
         start_.imag = start_.AsComplex().im;
         start_.kind = ValueKind::Complex;
         const double rise = end.AsComplex().im - start_.imag;
@@ -143,7 +145,8 @@ private:
         context_.readPos = rest.data() + rest.size();
 
         std::string lines(start, context_.readPos);
-        std::ranges::replace_if(lines, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        std::ranges::replace_if(
+            lines, [](char c) { return c == '\r' || c == '\n'; }, ' ');
         std::string& kept = context_.continuedLiterals[start];
         if (kept != lines) kept = std::move(lines);
         cursor_ = kept.c_str();

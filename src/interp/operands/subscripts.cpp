@@ -38,7 +38,8 @@ bool LooksLikeMask(std::span<const double> values, int64_t targetCount) {
     constexpr size_t kLeading = 11, kTrailing = 9;
     if (std::ssize(values) != targetCount) return false;
     const auto isBit = [](double x) { return x == 0 || x == 1; };
-    const std::span rest(std::ranges::find_if(values, [](double x) { return x != 0; }), values.end());
+    const std::span rest(std::ranges::find_if(values, [](double x) { return x != 0; }),
+                         values.end());
     return std::ranges::all_of(rest.first(std::min(rest.size(), kLeading)), isBit) &&
            std::ranges::all_of(rest.last(std::min(rest.size(), kTrailing)), isBit);
 }
@@ -51,7 +52,8 @@ bool IsMask(const stvector& index, const stvector& target) {
 
 // Turns positions that count from 0 into the walk along a dimension of that length.
 Error Resolve(int64_t from, int64_t to, const Range& range, int64_t length, Axis& axis) {
-    axis = {.first = range.descends ? to : from, .count = to - from + 1, .descends = range.descends};
+    axis = {
+        .first = range.descends ? to : from, .count = to - from + 1, .descends = range.descends};
     if (axis.count <= 0) {
         axis.wraps = range.mayWrap;
         axis.count = range.mayWrap ? axis.count + length : 0;
@@ -90,7 +92,9 @@ public:
         if (*cursor_ != ']' || range.mayWrap || range.complemented) return Error::ExtraCharacters;
         ++cursor_;
 
-        const auto position = [&](int32_t index) { return index < 0 ? TextLength() + index : index; };
+        const auto position = [&](int32_t index) {
+            return index < 0 ? TextLength() + index : index;
+        };
         if (!range.hasColon) return Select(RefKind::Character, position(*range.first));
 
         const int64_t capacity = reference_.var.Capacity();
@@ -252,7 +256,8 @@ private:
             return rows > 1 && cols > 0 ? Select({k % cols}, {k / cols}) : Select({k});
         }
         Dimension dimension{.length = LinearLength(block), .endMayOverhang = isPlain};
-        if (reference_.var.IsBigString()) dimension.limit = std::max(block.count, dimension.length + 1);
+        if (reference_.var.IsBigString())
+            dimension.limit = std::max(block.count, dimension.length + 1);
         Axis axis;
         RETURN_IF_FAILED(ToAxis(block, range, dimension, axis));
         return Select(axis, {}, !isPlain);

@@ -12,7 +12,7 @@
 
 // `reference` is the whole of an object or a string, and becomes an Element, Character, Substring
 // or Selection. The cursor stands behind "[" and is left directly behind "]".
-Error ParseSubscript(stmacrocontext& context, Cursor& cursor, bool isOperand, Reference& reference);
+Error ParseSubscript(stmacrocontext& context, Cursor& cursor, Reference& reference);
 
 // Characters and substrings. Writing grows the string when it must.
 uint8_t ReadCharacter(const Reference& character);
@@ -20,11 +20,11 @@ Error WriteCharacter(const Reference& character, uint8_t code);
 Error CharacterAddress(const Reference& character, void*& address);
 std::string_view SubstringText(const Reference& substring);
 
-// These two take a Substring or a Selection.
+// These two take a Substring or a Selection. A source must not lie in the variable itself.
 Error StrSetRange(const Reference& range, std::string_view text);
 Error FillSubArray(const Reference& range, const MCVal& scalar);
 
-// Selections.
+// Selections. The source must not be the variable's own block.
 Error ReadIndexed(stmacrocontext& context, const Reference& selection, MCVal& value);
 Error AssignSubArray(const Reference& selection, const stvector& source);
 

@@ -5,6 +5,7 @@
 
 #include "algorithms/hn/layout.h"
 #include "algorithms/hn/rounding.h"
+#include "algorithms/vectors/element_span.h"
 #include "base/text.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/hn_block.h"
@@ -42,8 +43,8 @@ void FitShape(stvector& block, Change change) {
     if (block.elemType != ElemType::RealMatrix && !block.IsComplex()) return;
     const int64_t count = ElementCount(block);
     if (HasSoundShape(block) && block.rows * block.cols == count) return;
-    const bool keepsRows = change == Change::Append || (!block.IsComplex() && block.rows > 0 &&
-                                                        count % block.rows == 0);
+    const bool keepsRows = change == Change::Append ||
+                           (!block.IsComplex() && block.rows > 0 && count % block.rows == 0);
     if ((block.rows == 1 && block.cols != 1) || (block.rows > 1 && keepsRows)) {
         block.cols = count / block.rows;
     } else {

@@ -74,7 +74,7 @@ private:
         while (*cursor_ == '[') {
             RETURN_IF_FAILED(Find(name, {VarKind::None}));
             if (TakesSubscripts(reference_.var)) {
-                return ParseSubscript(context_, ++cursor_, lookUp_.isOperand, reference_);
+                return ParseSubscript(context_, ++cursor_, reference_);
             }
             RETURN_IF_FAILED(ParseIndex(context_, cursor_, reference_.index));
             if (ListTable(reference_.var.GetNumber())) {

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/flags.h"
@@ -98,6 +100,9 @@ struct stmacrocontext {
     // The line being executed: where it starts, and the offset of its last piece in the text.
     Cursor lineStart = "";
     int lineOffset = 0;
+
+    // The further lines of matrix literals, each joined into one, by where they begin in the text.
+    std::map<Cursor, std::string> continuedLiterals;
 
     // The macro to run when that line is done.
     std::optional<MacroRequest> request;

@@ -15,7 +15,6 @@ enum class RangeFlag : uint16_t {
     RowsDescend = 0x020,
     ColsWrap = 0x040,
     RowsWrap = 0x080,
-    Empty = 0x100,
     Linear = 0x200,  // One range over all the elements of a matrix.
 };
 DECLARE_FLAGS(RangeFlag);
@@ -29,7 +28,7 @@ struct stindexdesc {
     int32_t wrapCol = 0;
     int32_t wrapRow = 0;
     Flags<RangeFlag> indexFlags;
-    stvector* indexBlock = nullptr;  // A mask or a list of positions, in the temporary array pool.
+    stvector* indexBlock = nullptr;  // Doubles in the pool: a Logical mask or an IndexList.
 };
 
 enum class RefKind : uint8_t {
