@@ -5,6 +5,11 @@ void RegisterCoreBuiltins() {
     RegisterControlFlowBuiltins();
     RegisterDeclarationBuiltins();
     RegisterMacroCallBuiltins();
+    RegisterMemoryAreaBuiltins();
+    RegisterPeekPokeBuiltins();
+    RegisterPointerBuiltins();
     RegisterStrExecuteBuiltins();
+    RegisterVectorElementBuiltins();
     RegisterVectorSetBuiltins();
+    RegisterVectorShapeBuiltins();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -26,4 +27,14 @@ inline void SetStrResult(std::string_view text) { CopyStrSafe(g_StrResult, text)
 constexpr uint32_t ErrorStatus(Error error) {
     constexpr uint32_t kErrorMark = 0x8000;
     return Failed(error) ? kErrorMark | static_cast<uint8_t>(error) : 0;
+}
+
+// Leaves a 64-bit integer in result cells 0 and 1, where a macro can read all of its bits.
+template <typename Int64>
+void SetWideResult(Int64 value) {
+    constexpr uint32_t kLowIsSigned = 1, kHighIsSigned = 2;
+    g_ResultCells[0] = static_cast<int32_t>(value);
+    g_ResultCells[1] = static_cast<int32_t>(value >> 32);
+    g_FileStatus &= ~(kLowIsSigned | kHighIsSigned);
+    if (std::is_signed_v<Int64>) g_FileStatus |= kHighIsSigned;
 }

@@ -1,0 +1,159 @@
+// Making vectors and setting their elements.
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/convert.h"
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/operands/vector_assignment.h"
+#include "interp/run/error_report.h"
+#include "platform/address_probe.h"
+#include "platform/random.h"
+
+namespace {
+
+// A run of zeros may end on the place of the terminator, so it needs one character less.
+Error SetCharacters(VarRef variable, int64_t start, int64_t count, double value) {
+    if (start < 0 || count < 0) return Error::NegativeIndex;
+    const int32_t code = RoundToInt(value);
+    RETURN_IF_FAILED(variable.GrowStringVar(std::max<int64_t>(start + count - (code == 0), 0)));
+    std::memset(variable.Text() + start, code, count);
+    return Error::None;
+}
+
+// SetEl target, index, value
+Error SetEl(Call& call) {
+    if (call.Variable(0).HasText()) {
+        return SetCharacters(call.Variable(0), call.Int(1), 1, call.Number(2));
+    }
+    if (!call.IsVector(0)) return ReportAtOnce(Error::WrongParameterType);
+    return VectSetDouble(call.Holder(0), call.Int(1), call.Number(2), call.Value(2).ext);
+}
+
+// SetRange string, count, start, character; SetRange vector, start, count, value
+Error SetRange(Call& call) {
+    constexpr int32_t kMostCharacters = 255;
+    if (call.Variable(0).HasText()) {
+        if (call.Int(1) > kMostCharacters) return Error::None;
+        return SetCharacters(call.Variable(0), call.Int(2), call.Int(1), call.Number(3));
+    }
+    if (!call.IsVector(0)) return ReportAtOnce(Error::WrongParameterType);
+
+    // From the end, so that the vector grows at most once.
+    const int64_t start = call.Int(1);
+    stvector*& vector = call.Holder(0);
+    for (int64_t index = start + call.Int(2); index-- > start;) {
+        if (start < 0 || Failed(VectSetDouble(vector, index, call.Number(3), call.Value(3).ext))) {
+            return ReportAtOnce(Error::CannotCreateVector);
+        }
+    }
+    return Error::None;
+}
+
+// VectInit target, count [, value, type]
+Error VectInit(Call& call) {
+    constexpr uint32_t kTypeMask = 0xFF, kAlwaysNewBlock = 0x100;
+    const uint32_t typeWord = call.UInt32(3);
+    const auto options = typeWord & kAlwaysNewBlock ? VectOption::NewBlock : Flags<VectOption>();
+
+    stvector*& vector = call.Holder(0);
+    if (Failed(VectAlloc(vector, call.Int64(1), ElemType(typeWord & kTypeMask), options))) {
+        return ReportAtOnce(Error::CannotCreateVector);
+    }
+    vector->flags = vector->flags & VectFlag::LockedPages;
+    FitShapeToCount(*vector);
+    if (call.Number(2) != 0) FillVector(*vector, call.Value(2));
+    return Error::None;
+}
+
+// VectBitSet target, value, mask [, count, start]
+Error VectBitSet(Call& call) {
+    stvector*& vector = call.Holder(0);
+    const int64_t start = call.Int(4);
+    int64_t count = (vector ? vector->count : 0) - start;
+    if (call.Int(3) != 0) count = std::min<int64_t>(count, call.Int(3));
+    const auto mask = call.ReadableBytes(2, (count + 7) / 8);
+    if (count < 0 || !mask) return Error::BadAddress;
+
+    for (int64_t k = 0; k < count; ++k) {
+        if (!TestBit((*mask)[k / 8], k % 8)) continue;
+        if (Failed(VectSetDouble(vector, start + k, call.Number(1), call.Value(1).ext))) break;
+    }
+    return Error::None;
+}
+
+// VectRandom target [, count, type, seed or mode, options]
+
+void FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
+    VectRandom(elements, type, static_cast<RandomMode>(call.Int(3)), call.Options<RandomOption>(4));
+}
+
+Error RandomHnNumber(Call& call, stvector*& vector, int64_t limbs) {
+    constexpr int64_t kHeaderWords = 2;
+    if (limbs < 0 || Failed(VectAlloc(vector, limbs + kHeaderWords + 1, ElemType::Hn))) {
+        return ReportAtOnce(Error::CannotCreateVector);
+    }
+    vector->Data<int32_t>()[0] = static_cast<int32_t>(limbs);
+    vector->rows = 0;
+    vector->flags.Clear(VectFlag::HasResolution);
+    constexpr size_t kLimbSize = sizeof(uint32_t);
+    FillRandomly(call, vector->Bytes().subspan(kHeaderWords * kLimbSize, limbs * kLimbSize),
+                 ElemType::Hn);
+    return Error::None;
+}
+
+Error RandomVector(Call& call) {
+    constexpr int64_t kDefaultCount = 256;
+    stvector*& vector = call.Holder(0);
+    const bool isNew = !vector || vector->IsPlaceholder();
+    int64_t count = call.Int(1);
+    auto type = static_cast<ElemType>(call.Int(2));
+    if (count == 0) count = isNew ? kDefaultCount : vector->count;
+    if (type == ElemType::None) type = isNew ? ElemType::UInt8 : vector->elemType;
+    if (type == ElemType::Hn) return RandomHnNumber(call, vector, count);
+
+    if (isNew || count != vector->count || type != vector->elemType) {
+        if (Failed(VectAlloc(vector, count, type))) return ReportAtOnce(Error::CannotCreateVector);
+        FitShapeToCount(*vector);
+    }
+    FillRandomly(call, vector->Bytes(), vector->elemType);
+    return Error::None;
+}
+
+Error RandomFill(Call& call) {
+    if (call.IsVector(0)) return RandomVector(call);
+
+    const auto type = call.Int(2) != 0 ? static_cast<ElemType>(call.Int(2)) : ElemType::UInt8;
+    const VarRef variable = call.Variable(0);
+    const int64_t count = call.Int(1) != 0 ? call.Int(1) : variable.Capacity();
+    const int64_t size = count * VectElemSize(type);
+    if (variable.HasText()) {
+        if (size < 0 || static_cast<size_t>(size) > variable.Capacity()) {
+            return ReportAtOnce(Error::BadAddress);
+        }
+        FillRandomly(call, *call.WritableBytes(0, size), type);
+        return Error::None;
+    }
+    if (!call.IsNumber(0)) return ReportAtOnce(Error::WrongParameterType);
+
+    auto* address = reinterpret_cast<uint8_t*>(call.Int64(0));
+    const bool isInteger = call.Number(0) == static_cast<double>(call.Int64(0));
+    if (isInteger && size >= 0 && IsWritable(address, std::max<int64_t>(size, 1))) {
+        FillRandomly(call, ByteSpan(address, size), type);
+        return Error::None;
+    }
+    if (!variable) return ReportAtOnce(Error::BadAddress);
+    RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
+    return RandomVector(call);
+}
+
+constexpr Builtin kVectorElementBuiltins[] = {
+    {Command::SetEl, SetEl},           {Command::SetRange, SetRange},
+    {Command::VectInit, VectInit},     {Command::VectBitSet, VectBitSet},
+    {Command::VectRandom, RandomFill},
+};
+
+}  // namespace
+
+void RegisterVectorElementBuiltins() { RegisterBuiltins(kVectorElementBuiltins); }

@@ -1,0 +1,199 @@
+// The length, element type, shape and flags of a vector.
+
+#include <algorithm>
+
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/run/error_report.h"
+#include "interp/run/status_cells.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr Flags<VectFlag> kMatrixFlags = VectFlag::Matrix | VectFlag::BaseOne | VectFlag::RowOrder;
+
+bool IsMatrixType(ElemType type) {
+    return type == ElemType::RealMatrix || type == ElemType::ComplexMatrix;
+}
+
+int DoublesPerElement(ElemType type) { return type == ElemType::ComplexMatrix ? 2 : 1; }
+
+void MarkAsMatrix(stvector& vector) {
+    vector.flags.Set(VectFlag::Matrix);
+    if (g_MatrixBase == 1) vector.flags.Set(VectFlag::BaseOne);
+    if (g_MatrixRowOrder) vector.flags.Set(VectFlag::RowOrder);
+}
+
+void SetCount(stvector& vector, int64_t count) {
+    vector.count = count;
+    vector.bytesUsed = count * VectElemSize(vector.elemType);
+}
+
+// The rows keep their length, and a last one that is begun is completed if the block has room.
+void KeepWholeRows(stvector& matrix) {
+    const int width = DoublesPerElement(matrix.elemType);
+    const int64_t elements = matrix.count / width;
+    const int64_t room = matrix.DataCapacity() / (width * static_cast<int64_t>(sizeof(double)));
+    const int64_t cols = matrix.cols = std::clamp<int64_t>(matrix.cols, 0, elements);
+    matrix.rows = cols > 0 ? std::min((elements + cols - 1) / cols, room / cols) : 0;
+    SetCount(matrix, cols * matrix.rows * width);
+}
+
+// VectSetLen target, count
+Error VectSetLen(Call& call) {
+    stvector*& vector = call.Holder(0);
+    const int64_t count = call.Int64(1);
+    if (vector && count >= 0 && count <= vector->count) {
+        SetCount(*vector, count);
+        vector->bytesAlloc = vector->BlockSize();  // No longer a placeholder.
+    } else if (Failed(VectAlloc(vector, count, ElemType::None,
+                                VectOption::Keep | VectOption::ZeroGrowth))) {
+        return ReportAtOnce(Error::CannotCreateVector);
+    }
+    if (IsMatrixType(vector->elemType)) KeepWholeRows(*vector);
+    return Error::None;
+}
+
+// VectSetType target, type [, row length, rows, flag command]
+
+struct Shape {
+    int64_t cols;
+    int64_t rows;
+};
+
+Error FitMatrixShape(int64_t elements, Shape& shape) {
+    const bool hasRows = shape.rows != 0;
+    if (shape.cols <= 0 && shape.rows <= 0) shape = {elements, 1};
+    if (shape.cols < 0 || shape.rows < 0) return Error::BadParameters;
+    if (shape.rows == 0) shape.rows = 1;
+    if (elements < shape.cols * shape.rows) {
+        if (hasRows) return Error::SizesDontFit;
+        shape.cols = 0;
+    }
+    if (elements == 0) shape = {0, 1};
+    return Error::None;
+}
+
+// A flag command. Its low six bits are instructions, and the ten above them the new flags.
+struct FlagCommand {
+    static constexpr uint32_t kInstructions = 0x3F, kNewFlags = 0xFFC0;
+    static constexpr uint32_t kKindMask = 3, kPlain = 1, kMatrixOfRun = 2, kBareMatrix = 3;
+    static constexpr uint32_t kBaseZero = 4, kColumnOrder = 8, kBaseOne = 0x10, kRowOrder = 0x20;
+    static constexpr uint32_t kAddFlags = 0x3F, kRemoveFlags = 0x3E;
+
+    // The negative commands clear all the new flags. The last two forget a lock without lifting it.
+    static constexpr int32_t kClearAndUnlock = -1, kClear = -2, kClearAndForgetLock = -3,
+                             kForgetLock = -4, kFirstMask = -64;
+};
+
+Error SetPageLock(stvector& vector, bool locked) {
+    if (locked == vector.flags.Has(VectFlag::LockedPages)) return Error::None;
+    if (!(locked ? VirtualLock : VirtualUnlock)(&vector, vector.BlockSize())) {
+        g_WinError = GetLastError();
+        if (locked || g_WinError != ERROR_NOT_LOCKED) return Error::OutOfMemory;
+        g_WinError = 0;
+    }
+    vector.flags.Set(VectFlag::LockedPages, locked);
+    return Error::None;
+}
+
+void FollowInstructions(stvector& vector, uint32_t word) {
+    using F = FlagCommand;
+    switch (word & F::kKindMask) {
+        case F::kPlain: vector.flags.Clear(kMatrixFlags); break;
+        case F::kMatrixOfRun: MarkAsMatrix(vector); break;
+        case F::kBareMatrix: vector.flags.Set(VectFlag::Matrix); break;
+    }
+    if (word & F::kBaseZero) vector.flags.Clear(VectFlag::BaseOne);
+    if (word & F::kColumnOrder) vector.flags.Clear(VectFlag::RowOrder);
+    if (word & F::kBaseOne) vector.flags.Set(VectFlag::BaseOne);
+    if (word & F::kRowOrder) vector.flags.Set(VectFlag::RowOrder);
+}
+
+uint32_t CommandWord(int32_t command, uint32_t flags) {
+    using F = FlagCommand;
+    if (command <= F::kFirstMask) return flags & ~(-command & F::kNewFlags);
+    if (command < 0) return 0;
+    if ((command & F::kInstructions) == F::kAddFlags) return flags | (command & F::kNewFlags);
+    if ((command & F::kInstructions) == F::kRemoveFlags) return flags & ~(command & F::kNewFlags);
+    return command;
+}
+
+Error ApplyFlagCommand(stvector& vector, int32_t command) {
+    using F = FlagCommand;
+    if (command == 0 || (command < F::kForgetLock && command > F::kFirstMask)) return Error::None;
+
+    const auto word = Flags<VectFlag>::FromBits(CommandWord(command, vector.flags.Bits()));
+    if (command == F::kClearAndForgetLock || command == F::kForgetLock) {
+        vector.flags.Clear(VectFlag::LockedPages);
+    }
+    if (command != F::kClear)
+        RETURN_IF_FAILED(SetPageLock(vector, word.Has(VectFlag::LockedPages)));
+
+    FollowInstructions(vector, word.Bits());
+    const auto kept = Flags<VectFlag>::FromBits(F::kInstructions) | VectFlag::LockedPages;
+    vector.flags =
+        (vector.flags & kept) | (word.Without(kept) & Flags<VectFlag>::FromBits(F::kNewFlags));
+    return Error::None;
+}
+
+Error VectSetType(Call& call) {
+    constexpr int32_t kHighestType = 32;
+    stvector* vector = call.Holder(0);
+    if (!vector || vector->IsPlaceholder()) return Error::WrongParameterType;
+
+    const int32_t code = call.Int(1);
+    const ElemType type = code == 0 ? vector->elemType : static_cast<ElemType>(code);
+    if (code < 0 || code > kHighestType || VectElemSize(type) == 0) return Error::BadParameters;
+    const bool changes = type != vector->elemType;
+    const int64_t count = changes ? vector->bytesUsed / VectElemSize(type) : vector->count;
+
+    Shape shape{call.Int(2), call.Int(3)};
+    if (IsMatrixType(type))
+        RETURN_IF_FAILED(FitMatrixShape(count / DoublesPerElement(type), shape));
+    if (shape.cols > 0 && shape.rows == 0) shape.rows = 1;
+
+    vector->elemType = type;
+    vector->count = count;
+    vector->cols = shape.cols;
+    vector->rows = shape.rows;
+    if (changes) vector->flags.Clear(kMatrixFlags);
+    if (IsMatrixType(type) && call.Int(4) != FlagCommand::kClearAndUnlock) MarkAsMatrix(*vector);
+    return ApplyFlagCommand(*vector, call.Int(4));
+}
+
+// MatrixInfo vector, row length, rows [, element size]
+Error MatrixInfo(Call& call) {
+    if (!call.IsVector(0)) return Error::WrongParameterType;
+    const stvector header = *call.Vector(0);
+    call.SetNumber(1, static_cast<double>(header.cols));
+    call.SetNumber(2, static_cast<double>(header.rows));
+    call.SetNumber(3, VectElemSize(header.elemType) * DoublesPerElement(header.elemType));
+    return Error::None;
+}
+
+// SetMatrixBase base [, order]
+Error SetMatrixBase(Call& call) {
+    if (call.UInt32(0) > 1) return Error::BadParameters;
+    g_MatrixBase = call.Int(0);
+    const char order = ToLower(*call.Text(1));
+    if (order == 'r' || order == 'y') g_MatrixRowOrder = true;
+    if (order == 'c' || order == 'x') g_MatrixRowOrder = false;
+    return Error::None;
+}
+
+// GetMatrixBase base [, order]
+Error GetMatrixBase(Call& call) {
+    call.SetNumber(0, g_MatrixBase);
+    return call.SetText(1, g_MatrixRowOrder ? "row,col" : "x,y");
+}
+
+constexpr Builtin kVectorShapeBuiltins[] = {
+    {Command::VectSetLen, VectSetLen},       {Command::VectSetType, VectSetType},
+    {Command::MatrixInfo, MatrixInfo},       {Command::SetMatrixBase, SetMatrixBase},
+    {Command::GetMatrixBase, GetMatrixBase},
+};
+
+}  // namespace
+
+void RegisterVectorShapeBuiltins() { RegisterBuiltins(kVectorShapeBuiltins); }
