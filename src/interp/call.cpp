@@ -8,8 +8,10 @@
 
 const Param Call::kOmitted;
 
-bool Call::IsNumber(int k) const {
-    return Value(k).IsScalar() || (*this)[k].writeBack || Variable(k).Kind() == VarKind::Number;
+bool Call::IsNumber(int k) const { return Value(k).IsScalar() || IsNumberVariable(k); }
+
+bool Call::IsNumberVariable(int k) const {
+    return (*this)[k].writeBack || Variable(k).Kind() == VarKind::Number;
 }
 
 double Call::Number(int k) const {

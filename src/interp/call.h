@@ -67,6 +67,7 @@ public:
     bool IsNumber(int k) const;  // Real or complex, a value or a variable; also when left out.
     bool IsText(int k) const { return Value(k).Text() != nullptr; }
     bool IsVector(int k) const { return Vector(k) != nullptr; }
+    bool IsNumberVariable(int k) const;  // Or an element that stands in for one.
     bool IsVariable(int k) const {
         return Value(k).kind == ValueKind::Variable || (*this)[k].writeBack;
     }

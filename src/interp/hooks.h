@@ -55,6 +55,12 @@ struct Hooks {
     // name. True if the call is worth parsing again.
     bool (*resolveLibraryPrefix)(stmacrocontext& context, std::string_view name);
 
+    // The folder that the setting Pool of [Path] names, for !DefPath.
+    std::string (*macroPoolFolder)();
+
+    // Input recording: notes what !KeyStat has found, or replaces it by what was noted.
+    uint32_t (*recordKeyState)(uint32_t state, int key);
+
     // Dialogs.
 
     // Offers a message to the modeless windows. True if one has taken it.

@@ -1,5 +1,7 @@
 #include "platform/wide_text.h"
 
+#include "platform/win32.h"
+
 #include "base/bytes.h"
 
 #include <charconv>
@@ -118,4 +120,10 @@ std::string EscapedToRtf(std::string_view text) {
 
 std::string CleanUpRtfEscapes(std::string_view rtf) {
     return ReplaceWithRtfUnits(rtf, LeadingRtfEscape, kWideEscapeSize * kRtfByteSize);
+}
+
+std::wstring AnsiToWide(std::string_view text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), text.size(), wide.data(), wide.size()));
+    return wide;
 }

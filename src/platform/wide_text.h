@@ -25,6 +25,9 @@ bool HasWideEscape(std::string_view text);
 std::string WideToEscaped(std::wstring_view text);
 std::wstring EscapedToWide(std::string_view text);
 
+// For plain text, without escapes, in the user's code page.
+std::wstring AnsiToWide(std::string_view text);
+
 // Writes every escape as RTF's \uN? and copies the rest.
 std::string EscapedToRtf(std::string_view text);
 

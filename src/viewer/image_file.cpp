@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/scoped.h"
+#include "platform/wide_text.h"
 #include "platform/win32.h"
 
 #include <objidl.h>
@@ -12,12 +13,6 @@
 #include <gdiplus.h>
 
 namespace {
-
-std::wstring WidePath(const char* path) {
-    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
 
 Image CopyPixels(Gdiplus::Bitmap& bitmap) {
     Image image;
@@ -45,6 +40,6 @@ Image LoadImageFile(const char* path) {
     if (Gdiplus::GdiplusStartup(&session, &input, nullptr) != Gdiplus::Ok) return {};
     const ScopeExit stop([session] { Gdiplus::GdiplusShutdown(session); });
 
-    Gdiplus::Bitmap bitmap(WidePath(path).c_str());
+    Gdiplus::Bitmap bitmap(AnsiToWide(path).c_str());
     return bitmap.GetLastStatus() == Gdiplus::Ok ? CopyPixels(bitmap) : Image();
 }

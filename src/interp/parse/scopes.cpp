@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/number_text.h"
+#include "interp/values/objects.h"
 #include "platform/config/config_flags.h"
 
 namespace {
@@ -119,4 +120,15 @@ void ResetNumberedVars(VarTable& locals, uint32_t base) {
             static_cast<void>(variable.ChangeVarKind(VarKind::Declared));
         }
     }
+}
+
+VarRef VariableOfWord(const stmacrocontext& context, uint32_t word) {
+    const EntryNumber entry = word % kWordHasTable;
+    if (!(word & kWordHasTable)) return context.locals ? (*context.locals)[entry] : VarRef();
+
+    const uint32_t number = (word & kWordTableMask) >> kWordTableShift;
+    const uint32_t level = kFirstFrameTable - number;
+    const VarTable* table = level < context.frameTables.size() ? context.frameTables[level].get()
+                                                               : GetSymbolTableSlot(number);
+    return table ? (*table)[entry & ~kWordTableMask] : VarRef();
 }

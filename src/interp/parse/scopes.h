@@ -23,6 +23,9 @@ Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind ki
                       VarRef& variable);
 Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& variable);
 
+// The reverse of ReferenceWord. The variable need not exist.
+VarRef VariableOfWord(const stmacrocontext& context, uint32_t word);
+
 // A table for the variables of a macro, with the standard dimensions. Null without memory.
 constexpr TableSize kLocalTableSize{1200, 20480, 10007};
 std::shared_ptr<VarTable> CreateLocalTable();

@@ -20,7 +20,8 @@ inline uint32_t g_WinError = 0;   // What Windows said about it.
 inline uint32_t g_OleError = 0;   // !Error
 inline uint64_t g_ErrorInfo = 0;  // !Error[2]: a number or the address of a text.
 
-inline std::array<char, 512> g_StrResult{};  // !StrResult
+inline std::array<char, 512> g_StrResult{};     // !StrResult
+inline std::array<char, 256> g_StrResult256{};  // !StrResult[256]: where FileDialog starts.
 inline void SetStrResult(std::string_view text) { CopyStrSafe(g_StrResult, text); }
 
 // How an error code reads in !Error and in status variables.

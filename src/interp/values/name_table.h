@@ -78,6 +78,7 @@ public:
     uint32_t PoolSize() const { return size_.poolSize; }
     uint32_t PoolUsed() const { return poolUsed_; }
     char* Pool() const { return pool_.get(); }
+    const void* EntryRecords() const { return entries_.data(); }
     const void* BucketHeads() const { return byName_.Heads(); }
     Flags<TableFlag> GetFlags() const { return flags_; }
     void AddFlags(Flags<TableFlag> flags) { flags_.Set(flags); }

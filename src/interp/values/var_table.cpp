@@ -76,14 +76,10 @@ void VarTable::FreeBlocks() {
 }
 
 uint32_t ReferenceWord(VarRef variable) {
-    constexpr uint32_t kTableForm = 1 << 29;
-    constexpr int kTableShift = 14;
-    constexpr uint32_t kFirstFrameTable = 30719;  // Deeper levels count down from here.
-
     const VarTable* table = variable.Table();
     if (!table) return 0;
     const auto inTable = [&](uint32_t number) {
-        return kTableForm | number << kTableShift | variable.Index();
+        return kWordHasTable | number << kWordTableShift | variable.Index();
     };
     switch (table->Role()) {
         case TableRole::Frame: return inTable(kFirstFrameTable - table->RoleIndex());

@@ -114,6 +114,7 @@ struct stvarentry {
     bool permanent : 1;
     bool global : 1;
 
+    uint8_t TypeByte() const { return reinterpret_cast<const uint8_t*>(this)[sizeof bits]; }
     char* Name() { return reinterpret_cast<char*>(this + 1); }
 };
 #pragma pack(pop)
@@ -177,7 +178,12 @@ private:
     int roleIndex_;
 };
 
-// The word by which macros know a variable (VarType 0x100).
+// The word by which macros know a variable (VarType 0x100): its number, and for a member or a
+// Local variable the number of its table as well.
+constexpr uint32_t kWordHasTable = 1 << 29;
+constexpr int kWordTableShift = 14;
+constexpr uint32_t kWordTableMask = kWordHasTable - (1 << kWordTableShift);
+constexpr uint32_t kFirstFrameTable = 30719;  // Deeper call levels count down from here.
 uint32_t ReferenceWord(VarRef variable);
 
 inline VarTable* VarRef::Table() const {

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "platform/files/program_folders.h"
+#include "platform/wide_text.h"
 #include "platform/win32.h"
 
 #include <cstdlib>
@@ -31,7 +32,9 @@ int32_t IniFile::GetInt(const std::string& section, const std::string& key,
 
 bool IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) const {
-    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str());
+    // The ANSI form loses a value of more than 32767 characters.
+    return WritePrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(),
+                                      AnsiToWide(value).c_str(), AnsiToWide(path_).c_str());
 }
 
 bool IniFile::WriteInt(const std::string& section, const std::string& key, int32_t value) const {

@@ -1,0 +1,64 @@
+// The functions that tell what sort of number they were given.
+
+#include <cmath>
+
+#include "algorithms/hn/layout.h"
+#include "base/convert.h"
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/values/objects.h"
+
+namespace {
+
+// A double of the argument's sign and class. An Hn number's own double may have overflowed or
+// vanished.
+double Representative(const MCVal& value) {
+    if (!value.IsHn()) return value.re;
+    const HnNumber x = LoadHnNumber(value.pData->Elements<uint32_t>());
+    if (x.IsSpecial() || x.IsZero()) return HnToDouble(x);
+    return x.negative ? -1 : 1;
+}
+
+// IsNaN(x)
+Error IsNaN(Call& call) { return call.Return(std::isnan(Representative(call.Value(0)))); }
+
+// IsFinite(x)
+Error IsFinite(Call& call) { return call.Return(std::isfinite(Representative(call.Value(0)))); }
+
+// IsInf(x)
+Error IsInf(Call& call) { return call.Return(std::isinf(Representative(call.Value(0)))); }
+
+// IsReal(x)
+Error IsReal(Call& call) {
+    constexpr double kNegligibleRatio = 1e15;
+    const double re = Representative(call.Value(0));
+    const double im = call.ComplexNumber(0).im;
+    return call.Return(std::isfinite(im) && std::fabs(re) >= kNegligibleRatio * std::fabs(im));
+}
+
+// Sgn(x)
+Error Sgn(Call& call) {
+    const double x = Representative(call.Value(0));
+    return call.Return((x > 0) - (x < 0));
+}
+
+bool RoundsToZero(double x) { return RoundToInt32Checked(x).value == 0; }
+
+// Not(x)
+Error Not(Call& call) { return call.Return(RoundsToZero(call.Number(0))); }
+
+// Bool(x)
+Error Bool(Call& call) { return call.Return(!RoundsToZero(call.Number(0))); }
+
+// IsObject(handle)
+Error IsObject(Call& call) { return call.Return(ObjectMembers(call.Number(0)) != nullptr); }
+
+constexpr Builtin kNumberTestBuiltins[] = {
+    {Command::IsNaN, IsNaN},   {Command::IsFinite, IsFinite}, {Command::IsInf, IsInf},
+    {Command::IsReal, IsReal}, {Command::Sgn, Sgn},           {Command::Not, Not},
+    {Command::Bool, Bool},     {Command::IsObject, IsObject},
+};
+
+}  // namespace
+
+void RegisterNumberTestBuiltins() { RegisterBuiltins(kNumberTestBuiltins); }

@@ -1,0 +1,94 @@
+// The functions that search, compare and show texts.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/host.h"
+#include "interp/run/run_state.h"
+
+namespace {
+
+enum class ScanOption {
+    Backward = 0x01,
+    Forward = 0x02,
+    FailsWithMinusOne = 0x04,
+    RelativeToEnd = 0x08,  // Alone: a failure gives the length. With 0x04: counted from the end.
+    Unmeasured = 0x10,     // The caller vouches for the start, which spares measuring a long text.
+};
+DECLARE_FLAGS(ScanOption);
+
+enum class Sought { InSet, NotInSet };
+
+int64_t ScanForward(const char* text, int64_t start, const char* set, Sought sought) {
+    return start + (sought == Sought::InSet ? std::strcspn : std::strspn)(text + start, set);
+}
+
+int64_t ScanBackward(std::string_view text, int64_t start, const char* set, Sought sought) {
+    const size_t found =
+        sought == Sought::InSet ? text.find_last_of(set, start) : text.find_last_not_of(set, start);
+    return found == std::string_view::npos ? -1 : static_cast<int64_t>(found);
+}
+
+// An unmeasured start still has to lie in memory that belongs to the text.
+bool CanSkipMeasuring(const Call& call, int64_t start) {
+    const VarRef variable = call.Variable(0);
+    return start == 0 || (variable.HasText() && start <= static_cast<int64_t>(variable.Capacity()));
+}
+
+// StrFind(text, set [, start [, options]]); the same for StrSkip
+template <Sought kSought>
+Error Scan(Call& call) {
+    const char* text = call.Text(0);
+    const char* set = call.Text(1);
+    int64_t start = call.Int(2);
+    const auto options =
+        call.Int(3) == -1 ? Flags(ScanOption::FailsWithMinusOne) : call.Options<ScanOption>(3);
+    const bool backward =
+        options.Has(ScanOption::Backward) || (start < 0 && !options.Has(ScanOption::Forward));
+    const bool trustsStart = start == 0 || (start > 0 && options.Has(ScanOption::Unmeasured));
+    const bool measures = backward || options.Has(ScanOption::RelativeToEnd) || !trustsStart ||
+                          !CanSkipMeasuring(call, start);
+
+    const int64_t length = measures ? std::strlen(text) : start;
+    start = std::clamp<int64_t>(start < 0 ? start + length : start, 0, length);
+    int64_t found = backward ? ScanBackward({text, text + length}, start, set, kSought)
+                             : ScanForward(text, start, set, kSought);
+    if (options.Has(ScanOption::FailsWithMinusOne)) {
+        if (found >= 0 && text[found] == '\0') found = -1;
+        if (options.Has(ScanOption::RelativeToEnd)) found -= length;
+    } else if (options.Has(ScanOption::RelativeToEnd) && found < 0) {
+        found = length;
+    }
+    return call.Return(static_cast<double>(found));
+}
+
+// StrCmp(a, b)
+Error Compare(Call& call) {
+    if (call.Int(2) != 0) return Error::NotSupported;
+    const int order = std::strcmp(call.Text(0), call.Text(1));
+    return call.Return((order > 0) - (order < 0));
+}
+
+// StriCmp(a, b)
+Error StriCmp(Call& call) { return call.Return(lstrcmpiA(call.Text(0), call.Text(1))); }
+
+// MsgBox(text [, caption [, style]])
+Error MsgBox(Call& call) {
+    const std::string caption = *call.Text(1) ? call.Text(1) : g_GroupName;
+    return call.Return(g_Host->ShowBox(GetActiveWindow(), call.Text(0), caption, call.UInt32(2)));
+}
+
+constexpr Builtin kStringFunctions[] = {
+    {Command::StrFind, Scan<Sought::InSet>},
+    {Command::StrSkip, Scan<Sought::NotInSet>},
+    {Command::StrCmp, Compare},
+    {Command::StriCmp, StriCmp},
+    {Command::MsgBox, MsgBox},
+};
+
+}  // namespace
+
+void RegisterStringFunctionBuiltins() { RegisterBuiltins(kStringFunctions); }

@@ -1,0 +1,247 @@
+// The system variables that describe the program and the machine: versions, folders, windows, the
+// vocabulary, keys and power.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/host.h"
+#include "interp/run/pump.h"
+#include "interp/run/status_cells.h"
+#include "platform/files/paths.h"
+#include "platform/files/program_folders.h"
+
+namespace {
+
+constexpr int kVersionTimes100 = 150;
+constexpr int kBitWidth = 64;
+
+int ProgramKind() { return g_Host->IsIde() ? 1 : 2; }
+int RuntimeModeComplement() { return g_Host->IsIde() ? 0xFFFF : 0xFFFE; }
+
+double ProgramVersion() {
+    const int32_t cells[] = {kVersionTimes100, ProgramKind(), static_cast<int32_t>(g_ProgramTime),
+                             RuntimeModeComplement(), kBitWidth};
+    std::ranges::copy(cells, g_ResultCells.begin());
+    g_FileStatus &= ~0xFu;
+    return kVersionTimes100 / 100.0;
+}
+
+double WindowsVersion() {
+    OSVERSIONINFOA info{sizeof info};
+    GetVersionExA(&info);
+    const DWORD cells[] = {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
+                           info.dwPlatformId};
+    std::ranges::copy(cells, g_ResultCells.begin());
+    return info.dwMajorVersion + info.dwMinorVersion / 10.0;
+}
+
+// !Version[what]
+Error Version(Call& call) {
+    enum What { kProgram, kKind, kTimeStamp, kWindows, kBits, kRuntimeMode = 10, kIs64Bit = 0x40 };
+    constexpr std::pair<int32_t, int32_t> kBuildMarks[] = {
+        {991, 1600}, {992, 160040219}, {994, 100}};
+
+    switch (call.Int(0)) {
+        case kProgram: return call.Return(ProgramVersion());
+        case kKind: return call.Return(ProgramKind());
+        case kTimeStamp: return call.Return(static_cast<uint32_t>(g_ProgramTime));
+        case kWindows: return call.Return(WindowsVersion());
+        case kBits: return call.Return(kBitWidth);
+        case kRuntimeMode: return call.Return(RuntimeModeComplement());
+        case kIs64Bit: return call.Return(1);
+    }
+    for (const auto& [what, mark] : kBuildMarks) {
+        if (what == call.Int(0)) return call.Return(mark);
+    }
+    return call.Return(0);
+}
+
+// !AppFileName, !AppPath, !MacroPath, !WorkingDir
+template <const std::string& kText>
+Error ShowText(Call& call) {
+    return call.ReturnText(kText);
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+    std::string value(GetEnvironmentVariableA(name, nullptr, 0), '\0');
+    if (value.empty()) return std::nullopt;
+    value.resize(GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size())));
+    return value;
+}
+
+// As the command interpreter does, this leaves the name of a variable that is not set.
+std::string Expanded(const std::string& name) {
+    return EnvironmentValue(name.c_str()).value_or("%" + name + "%");
+}
+
+enum class Folder : uint8_t {
+    MacroSearch = 1,
+    Macro,
+    Start,
+    Windows,
+    Temp,
+    AllUsers,
+    UserProfile,
+    HomeDrive,
+    ExpandedTemp,
+    LastUsed,
+    MacroPool,
+    ProgramFile,
+};
+
+std::optional<std::string> FolderPath(Folder folder) {
+    switch (folder) {
+        case Folder::MacroSearch: return g_MacroSearchDir;
+        case Folder::Macro: return g_MacroDir.empty() ? g_MacroSearchDir : g_MacroDir;
+        case Folder::Start: return g_StartDir;
+        case Folder::Windows: return EnvironmentValue("windir");
+        case Folder::Temp: return EnvironmentValue("TEMP");
+        case Folder::AllUsers: return Expanded("ALLUSERSPROFILE");
+        case Folder::UserProfile: return Expanded("UserProfile");
+        case Folder::HomeDrive: return Expanded("HomeDrive");
+        case Folder::ExpandedTemp: return Expanded("temp");
+        case Folder::LastUsed: return g_LastFolder;
+        case Folder::MacroPool: return g_Hooks.macroPoolFolder ? g_Hooks.macroPoolFolder() : "";
+        case Folder::ProgramFile: return g_ProgramDir + g_ExeName;
+        default: return g_ProgramDir;
+    }
+}
+
+// !DefPath[folder + form]
+Error DefPath(Call& call) {
+    constexpr int32_t kWithoutSeparator = 0x100, kUnchanged = 0x200;
+    const auto folder = static_cast<Folder>(call.Int(0));
+    auto path = FolderPath(folder);
+    if (!path) return Error::BadSymbolName;
+    if (folder == Folder::ProgramFile || (call.Int(0) & kUnchanged)) return call.ReturnText(*path);
+
+    path->resize(std::min(path->size(), kMaxJoinedPath));
+    if (call.Int(0) & kWithoutSeparator) {
+        if (path->ends_with('\\')) path->pop_back();
+    } else if (!path->empty() && !path->ends_with('\\') && path->size() < kMaxJoinedPath) {
+        *path += '\\';
+    }
+    return call.ReturnText(*path);
+}
+
+// !hInstance
+Error Instance(Call& call) { return call.ReturnAddress(GetModuleHandleA(nullptr)); }
+
+// !hWndMain
+Error MainWindow(Call& call) { return call.ReturnAddress(g_Host->MainWindow()); }
+
+// !WndEdit[number]
+Error WndEdit(Call& call) { return call.ReturnAddress(g_Host->GetEditWindowHandle(call.Int(0))); }
+
+// !EditName[number + options]
+Error EditName(Call& call) {
+    constexpr int32_t kFullPath = 0x10000, kActivate = 0x20000, kOptions = 0xFF0000;
+    const int32_t n = call.Int(0);
+    return call.ReturnText(g_Host->GetEditWindowName(n & ~kOptions, n & kFullPath, n & kActivate));
+}
+
+// !MacroWord[number]
+Error MacroWord(Call& call) {
+    const int64_t n = call.Int(0);
+    if (std::abs(n) > UINT16_MAX) return call.ReturnText("");
+    if (n > 0) return call.ReturnText(KeywordName(static_cast<Command>(n)));
+    const std::string name(SysVarName(static_cast<SysVar>(-n)));
+    return call.ReturnText(name.empty() ? "" : "!" + name);
+}
+
+// !Fnr[what]
+Error NumberRanges(Call& call) {
+    enum What { kFunctions = 1, kChessFunctions, kEnd, kLibraryFunctions, kEndOfLibraryFunctions };
+    switch (call.Int(0)) {
+        case kFunctions: return call.Return(static_cast<int>(kFirstFunction));
+        case kChessFunctions: return call.Return(static_cast<int>(Command::quoChessWert));
+        case kEnd: return call.Return(static_cast<int>(kLastFunction) + 1);
+        case kLibraryFunctions: return call.Return(0x4000000);
+        case kEndOfLibraryFunctions: return call.Return(0x6000000);
+        default: return call.Return(static_cast<int>(kFirstCommand));
+    }
+}
+
+// !Upper[character], !Lower[character]
+template <bool kUpper>
+Error ChangeCase(Call& call) {
+    auto character = static_cast<char>(call.Int(0));
+    (kUpper ? CharUpperBuffA : CharLowerBuffA)(&character, 1);
+    return call.Return(static_cast<uint8_t>(character));
+}
+
+// !KeyStat[key + options]
+Error KeyStat(Call& call) {
+    constexpr int32_t kRightNow = 0x100, kToggled = 0x200;
+    const int key = static_cast<uint8_t>(call.Int(0));
+    const SHORT state = call.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
+    const uint32_t isSet = call.Int(0) & kToggled ? state & 1 : state < 0;
+    return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(isSet, key) : isSet);
+}
+
+constexpr uint32_t kOnBattery = 1u << 31;
+
+SYSTEM_POWER_STATUS PowerStatus() {
+    SYSTEM_POWER_STATUS status{};
+    GetSystemPowerStatus(&status);
+    return status;
+}
+
+// Windows reports a change of status for every step of the charge. Of those, only a change between
+// mains and battery reaches the macro.
+uint32_t TakePowerEvents(bool askWindows, bool hideLowBattery) {
+    constexpr uint32_t kBatteryLow = 1 << PBT_APMBATTERYLOW;
+    constexpr uint32_t kStatusChanged = 1 << PBT_APMPOWERSTATUSCHANGE;
+    uint32_t events = g_PowerEvents;
+    if (askWindows || (events & kStatusChanged)) {
+        const uint32_t source = PowerStatus().ACLineStatus == 0 ? kOnBattery : 0;
+        const bool changed = source != (events & kOnBattery);
+        events &= ~(kOnBattery | kStatusChanged | (hideLowBattery ? kBatteryLow : 0));
+        events |= source | (changed ? kStatusChanged : 0);
+    }
+    g_PowerEvents = events & kOnBattery;
+    return events;
+}
+
+// !PowerBroadcast[what]
+Error PowerBroadcast(Call& call) {
+    enum What { kEvents, kWithSource, kPeek, kMains, kBattery, kPercent, kLife, kFullLife, kAsk };
+    const int32_t what = call.Int(0);
+    switch (what) {
+        case kPeek: return call.Return(g_PowerEvents);
+        case kMains: return call.Return(PowerStatus().ACLineStatus);
+        case kBattery: return call.Return(PowerStatus().BatteryFlag);
+        case kPercent: return call.Return(PowerStatus().BatteryLifePercent);
+        case kLife: return call.Return(PowerStatus().BatteryLifeTime);
+        case kFullLife: return call.Return(PowerStatus().BatteryFullLifeTime);
+    }
+    const uint32_t events = TakePowerEvents(what == kAsk, what == kEvents);
+    return call.Return(what == kWithSource ? events : events & ~kOnBattery);
+}
+
+constexpr SystemVariable kProgramVariables[] = {
+    {SysVar::Version, Version},
+    {SysVar::AppFileName, ShowText<g_ExeName>},
+    {SysVar::AppPath, ShowText<g_MacroSearchDir>},
+    {SysVar::MacroPath, ShowText<g_MacroDir>},
+    {SysVar::WorkingDir, ShowText<g_StartDir>},
+    {SysVar::DefPath, DefPath},
+    {SysVar::hInstance, Instance},
+    {SysVar::hWndMain, MainWindow},
+    {SysVar::WndEdit, WndEdit},
+    {SysVar::EditName, EditName},
+    {SysVar::MacroWord, MacroWord},
+    {SysVar::Fnr, NumberRanges},
+    {SysVar::Upper, ChangeCase<true>},
+    {SysVar::Lower, ChangeCase<false>},
+    {SysVar::KeyStat, KeyStat},
+    {SysVar::PowerBroadcast, PowerBroadcast},
+};
+
+}  // namespace
+
+void RegisterProgramVariables() { RegisterSystemVariables(kProgramVariables); }

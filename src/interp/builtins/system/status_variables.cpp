@@ -1,0 +1,227 @@
+// The system variables that show what other built-ins have left behind: further results, and why
+// something failed.
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "base/convert.h"
+#include "interp/builtins/builtins.h"
+#include "interp/builtins/system/scratch_buffer.h"
+#include "interp/dispatch.h"
+#include "interp/run/error_report.h"
+#include "interp/run/status_cells.h"
+#include "platform/address_probe.h"
+#include "platform/system_message.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr int32_t kAddressOfCells = -1;
+
+template <typename Cells>
+auto& ChosenCell(Cells& cells, const Call& call) {
+    return cells[call.UInt32(0) % cells.size()];
+}
+
+// !SResult[cell], !DResult[cell]
+template <auto& kCells>
+Error CellOrAddress(Call& call) {
+    if (call.Int(0) == kAddressOfCells) return call.ReturnAddress(kCells.data());
+    return call.Return(ChosenCell(kCells, call));
+}
+
+// !Result[cell]
+Error Result(Call& call) {
+    constexpr int32_t kSignedCells = -2, kWideCell = 30;
+    constexpr int32_t kAlertableWait = 0x7A5A0001, kIdentification = 0x7A5B00;
+    constexpr DWORD kWaitMilliseconds = 234;
+
+    const int32_t n = call.Int(0);
+    if (n >> 8 == kIdentification) return call.Return(1);
+    switch (n) {
+        case kAddressOfCells: return call.ReturnAddress(g_ResultCells.data());
+        case kSignedCells: return call.Return(std::exchange(g_FileStatus, 0));
+        case kAlertableWait: return call.Return(SleepEx(kWaitMilliseconds, TRUE));
+        case kWideCell:
+            return call.Return(static_cast<double>(LoadUnaligned<int64_t>(&g_ResultCells[n])));
+    }
+    const int32_t cell = ChosenCell(g_ResultCells, call);
+    if (TestBit(g_FileStatus, call.UInt32(0) % g_ResultCells.size())) return call.Return(cell);
+    return call.Return(static_cast<uint32_t>(cell));
+}
+
+// !GetParam[cell]
+Error GetParam(Call& call) { return call.Return(ChosenCell(g_ParamCells, call)); }
+
+// !StrResult[form]
+Error StrResult(Call& call) {
+    constexpr int32_t kUnquoted = 1, kStartFolder = 256;
+    if (call.Int(0) == kStartFolder) return call.ReturnText(g_StrResult256.data());
+
+    std::string_view text = g_StrResult.data();
+    if (call.Int(0) == kUnquoted && text.starts_with('"')) {
+        text.remove_prefix(1);
+        text.remove_suffix(text.ends_with('"'));
+    }
+    return call.ReturnText(text);
+}
+
+// !ValidStrPtr[address]
+Error ValidStrPtr(Call& call) {
+    constexpr int32_t kFromParamCells = 31;
+    const uintptr_t address = call.Int(0) == kFromParamCells
+                                  ? LoadUnaligned<uintptr_t>(g_ParamCells.data())
+                                  : call.UInt32(0);
+    const auto text = ReadableText(reinterpret_cast<const void*>(address), SIZE_MAX);
+    return text ? call.ReturnText(*text) : Error::BadSymbolName;
+}
+
+// !Buffer[size]
+Error Buffer(Call& call) {
+    constexpr uint32_t kMaxSize = 0x10000000;
+    const uint32_t size = call.UInt32(0);
+    if (size != 0 && size == g_ScratchBuffer.Size()) {
+        std::memset(g_ScratchBuffer.Data(), 0, size + kGlobalBlockSlack);
+    } else if (size != 0) {
+        g_ScratchBuffer = size <= kMaxSize ? GlobalBlock(size) : GlobalBlock();
+    }
+    return call.ReturnAddress(g_ScratchBuffer.Data());
+}
+
+// !Status
+Error Status(Call& call) { return call.Return(0); }
+
+// !Error[what]
+Error LastError(Call& call) {
+    enum What { kTakeInfo = 2, kReadInfo, kStopPosition, kStopPositionToo };
+    constexpr int32_t kKeepBits = 7;
+    switch (call.Int(0)) {
+        case kTakeInfo: return call.Return(static_cast<double>(std::exchange(g_ErrorInfo, 0)));
+        case kReadInfo: return call.Return(static_cast<double>(g_ErrorInfo));
+        case kStopPosition:
+        case kStopPositionToo: return call.ReturnAddress(call.context.eval->stopText.c_str());
+        default:
+            return call.Return(call.Int(0) & kKeepBits ? g_OleError : std::exchange(g_OleError, 0));
+    }
+}
+
+enum class FileErrorOption : uint32_t {
+    Keep = 0x01,
+    EitherCode = 0x02,
+    WindowsCode = 0x04,
+    AskWindows = 0x08,
+    English = 0x10,
+    AllLines = 0x20,
+};
+DECLARE_FLAGS(FileErrorOption);
+
+int32_t FileErrorValue(Flags<FileErrorOption> options) {
+    using enum FileErrorOption;
+    const auto windowsCode = static_cast<int32_t>(g_WinError);
+    if (options.Has(EitherCode)) {
+        if (g_IoStatus == 0) return 0;
+        return windowsCode != 0 ? windowsCode : -std::abs(g_IoStatus);
+    }
+    const bool onlyAsks = options.Without(Keep | English) == AskWindows;
+    return options.Has(WindowsCode) || onlyAsks ? windowsCode : g_IoStatus;
+}
+
+void StoreFileErrorMessage(Flags<FileErrorOption> options) {
+    const auto language =
+        options.Has(FileErrorOption::English) ? MessageLanguage::English : MessageLanguage::User;
+    const std::string text = g_WinError != 0 ? SystemMessage(g_WinError, language) : "";
+    const bool allLines = options.Has(FileErrorOption::AllLines);
+    SetStrResult(text.substr(0, allLines ? text.size() : text.find_first_of("\r\n")));
+}
+
+// !FileError[options]
+Error FileError(Call& call) {
+    using enum FileErrorOption;
+    constexpr uint32_t kFirstWithCode = 0x8000;  // From here on the upper half is a Windows code.
+    const auto options = call.Options<FileErrorOption>(0);
+    if (options.Bits() >= kFirstWithCode) {
+        g_WinError = options.Bits() >> 16;
+    } else if (options.Has(AskWindows) && !options.Has(EitherCode)) {
+        g_WinError = GetLastError();
+    }
+
+    const int32_t value = FileErrorValue(options);
+    if ((g_IoStatus != 0 && g_WinError != 0) || options.Any(WindowsCode | AskWindows)) {
+        StoreFileErrorMessage(options);
+    }
+    if (!options.Has(Keep)) g_IoStatus = 0;
+    return call.Return(value);
+}
+
+// The codes of failed DDE transactions.
+enum DdeFailure {
+    kDdeAdviseTimeout = 0x4000,
+    kDdeDataTimeout = 0x4002,
+    kDdeExecuteTimeout = 0x4005,
+    kDdeInvalidParameter = 0x4006,
+    kDdeNoConversation = 0x400A,
+    kDdePokeTimeout = 0x400B,
+};
+
+// Ours come plain, negated, or as !Error shows them. None for a code of Windows.
+Error AsMacroError(int32_t code) {
+    constexpr int32_t kHighestPlain = 120, kLowestNegated = -0x800000, kMark = 0x8000;
+    switch (code) {
+        case kDdeInvalidParameter: return Error::BadParameters;
+        case kDdeAdviseTimeout:
+        case kDdeDataTimeout:
+        case kDdeExecuteTimeout:
+        case kDdePokeTimeout: return Error::Timeout;
+    }
+    if ((code & ~UINT8_MAX) == kMark) return static_cast<Error>(code - kMark);
+    if (code < kLowestNegated || code > kHighestPlain) return Error::None;
+    return static_cast<Error>(std::abs(code));
+}
+
+std::string DescribeError(int32_t code, MessageLanguage language) {
+    if (code == kDdeNoConversation) return "No DDE conversation established";
+    if (const Error error = AsMacroError(code); Failed(error)) return ErrorMessage(error);
+    if (code == 0) return {};
+    const std::string text = SystemMessage(code, language);
+    return text.empty() ? SystemMessage(code, MessageLanguage::English) : text;
+}
+
+// For macros that list the codes of Windows: the first from this one on that has a message.
+int32_t NextCodeWithMessage(int32_t code) {
+    if (code != 0 && !SystemMessage(code, MessageLanguage::English).empty()) return code;
+    auto next = static_cast<uint16_t>(code + 1);
+    while (next != 0 && SystemMessage(next, MessageLanguage::English).empty()) ++next;
+    return next;
+}
+
+// !ErrorText[code], !ErrorTextE[code]
+template <MessageLanguage kLanguage>
+Error ErrorText(Call& call) {
+    constexpr int32_t kListingKey = 395041;
+    constexpr size_t kMaxLength = 127;
+    if (kLanguage == MessageLanguage::English && g_ParamCells.back() == kListingKey) {
+        g_ResultCells.back() = NextCodeWithMessage(call.Int(0));
+        return call.ReturnText("");
+    }
+    return call.ReturnText(DescribeError(call.Int(0), kLanguage).substr(0, kMaxLength));
+}
+
+constexpr SystemVariable kStatusVariables[] = {
+    {SysVar::Result, Result},
+    {SysVar::SResult, CellOrAddress<g_ResultCells>},
+    {SysVar::DResult, CellOrAddress<g_DResultCells>},
+    {SysVar::GetParam, GetParam},
+    {SysVar::StrResult, StrResult},
+    {SysVar::ValidStrPtr, ValidStrPtr},
+    {SysVar::Buffer, Buffer},
+    {SysVar::Status, Status},
+    {SysVar::Error, LastError},
+    {SysVar::FileError, FileError},
+    {SysVar::ErrorText, ErrorText<MessageLanguage::User>},
+    {SysVar::ErrorTextE, ErrorText<MessageLanguage::English>},
+};
+
+}  // namespace
+
+void RegisterStatusVariables() { RegisterSystemVariables(kStatusVariables); }

@@ -1,0 +1,88 @@
+// The built-ins that get a list of expressions as text, and decide themselves which to evaluate
+// and when.
+
+#include <string>
+
+#include "base/convert.h"
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/parse/expression.h"
+#include "interp/parse/statement.h"
+#include "interp/run/source/line_reader.h"
+
+namespace {
+
+double g_DataValue = 0;
+
+Error EvalAlternative(Call& call, int32_t index) {
+    const std::string_view alternatives = call.Raw(1);
+    if (alternatives.empty()) return Error::BadParameters;
+
+    // The text lies in its line, where a bracket or the end of the statement follows it.
+    Cursor cursor = alternatives.data();
+    for (; index > 0; --index) {
+        cursor = FindClosingParen(cursor, ',');
+        if (cursor >= alternatives.end() || !Accept(cursor, ',')) return Error::NotEnoughParameters;
+    }
+
+    MCVal value;
+    RETURN_IF_FAILED(EvalExpr(call.context, cursor, Bound::Argument, value));
+    if (value.kind == ValueKind::Empty) return call.Return(0);
+    const bool isUsable = value.IsScalar() || value.IsArray() || value.Text();
+    return isUsable ? call.Return(value) : Error::WrongParameterType;
+}
+
+// Cond(condition, if not 0, if 0)
+Error Cond(Call& call) { return EvalAlternative(call, call.Number(0) == 0 ? 1 : 0); }
+
+// CondN(n, first, second, ...)
+Error CondN(Call& call) {
+    const int32_t index = RoundToInt(call.Number(0));
+    return index < 0 ? Error::NegativeIndex : EvalAlternative(call, index);
+}
+
+Error RunWithNextValue(stmacrocontext& context, const std::string& statement, Cursor& values) {
+    StatementScope scope(context);
+    const Cursor start = values;
+    MCVal value;
+    RETURN_IF_FAILED(EvalOperand(context, values, Bound::Statement, value));
+    if (values == start && *values) return Error::ExtraCharacters;
+
+    g_DataValue = value.re;
+    const Error error = ExecLineInScope(context, statement.c_str());
+    return error == Error::ChainingNeedsBar ? Error::IllegalChaining : error;
+}
+
+// DataOp statement, value, value, ...
+Error DataOp(Call& call) {
+    const std::string statement = call.Text(0);
+    if (statement.size() > kMaxLineLength) return Error::LineTooLong;
+
+    const std::string values(call.Raw(1));
+    Cursor cursor = AfterBlanks(values.c_str());
+    do {
+        RETURN_IF_FAILED(RunWithNextValue(call.context, statement, cursor));
+        Accept(cursor, ',');
+    } while (*cursor);
+    return Error::None;
+}
+
+// !Data
+Error Data(Call& call) { return call.Return(g_DataValue); }
+
+constexpr Builtin kValueListBuiltins[] = {
+    {Command::Cond, Cond},
+    {Command::CondN, CondN},
+    {Command::DataOp, DataOp},
+};
+
+constexpr SystemVariable kValueListVariables[] = {
+    {SysVar::Data, Data},
+};
+
+}  // namespace
+
+void RegisterValueListBuiltins() {
+    RegisterBuiltins(kValueListBuiltins);
+    RegisterSystemVariables(kValueListVariables);
+}
