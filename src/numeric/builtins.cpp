@@ -3,7 +3,14 @@
 void RegisterNumericBuiltins() {
     RegisterArrayConstructorBuiltins();
     RegisterByteCommandBuiltins();
+    RegisterElementFunctionBuiltins();
+    RegisterFractalBuiltins();
+    RegisterGridBuiltins();
     RegisterLinearAlgebraBuiltins();
+    RegisterMatrixFunctionBuiltins();
+    RegisterReductionBuiltins();
+    RegisterSearchBuiltins();
+    RegisterVectFnBuiltins();
     RegisterVectorCommandBuiltins();
     RegisterVectorConversionBuiltins();
 }

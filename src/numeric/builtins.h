@@ -6,6 +6,13 @@ void RegisterNumericBuiltins();
 
 void RegisterArrayConstructorBuiltins();
 void RegisterByteCommandBuiltins();
+void RegisterElementFunctionBuiltins();
+void RegisterFractalBuiltins();
+void RegisterGridBuiltins();
 void RegisterLinearAlgebraBuiltins();
+void RegisterMatrixFunctionBuiltins();
+void RegisterReductionBuiltins();
+void RegisterSearchBuiltins();
+void RegisterVectFnBuiltins();
 void RegisterVectorCommandBuiltins();
 void RegisterVectorConversionBuiltins();

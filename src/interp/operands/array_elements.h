@@ -48,6 +48,13 @@ MatrixView<T> AsMatrix(stvector& block) {
     return {block.Data<T>(), static_cast<size_t>(block.rows), static_cast<size_t>(block.cols)};
 }
 
+// Calls the visitor with a block of doubles or complex numbers as a matrix to read.
+template <typename Visitor>
+auto VisitMatrix(stvector& block, Visitor&& visitor) {
+    if (block.IsComplex()) return visitor(ConstComplexMatrix(AsMatrix<Complex>(block)));
+    return visitor(ConstRealMatrix(AsMatrix<double>(block)));
+}
+
 inline double Unpack(double x) { return x; }
 inline Complex Unpack(Complex z) { return z; }
 inline R80 Unpack(PackedR80 x) { return UnpackR80(x); }

@@ -15,6 +15,9 @@ void RegisterArrayBuiltins(std::span<const Builtin> builtins);
 // Error::Internal if one of the parameters is an array whose elements do not cover its shape.
 Error CheckShapes(const Call& call);
 
+// The ordinary handler of a function that means something only for arrays.
+inline Error ZeroForScalar(Call& call) { return call.Return(0); }
+
 // Runs the scalar function for every element of the first array among the first two parameters.
 // Any other array counts with its first element.
 Error ApplyToElements(Call& call);

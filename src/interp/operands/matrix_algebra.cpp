@@ -15,12 +15,6 @@ double Reciprocal(double x) { return x == 0 ? kReciprocalOfZero : 1 / x; }
 Complex Reciprocal(Complex z) { return ComplexConj(z) / ComplexNorm(z); }
 R80 Reciprocal(R80 x) { return 1 / x; }
 
-template <typename Visitor>
-auto VisitMatrix(stvector& block, Visitor&& visitor) {
-    if (block.IsComplex()) return visitor(ConstComplexMatrix(AsMatrix<Complex>(block)));
-    return visitor(ConstRealMatrix(AsMatrix<double>(block)));
-}
-
 Error MultiplyMatrices(TempArrayPool& pool, MCVal& left, const MCVal& right) {
     stvector &a = *left.pData, &b = *right.pData;
     stvector* product = TakeShapedLike(pool, a, a.IsComplex() || b.IsComplex(), a.rows, b.cols);

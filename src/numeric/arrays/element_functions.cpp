@@ -1,0 +1,199 @@
+// The functions of numbers that treat an array otherwise than one element after the other: they
+// change its type, pair it with a second array, or look at all of it.
+
+#include <cmath>
+#include <string>
+
+#include "interp/operands/array_elements.h"
+#include "interp/operands/array_functions.h"
+#include "interp/parse/parameters.h"
+#include "numeric/builtins.h"
+
+namespace {
+
+template <typename Function>
+Error ReturnMapped(Call& call, Function f) {
+    call.result = call.Value(0);
+    return MapElements(call.Pool(), call.result, f);
+}
+
+bool IsShorter(const MCVal& operand, const MCVal& than) {
+    return operand.IsArray() && than.IsArray() &&
+           ElementCount(*operand.pData) < ElementCount(*than.pData);
+}
+
+// f(x, y) for the real parts of the first two parameters, in doubles.
+template <typename Function>
+Error ReturnPaired(Call& call, Function f) {
+    MCVal& x = call.result = call.Value(0);
+    MCVal y = call.Value(1).IsHn() ? FirstElement(call.Value(1)) : call.Value(1);
+    if (IsShorter(y, x)) return Error::SizesDontFit;
+    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), x));
+    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), y));
+    return CombineElements(call.Pool(), x, y,
+                           [&](auto a, auto b) { return f(RealPart(a), RealPart(b)); });
+}
+
+double Magnitude(double x) { return std::fabs(x); }
+double Magnitude(Complex z) { return ComplexAbs(z); }
+R80 Magnitude(R80 x) { return std::fabs(x); }
+
+Complex InDoubles(Complex z) { return z; }
+Complex InDoubles(R80 x) { return {static_cast<double>(x)}; }
+Complex InDoubles(double x) { return {x}; }
+
+// abs(array)
+Error Abs(Call& call) {
+    return ReturnMapped(call, [](auto x) { return Magnitude(x); });
+}
+
+// Real(array) and R64(array)
+Error Real(Call& call) {
+    return ReturnMapped(call, [](auto x) { return InDoubles(x).re; });
+}
+
+// Imag(array)
+Error Imag(Call& call) {
+    return ReturnMapped(call, [](auto x) { return InDoubles(x).im; });
+}
+
+// Each imaginary part must vanish beside its own real part or, where that is about 0, beside the
+// largest one.
+bool IsAsGoodAsReal(std::span<const Complex> elements) {
+    constexpr double kRatio = 1e12, kAboutZero = 1e-12;
+    double largestReal = 0, largestLoneImaginary = 0;
+    for (const Complex z : elements) {
+        const double re = std::fabs(z.re), im = std::fabs(z.im);
+        if (std::isfinite(re)) largestReal = std::max(largestReal, re);
+        if (re > kRatio * im) continue;
+        if (!(re < kAboutZero)) return false;
+        largestLoneImaginary = std::max(largestLoneImaginary, im);
+    }
+    return largestReal > kRatio * largestLoneImaginary;
+}
+
+// R64c(array)
+Error R64c(Call& call) {
+    const stvector& block = *call.Vector(0);
+    if (block.IsComplex() && IsAsGoodAsReal(block.Elements<Complex>())) return Real(call);
+    return call.Return(call.Value(0));
+}
+
+// Bool(array) and Not(array)
+Error Truth(Call& call) {
+    RETURN_IF_FAILED(ReturnMapped(call, [wanted = call.command == Command::Bool](auto x) {
+        const Complex z = InDoubles(x);
+        const bool isFalse = std::fabs(z.re) < 0.5 && std::fabs(z.im) < 0.5;
+        return isFalse != wanted ? 1.0 : 0.0;
+    }));
+    call.result.pData->flags.Set(VectFlag::Logical);
+    return Error::None;
+}
+
+// Complex(real parts, imaginary parts)
+Error MakeComplex(Call& call) {
+    return ReturnPaired(call, [](double re, double im) { return Complex{re, im}; });
+}
+
+Error ComplexRad(Call&) { return Error::BadParameters; }
+
+// atan2(y, x)
+Error Atan2(Call& call) {
+    return ReturnPaired(call, [](double y, double x) { return std::atan2(y, x); });
+}
+
+// GetLim(array, lowest, highest)
+Error GetLim(Call& call) {
+    if (!call.Value(0).IsArray() || call.Value(1).kind != ValueKind::Real ||
+        call.Value(2).kind != ValueKind::Real) {
+        return ApplyToElements(call);
+    }
+    const R80 lowest = call.Value(1).AsR80(), highest = call.Value(2).AsR80();
+    return ReturnMapped(call, [&](auto x) {
+        using Real = decltype(RealPart(x));
+        return std::max<Real>(lowest, std::min<Real>(RealPart(x), highest));
+    });
+}
+
+bool Beats(Command command, R80 x, R80 y) { return command == Command::Max ? x > y : x < y; }
+
+Error ExtremeOfAll(Call& call) {
+    return VisitElements(*call.Vector(0), [&](auto elements) {
+        decltype(RealPart(Unpack(elements[0]))) best = call.command == Command::Max ? -INFINITY : INFINITY;
+        for (const auto element : elements) {
+            const auto x = RealPart(Unpack(element));
+            if (Beats(call.command, x, best)) best = x;
+        }
+        return call.Return(ScalarValue(best));
+    });
+}
+
+// Max(array [, array or number]), and the same for Min
+Error Extreme(Call& call) {
+    if (!call.Has(1)) return ExtremeOfAll(call);
+    MCVal& x = call.result = call.Value(0);
+    const MCVal y = call.Value(1).IsHn() ? FirstElement(call.Value(1)) : call.Value(1);
+    if (x.IsArray() && y.IsArray() && (HoldsComplex(x) || HoldsComplex(y))) return Error::WrongDataType;
+    if (IsShorter(y, x)) return Error::SizesDontFit;
+
+    const bool isExtended = IsExtended(*(x.IsArray() ? x : y).pData);
+    const ElemType type = isExtended ? ElemType::Extended : ResultType<double>(x, y);
+    stvector* result = TakeResultBlock(call.Pool(), type, x, y);
+    if (!result) return Error::CannotCreateVector;
+    for (int64_t k = 0; k < result->count; ++k) {
+        const MCVal a = ElementValue(x, k), b = ElementValue(y, k);
+        StoreElement(*result, k, Beats(call.command, a.AsR80(), b.AsR80()) ? a : b);
+    }
+    ReplaceOperands(call.Pool(), result, x, y);
+    return Error::None;
+}
+
+// Cond(array, values where it is not 0, values where it is)
+Error Cond(Call& call) {
+    MCVal& condition = call.result = call.Value(0);
+    RETURN_IF_FAILED(call.Pool().MakeWritable(condition));  // The values may run macro code.
+    const std::string text(call.Raw(1));
+    Cursor cursor = text.c_str();
+    Call values(call.context, call.command);
+    RETURN_IF_FAILED(ParseParams(values, cursor, "ff", Bound::Argument));
+
+    const MCVal &ifTrue = values.Value(0), &ifFalse = values.Value(1);
+    for (const MCVal* value : {&ifTrue, &ifFalse}) {
+        if ((!value->IsArray() && !value->IsComplex()) || value->IsHn()) return Error::BadParameters;
+        if (IsShorter(*value, condition)) return Error::SizesDontFit;
+    }
+    const bool isComplex = HoldsComplex(ifTrue) || HoldsComplex(ifFalse);
+    const ElemType type = isComplex                      ? ElemType::ComplexMatrix
+                          : IsExtended(*condition.pData) ? ElemType::Extended
+                                                         : ResultType<double>(condition);
+    stvector* result = TakeResultBlock(call.Pool(), type, condition);
+    if (!result) return Error::CannotCreateVector;
+    result->flags.Clear(VectFlag::Logical);
+    for (int64_t k = 0; k < ElementCount(*result); ++k) {
+        const bool holds = ElementValue(condition, k).AsComplex() != Complex{};
+        StoreElement(*result, k, ElementValue(holds ? ifTrue : ifFalse, k));
+    }
+    ReplaceOperands(call.Pool(), result, condition);
+    return Error::None;
+}
+
+constexpr Builtin kArrayForms[] = {
+    {Command::abs, Abs},
+    {Command::atan2, Atan2},
+    {Command::Bool, Truth},
+    {Command::Complex, MakeComplex},
+    {Command::ComplexRad, ComplexRad},
+    {Command::Cond, Cond},
+    {Command::GetLim, GetLim},
+    {Command::Imag, Imag},
+    {Command::Max, Extreme},
+    {Command::Min, Extreme},
+    {Command::Not, Truth},
+    {Command::R64, Real},
+    {Command::R64c, R64c},
+    {Command::Real, Real},
+};
+
+}  // namespace
+
+void RegisterElementFunctionBuiltins() { RegisterArrayBuiltins(kArrayForms); }

@@ -1,0 +1,85 @@
+// Where in a vector something is: Find, VectFind, MaxLoc and MinLoc.
+
+#include "algorithms/vectors/search.h"
+#include "interp/operands/array_elements.h"
+#include "interp/operands/array_functions.h"
+#include "interp/run/status_cells.h"
+#include "interp/values/vector_views.h"
+#include "numeric/builtins.h"
+
+namespace {
+
+constexpr int kFirstOnly = 1, kLastOnly = -1;
+
+template <typename T>
+Error ReturnPositions(Call& call, std::span<T> elements, Flags<VectFlag> flags) {
+    const auto isSet = [](T x) { return Unpack(x) != decltype(Unpack(x)){}; };
+    const int base = flags.Has(VectFlag::PositionsFromOne);
+    const int32_t wanted = call.Int(1);
+    const int64_t size = std::ssize(elements);
+    if (wanted == kFirstOnly || wanted == kLastOnly) {
+        for (int64_t k = wanted == kFirstOnly ? 0 : size - 1; k >= 0 && k < size; k += wanted) {
+            if (isSet(elements[k])) return call.Return(k + base);
+        }
+        return call.Return(kNotFound);
+    }
+
+    int64_t count = std::ranges::count_if(elements, isSet);
+    if (wanted > 0) count = std::min<int64_t>(count, wanted);
+    stvector* list = call.Pool().Take(ElemType::Int32, count);
+    if (!list) return Error::CannotCreateVector;
+    list->flags = flags.Without(VectFlag::Logical | VectFlag::LockedPages) | VectFlag::IndexList;
+    for (int32_t k = 0, found = 0; found < count; ++k) {
+        if (isSet(elements[k])) list->Data<int32_t>()[found++] = k + base;
+    }
+    return call.ReturnBlock(list);
+}
+
+// Find(array [, how many])
+Error Find(Call& call) {
+    stvector& block = *call.Vector(0);
+    return VisitElements(block,
+                         [&](auto elements) { return ReturnPositions(call, elements, block.flags); });
+}
+
+Error FindInScalar(Call& call) {
+    Complex only = call.ComplexNumber(0);
+    return ReturnPositions(call, std::span(&only, 1), {});
+}
+
+// MaxLoc(vector [, start]) and MinLoc(vector [, start])
+Error LocateExtreme(Call& call) {
+    if (!call.IsVector(0)) return Error::WrongParameterType;
+    const Extreme extreme = call.command == Command::MaxLoc ? Extreme::Max : Extreme::Min;
+    return call.Return(VectMaxMinLoc(extreme, ElementsOf(call.Vector(0)), call.Int(1)));
+}
+
+// VectFind(vector, key [, mask, start, length, index])
+Error VectFind(Call& call) {
+    const ElementView vector = ElementsOf(call.Vector(0));
+    const SearchKey search{call.UInt32(1), call.UInt32(2), call.Int(3), call.Int(4)};
+    if (!call.IsVector(5)) return call.Return(VectFind(vector, search));
+    const SortedMatch match = VectFindSorted(vector, search, ElementsOf(call.Vector(5)));
+    if (match.place) g_ResultCells[0] = static_cast<int32_t>(*match.place);
+    return call.Return(match.position);
+}
+
+constexpr Builtin kSearchBuiltins[] = {
+    {Command::Find, FindInScalar},
+    {Command::MaxLoc, LocateExtreme},
+    {Command::MinLoc, LocateExtreme},
+    {Command::VectFind, VectFind},
+};
+
+constexpr Builtin kArrayForms[] = {
+    {Command::Find, Find},
+    {Command::MaxLoc, LocateExtreme},
+    {Command::MinLoc, LocateExtreme},
+};
+
+}  // namespace
+
+void RegisterSearchBuiltins() {
+    RegisterBuiltins(kSearchBuiltins);
+    RegisterArrayBuiltins(kArrayForms);
+}

@@ -1,0 +1,81 @@
+// VectFn: a built-in function, named by a text, for every element of a vector of any type.
+
+#include <optional>
+
+#include "interp/dispatch.h"
+#include "interp/operands/vector_assignment.h"
+#include "interp/values/vector_views.h"
+#include "numeric/builtins.h"
+#include "numeric/destinations.h"
+
+namespace {
+
+bool TakesNumber(char letter) { return std::string_view("flib").find(letter) != std::string_view::npos; }
+
+// The letters of a function's first two parameters. The second is NUL unless it takes a number.
+struct Letters {
+    char element = '\0';
+    char extra = '\0';
+};
+
+// Nothing if the function cannot do without a text or a variable.
+std::optional<Letters> LettersOf(std::string_view signature) {
+    if (signature.starts_with('?') || signature.starts_with(".?")) return std::nullopt;
+    Letters letters;
+    bool isOptional = false;
+    int position = 0;
+    for (const char c : signature) {
+        isOptional |= c == '.';
+        if (c == '.' || c == '?') continue;
+        if (!TakesNumber(c) && (position == 0 || !isOptional)) return std::nullopt;
+        if (position == 0) letters.element = c;
+        if (position++ == 1 && TakesNumber(c)) letters.extra = c;
+    }
+    return letters.element ? std::optional(letters) : std::nullopt;
+}
+
+Error PrepareTarget(stvector*& target, const stvector& source, int64_t count) {
+    const bool isNew = IsUnused(target);
+    if (!isNew && VectElemCount(*target) == count) return Error::None;
+    if (Failed(VectAlloc(target, count, isNew ? source.elemType : ElemType::None))) {
+        return Error::CannotCreateVector;
+    }
+    if (isNew && source.elemType >= ElemType::RealMatrix) {
+        target->CopyShapeFrom(source);
+        target->flags.Clear(VectFlag::LockedPages);
+    }
+    FitShapeToCount(*target);
+    return Error::None;
+}
+
+// VectFn function, target, source [, second parameter]
+Error VectFn(Call& call) {
+    const Command function = FindKeyword(call.Text(0));
+    const auto letters = IsFunction(function) ? LettersOf(KeywordSignature(function)) : std::nullopt;
+    if (!letters) return Error::UnknownCommand;
+    if (!call.IsVector(2)) return Error::WrongParameterType;
+    const int64_t count = ElementsOf(call.Vector(2)).count;
+    RETURN_IF_FAILED(PrepareTarget(call.Holder(1), *call.Vector(2), count));
+
+    Call element(call.context, function);
+    element.Add().letter = letters->element;
+    if (call.Has(3) && letters->extra) {
+        const double extra = letters->extra == 'f' ? call.Number(3) : RoundToInt(call.Number(3));
+        element.Add(MCVal::FromReal(extra)).letter = letters->extra;
+    }
+    for (int64_t k = 0; k < count; ++k) {
+        const double x = VectGetDouble(call.Vector(2), k);
+        element.MutableValue(0) = MCVal::FromReal(letters->element == 'f' ? x : std::trunc(x));
+        element.result = MCVal::FromReal(0);
+        RETURN_IF_FAILED(ExecCommand(element));
+        RETURN_IF_FAILED(VectSetDouble(call.Holder(1), k, element.result.re));
+        call.Pool().Release(element.result.pData);
+    }
+    return Error::None;
+}
+
+constexpr Builtin kVectFnBuiltins[] = {{Command::VectFn, VectFn}};
+
+}  // namespace
+
+void RegisterVectFnBuiltins() { RegisterBuiltins(kVectFnBuiltins); }
