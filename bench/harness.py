@@ -36,3 +36,15 @@ def report(work, ours, peer_name, peer, at_most=None):
     goal = f"  (goal: at most {at_most})" if at_most else ""
     print(f"{work:<52}{ours:9.4f} s  {peer_name:>14}{peer:9.4f} s  ratio {ours / peer:5.2f}{goal}",
           flush=True)
+
+
+def macro_time(setup, work, repeats=5):
+    """The seconds that Quodrex takes for the lines `work`, without starting and `setup`."""
+    def run(passes):
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "timed.mac").write_text(f"{setup}\nLoop {passes}\n{work}\nEndLoop\n",
+                                                 newline="\r\n")
+            macro = "Z:" + str(Path(folder, "timed.mac")).replace("/", "\\")
+            return best_time(lambda: run_windows("dist/Quodrex64.exe", macro, cwd=folder))
+
+    return (run(1 + repeats) - run(1)) / repeats

@@ -4,12 +4,12 @@ void RegisterNumericBuiltins() {
     RegisterArrayConstructorBuiltins();
     RegisterByteCommandBuiltins();
     RegisterElementFunctionBuiltins();
+    RegisterFindBuiltins();
     RegisterFractalBuiltins();
     RegisterGridBuiltins();
     RegisterLinearAlgebraBuiltins();
     RegisterMatrixFunctionBuiltins();
     RegisterReductionBuiltins();
-    RegisterSearchBuiltins();
     RegisterVectFnBuiltins();
     RegisterVectorCommandBuiltins();
     RegisterVectorConversionBuiltins();

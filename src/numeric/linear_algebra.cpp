@@ -2,6 +2,7 @@
 #include "algorithms/linear/equations.h"
 #include "algorithms/vectors/matrix_batch.h"
 #include "interp/dispatch.h"
+#include "interp/operands/array_functions.h"
 #include "interp/run/error_report.h"
 #include "interp/run/status_cells.h"
 #include "interp/values/vector_views.h"
@@ -129,6 +130,11 @@ constexpr Builtin kLinearAlgebraBuiltins[] = {
     {Command::VectMatrixMul, VectMatrixMul},
 };
 
+constexpr Builtin kArrayForms[] = {{Command::Det, Det}};
+
 }  // namespace
 
-void RegisterLinearAlgebraBuiltins() { RegisterBuiltins(kLinearAlgebraBuiltins); }
+void RegisterLinearAlgebraBuiltins() {
+    RegisterBuiltins(kLinearAlgebraBuiltins);
+    RegisterArrayBuiltins(kArrayForms);
+}

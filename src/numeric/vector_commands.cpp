@@ -3,6 +3,7 @@
 #include "algorithms/vectors/rearrange.h"
 #include "algorithms/vectors/search.h"
 #include "interp/dispatch.h"
+#include "interp/operands/array_functions.h"
 #include "interp/run/status_cells.h"
 #include "interp/values/vector_views.h"
 #include "numeric/builtins.h"
@@ -103,6 +104,14 @@ constexpr Builtin kVectorCommandBuiltins[] = {
     {Command::VectShift, VectShift},
 };
 
+constexpr Builtin kArrayForms[] = {
+    {Command::MaxLoc, ExtremeLoc<Extreme::Max>},
+    {Command::MinLoc, ExtremeLoc<Extreme::Min>},
+};
+
 }  // namespace
 
-void RegisterVectorCommandBuiltins() { RegisterBuiltins(kVectorCommandBuiltins); }
+void RegisterVectorCommandBuiltins() {
+    RegisterBuiltins(kVectorCommandBuiltins);
+    RegisterArrayBuiltins(kArrayForms);
+}

@@ -84,7 +84,7 @@ Error Append(Call& call) {
     const VarRef target = call.Variable(0);
     if (target.HasText()) return AppendToText(call);
     if (target.Kind() == VarKind::Object) return AppendToVector(call);
-    return target.Kind() == VarKind::Number ? AppendToList(call) : Error::WrongParameterType;
+    return ListTable(target.GetNumber()) ? AppendToList(call) : Error::WrongParameterType;
 }
 
 constexpr Builtin kVectorSetBuiltins[] = {

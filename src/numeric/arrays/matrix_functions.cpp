@@ -1,7 +1,6 @@
-// The functions of whole matrices: their shape, the determinant, filters and the Fourier transform.
+// The functions of whole matrices: their shape, the tensor product, filters and the Fourier transform.
 
 #include "algorithms/linear/convolution.h"
-#include "algorithms/linear/equations.h"
 #include "algorithms/linear/fft.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_functions.h"
@@ -68,21 +67,6 @@ Error Reshape(Call& call) {
     return call.ReturnArray(matrix);
 }
 
-// Det(matrix)
-Error Det(Call& call) {
-    MCVal matrix = call.Value(0);
-    if (matrix.pData->rows != matrix.pData->cols) return Error::SizesDontFit;
-    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), matrix));
-    RETURN_IF_FAILED(call.Pool().MakeWritable(matrix));
-    stvector& block = *matrix.pData;
-    call.result = block.IsComplex() ? ScalarValue(Det(AsMatrix<Complex>(block)))
-                                    : ScalarValue(Det(AsMatrix<double>(block)));
-    call.Pool().Release(&block);
-    return Error::None;
-}
-
-Error DetOfScalar(Call&) { return Error::WrongDataType; }
-
 bool HasTwoArrays(const Call& call) {
     return call.Value(0).IsArray() && call.Value(1).IsArray() && !call.Value(1).IsHn();
 }
@@ -147,7 +131,7 @@ Error FFT(Call& call) {
 }
 
 constexpr Builtin kMatrixFunctionBuiltins[] = {
-    {Command::Convolve, ZeroForScalar},   {Command::Det, DetOfScalar},
+    {Command::Convolve, ZeroForScalar},   
     {Command::FFT, ZeroForScalar},        {Command::MatrixCols, OneForScalar},
     {Command::MatrixRows, OneForScalar},  {Command::Reshape, ZeroForScalar},
     {Command::TensorProd, ZeroForScalar},
@@ -155,7 +139,6 @@ constexpr Builtin kMatrixFunctionBuiltins[] = {
 
 constexpr Builtin kArrayForms[] = {
     {Command::Convolve, Convolve},
-    {Command::Det, Det},
     {Command::FFT, FFT},
     {Command::MatrixCols, MatrixCols},
     {Command::MatrixRows, MatrixRows},

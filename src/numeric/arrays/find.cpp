@@ -1,10 +1,8 @@
-// Where in a vector something is: Find, VectFind, MaxLoc and MinLoc.
+// Find: the positions of the elements that are not 0.
 
 #include "algorithms/vectors/search.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_functions.h"
-#include "interp/run/status_cells.h"
-#include "interp/values/vector_views.h"
 #include "numeric/builtins.h"
 
 namespace {
@@ -47,39 +45,12 @@ Error FindInScalar(Call& call) {
     return ReturnPositions(call, std::span(&only, 1), {});
 }
 
-// MaxLoc(vector [, start]) and MinLoc(vector [, start])
-Error LocateExtreme(Call& call) {
-    if (!call.IsVector(0)) return Error::WrongParameterType;
-    const Extreme extreme = call.command == Command::MaxLoc ? Extreme::Max : Extreme::Min;
-    return call.Return(VectMaxMinLoc(extreme, ElementsOf(call.Vector(0)), call.Int(1)));
-}
-
-// VectFind(vector, key [, mask, start, length, index])
-Error VectFind(Call& call) {
-    const ElementView vector = ElementsOf(call.Vector(0));
-    const SearchKey search{call.UInt32(1), call.UInt32(2), call.Int(3), call.Int(4)};
-    if (!call.IsVector(5)) return call.Return(VectFind(vector, search));
-    const SortedMatch match = VectFindSorted(vector, search, ElementsOf(call.Vector(5)));
-    if (match.place) g_ResultCells[0] = static_cast<int32_t>(*match.place);
-    return call.Return(match.position);
-}
-
-constexpr Builtin kSearchBuiltins[] = {
-    {Command::Find, FindInScalar},
-    {Command::MaxLoc, LocateExtreme},
-    {Command::MinLoc, LocateExtreme},
-    {Command::VectFind, VectFind},
-};
-
-constexpr Builtin kArrayForms[] = {
-    {Command::Find, Find},
-    {Command::MaxLoc, LocateExtreme},
-    {Command::MinLoc, LocateExtreme},
-};
+constexpr Builtin kFindBuiltins[] = {{Command::Find, FindInScalar}};
+constexpr Builtin kArrayForms[] = {{Command::Find, Find}};
 
 }  // namespace
 
-void RegisterSearchBuiltins() {
-    RegisterBuiltins(kSearchBuiltins);
+void RegisterFindBuiltins() {
+    RegisterBuiltins(kFindBuiltins);
     RegisterArrayBuiltins(kArrayForms);
 }

@@ -1,0 +1,25 @@
+"""Array expressions in a macro against the same in NumPy."""
+import numpy
+
+from harness import best_time, macro_time, report
+
+n = 10_000_000
+a, b, c = (numpy.arange(n) * step for step in (1.0, 0.5, 0.25))
+vectors = f"a = Matrix({n}, 1, 1, 2)\nb = a / 2\nc = a / 4"
+for work, peer, goal in (("d = a + b * c", lambda: a + b * c, 1.5),
+                         ("d = sqrt(a)", lambda: numpy.sqrt(a), None),
+                         ("d = a[b > 1000]", lambda: a[b > 1000], None)):
+    report(f"{work}, ten million doubles", macro_time(vectors, work), "NumPy", best_time(peer), goal)
+
+factor = numpy.full((1000, 1000), 0.5)
+report("B = A * A, 1000 x 1000", macro_time("A = Matrix(1000, 1000, 0.5)", "B = A * A"),
+       "NumPy", best_time(lambda: factor @ factor), 0.5)
+
+signal = numpy.arange(2**20) + 0j
+report("F = FFT(Z), 2^20 points", macro_time("Z = Matrix(2^20, 1, 1, 0x22)", "F = FFT(Z)", 20),
+       "NumPy", best_time(lambda: numpy.fft.fft(signal)), 1.0)
+
+picture = "P = Matrix(600, 600, 2 / 600 + 0.4i / 600, 0x12) - 0.4"
+report("Fractal of 600 x 600 points on 8 threads",
+       macro_time(picture, "F = Fractal(P, 0, 2, 500, 2, 0x1000)"),
+       "1 thread", macro_time(picture, "F = Fractal(P, 0, 2, 500)"), 0.25)
