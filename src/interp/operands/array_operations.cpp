@@ -239,7 +239,7 @@ private:
         return Error::None;
     }
 
-    // Only a vector of extended values is compared with a scalar element by element.
+    // A scalar equals an array of one element, or a vector of extended values that all equal it.
     bool AreEqual() const {
         const int64_t count = ElementCount(*FirstArray().pData);
         const bool isExtended = HoldsExtended(left_) || HoldsExtended(right_);
@@ -253,7 +253,7 @@ private:
     }
 
     bool HaveOneShape() const {
-        if (!BothAreArrays()) return false;
+        if (!BothAreArrays()) return ElementCount(*FirstArray().pData) == 1;
         const stvector &a = *left_.pData, &b = *right_.pData;
         return (a.rows == b.rows && a.cols == b.cols) ||
                (a.elemType == ElemType::Double && b.elemType == ElemType::Double);

@@ -119,7 +119,8 @@ bool Beats(Command command, R80 x, R80 y) { return command == Command::Max ? x >
 
 Error ExtremeOfAll(Call& call) {
     return VisitElements(*call.Vector(0), [&](auto elements) {
-        decltype(RealPart(Unpack(elements[0]))) best = call.command == Command::Max ? -INFINITY : INFINITY;
+        decltype(RealPart(Unpack(elements[0]))) best =
+            call.command == Command::Max ? -INFINITY : INFINITY;
         for (const auto element : elements) {
             const auto x = RealPart(Unpack(element));
             if (Beats(call.command, x, best)) best = x;
@@ -133,7 +134,8 @@ Error Extreme(Call& call) {
     if (!call.Has(1)) return ExtremeOfAll(call);
     MCVal& x = call.result = call.Value(0);
     const MCVal y = call.Value(1).IsHn() ? FirstElement(call.Value(1)) : call.Value(1);
-    if (x.IsArray() && y.IsArray() && (HoldsComplex(x) || HoldsComplex(y))) return Error::WrongDataType;
+    if (x.IsArray() && y.IsArray() && (HoldsComplex(x) || HoldsComplex(y)))
+        return Error::WrongDataType;
     if (IsShorter(y, x)) return Error::SizesDontFit;
 
     const bool isExtended = IsExtended(*(x.IsArray() ? x : y).pData);
@@ -159,7 +161,8 @@ Error Cond(Call& call) {
 
     const MCVal &ifTrue = values.Value(0), &ifFalse = values.Value(1);
     for (const MCVal* value : {&ifTrue, &ifFalse}) {
-        if ((!value->IsArray() && !value->IsComplex()) || value->IsHn()) return Error::BadParameters;
+        if ((!value->IsArray() && !value->IsComplex()) || value->IsHn())
+            return Error::BadParameters;
         if (IsShorter(*value, condition)) return Error::SizesDontFit;
     }
     const bool isComplex = HoldsComplex(ifTrue) || HoldsComplex(ifFalse);

@@ -36,8 +36,8 @@ Error ReturnPositions(Call& call, std::span<T> elements, Flags<VectFlag> flags) 
 // Find(array [, how many])
 Error Find(Call& call) {
     stvector& block = *call.Vector(0);
-    return VisitElements(block,
-                         [&](auto elements) { return ReturnPositions(call, elements, block.flags); });
+    return VisitElements(
+        block, [&](auto elements) { return ReturnPositions(call, elements, block.flags); });
 }
 
 Error FindInScalar(Call& call) {

@@ -34,7 +34,8 @@ Error FractalOfPoint(Call& call) {
 // What a picture is computed from. The parameter and the power may have a value for each point.
 class Picture {
 public:
-    explicit Picture(const Call& call) : points_(call.Value(kPoints)), settings_(SettingsOf(call)) {}
+    explicit Picture(const Call& call)
+        : points_(call.Value(kPoints)), settings_(SettingsOf(call)) {}
 
     Error TakeArrays(Call& call) {
         const int64_t count = ElementCount(*points_.pData);

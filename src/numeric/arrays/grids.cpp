@@ -28,7 +28,8 @@ std::span<const double> Reals(const MCVal& value) {
 Error Interp2(Call& call) {
     RETURN_IF_FAILED(CheckShapes(call));
     const MCVal &grid = call.Value(0), &x = call.Value(1);
-    if (!grid.IsArray() || grid.pData->elemType != ElemType::RealMatrix) return Error::WrongDataType;
+    if (!grid.IsArray() || grid.pData->elemType != ElemType::RealMatrix)
+        return Error::WrongDataType;
     const MCVal& y = !call.Has(2) && grid.pData->rows <= 1 ? x : call.Value(2);
     if (!HoldsRealDoubles(x) || !HoldsRealDoubles(y)) return Error::WrongDataType;
     if (x.pData->count != y.pData->count) return Error::SizesDontFit;

@@ -1,4 +1,5 @@
-// The functions of whole matrices: their shape, the tensor product, filters and the Fourier transform.
+// The functions of whole matrices: their shape, the tensor product, filters and the Fourier
+// transform.
 
 #include "algorithms/linear/convolution.h"
 #include "algorithms/linear/fft.h"
@@ -55,8 +56,8 @@ Error Reshape(Call& call) {
     } else if (rows == 0) {
         rows = available / std::max<int64_t>(cols, 1);
     }
-    const bool inRange = std::min({cols, rows, offset}) >= 0 &&
-                         std::max({cols, rows, offset}) <= kMaxVectorCount;
+    const bool inRange =
+        std::min({cols, rows, offset}) >= 0 && std::max({cols, rows, offset}) <= kMaxVectorCount;
     if (!inRange || cols * rows + offset > available) return Error::SizesDontFit;
 
     stvector* matrix = TakeMatrix(call.Pool(), isComplex, rows, cols);
@@ -105,13 +106,15 @@ Error Convolve(Call& call) {
         (kernel.IsComplex() && !source.IsComplex())) {
         return Error::WrongParameterType;
     }
-    stvector* result = TakeShapedLike(call.Pool(), source, source.IsComplex(), source.rows, source.cols);
+    stvector* result =
+        TakeShapedLike(call.Pool(), source, source.IsComplex(), source.rows, source.cols);
     if (!result) return Error::CannotCreateVector;
 
     const auto options = ConvolveOptions::FromFlags(call.Int(2), call.Int(3), call.Int(4));
     if (source.IsComplex()) {
         RETURN_IF_FAILED(VisitMatrix(kernel, [&](auto weights) {
-            return Convolve(AsMatrix<Complex>(source), weights, AsMatrix<Complex>(*result), options);
+            return Convolve(AsMatrix<Complex>(source), weights, AsMatrix<Complex>(*result),
+                            options);
         }));
     } else {
         RETURN_IF_FAILED(Convolve(AsMatrix<double>(source), AsMatrix<double>(kernel),
@@ -131,19 +134,15 @@ Error FFT(Call& call) {
 }
 
 constexpr Builtin kMatrixFunctionBuiltins[] = {
-    {Command::Convolve, ZeroForScalar},   
-    {Command::FFT, ZeroForScalar},        {Command::MatrixCols, OneForScalar},
-    {Command::MatrixRows, OneForScalar},  {Command::Reshape, ZeroForScalar},
-    {Command::TensorProd, ZeroForScalar},
+    {Command::Convolve, ZeroForScalar},  {Command::FFT, ZeroForScalar},
+    {Command::MatrixCols, OneForScalar}, {Command::MatrixRows, OneForScalar},
+    {Command::Reshape, ZeroForScalar},   {Command::TensorProd, ZeroForScalar},
 };
 
 constexpr Builtin kArrayForms[] = {
-    {Command::Convolve, Convolve},
-    {Command::FFT, FFT},
-    {Command::MatrixCols, MatrixCols},
-    {Command::MatrixRows, MatrixRows},
-    {Command::Reshape, Reshape},
-    {Command::TensorProd, TensorProd},
+    {Command::Convolve, Convolve},     {Command::FFT, FFT},
+    {Command::MatrixCols, MatrixCols}, {Command::MatrixRows, MatrixRows},
+    {Command::Reshape, Reshape},       {Command::TensorProd, TensorProd},
     {Command::Transp, Transp},
 };
 

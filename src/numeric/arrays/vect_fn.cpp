@@ -10,7 +10,9 @@
 
 namespace {
 
-bool TakesNumber(char letter) { return std::string_view("flib").find(letter) != std::string_view::npos; }
+bool TakesNumber(char letter) {
+    return std::string_view("flib").find(letter) != std::string_view::npos;
+}
 
 // The letters of a function's first two parameters. The second is NUL unless it takes a number.
 struct Letters {
@@ -51,7 +53,8 @@ Error PrepareTarget(stvector*& target, const stvector& source, int64_t count) {
 // VectFn function, target, source [, second parameter]
 Error VectFn(Call& call) {
     const Command function = FindKeyword(call.Text(0));
-    const auto letters = IsFunction(function) ? LettersOf(KeywordSignature(function)) : std::nullopt;
+    const auto letters =
+        IsFunction(function) ? LettersOf(KeywordSignature(function)) : std::nullopt;
     if (!letters) return Error::UnknownCommand;
     if (!call.IsVector(2)) return Error::WrongParameterType;
     const int64_t count = ElementsOf(call.Vector(2)).count;
