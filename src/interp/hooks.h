@@ -18,6 +18,9 @@ struct Hooks {
     // DDE. Set only while a client is listening. An empty reference stands for all variables.
     void (*variableChanged)(VarRef variable);
 
+    // Input recording. Set only while it watches the draws of Random.
+    void (*beforeRandomDraw)();
+
     // Libraries and automation.
 
     // Calls the function of call.keyword; finds out where a function lies, for the operator &.

@@ -5,6 +5,7 @@ void RegisterCoreBuiltins() {
     RegisterArithmeticBuiltins();
     RegisterBitBuiltins();
     RegisterControlFlowBuiltins();
+    RegisterConversionBuiltins();
     RegisterDeclarationBuiltins();
     RegisterElementaryBuiltins();
     RegisterKeptVariableBuiltins();
@@ -16,15 +17,20 @@ void RegisterCoreBuiltins() {
     RegisterPeekPokeBuiltins();
     RegisterPointerBuiltins();
     RegisterProgramVariables();
+    RegisterRandomBuiltins();
     RegisterRoundingBuiltins();
+    RegisterRunOptionBuiltins();
     RegisterRunVariables();
+    RegisterSignalArithmeticBuiltins();
     RegisterStatusVariables();
     RegisterStrExecuteBuiltins();
     RegisterStringCommandBuiltins();
     RegisterStringFunctionBuiltins();
     RegisterTimeVariables();
+    RegisterTimingTestBuiltins();
     RegisterValueListBuiltins();
     RegisterVarTypeBuiltins();
+    RegisterVariableTableBuiltins();
     RegisterVectorElementBuiltins();
     RegisterVectorSetBuiltins();
     RegisterVectorShapeBuiltins();

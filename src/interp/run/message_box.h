@@ -15,3 +15,6 @@ void ResetMessageBoxNesting();
 
 // Lets the next box appear even if it repeats the last.
 void ForgetLastMessageBox();
+
+// The caption of OkBox, YesNoBox and the input dialogs. TestSetParam changes it for good.
+inline std::string g_BoxCaption = "Macro";

@@ -1,0 +1,92 @@
+#include "interp/builtins/maths/random_numbers.h"
+
+#include <cmath>
+
+#include "base/convert.h"
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+
+namespace {
+
+// The second parameter of Random. Positive numbers are seeds, and so are those from kLastSeed down.
+constexpr int32_t kGoOn = 0, kMixClockIn = -1, kLastUnseeding = -5, kLastSeed = -101;
+enum StateRequest : int32_t {
+    kGetFirstWord = -10,
+    kGetSecondWord = -11,
+    kSetFirstWord = -12,
+    kSetSecondWord = -13,
+    kGetCount = -14,
+    kAddressOfFirstWord = -15,
+    kAddressOfSecondWord = -16,
+};
+
+// From a seed on, the sequence can be repeated: nothing is mixed into it.
+bool g_IsSeeded = false;
+uint32_t g_RandomCount = 0;
+
+RandomMode ChooseMode(int32_t request) {
+    if (request == kGoOn) return g_IsSeeded ? RandomMode::Plain : RandomMode::Mixed;
+    if (request > 0 || request <= kLastSeed) {
+        g_IsSeeded = true;
+        g_RandomCount = 0;
+    } else if (request >= kLastUnseeding) {
+        if (std::exchange(g_IsSeeded, false)) return RandomMode::MixedFromClock;
+        if (request == kMixClockIn) return RandomMode::Mixed;
+    }
+    return static_cast<RandomMode>(request);
+}
+
+Error AccessState(Call& call, int32_t request) {
+    constexpr int32_t kQuery = -1;
+    const int32_t value = RoundWrap32(call.Number(0));
+    auto& [first, second] = g_RandomWords;
+    if (request == kSetFirstWord) first = value;
+    if (request == kSetSecondWord) second = value;
+    switch (value == kQuery ? request : 0) {
+        case kGetFirstWord: return call.Return(first);
+        case kGetSecondWord: return call.Return(second);
+        case kGetCount: return call.Return(g_RandomCount);
+        case kAddressOfFirstWord: return call.ReturnAddress(&first);
+        case kAddressOfSecondWord: return call.ReturnAddress(&second);
+        default: return Error::None;
+    }
+}
+
+double DrawUniform(RandomMode mode) {
+    if (g_Hooks.beforeRandomDraw) {
+        if (mode == RandomMode::MixedFromClock) mode = RandomMode::Plain;
+        g_Hooks.beforeRandomDraw();
+    }
+    double uniform = 0;
+    VectRandom({reinterpret_cast<uint8_t*>(&uniform), sizeof uniform}, ElemType::Double, mode, {},
+               &g_RandomWords);
+    ++g_RandomCount;
+    return uniform;
+}
+
+// Random([highest, seed or mode])
+Error DrawRandom(Call& call) {
+    const int32_t request = call.Int(1);
+    if (request <= kGetFirstWord && request >= kAddressOfSecondWord)
+        return AccessState(call, request);
+
+    const int32_t highest = RoundToInt32Checked(call.Number(0)).value;
+    const double uniform = DrawUniform(ChooseMode(request));
+    if (highest >= 1) {
+        const auto values = RoundSaturated<int64_t>(call.Number(0) + 1);
+        return call.Return(std::trunc(static_cast<double>(values) * uniform));
+    }
+    return call.Return(highest < 0 && request < kMixClockIn ? Random(highest, request) : uniform);
+}
+
+constexpr Builtin kRandomBuiltins[] = {
+    {Command::Random, DrawRandom},
+};
+
+}  // namespace
+
+void RegisterRandomBuiltins() {
+    RegisterBuiltins(kRandomBuiltins);
+    g_Lifecycle.runStart.Add([] { g_IsSeeded = false; });
+}

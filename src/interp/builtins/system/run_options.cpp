@@ -1,0 +1,135 @@
+// Options of the running macro, its parameter and status cells, the clock and the speaker.
+
+#include "interp/builtins/builtins.h"
+#include "interp/dispatch.h"
+#include "interp/run/error_report.h"
+#include "interp/run/message_box.h"
+#include "interp/run/status_cells.h"
+#include "platform/address_probe.h"
+#include "platform/win32.h"
+
+namespace {
+
+// Beep [frequency or sound, milliseconds]
+Error SoundBeep(Call& call) {
+    constexpr int32_t kSystemSound = -1, kDefaultHertz = 3000, kDefaultMs = 200;
+    constexpr int32_t kDefaultSound = 5, kSimpleBeep = 6;
+    const int32_t what = call.Int(0) != 0 ? call.Int(0) : kDefaultHertz;
+    const int32_t duration = call.Int(1);
+
+    if (duration == kSystemSound) {
+        MessageBeep(call.UInt32(0));
+    } else if (duration == 0 && what <= kSimpleBeep) {
+        MessageBeep(what >= kDefaultSound ? kDefaultSound - what : what * MB_ICONHAND);
+    } else {
+        Beep(what, duration > 0 ? duration : kDefaultMs);
+    }
+    return Error::None;
+}
+
+// DisableMsg on
+Error DisableMsg(Call& call) {
+    call.context.flags.Set(ContextFlag::DisableMsg, call.Bool(0));
+    return Error::None;
+}
+
+// DisableWait bits
+Error DisableWait(Call& call) {
+    call.context.flags.Set(ContextFlag::DisableWait, call.Int(0) & 1);
+    call.context.eval->flags.Set(Interp::WaitDisabled, call.Int(0) & 2);
+    return Error::None;
+}
+
+// SetBreak options, on
+Error SetBreak(Call& call) {
+    constexpr auto kBreakOptions = Flags<ContextFlag>::FromBits(0x3F);
+    call.context.flags.Set(call.Options<ContextFlag>(0) & kBreakOptions, call.Bool(1));
+    return Error::None;
+}
+
+// GetTime year, month, day [, hour, minute, second]
+Error GetTime(Call& call) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    int k = 0;
+    for (const WORD part : {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}) {
+        call.SetNumber(k++, part);
+    }
+    return Error::None;
+}
+
+// SetParam cell, value
+Error SetParam(Call& call) {
+    if (call.UInt32(0) < g_ParamCells.size()) g_ParamCells[call.UInt32(0)] = call.Int(1);
+    return Error::None;
+}
+
+// TestSetParam cell or setting, value
+Error TestSetParam(Call& call) {
+    constexpr int32_t kSpecialFunctions = 0, kCaption = 272;
+    constexpr size_t kLongestCaption = 31;
+    const int32_t what = call.Int(0);
+
+    if (what == kSpecialFunctions) g_SpecialFnOption = call.UInt32(1);
+    if (what < std::ssize(g_ParamCells))
+        g_ParamCells[what & (g_ParamCells.size() - 1)] = call.Int(1);
+    if (what == kCaption) {
+        if (const auto text = ReadableText(call.Address(1), kLongestCaption)) g_BoxCaption = *text;
+    }
+    return Error::None;
+}
+
+// What MStatSave puts into a byte vector.
+struct StatusBlock {
+    uint32_t oleError;
+    int32_t ioStatus;
+    decltype(g_ResultCells) resultCells;
+    decltype(g_StrResult) strResult;
+};
+static_assert(sizeof(StatusBlock) == 648);
+
+// MStatSave vector
+Error MStatSave(Call& call) {
+    stvector*& vector = call.Holder(0);
+    if (Failed(VectAlloc(vector, sizeof(StatusBlock), ElemType::UInt8))) {
+        return ReportAtOnce(Error::CannotCreateVector);
+    }
+    *vector->Data<StatusBlock>() = {g_OleError, g_IoStatus, g_ResultCells, g_StrResult};
+    return Error::None;
+}
+
+// MStatRestore vector
+Error MStatRestore(Call& call) {
+    const stvector* vector = call.Vector(0);
+    if (!vector || vector->elemType != ElemType::UInt8 ||
+        vector->bytesUsed != sizeof(StatusBlock)) {
+        return Error::BadParameters;
+    }
+    const StatusBlock& saved = *vector->Data<StatusBlock>();
+    g_OleError = saved.oleError;
+    g_IoStatus = saved.ioStatus;
+    g_ResultCells = saved.resultCells;
+    g_StrResult = saved.strResult;
+    g_StrResult.back() = '\0';
+    return Error::None;
+}
+
+// LptOut(port, a, b [, variable]). Windows gives programs no access to the printer port.
+Error LptOut(Call&) { return Error::None; }
+
+constexpr Builtin kRunOptionBuiltins[] = {
+    {Command::Beep, SoundBeep},
+    {Command::DisableMsg, DisableMsg},
+    {Command::DisableWait, DisableWait},
+    {Command::SetBreak, SetBreak},
+    {Command::GetTime, GetTime},
+    {Command::SetParam, SetParam},
+    {Command::TestSetParam, TestSetParam},
+    {Command::MStatSave, MStatSave},
+    {Command::MStatRestore, MStatRestore},
+    {Command::LptOut, LptOut},
+};
+
+}  // namespace
+
+void RegisterRunOptionBuiltins() { RegisterBuiltins(kRunOptionBuiltins); }
