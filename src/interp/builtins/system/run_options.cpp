@@ -1,7 +1,9 @@
 // Options of the running macro, its parameter and status cells, the clock and the speaker.
 
+#include "algorithms/functions/method_option.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 #include "interp/run/error_report.h"
 #include "interp/run/message_box.h"
 #include "interp/run/status_cells.h"
@@ -132,4 +134,7 @@ constexpr Builtin kRunOptionBuiltins[] = {
 
 }  // namespace
 
-void RegisterRunOptionBuiltins() { RegisterBuiltins(kRunOptionBuiltins); }
+void RegisterRunOptionBuiltins() {
+    RegisterBuiltins(kRunOptionBuiltins);
+    g_Lifecycle.runStart.Add([] { g_SpecialFnOption = 0; });
+}
