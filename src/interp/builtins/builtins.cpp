@@ -10,6 +10,7 @@ void RegisterCoreBuiltins() {
     RegisterElementaryBuiltins();
     RegisterKeptVariableBuiltins();
     RegisterLengthBuiltins();
+    RegisterListBuiltins();
     RegisterMacroCallBuiltins();
     RegisterMemoryAreaBuiltins();
     RegisterNumberTestBuiltins();

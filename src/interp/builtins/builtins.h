@@ -12,6 +12,7 @@ void RegisterDeclarationBuiltins();
 void RegisterElementaryBuiltins();
 void RegisterKeptVariableBuiltins();
 void RegisterLengthBuiltins();
+void RegisterListBuiltins();
 void RegisterMacroCallBuiltins();
 void RegisterMemoryAreaBuiltins();
 void RegisterNumberTestBuiltins();

@@ -65,16 +65,14 @@ Error AppendToText(Call& call) {
     return Error::None;
 }
 
-// A list can be appended to itself, hence the count beforehand and the copies.
+// A list can be appended to itself, hence the count beforehand.
 Error AppendToList(Call& call) {
     const double target = call.Number(0);
-    if (call.IsText(1)) return AddListItem(target, std::string(call.Text(1)));
+    if (call.IsText(1)) return AddListItem(target, call.Text(1));
     const sthashlist* source = call.IsVariable(1) ? ListTable(call.Number(1)) : nullptr;
     if (!source) return Error::WrongParameterType;
-    for (int32_t k = 1, count = source->Highest(); k <= count; ++k) {
-        std::string_view item;
-        RETURN_IF_FAILED(GetListItem(call.Number(1), k, item));
-        RETURN_IF_FAILED(AddListItem(target, std::string(item)));
+    for (EntryNumber k = 1, count = source->Highest(); k <= count; ++k) {
+        RETURN_IF_FAILED(AddListItem(target, source->Name(k)));
     }
     return Error::None;
 }

@@ -25,7 +25,7 @@ struct HandleFamily {
 };
 
 constexpr HandleFamily kObjectHandles{0xFFFB59C7, 0x133C2F72, 4096};
-constexpr HandleFamily kListHandles{0x7FFD795D, 0x80, 32};
+constexpr HandleFamily kListHandles{0x7FFD795D, 0x18D391FA, 32};
 
 constexpr bool IsHandle(double value) {
     return value != value && (kObjectHandles.Slot(value) || kListHandles.Slot(value));

@@ -1,12 +1,130 @@
-// Not built yet.
 #include "interp/values/string_list.h"
 
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <array>
+#include <cstring>
+#include <utility>
 
-sthashlist* ListTable(double handle) { return {}; }
-Error GetListItem(double handle, int32_t number, std::string_view& item) {
-    return Error::NotSupported;
+#include "interp/values/handles.h"
+
+namespace {
+
+using ItemLength = uint16_t;
+
+constexpr uint32_t kListBuckets = 2003;
+constexpr int kSpareBytesShift = 16;
+constexpr int32_t kDeleteList = -1;
+constexpr uint32_t kItemCodeMark = 0xFEA5;
+
+std::array<std::unique_ptr<sthashlist>, kListHandles.count> g_ListSlots;
+
+// Slots are handed out in turn, so that a stale handle stays harmless for as long as possible.
+uint32_t g_ListCursor = 0;
+
+std::optional<uint32_t> TakeFreeSlot() {
+    for (uint32_t tried = 0; tried < g_ListSlots.size(); ++tried) {
+        const uint32_t slot = (g_ListCursor + tried) % g_ListSlots.size();
+        if (g_ListSlots[slot]) continue;
+        g_ListCursor = (slot + 1) % g_ListSlots.size();
+        return slot;
+    }
+    return std::nullopt;
 }
-Error ListInit(double& handle, int32_t flags) { return Error::NotSupported; }
-Error AddListItem(double handle, std::string_view text) { return Error::NotSupported; }
-void DeleteAllLists() {}
+
+Error CreateList(uint32_t slot, Flags<TableFlag> flags) {
+    auto list = sthashlist::Create(TableSize::ForBuckets(kListBuckets, flags), flags);
+    if (!list) return Error::OutOfMemory;
+    g_ListSlots[slot] = std::move(list);
+    return Error::None;
+}
+
+uint32_t ItemPrefix(const sthashlist& list) {
+    return (list.GetFlags().Bits() >> kSpareBytesShift) + sizeof(ItemLength);
+}
+
+Error RunItemCode(double handle, uint32_t code) {
+    const auto from = static_cast<int8_t>(code >> 8);
+    if (from == 0) return RemoveListItem(handle, static_cast<uint8_t>(code));
+    return MoveListItem(handle, from, static_cast<int8_t>(code));
+}
+
+}  // namespace
+
+sthashlist* ListTable(double handle) {
+    const auto slot = kListHandles.Slot(handle);
+    return slot ? g_ListSlots[*slot].get() : nullptr;
+}
+
+Error RequireList(double handle, sthashlist*& list) {
+    list = ListTable(handle);
+    if (list) return Error::None;
+    return kListHandles.Slot(handle) ? Error::BadParameters : Error::WrongParameterType;
+}
+
+Error ListInit(double& handle, int32_t flags) {
+    if (flags == kDeleteList) {
+        ListDelete(std::exchange(handle, 0));
+        return Error::None;
+    }
+    auto slot = kListHandles.Slot(handle);
+    if (!slot) slot = TakeFreeSlot();
+    if (!slot) return Error::TooManyStringLists;
+
+    auto tableFlags = Flags<TableFlag>::FromBits(flags);
+    tableFlags.Set(TableFlag::TwoLetterHash, !tableFlags.Has(TableFlag::TwoLetterHash));
+    RETURN_IF_FAILED(CreateList(*slot, tableFlags));
+    handle = kListHandles.Handle(*slot);
+    return Error::None;
+}
+
+void ListDelete(double handle) {
+    if (const auto slot = kListHandles.Slot(handle)) g_ListSlots[*slot].reset();
+}
+
+void DeleteAllLists() {
+    for (auto& list : g_ListSlots) list.reset();
+    g_ListCursor = 0;
+}
+
+Error AddListItem(double handle, std::string_view text) {
+    const auto slot = kListHandles.Slot(handle);
+    if (!slot) return Error::WrongParameterType;
+    if (!g_ListSlots[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
+
+    sthashlist& list = *g_ListSlots[*slot];
+    const EntryNumber item = list.Append(text, ItemPrefix(list));
+    if (item == kNoEntry) return Error::OutOfMemory;
+    const auto length = static_cast<ItemLength>(text.size());
+    std::memcpy(list.NameAddress(item) - sizeof length, &length, sizeof length);
+    if (text.size() == 1) list.AddFlags(TableFlag::OneLetterNames);
+    return Error::None;
+}
+
+Error GetListItem(double handle, int32_t number, std::string_view& item) {
+    item = "";
+    if (!kListHandles.Slot(handle)) return Error::WrongParameterType;
+    if (static_cast<uint32_t>(number) >> 16 == kItemCodeMark) return RunItemCode(handle, number);
+    if (const sthashlist* list = ListTable(handle)) item = list->Name(number);
+    return Error::None;
+}
+
+Error MoveListItem(double handle, int32_t a, int32_t b) {
+    sthashlist* list;
+    RETURN_IF_FAILED(RequireList(handle, list));
+    const EntryNumber last = list->Highest();
+    if (b == 0) b = last;
+    if (b == kLastListItem) {
+        list->Move(a, last);
+    } else if (a == kLastListItem) {
+        list->Move(last, b);
+    } else {
+        list->Swap(a, b);
+    }
+    return Error::None;
+}
+
+Error RemoveListItem(double handle, int32_t number) {
+    sthashlist* list;
+    RETURN_IF_FAILED(RequireList(handle, list));
+    list->Erase(number == kLastListItem ? list->Highest() : number, ItemPrefix(*list));
+    return Error::None;
+}
