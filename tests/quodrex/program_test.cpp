@@ -1,0 +1,136 @@
+// Drives copies of the delivered Quodrex64.exe. The macros tell what they are by message boxes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "algorithms/crypto/protected_source.h"
+#include "platform/handle.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Boxes = std::vector<std::string>;
+
+std::string Says(const std::string& text) { return "OkBox \"" + text + "\" + !StrResult\r\nEnd\r\n"; }
+
+std::string TextOf(HWND window) {
+    char text[1024] = {};
+    SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+HWND FindBox(DWORD process) {
+    for (HWND box = nullptr; (box = FindWindowExA(nullptr, box, "#32770", nullptr));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(box, &owner);
+        if (owner == process && IsWindowVisible(box)) return box;
+    }
+    return nullptr;
+}
+
+class Quodrex : public testing::Test {
+protected:
+    Quodrex() { Install("Quodrex64.exe"); }
+
+    void Install(const char* name, const std::map<std::string, std::string>& resources = {}) {
+        program = folder.Path(name);
+        ASSERT_TRUE(CopyFileA(QUODREX_PATH, program.c_str(), FALSE));
+        if (resources.empty()) return;
+        const HANDLE update = BeginUpdateResourceA(program.c_str(), FALSE);
+        for (auto [key, bytes] : resources) {
+            UpdateResourceA(update, MAKEINTRESOURCEA(10), key.c_str(), 0, bytes.data(), bytes.size());
+        }
+        ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
+    }
+
+    // Confirms every box and gives their texts.
+    Boxes Run(const std::string& arguments = {}) {
+        constexpr int kTextControl = 0xFFFF;
+        constexpr int kPollMs = 10;
+        constexpr int kMaxPolls = 3000;
+
+        std::string line = '"' + program + "\" " + arguments;
+        STARTUPINFOA startup{sizeof startup};
+        PROCESS_INFORMATION started{};
+        EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder.Path().c_str(), &startup, &started));
+        const KernelHandle process(started.hProcess), thread(started.hThread);
+
+        Boxes boxes;
+        for (int poll = 0; WaitForSingleObject(process.Get(), kPollMs) == WAIT_TIMEOUT; ++poll) {
+            if (poll == kMaxPolls) TerminateProcess(process.Get(), 1);
+            const HWND box = FindBox(started.dwProcessId);
+            if (!box) continue;
+            boxes.push_back(TextOf(GetDlgItem(box, kTextControl)));
+            if (boxes.size() == 1 && atFirstBox) atFirstBox(process.Get());
+            SendMessageA(box, WM_COMMAND, IDOK, 0);
+            while (IsWindowVisible(box)) Sleep(1);
+        }
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process.Get(), &exitCode);
+        EXPECT_EQ(exitCode, 0u);
+        return boxes;
+    }
+
+    TempFolder folder;
+    std::string program;
+    std::function<void(HANDLE process)> atFirstBox;
+};
+
+TEST_F(Quodrex, RunsWhatItsCommandLineNames) {
+    folder.Write("my macro.mac", Says("top ") + "Label go\r\n" + Says("go "));
+    EXPECT_EQ(Run("\"my macro|go|two words\""), Boxes{"go two words"});
+    EXPECT_EQ(Run("my macro?" + std::string(600, 'x')), Boxes{"top " + std::string(511, 'x')});
+    EXPECT_EQ(Run(":StartMacro \"my macro\", \"go\""), Boxes{"go "});
+    EXPECT_EQ(Run(":OkBox \"cut\"" + std::string(520, ' ') + "+ \"!\""), Boxes{});
+    EXPECT_EQ(Run("missing"), Boxes{folder.Path("missing.mac")});
+}
+
+TEST_F(Quodrex, SearchesItsFolderForAStartMacro) {
+    EXPECT_EQ(Run(), Boxes{});
+    folder.Write("one.mac", Says("one"));
+    EXPECT_EQ(Run(), Boxes{"one"});
+    folder.Write("two.mac", Says("two"));
+    EXPECT_EQ(Run(), Boxes{});
+    folder.Write("Run.mac", Says("run"));
+    EXPECT_EQ(Run("?!"), Boxes{"run!"});
+    folder.Write("Quodra.ini", "[Path]\r\nRun=two\r\n");
+    EXPECT_EQ(Run(), Boxes{"two"});
+    folder.Write("Quodrex64.mac", Says("own"));
+    EXPECT_EQ(Run(), Boxes{"own"});
+    EXPECT_EQ(Run("one"), Boxes{"one"});
+
+    Install("tool.exe");
+    folder.Write("tool.mac", Says("tool "));
+    EXPECT_EQ(Run("one"), Boxes{"tool one"});
+    EXPECT_EQ(Run("*?one"), Boxes{"one"});
+}
+
+TEST_F(Quodrex, RunsTheMacrosThatItCarries) {
+    const std::string trailer = "\0Xtv2\0\0\0\0"s;
+    const std::string main = "CallMacro \"part\"\r\nEnd\r\nLabel Start\r\n" + Says("start ");
+    Install("built.exe", {{"STARTMACRO", "MAIN.MAC"},
+                          {"MAIN.MAC", ProtectSource(main, 1) + trailer},
+                          {"PART.MAC", Says("part ") + trailer}});
+    EXPECT_EQ(Run("plain text"), Boxes{"part plain text"});
+    EXPECT_EQ(Run("|Start*two words"), Boxes{"start two words"});
+
+    Install("single.exe", {{"MACRO", Says("macro")}, {"SINGLE.MAC", Says("named")}});
+    EXPECT_EQ(Run(), Boxes{"macro"});
+}
+
+TEST_F(Quodrex, ShowsAnErrorAndWritesItToTheProtocol) {
+    folder.Write("Quodra.ini", "[Protocol]\r\nWriteProtocol=1\r\n");
+    EXPECT_EQ(Run(":Bad %s | OkBox \"not reached\""), Boxes{"Syntax Error: Unknown command\n\nBad %s"});
+    EXPECT_TRUE(folder.Read("Quodra.lst").ends_with("Syntax Error: Unknown command\r\nBad %s\r\n"));
+}
+
+TEST_F(Quodrex, SurvivesAFatalExceptionLongEnoughToTell) {
+    // The macro reveals where a page of its own memory is, which is then taken away from it.
+    folder.Write("crash.mac", "StrDef s, 30000\r\nOkBox #(&s + 8192)\r\ns = s + s\r\n");
+}
+
+}  // namespace

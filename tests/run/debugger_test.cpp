@@ -1,0 +1,257 @@
+#include <regex>
+
+#include "base/scoped.h"
+#include "interp/run/command_string.h"
+#include "interp/run/debugger/break_condition.h"
+#include "interp/run/debugger/command_text.h"
+#include "interp/run/debugger/profiler.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/pump.h"
+#include "platform/files/program_folders.h"
+#include "run/run_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using enum RunCommand;
+using Halts = std::vector<int>;
+using Action = std::function<void()>;
+
+constexpr int kAtEnd = 0;
+
+constexpr char kSample[] =
+    "a = 1\r\n"             // 1
+    "GoSub sub\r\n"         // 2
+    "b = Twice(a)\r\n"      // 3
+    "If 0\r\n"              // 4
+    "    a = 0\r\n"         // 5
+    "EndIf\r\n"             // 6
+    "GoTo last\r\n"         // 7
+    "Label sub\r\n"         // 8
+    "    Loop 2\r\n"        // 9
+    "        a += 1\r\n"    // 10
+    "    EndLoop\r\n"       // 11
+    "    Return\r\n"        // 12
+    "Function Twice(x)\r\n" // 13
+    "    Return 2 * x\r\n"  // 14
+    "Label last\r\n"        // 15
+    "c = 1\r\n";            // 16
+
+std::string g_Prompted;
+
+class Debugger : public IdeTest {
+protected:
+    ~Debugger() override { SetBreakCondition({}); }
+
+    static Action Do(RunCommand command) {
+        return [command] { DispatchRunCommand(command); };
+    }
+
+    // Starts a run, takes one action at each halt and stops it after the last. Gives the lines of
+    // the halts; those in another editor count from 100.
+    Halts Session(RunCommand start, std::deque<Action> actions) {
+        Halts halts;
+        host.onPause = [&] {
+            const auto& shown = static_cast<const FakeEditor&>(*g_RunEdit.Get());
+            halts.push_back(g_RunFlags.Has(::Run::PausedAtEnd)
+                                ? kAtEnd
+                                : shown.CaretLine() + (&shown == &editor ? 0 : 100));
+            const Action action = actions.empty() ? Do(Stop) : actions.front();
+            if (!actions.empty()) actions.pop_front();
+            action();
+        };
+        DispatchRunCommand(start);
+        host.DispatchMessages();
+        return halts;
+    }
+
+    Halts Steps(RunCommand start, std::vector<RunCommand> commands) {
+        std::deque<Action> actions;
+        for (const RunCommand command : commands) actions.push_back(Do(command));
+        return Session(start, actions);
+    }
+
+    void BreakWhen(const char* condition) {
+        SetBreakCondition(condition);
+        BindBreakCondition(editor.path);
+    }
+
+    FakeEditor& editor = Open(kSample);
+    ScopedValue<bool (*)(std::string&)> prompt{g_Hooks.promptStopCondition, [](std::string& text) {
+                                                   g_Prompted = text;
+                                                   return true;
+                                               }};
+};
+
+TEST_F(Debugger, ARunPausesAtItsEndAndGoStartsItAgain) {
+    const Action look = [] {
+        EXPECT_EQ(ExecCommandString("d = Twice(b)"), Error::None);
+        EXPECT_EQ(CurrentValue("d"), 12);
+        DispatchRunCommand(Go);
+    };
+    EXPECT_EQ(Session(Go, {look}), (Halts{kAtEnd, kAtEnd}));
+    EXPECT_FALSE(g_Final.contains("d"));
+}
+
+TEST_F(Debugger, SingleStepsVisitEveryExecutedLine) {
+    EXPECT_EQ(Steps(SingleStep, std::vector(13, SingleStep)),
+              (Halts{2, 9, 10, 11, 10, 11, 12, 3, 14, 4, 7, 16, kAtEnd, 2}));
+}
+
+TEST_F(Debugger, StepOverPassesCalls) {
+    EXPECT_EQ(Steps(StepOver, std::vector(5, StepOver)), (Halts{2, 3, 4, 7, 16, kAtEnd}));
+}
+
+TEST_F(Debugger, StepOutLeavesTheLoopBeforeTheSubroutine) {
+    EXPECT_EQ(Steps(SingleStep, {SingleStep, SingleStep, StepOut, StepOut, StepOut}),
+              (Halts{2, 9, 10, 12, 3, kAtEnd}));
+}
+
+TEST_F(Debugger, CommandsFromAMenuGoOnFromAPause) {
+    const auto post = [&](RunCommand command) -> Action {
+        return [this, command] {
+            Post(command);
+            PumpRunMessages(kAllMessages);
+        };
+    };
+    EXPECT_EQ(Session(SingleStep, {post(SingleStep), post(Continue)}), (Halts{2, 9, kAtEnd}));
+}
+
+TEST_F(Debugger, RunToCursorAndSetNextStatement) {
+    const auto at = [&](int line, RunCommand command) -> Action {
+        return [this, line, command] {
+            editor.PutCaretOnLine(line);
+            DispatchRunCommand(command);
+        };
+    };
+    editor.PutCaretOnLine(1);
+    EXPECT_EQ(Session(RunToCursor, {at(4, RunToCursor), at(5, SetNextStatement), Do(Go),
+                                    at(16, SetNextStatement)}),
+              (Halts{1, 4, 5, kAtEnd, 16}));
+    EXPECT_EQ(g_Final["a"], 0);
+}
+
+TEST_F(Debugger, ASingleStepFollowsACalledMacroAndTheOtherStepsDoNot) {
+    const TempFolder folder;
+    const std::string callee = folder.Write("callee.mac", "x = 1\r\ny = 2\r\nz = 3\r\n");
+    editor.text = "a = 1\r\nCallMacro \"" + callee + "\"\r\nb = 2\r\nc = 3";
+    EXPECT_EQ(Steps(SingleStep, {StepOver, SingleStep}), (Halts{2, 3, 4}));
+    EXPECT_EQ(Steps(SingleStep, {SingleStep, SingleStep, StepOut}), (Halts{2, 101, 102, 3}));
+    host.editors.pop_back();
+    EXPECT_EQ(Steps(SingleStep, std::vector(4, SingleStep)), (Halts{2, 101, 102, 103, 3}));
+}
+
+TEST_F(Debugger, TheEditorMayBeClosedDuringAPause) {
+    host.onPause = [&] {
+        const bool atEnd = g_RunFlags.Has(::Run::PausedAtEnd);
+        host.editors.clear();
+        DispatchRunCommand(atEnd ? Stop : SingleStep);
+    };
+    DispatchRunCommand(SingleStep);
+    EXPECT_EQ(g_Final["c"], 1);
+}
+
+TEST_F(Debugger, StopAndBreakPause) {
+    editor.text = "Stop\r\na = 1\r\nBreak 1\r\na = 2";
+    EXPECT_EQ(Steps(Go, {Continue}), (Halts{2, kAtEnd}));
+    EXPECT_EQ(g_Final["a"], 1);
+    DispatchRunCommand(DisableStop);
+    EXPECT_EQ(Steps(Go, {}), (Halts{kAtEnd}));
+    DispatchRunCommand(DisableStop);
+}
+
+TEST_F(Debugger, BreakConditions) {
+    editor.text = "a = 1: s = \"x\": n = 0\r\nSetStopCond ?\r\na = 2\r\ns = \"y\"\r\na = 3\r\nb = 1";
+    const size_t at = editor.text.find('?');
+    const std::string pattern = editor.text;
+    const std::pair<const char*, Halts> cases[] = {
+        {"a = 2", {4, 5, kAtEnd}}, {"%a", {4, 6, kAtEnd}}, {"%s", {5, kAtEnd}},
+        {"~a", {kAtEnd}},          {">n += 1", {kAtEnd}},
+    };
+    for (const auto& [condition, halts] : cases) {
+        SetBreakCondition({});
+        editor.text = std::string(pattern).replace(at, 1, condition);
+        EXPECT_EQ(Steps(Go, std::vector(halts.size() - 1, Continue)), halts) << condition;
+    }
+    EXPECT_EQ(g_Final["n"], 4);
+}
+
+TEST_F(Debugger, AFailingConditionIsShownAndOfferedForEditing) {
+    BreakWhen("(a");
+    Steps(Go, {});
+    EXPECT_EQ(host.boxes.at(0).text, "Error: Wrong or Missing Bracket\n\n(a");
+    EXPECT_EQ(g_Prompted, "(a");
+}
+
+TEST_F(Debugger, BreakpointsAreTermsOfTheDocumentsCondition) {
+    for (const int line : {12, 1, 12, 3}) {
+        editor.PutCaretOnLine(line);
+        DispatchRunCommand(RunCommand::ToggleBreakpoint);
+    }
+    EXPECT_EQ(g_BreakCondition, "$!LineNumber=12 or !LineNumber=1 or !LineNumber=3");
+    EXPECT_EQ(Steps(Go, {Go, Go, Go}), (Halts{1, 12, 3, kAtEnd}));
+
+    editor.path = "C:\\other.mac";
+    EXPECT_EQ(Steps(Go, {}), (Halts{kAtEnd}));
+    EXPECT_EQ(g_BreakCondition, "");
+}
+
+TEST_F(Debugger, StartAtLabel) {
+    const ScopedValue hook(g_Hooks.promptStartLabel, [](std::string& label, StepMode& mode) {
+        label = "last";
+        mode = StepMode::StartStepping;
+        return true;
+    });
+    EXPECT_EQ(Steps(StartAtLabel, {Continue}), (Halts{16, kAtEnd}));
+    EXPECT_EQ(g_Final, (decltype(g_Final){{"c", 1}}));
+}
+
+TEST_F(Debugger, TheCaretsLineIsExecutedAndItsWordLookedUp) {
+    editor.text = "n = 7\r\nx = !Time + 1\r\nn = 0" + std::string(252, ' ');
+    DispatchRunCommand(ExecuteLine);
+    editor.PutCaretOnLine(3);
+    DispatchRunCommand(ExecuteLine);
+    EXPECT_EQ(CurrentValue("n"), 7);
+    EXPECT_TRUE(host.boxes.at(0).text.starts_with("Error: Line too long"));
+
+    const ScopedValue hook(g_Hooks.showHelp, [](std::string_view word) { g_Prompted = word; });
+    const std::pair<SourceEditor::Selection, const char*> cases[] = {
+        {{11, 11}, "!Time"}, {{14, 14}, "!Time"}, {{12, 20}, "Time + 1"}, {{9, 9}, "nothing"}};
+    for (const auto& [selection, word] : cases) {
+        g_Prompted = "nothing";
+        editor.selection = selection;
+        DispatchRunCommand(HelpOnSelection);
+        EXPECT_EQ(g_Prompted, word);
+    }
+}
+
+TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
+    const TempFolder folder;
+    const ScopedValue programDir(g_ProgramDir, folder.Path());
+    const ScopedValue profiler(g_ProfilerOn, true);
+    editor.text = "Loop 2000\r\n; none\r\nEndLoop\r\nIf 0\r\na = 1\r\nEndIf\r\nEnd\r\nnever";
+    DispatchRunCommand(Go);
+    const std::regex timed(
+        "\r\n +[0-9.]+\tms total, file: \"demo.mac\"\r\n\r\n +[0-9.]+\tLoop 2000\r\n"
+        "     0.000\t; none\r\n +(?!0.000)[0-9.]+\tEndLoop\r\n[^]*\tEnd\r\n");
+    EXPECT_TRUE(std::regex_match(folder.Read("ProfilerList.txt"), timed)) << folder.Read("ProfilerList.txt");
+    EXPECT_EQ(host.editors.back().path, folder.Path("ProfilerList.txt"));
+
+    host.editors.pop_back();
+    DispatchRunCommand(Trace);
+    DispatchRunCommand(Go);
+    DispatchRunCommand(Trace);
+    EXPECT_TRUE(folder.Read("ProfilerList.txt")
+                    .ends_with("0x00000000\tIf 0\r\n0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n"
+                               "0x00000000\tEnd\r\n"));
+}
+
+TEST_F(Debugger, SampleCalls) {
+    EXPECT_EQ(FormatCommandText(Command::StrInsert), "StrInsert s,\"\",0");
+    EXPECT_EQ(FormatCommandText(Command::SetBreak), "SetBreak 0,off");
+    EXPECT_EQ(FormatCommandText(Command::TryStr), "TryStr(\"\")");
+    EXPECT_EQ(FormatCommandText(Command::End), "End");
+    EXPECT_EQ(FormatCommandText(Command::Assign), "");
+}
+
+}  // namespace

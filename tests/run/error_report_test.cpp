@@ -1,0 +1,109 @@
+#include "interp/run/error_report.h"
+
+#include "interp/run/message_box.h"
+#include "run/run_fixture.h"
+
+namespace {
+
+using ErrorReport = RuntimeTest;
+using ErrorInEditor = IdeTest;
+
+TEST_F(ErrorReport, ShowsTheMessageWithTheStatementAndStops) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a = 1, Nonsense", "Syntax Error: Unknown command\n\na = 1, Nonsense"},
+        {"Assert 0, \"why\" ; not this", "Error: Assertion failed\n\nAssert 0, \"why\""},
+        {"StrExecute \"a = (\"", "Error: Wrong or Missing Bracket\n\na = ("},
+        {"a = f()\nEnd\nFunction f()\nEndLoop", "Error: EndLoop without Loop\n\nEndLoop"},
+        {"GoTo nowhere", "Error: Label not found\n\nnowhere"},
+        {"CallMacro \":x = 1\", \"nowhere\"", "Error: Label not found\n\nnowhere"},
+        {"a = 1" + std::string(2044, ' ') + "1", "Error: Line too long\n\na = 1" + std::string(496, ' ')},
+    };
+    for (const auto& [source, text] : cases) {
+        host.boxes.clear();
+        host.Run(source + "\nafter = 1");
+        ASSERT_EQ(host.boxes.size(), 1u) << source;
+        EXPECT_EQ(host.boxes[0].text, text.substr(0, 523));
+        EXPECT_EQ(host.boxes[0].caption, "Macro Error");
+        EXPECT_EQ(host.boxes[0].style, UINT{MB_ICONEXCLAMATION});
+        EXPECT_FALSE(g_Final.contains("after")) << source;
+    }
+}
+
+TEST_F(ErrorReport, CodesAbove99HaveNoMessageAnd99NoBox) {
+    ReportMacroError(Error::Stopped);
+    ReportMacroError(Error::InternalArrayOverflow);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Syntax Error 100\n\n");
+}
+
+TEST_F(ErrorReport, OffersCancelWhenErrorsDoNotStop) {
+    const char* source = "SetBreak 8, 0\nFirst\na = 1\nSecond\na = 2";
+    host.answers = {IDOK, IDCANCEL};
+    host.Run(source);
+    EXPECT_EQ(host.boxes.at(0).style & MB_TYPEMASK, UINT{MB_OKCANCEL});
+    EXPECT_EQ(g_Final["a"], 1);
+
+    host.keysDown = {VK_CONTROL};
+    host.Run(source);
+    EXPECT_FALSE(g_Final.contains("a"));
+}
+
+TEST_F(ErrorReport, ARepeatedBoxIsShownOnlyAfterAWhile) {
+    EXPECT_EQ(ShowMessageBox("same", "", MB_OK), IDOK);
+    EXPECT_EQ(ShowMessageBox("same", "", MB_OK), 0);
+    Sleep(600);
+    EXPECT_EQ(ShowMessageBox("same", "", MB_OK), IDOK);
+}
+
+TEST(MessageBoxes, AtMostThreeAreOpenAndAHandStopsTheRun) {
+    struct NestingHost : TestHost {
+        int ShowBox(HWND, const std::string& text, const std::string&, UINT) override {
+            return 1 + ShowMessageBox(text + "+", "", MB_OK);
+        }
+    } host;
+    g_RunFlags = ::Run::Running;
+    EXPECT_EQ(ShowMessageBox("", "", MB_ICONHAND), 3);
+    EXPECT_EQ(g_RunFlags, ::Run::ErrorShown);
+}
+
+TEST_F(ErrorInEditor, TheCaretGoesToWhereTheErrorWasMade) {
+    const struct {
+        const char* source;
+        const char* message;
+        int offset;
+    } cases[] = {
+        {"a = 1\nb = 2, Bad", "Unknown command", 13},
+        {"a = 1\nIf 0\nIf 1\nEndIf\n", "If without endif", 6},
+        {"a = 1\nIfEqual 1, 2", "If without endif", 6},
+        {"a = 1\nLoop 0\nb = 2", "Loop without EndLoop", 6},
+        {"Loop 2\nb = 2\nc = 3", "Loop without EndLoop", 7},
+        {"a = 1\nGoSub x\nb = 2", "Label not found", 6},
+        {"a = 1\nb = f() + g()\nFunction f()\nReturn 1", "Undefined function", 6},
+    };
+    FakeEditor& editor = Open("");
+    for (const auto& [source, message, offset] : cases) {
+        editor.text = source;
+        host.boxes.clear();
+        DispatchRunCommand(RunCommand::Go);
+        ASSERT_EQ(host.boxes.size(), 1u) << source;
+        EXPECT_NE(host.boxes[0].text.find(message), std::string::npos) << source;
+        EXPECT_EQ(editor.selection.start, offset) << source;
+    }
+}
+
+TEST(ErrorWithShift, PausesTheIdeAndLetsQuodrexGoOn) {
+    // The report waits until Shift is let go.
+    struct ShiftHost : TestHost {
+        using TestHost::TestHost;
+        bool IsKeyDown(int key) const override { return key == VK_SHIFT && looks++ < 2; }
+        mutable int looks = 0;
+    };
+    for (const auto kind : {TestHost::Kind::Runtime, TestHost::Kind::Ide}) {
+        ShiftHost host(kind);
+        RecordFinalVariables();
+        host.Run("Bad\nafter = 1");
+        EXPECT_EQ(g_Final.contains("after"), kind == TestHost::Kind::Runtime);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// What the tests of this folder share: a look at the macro's variables, while it runs and after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "interp/hooks.h"
+#include "interp/run/debugger/run_commands.h"
+#include "support/test_host.h"
+
+// The number variables of the last top-level macro, as they were when its run ended.
+inline std::map<std::string, double> g_Final;
+
+inline void RecordFinalVariables() {
+    g_Final.clear();
+    g_Lifecycle.stopRecording.Add([] {
+        const VarTable& locals = *g_MacroContext->locals;
+        g_Final.clear();
+        for (EntryNumber entry = 1; entry <= locals.Count(); ++entry) {
+            g_Final[std::string(locals[entry].Name())] = locals[entry].GetNumber();
+        }
+    });
+}
+
+inline double CurrentValue(std::string_view name) {
+    return g_MacroContext->locals->Find(name).GetNumber();
+}
+
+class RuntimeTest : public testing::Test {
+protected:
+    RuntimeTest() { RecordFinalVariables(); }
+
+    TestHost host;
+};
+
+class IdeTest : public testing::Test {
+protected:
+    IdeTest() { RecordFinalVariables(); }
+
+    FakeEditor& Open(std::string text) { return host.AddEditor("C:\\demo.mac", std::move(text)); }
+
+    void Post(RunCommand command) {
+        PostMessageA(host.MainWindow(), WM_COMMAND, static_cast<WPARAM>(command), 0);
+    }
+
+    TestHost host{TestHost::Kind::Ide};
+};
