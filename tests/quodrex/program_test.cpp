@@ -14,7 +14,7 @@ namespace {
 using namespace std::string_literals;
 using Boxes = std::vector<std::string>;
 
-std::string Says(const std::string& text) { return "OkBox \"" + text + "\" + !StrResult\r\nEnd\r\n"; }
+std::string Says(const std::string& text) { return "MsgBox \"" + text + "\" + !StrResult\r\nEnd\r\n"; }
 
 std::string TextOf(HWND window) {
     char text[1024] = {};
@@ -65,7 +65,7 @@ protected:
             const HWND box = FindBox(started.dwProcessId);
             if (!box) continue;
             boxes.push_back(TextOf(GetDlgItem(box, kTextControl)));
-            if (boxes.size() == 1 && atFirstBox) atFirstBox(process.Get());
+            if (boxes.size() == 1 && atFirstBox) atFirstBox(process.Get(), boxes[0]);
             SendMessageA(box, WM_COMMAND, IDOK, 0);
             while (IsWindowVisible(box)) Sleep(1);
         }
@@ -77,7 +77,7 @@ protected:
 
     TempFolder folder;
     std::string program;
-    std::function<void(HANDLE process)> atFirstBox;
+    std::function<void(HANDLE process, const std::string& text)> atFirstBox;
 };
 
 TEST_F(Quodrex, RunsWhatItsCommandLineNames) {
@@ -85,7 +85,7 @@ TEST_F(Quodrex, RunsWhatItsCommandLineNames) {
     EXPECT_EQ(Run("\"my macro|go|two words\""), Boxes{"go two words"});
     EXPECT_EQ(Run("my macro?" + std::string(600, 'x')), Boxes{"top " + std::string(511, 'x')});
     EXPECT_EQ(Run(":StartMacro \"my macro\", \"go\""), Boxes{"go "});
-    EXPECT_EQ(Run(":OkBox \"cut\"" + std::string(520, ' ') + "+ \"!\""), Boxes{});
+    EXPECT_EQ(Run(":MsgBox \"cut\"" + std::string(520, ' ') + "+ \"!\""), Boxes{});
     EXPECT_EQ(Run("missing"), Boxes{folder.Path("missing.mac")});
 }
 
@@ -124,13 +124,25 @@ TEST_F(Quodrex, RunsTheMacrosThatItCarries) {
 
 TEST_F(Quodrex, ShowsAnErrorAndWritesItToTheProtocol) {
     folder.Write("Quodra.ini", "[Protocol]\r\nWriteProtocol=1\r\n");
-    EXPECT_EQ(Run(":Bad %s | OkBox \"not reached\""), Boxes{"Syntax Error: Unknown command\n\nBad %s"});
+    EXPECT_EQ(Run(":Bad %s | MsgBox \"not reached\""), Boxes{"Syntax Error: Unknown command\n\nBad %s"});
     EXPECT_TRUE(folder.Read("Quodra.lst").ends_with("Syntax Error: Unknown command\r\nBad %s\r\n"));
 }
 
 TEST_F(Quodrex, SurvivesAFatalExceptionLongEnoughToTell) {
     // The macro reveals where a page of its own memory is, which is then taken away from it.
-    folder.Write("crash.mac", "StrDef s, 30000\r\nOkBox #(&s + 8192)\r\ns = s + s\r\n");
+    folder.Write("crash.mac",
+                 "s = \"x\" | Loop 16 | s += s | EndLoop\r\n"
+                 "MsgBox #(&s + 0x8000)\r\ncopy = s\r\nMsgBox \"not reached\"\r\n");
+    atFirstBox = [](HANDLE process, const std::string& address) {
+        DWORD before = 0;
+        EXPECT_TRUE(VirtualProtectEx(process, reinterpret_cast<void*>(std::stoull(address)), 1,
+                                     PAGE_NOACCESS, &before));
+    };
+    const Boxes boxes = Run("crash");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1],
+              "Bei Ausf\xFChrung der Zeile\r\n>> copy = s <<\r\nist ein Ausnahmefehler aufgetreten "
+              "!\r\nDie Anwendung muss daher beendet werden.");
 }
 
 }  // namespace

@@ -177,10 +177,10 @@ TEST_F(Debugger, BreakConditions) {
 }
 
 TEST_F(Debugger, AFailingConditionIsShownAndOfferedForEditing) {
-    BreakWhen("(a");
+    BreakWhen("(1");
     Steps(Go, {});
-    EXPECT_EQ(host.boxes.at(0).text, "Error: Wrong or Missing Bracket\n\n(a");
-    EXPECT_EQ(g_Prompted, "(a");
+    EXPECT_EQ(host.boxes.at(0).text, "Error: Wrong or Missing Bracket\n\n(1");
+    EXPECT_EQ(g_Prompted, "(1");
 }
 
 TEST_F(Debugger, BreakpointsAreTermsOfTheDocumentsCondition) {

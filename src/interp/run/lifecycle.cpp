@@ -116,7 +116,7 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
         StopRun();
         return error;
     }
-    g_StepArmed = false;
+    g_StepArmed = !label.empty();
     g_Host->UpdateEditStatus();
     PumpRunMessages(kMessagesAroundRun);
     StartProfilerClock();

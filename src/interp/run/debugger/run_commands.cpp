@@ -41,6 +41,11 @@ void Resume(StepMode mode, int target) {
     g_RunFlags.Clear(Run::Pause | Run::Tracing);
 }
 
+// At the end of the text, this runs what a command string has jumped to meanwhile.
+void Continue() {
+    if (g_RunFlags.Has(Run::Running | Run::Pause)) g_RunFlags = Run::Running;
+}
+
 void RunAndReport(std::shared_ptr<MacroText> text, std::string_view label) {
     if (g_StepMode == StepMode::StartStepping) {
         g_StepMode = StepMode::None;
@@ -87,7 +92,7 @@ void RunQueuedMacro() {
 
 void Go(LPARAM lParam) {
     const bool queued = lParam == QUEUED_MACRO_START;
-    if (IsPausedInText() && !queued) return Resume(g_StepMode, g_StepTarget);
+    if (IsPausedInText() && !queued) return Continue();
     if (WaitsForMacroThread()) return;
     if (IsBusy()) return RestartWith(RunCommand::Go, lParam);
     if (!queued) return RunActiveEditor();
@@ -181,9 +186,7 @@ void DispatchRunCommand(RunCommand command, LPARAM lParam) {
         case RunCommand::Trace: return ToggleTrace();
         case RunCommand::DisableStop: return Toggle(g_StopDisabled, command);
         case RunCommand::Profiler: StartProfilerClock(); return Toggle(g_ProfilerOn, command);
-        case RunCommand::Continue:
-            if (IsPausedInText()) Resume(g_StepMode, g_StepTarget);
-            return;
+        case RunCommand::Continue: return Continue();
         case RunCommand::WatchWindow:
             if (g_Hooks.showWatchWindow) g_Hooks.showWatchWindow({});
             return;

@@ -21,7 +21,7 @@ inline TraceMode g_TraceMode = TraceMode::Off;
 // Makes the statement Stop do nothing.
 inline bool g_StopDisabled = false;
 
-// False until a run has got past its first line: the step that starts a run executes that line.
+// False while a run stands at its very first line, which the step that has started it executes.
 inline bool g_StepArmed = false;
 
 // Whether DebugLine has anything to do. The main loop asks before every line.
