@@ -7,6 +7,7 @@
 #include "interp/parse/expression.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/var_ref.h"
+#include "interp/run/nested_run.h"
 #include "interp/run/run_state.h"
 #include "interp/run/source/macro_text.h"
 #include "interp/run/status_cells.h"
@@ -101,7 +102,7 @@ Error MacroStat(Call& call) {
         case kRunFlags: return call.Return(g_RunFlags.Bits());
         case kInterpFlags: return call.Return(call.context.eval->flags.Bits());
         case kStepMode: return call.Return(static_cast<int>(g_StepMode));
-        case kNesting: return call.Return(call.context.macroDepth);
+        case kNesting: return call.Return(MacroNestingWord());
         default: return call.Return(IsMacroRunning());
     }
 }
