@@ -58,6 +58,7 @@ TestHost::TestHost(Kind kind) : onPause([] { DispatchRunCommand(RunCommand::Stop
 }
 
 TestHost::~TestHost() {
+    DispatchRunCommand(RunCommand::Stop);  // Also drops a start that a macro has asked for.
     AbandonRun();
     if (window_) DestroyWindow(window_);
     g_Host = nullptr;
