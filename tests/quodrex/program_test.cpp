@@ -14,7 +14,9 @@ namespace {
 using namespace std::string_literals;
 using Boxes = std::vector<std::string>;
 
-std::string Says(const std::string& text) { return "MsgBox \"" + text + "\" + !StrResult\r\nEnd\r\n"; }
+std::string Says(const std::string& text) {
+    return "MsgBox \"" + text + "\" + !StrResult\r\nEnd\r\n";
+}
 
 std::string TextOf(HWND window) {
     char text[1024] = {};
@@ -41,7 +43,8 @@ protected:
         if (resources.empty()) return;
         const HANDLE update = BeginUpdateResourceA(program.c_str(), FALSE);
         for (auto [key, bytes] : resources) {
-            UpdateResourceA(update, MAKEINTRESOURCEA(10), key.c_str(), 0, bytes.data(), bytes.size());
+            UpdateResourceA(update, MAKEINTRESOURCEA(10), key.c_str(), 0, bytes.data(),
+                            bytes.size());
         }
         ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
     }
@@ -124,7 +127,8 @@ TEST_F(Quodrex, RunsTheMacrosThatItCarries) {
 
 TEST_F(Quodrex, ShowsAnErrorAndWritesItToTheProtocol) {
     folder.Write("Quodra.ini", "[Protocol]\r\nWriteProtocol=1\r\n");
-    EXPECT_EQ(Run(":Bad %s | MsgBox \"not reached\""), Boxes{"Syntax Error: Unknown command\n\nBad %s"});
+    EXPECT_EQ(Run(":Bad %s | MsgBox \"not reached\""),
+              Boxes{"Syntax Error: Unknown command\n\nBad %s"});
     EXPECT_TRUE(folder.Read("Quodra.lst").ends_with("Syntax Error: Unknown command\r\nBad %s\r\n"));
 }
 

@@ -20,22 +20,22 @@ using Action = std::function<void()>;
 constexpr int kAtEnd = 0;
 
 constexpr char kSample[] =
-    "a = 1\r\n"             // 1
-    "GoSub sub\r\n"         // 2
-    "b = Twice(a)\r\n"      // 3
-    "If 0\r\n"              // 4
-    "    a = 0\r\n"         // 5
-    "EndIf\r\n"             // 6
-    "GoTo last\r\n"         // 7
-    "Label sub\r\n"         // 8
-    "    Loop 2\r\n"        // 9
-    "        a += 1\r\n"    // 10
-    "    EndLoop\r\n"       // 11
-    "    Return\r\n"        // 12
-    "Function Twice(x)\r\n" // 13
-    "    Return 2 * x\r\n"  // 14
-    "Label last\r\n"        // 15
-    "c = 1\r\n";            // 16
+    "a = 1\r\n"              // 1
+    "GoSub sub\r\n"          // 2
+    "b = Twice(a)\r\n"       // 3
+    "If 0\r\n"               // 4
+    "    a = 0\r\n"          // 5
+    "EndIf\r\n"              // 6
+    "GoTo last\r\n"          // 7
+    "Label sub\r\n"          // 8
+    "    Loop 2\r\n"         // 9
+    "        a += 1\r\n"     // 10
+    "    EndLoop\r\n"        // 11
+    "    Return\r\n"         // 12
+    "Function Twice(x)\r\n"  // 13
+    "    Return 2 * x\r\n"   // 14
+    "Label last\r\n"         // 15
+    "c = 1\r\n";             // 16
 
 std::string g_Prompted;
 
@@ -161,7 +161,8 @@ TEST_F(Debugger, StopAndBreakPause) {
 }
 
 TEST_F(Debugger, BreakConditions) {
-    editor.text = "a = 1: s = \"x\": n = 0\r\nSetStopCond ?\r\na = 2\r\ns = \"y\"\r\na = 3\r\nb = 1";
+    editor.text =
+        "a = 1: s = \"x\": n = 0\r\nSetStopCond ?\r\na = 2\r\ns = \"y\"\r\na = 3\r\nb = 1";
     const size_t at = editor.text.find('?');
     const std::string pattern = editor.text;
     const std::pair<const char*, Halts> cases[] = {
@@ -234,7 +235,8 @@ TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
     const std::regex timed(
         "\r\n +[0-9.]+\tms total, file: \"demo.mac\"\r\n\r\n +[0-9.]+\tLoop 2000\r\n"
         "     0.000\t; none\r\n +(?!0.000)[0-9.]+\tEndLoop\r\n[^]*\tEnd\r\n");
-    EXPECT_TRUE(std::regex_match(folder.Read("ProfilerList.txt"), timed)) << folder.Read("ProfilerList.txt");
+    EXPECT_TRUE(std::regex_match(folder.Read("ProfilerList.txt"), timed))
+        << folder.Read("ProfilerList.txt");
     EXPECT_EQ(host.editors.back().path, folder.Path("ProfilerList.txt"));
 
     host.editors.pop_back();

@@ -16,7 +16,8 @@ TEST_F(ErrorReport, ShowsTheMessageWithTheStatementAndStops) {
         {"a = f()\nEnd\nFunction f()\nEndLoop", "Error: EndLoop without Loop\n\nEndLoop"},
         {"GoTo nowhere", "Error: Label not found\n\nnowhere"},
         {"CallMacro \":x = 1\", \"nowhere\"", "Error: Label not found\n\nnowhere"},
-        {"a = 1" + std::string(2044, ' ') + "1", "Error: Line too long\n\na = 1" + std::string(496, ' ')},
+        {"a = 1" + std::string(2044, ' ') + "1",
+         "Error: Line too long\n\na = 1" + std::string(496, ' ')},
     };
     for (const auto& [source, text] : cases) {
         host.boxes.clear();

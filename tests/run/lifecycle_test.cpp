@@ -43,7 +43,8 @@ TEST_F(RunEnd, ThePhasesComeInOrderHoweverTheRunEnds) {
 }
 
 TEST_F(RunEnd, TheExitCommandSeesTheVariables) {
-    host.Run("SetExitCommand \"[a += 1] [Bye()]\" | a = 1 | Break\nFunction Bye()\na *= 10\nReturn");
+    host.Run(
+        "SetExitCommand \"[a += 1] [Bye()]\" | a = 1 | Break\nFunction Bye()\na *= 10\nReturn");
     EXPECT_EQ(g_Final["a"], 20);
     host.Run("SetExitCommand \":a = 2\" | a = 1");
     EXPECT_EQ(g_Final["a"], 1);
@@ -107,9 +108,8 @@ TEST_F(Pump, EscStopsARunUnlessAShiftKeyIsHeld) {
 }
 
 TEST_F(Pump, StopReachesAnEndlessLoopAndAWaitForAThread) {
-    for (const char* source :
-         {"Loop | EndLoop", "Label a | b = 1 | GoTo a",
-          "StrExecute \"f()\", s, -1 | End | Function f() | Loop | EndLoop"}) {
+    for (const char* source : {"Loop | EndLoop", "Label a | b = 1 | GoTo a",
+                               "StrExecute \"f()\", s, -1 | End | Function f() | Loop | EndLoop"}) {
         std::thread user([&] {
             Sleep(50);
             Post(RunCommand::Stop);
@@ -135,7 +135,8 @@ TEST_F(Pump, StartMacroBeginsItsRunWhenTheOldOneIsGone) {
 
 TEST_F(Pump, PowerEventsAreNoted) {
     g_PowerEvents = 0;
-    for (const WPARAM event : {4, 0x8013}) PostMessageA(host.MainWindow(), WM_POWERBROADCAST, event, 0);
+    for (const WPARAM event : {4, 0x8013})
+        PostMessageA(host.MainWindow(), WM_POWERBROADCAST, event, 0);
     host.DispatchMessages();
     EXPECT_EQ(g_PowerEvents, 0x40000010u);
 }

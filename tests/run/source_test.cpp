@@ -39,7 +39,9 @@ TEST(LineReader, CutsAndJoins) {
 }
 
 TEST(ResourceTrailer, IsCutOnlyIfItIsOne) {
-    const auto kept = [](const std::string& stored) { return WithoutResourceTrailer(AsBytes(stored)).size(); };
+    const auto kept = [](const std::string& stored) {
+        return WithoutResourceTrailer(AsBytes(stored)).size();
+    };
     EXPECT_EQ(kept("abc\0Xtv5\3\0\0\0"s), 3u);
     EXPECT_EQ(kept("abc\0Xtv@\3\0\0\0"s), 12u);
     EXPECT_EQ(kept("\0Xtv0"s), 5u);
@@ -47,7 +49,9 @@ TEST(ResourceTrailer, IsCutOnlyIfItIsOne) {
 
 class Loader : public RuntimeTest {
 protected:
-    static std::string Packed(std::string_view text) { return std::string(AsText(GzipBuffer(AsBytes(text)))); }
+    static std::string Packed(std::string_view text) {
+        return std::string(AsText(GzipBuffer(AsBytes(text))));
+    }
 
     TempFolder folder;
     ScopedValue<std::string> searchDir{g_MacroSearchDir, folder.Path()};
