@@ -1,3 +1,3 @@
 #include "dialogs/builtins.h"
 
-void RegisterDialogBuiltins() {}
+void RegisterDialogBuiltins() { RegisterValueDisplay(); }

@@ -3,3 +3,5 @@
 
 // Registers every topic of this folder.
 void RegisterDialogBuiltins();
+
+void RegisterValueDisplay();

@@ -10,6 +10,7 @@
 
 #include "interp/parse/keyword.h"
 #include "interp/run/context.h"
+#include "interp/run/display_flags.h"
 #include "interp/run/run_state.h"
 
 class Call;
@@ -41,12 +42,19 @@ struct Hooks {
     // is left behind the expression.
     Error (*printValue)(stmacrocontext& context, Cursor& cursor);
 
-    // Executes a text as the console does and gives what it would show. An error is stored, not
-    // reported.
-    std::string (*execToText)(std::string_view text, uint32_t displayFlags, Error& error);
+    // Executes a text as the console does and gives what it would show. The error of a command is
+    // stored, not reported.
+    std::string (*execToText)(std::string_view text, Flags<Display> flags, Error& error);
 
-    // Shows an expression's value in a box, in the form that the held Shift keys choose.
+    // The value of a console's line, which an open watch window shows too. The flags come back as
+    // the switches in the line have left them.
+    std::string (*showConsoleValue)(std::string_view expression, Flags<Display>& flags);
+
+    // Reports an expression's value at once, in the form that the held Shift keys choose.
     void (*showValueBox)(std::string_view expression);
+
+    // Appends a library's output to the Data window and the console.
+    void (*printToDataWindow)(std::string_view text);
 
     // Functions that the macro's text does not define. The name is `function`, `class.method` or
     // what ResolveKeyword made of an ExternFn declaration.

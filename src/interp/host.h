@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/flags.h"
 #include "platform/win32.h"
 
 // An editor window that shows a macro's source. Offsets count characters; lines count from 0.
@@ -61,6 +62,20 @@ private:
     std::weak_ptr<SourceEditor> editor_;
 };
 
+enum class DataWrite {
+    Append = 0x1,        // Otherwise the text replaces all that is there.
+    CaretAtStart = 0x2,  // Of the new text, which is scrolled into view.
+};
+DECLARE_FLAGS(DataWrite);
+
+enum class DataShow {
+    Activate,
+
+    // Raises the window without taking the keyboard from the running macro's editor or a console,
+    // and does nothing while such calls follow each other closely.
+    BesideWork,
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -101,7 +116,10 @@ public:
     virtual void CheckMenuCommand(int /*id*/, bool /*checked*/) {}
 
     virtual void AppendConsoleText(std::string_view) {}
-    virtual void PrintToDataWindow(std::string_view) {}
+
+    // Both open the Data window if need be.
+    virtual void WriteDataWindow(std::string_view, Flags<DataWrite>) {}
+    virtual void ShowDataWindow(DataShow) {}
 };
 
 // Set before the interpreter is initialised.

@@ -3,6 +3,7 @@
 #include "platform/win32.h"
 
 #include <cstring>
+#include <cwchar>
 
 bool IsReadable(const void* address, size_t size) { return !IsBadReadPtr(address, size); }
 
@@ -12,4 +13,10 @@ std::optional<std::string_view> ReadableText(const void* address, size_t maxLeng
     const auto* text = static_cast<const char*>(address);
     if (!text || IsBadStringPtrA(text, maxLength)) return std::nullopt;
     return std::string_view(text, strnlen(text, maxLength));
+}
+
+std::optional<std::wstring_view> ReadableWideText(const void* address, size_t maxLength) {
+    const auto* text = static_cast<const wchar_t*>(address);
+    if (!text || IsBadStringPtrW(text, maxLength)) return std::nullopt;
+    return std::wstring_view(text, wcsnlen(text, maxLength));
 }

@@ -14,3 +14,4 @@
 // The text at an address, up to its terminator or its first maxLength characters. Nothing when
 // unreadable memory comes before either.
 std::optional<std::string_view> ReadableText(const void* address, size_t maxLength);
+std::optional<std::wstring_view> ReadableWideText(const void* address, size_t maxLength);

@@ -2,7 +2,9 @@
 
 void RegisterServiceBuiltins() {
     RegisterAesBuiltins();
+    RegisterClipboardBuiltins();
     RegisterCompressionBuiltins();
+    RegisterConsoleBuiltins();
     RegisterCryptFileBuiltins();
     RegisterDigestBuiltins();
     RegisterOwnCipherBuiltins();

@@ -5,7 +5,9 @@
 void RegisterServiceBuiltins();
 
 void RegisterAesBuiltins();
+void RegisterClipboardBuiltins();
 void RegisterCompressionBuiltins();
+void RegisterConsoleBuiltins();
 void RegisterCryptFileBuiltins();
 void RegisterDigestBuiltins();
 void RegisterOwnCipherBuiltins();

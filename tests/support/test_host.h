@@ -83,7 +83,10 @@ public:
     SourceEditor* OpenEditor(std::string_view path) override;
     void UpdateEditStatus() override;
     void AppendConsoleText(std::string_view text) override { consoleText += text; }
-    void PrintToDataWindow(std::string_view text) override { dataText += text; }
+    void WriteDataWindow(std::string_view text, Flags<DataWrite> how) override {
+        if (!how.Has(DataWrite::Append)) dataText.clear();
+        dataText += text;
+    }
 
 private:
     HWND window_ = nullptr;

@@ -46,7 +46,8 @@ Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
     // The lowest bit of the options is the slot's, so the display takes the next in its place.
     const uint32_t displayFlags = (options.Bits() & kDisplayBits) | (options.Bits() >> 1 & 1);
     Error error = Error::None;
-    const std::string text = g_Hooks.execToText(line, displayFlags, error);
+    const std::string text =
+        g_Hooks.execToText(line, Flags<Display>::FromBits(displayFlags), error);
     const VarRef output = call.Variable(kOutput);
     if (!output || Failed(output.MakeBigString(text.size())) || Failed(output.SetText(text))) {
         SetStrResult(text);

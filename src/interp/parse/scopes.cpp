@@ -16,7 +16,7 @@ Flags<TableFlag> ConfiguredTableFlags() {
 
 // A Static variable is one of the macro's, with the number of its function in front of its name.
 std::string NumberedName(const stmacrocontext& context, std::string_view name) {
-    return std::to_string(context.labelIdBase + context.calls.back().label).append(name);
+    return std::to_string(StaticNumber(context)).append(name);
 }
 
 VarRef FindInCall(const stmacrocontext& context, std::string_view name) {

@@ -23,6 +23,11 @@ Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind ki
                       VarRef& variable);
 Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& variable);
 
+// The number that stands in front of the names of the current function's Static variables.
+inline uint32_t StaticNumber(const stmacrocontext& context) {
+    return context.labelIdBase + context.calls.back().label;
+}
+
 // The reverse of ReferenceWord. The variable need not exist.
 VarRef VariableOfWord(const stmacrocontext& context, uint32_t word);
 

@@ -115,14 +115,11 @@ Error ReadWideText(const MCVal& source, std::wstring& text) {
         text = static_cast<wchar_t>(RoundToInt(source.re));
         return Error::None;
     }
-    for (const char* at = source.IsScalar() ? AsAddress(source.re) : source.Text();;
-         at += sizeof(wchar_t)) {
-        if (!IsReadable(at, sizeof(wchar_t))) return Error::BadAddress;
-        const auto unit = LoadUnaligned<wchar_t>(at);
-        if (unit == 0) return Error::None;
-        if (text.size() == StrScratch::kCopyLimit) return Error::StringOverflow;
-        text += unit;
-    }
+    const auto wide = ReadableWideText(source.IsScalar() ? AsAddress(source.re) : source.Text(),
+                                       StrScratch::kCopyLimit + 1);
+    if (!wide) return Error::BadAddress;
+    text = *wide;
+    return text.size() > StrScratch::kCopyLimit ? Error::StringOverflow : Error::None;
 }
 
 // $> to UTF-16, $< from UTF-16, $^ to UTF-8, $~ to the system's code page.

@@ -36,7 +36,7 @@ Error ExecBlock(stmacrocontext& context, const std::string& block, Command* last
     Flags<Interp>& flags = context.eval->flags;
     const bool nested = flags.Has(Interp::CommandString);
     flags.Set(Interp::CommandString);
-    const Error error = ExecLine(context, statement.c_str(), last);
+    const Error error = (last ? ExecLineInScope : ExecLine)(context, statement.c_str(), last);
     flags.Set(Interp::CommandString, nested);
     return error;
 }

@@ -19,6 +19,7 @@
 // `last` receives the command that ran last. Whoever asks for it wants to show values, so a text
 // that begins with a function is then left for the caller to evaluate: the answer is
 // Error::UnknownCommand, and `last` is that function (kLastFunction for one that is not built in).
+// The result of a function further on lasts as long as the StatementScope that the caller has open.
 Error ExecCommandString(std::string_view text, Command* last = nullptr);
 
 // For the IDE's own commands and its command line: at most 150 characters.

@@ -1,0 +1,146 @@
+// Moves data of any format between the clipboard and a macro's memory.
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/scoped.h"
+#include "base/text.h"
+#include "interp/dispatch.h"
+#include "interp/run/status_cells.h"
+#include "platform/address_probe.h"
+#include "platform/handle.h"
+#include "platform/system_message.h"
+#include "services/builtins.h"
+
+namespace {
+
+constexpr double kClipboardBusy = -1;
+constexpr double kNoVector = -2;
+
+UINT HtmlFormat() {
+    static const UINT format = RegisterClipboardFormatA("HTML Format");
+    return format;
+}
+
+UINT RtfFormat() {
+    static const UINT format = RegisterClipboardFormatA("Rich Text Format");
+    return format;
+}
+
+// A name, a number, or one of our shorthands.
+UINT ClipboardFormatId(const Call& call, int k) {
+    enum Shorthand { kText = 0, kHtml = 20, kRtf = 21 };
+    if (call.IsText(k)) return RegisterClipboardFormatA(call.Text(k));
+    switch (call.Int(k)) {
+        case kText: return CF_TEXT;
+        case kHtml: return HtmlFormat();
+        case kRtf: return RtfFormat();
+        default: return call.UInt32(k);
+    }
+}
+
+bool IsTextFormat(UINT format) {
+    return format == CF_TEXT || format == CF_OEMTEXT || format == HtmlFormat() ||
+           format == RtfFormat();
+}
+
+// Another program may be holding it for a moment.
+bool OpenClipboardPatiently() {
+    constexpr int kTries = 10;
+    constexpr DWORD kPauseMilliseconds = 10;
+    DWORD error = 0;
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (OpenClipboard(nullptr)) return true;
+        error = GetLastError();
+        Sleep(kPauseMilliseconds);
+    }
+    g_OleError = AsOleError(error);
+    return false;
+}
+
+// `size` may count a terminator that the data lacks.
+Error StoreInVector(stvector*& holder, ByteView data, size_t size, ElemType type, bool isText) {
+    const size_t elementSize = VectElemSize(type);
+    RETURN_IF_FAILED(VectAlloc(holder, (size + elementSize - 1) / elementSize, type));
+    std::ranges::copy(data, holder->Data());
+    holder->Data()[holder->bytesUsed] = 0;
+    holder->flags.Clear(VectFlag::Matrix);
+    holder->flags.Set(VectFlag::BigString, isText);
+    holder->aux = 0;
+    holder->cols = isText ? StrLenLimit(holder->Data<char>(), size) : holder->count;
+    holder->rows = 1;
+    return Error::None;
+}
+
+double ReadIntoVector(stvector*& holder, UINT format, ElemType type, bool isText) {
+    if (!OpenClipboardPatiently()) return kClipboardBusy;
+    const ScopeExit close(CloseClipboard);
+    const HANDLE block = GetClipboardData(format);
+    const auto* bytes = static_cast<const uint8_t*>(block ? GlobalLock(block) : nullptr);
+    const ScopeExit unlock([&] {
+        if (bytes) GlobalUnlock(block);
+    });
+
+    ByteView data(bytes, bytes ? GlobalSize(block) : 0);
+    size_t size = data.size();
+    if (format == CF_TEXT && size > 0) {
+        data = data.first(StrLenLimit(AsText(data).data(), size));
+        size = data.size() + 1;
+    }
+    return Failed(StoreInVector(holder, data, size, type, isText)) ? kNoVector : size;
+}
+
+// ClipboardRead vector [, size [, format [, element type]]]
+Error ClipboardRead(Call& call) {
+    constexpr int32_t kAsText = -1, kTypeBits = 0x0F;
+    const UINT format = ClipboardFormatId(call, 2);
+    const int32_t wanted = call.Int(3);
+    const auto type = static_cast<ElemType>(wanted > 0 ? std::max(wanted & kTypeBits, 1) : 1);
+    const bool isText = wanted == kAsText || (wanted <= 0 && IsTextFormat(format));
+    call.SetNumber(1, ReadIntoVector(call.Holder(0), format, type, isText));
+    return Error::None;
+}
+
+// Without a count, a text with its terminator.
+std::optional<ByteView> BytesToWrite(const Call& call, UINT format) {
+    if (call.Int64(1) > 0) return call.ReadableBytes(0, call.Int64(1));
+    if (format == CF_UNICODETEXT) {
+        const auto text = ReadableWideText(call.Address(0), SIZE_MAX);
+        return text ? call.ReadableBytes(0, (text->size() + 1) * sizeof(wchar_t)) : std::nullopt;
+    }
+    const auto text = ReadableText(call.Address(0), SIZE_MAX);
+    return text ? call.ReadableBytes(0, text->size() + 1) : std::nullopt;
+}
+
+// ClipboardWrite address [, size [, format [, options]]]
+Error ClipboardWrite(Call& call) {
+    constexpr int32_t kKeepOtherFormats = 0x01;
+    const UINT format = ClipboardFormatId(call, 2);
+    const auto data = BytesToWrite(call, format);
+    if (!data) return Error::BadAddress;
+
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, data->size()));
+    if (!block) return Error::OutOfMemory;
+    uint8_t* end = std::ranges::copy(*data, static_cast<uint8_t*>(GlobalLock(block.Get()))).out;
+    if (IsTextFormat(format)) end[-1] = 0;
+    GlobalUnlock(block.Get());
+
+    if (!OpenClipboardPatiently()) return Error::None;
+    const ScopeExit close(CloseClipboard);
+    if (!(call.Int(3) & kKeepOtherFormats)) EmptyClipboard();
+    if (SetClipboardData(format, block.Get())) {
+        static_cast<void>(block.Release());  // It belongs to Windows now.
+    } else {
+        g_OleError = AsOleError(GetLastError());
+    }
+    return Error::None;
+}
+
+constexpr Builtin kClipboardBuiltins[] = {
+    {Command::ClipboardRead, ClipboardRead},
+    {Command::ClipboardWrite, ClipboardWrite},
+};
+
+}  // namespace
+
+void RegisterClipboardBuiltins() { RegisterBuiltins(kClipboardBuiltins); }
