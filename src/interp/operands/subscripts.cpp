@@ -180,18 +180,19 @@ private:
         return rounded.Fits() ? Error::None : Error::IntegerOverflow;
     }
 
-    // Keeps a copy in doubles, unless the array does for a number.
+    // Keeps the index as doubles in the pool, unless the array does for a number.
     Error TakeArrayIndex(MCVal& value) {
         if (value.Text() || !value.Vector()) return Error::WrongParameterType;
         const bool isList = value.Vector()->elemType == ElemType::Int32;
         if (!value.IsArray() && !isList) RETURN_IF_FAILED(ObjectToNumber(context_, value));
         if (value.IsScalar() || value.IsHn()) return Error::None;
 
-        const stvector& index = *value.Vector();
+        stvector& index = *value.Vector();
         if (index.IsComplex()) return Error::SizesDontFit;
-        arrayIndex_ = context_.eval->pool.Take(ElemType::Double, index.count);
+        const bool canBeTaken = value.IsArray() && !value.borrowed && HoldsDoubles(index.elemType);
+        arrayIndex_ = canBeTaken ? &index : context_.eval->pool.Take(ElemType::Double, index.count);
         if (!arrayIndex_) return Error::CannotCreateVector;
-        ConvertElements(*arrayIndex_, 0, index, index.count);
+        if (!canBeTaken) ConvertElements(*arrayIndex_, 0, index, index.count);
         arrayIndex_->flags = isList ? Flags(VectFlag::IndexList)
                                     : index.flags & (VectFlag::IndexList | VectFlag::Logical);
         value = {};
