@@ -23,3 +23,7 @@ picture = "P = Matrix(600, 600, 2 / 600 + 0.4i / 600, 0x12) - 0.4"
 report("Fractal of 600 x 600 points on 8 threads",
        macro_time(picture, "F = Fractal(P, 0, 2, 500, 2, 0x1000)"),
        "1 thread", macro_time(picture, "F = Fractal(P, 0, 2, 500)"), 0.25)
+
+growing = "v = Vector(0, 8)\nLoop {}\nv &= 1\nEndLoop"
+report("Append, 100000 numbers to one vector", macro_time("", growing.format(100_000)),
+       "100 x 1000", macro_time("", f"Loop 100\n{growing.format(1000)}\nEndLoop"))

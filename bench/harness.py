@@ -38,7 +38,7 @@ def report(work, ours, peer_name, peer, at_most=None):
           flush=True)
 
 
-def macro_time(setup, work, repeats=5):
+def macro_time(setup, work, repeats=10):
     """The seconds that Quodrex takes for the lines `work`, without starting and `setup`."""
     def run(passes):
         with tempfile.TemporaryDirectory() as folder:
