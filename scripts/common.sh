@@ -38,7 +38,10 @@ start_display() {
 # started here, away from our output, because they keep every pipe they inherit open.
 start_wine() {
     [ -d "$WINEPREFIX" ] || say "Preparing Wine (once, about 15 seconds)"
-    mkdir -p "$WINEPREFIX"
+    # Debian's Wine does not find its own fonts, and would draw letters on the caption buttons.
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    mkdir -p "$fonts"
+    cp -u /usr/share/wine/fonts/{marlett,tahoma,tahomabd}.ttf "$fonts" 2>/dev/null || true
     if wineserver --persistent &>/dev/null; then
         wine_started=1
         wine wineboot &>/dev/null

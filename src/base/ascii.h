@@ -18,6 +18,12 @@ constexpr char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' +
 constexpr bool IsHexDigit(char c) { return IsDigit(c) || (ToLower(c) >= 'a' && ToLower(c) <= 'f'); }
 constexpr int HexDigitValue(char c) { return IsDigit(c) ? c - '0' : ToLower(c) - 'a' + 10; }
 
+constexpr std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);

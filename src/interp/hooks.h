@@ -88,7 +88,13 @@ struct Hooks {
     void (*showWatchWindow)(std::string_view expression);
     void (*showHelp)(std::string_view word);
     void (*findBlockStart)(int caretOffset);
+
+    // Gets the parameters of WM_PLOT_CURSOR.
+    void (*showPlotCursor)(WPARAM wParam, LPARAM lParam);
 };
+
+// With this a plot window tells the main window which point is under the mouse.
+constexpr UINT WM_PLOT_CURSOR = 31030;
 
 inline Hooks g_Hooks{};
 

@@ -42,11 +42,15 @@ public:
     // This text of the editor is about to be run.
     virtual void AutoSaveMacro(std::string_view /*text*/) {}
 
+protected:
+    // For an editor that outlives its window.
+    void ExpireReferences() { self_.reset(); }
+
 private:
     friend class EditorRef;
 
     // Owns nothing: it is only there to expire with the editor.
-    const std::shared_ptr<SourceEditor> self_{this, [](SourceEditor*) {}};
+    std::shared_ptr<SourceEditor> self_{this, [](SourceEditor*) {}};
 };
 
 // Remembers an editor, and turns null when that is closed.
@@ -84,6 +88,9 @@ public:
     virtual bool IsIde() const { return false; }
     virtual HWND MainWindow() const { return GetDesktopWindow(); }
 
+    // The owner of a macro's dialogs and plot windows. Null for the desktop.
+    virtual HWND ParentWindow() const { return nullptr; }
+
     // Whether run commands are posted to this window: the main one, or the active editor's frame.
     virtual bool IsCommandWindow(HWND window) const { return window == MainWindow(); }
 
@@ -102,6 +109,9 @@ public:
     virtual SourceEditor* FindEditor(std::string_view /*path*/) { return nullptr; }
     virtual SourceEditor* OpenEditor(std::string_view /*path*/) { return nullptr; }
 
+    // Like OpenEditor, but an open editor reads its file again.
+    virtual SourceEditor* LoadEditor(std::string_view path) { return OpenEditor(path); }
+
     // Editor windows are numbered from 1, and 0 means the current one.
     virtual int CurrentEditWindowNumber() { return 0; }
     virtual HWND GetEditWindowHandle(int /*number*/) { return nullptr; }
@@ -109,12 +119,10 @@ public:
         return {};
     }
 
-    // The run has started, paused, gone on or ended: titles and menus may want to show it.
+    // The run has started, paused, gone on or ended: titles may want to show it.
     virtual void UpdateEditStatus() {}
 
-    // Shows in the menu whether the option of this run command is on.
-    virtual void CheckMenuCommand(int /*id*/, bool /*checked*/) {}
-
+    virtual void OpenConsoleWindow() {}
     virtual void AppendConsoleText(std::string_view) {}
 
     // Both open the Data window if need be.

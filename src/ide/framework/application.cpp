@@ -23,6 +23,8 @@ void ReportFileProblem(FileProblem problem, const std::string& path) {
     g_Application->DoMessageBox(Describe(problem) + ("\n\n" + path));
 }
 
+}  // namespace
+
 std::string FullPathOf(std::string_view name) {
     if (name.size() >= 2 && name.starts_with('"') && name.ends_with('"')) {
         name = name.substr(1, name.size() - 2);
@@ -32,8 +34,6 @@ std::string FullPathOf(std::string_view name) {
     full.resize(GetFullPathNameA(given.c_str(), full.size(), full.data(), nullptr));
     return full.empty() ? given : full;
 }
-
-}  // namespace
 
 CWinApp::CWinApp(std::string name) : name_(std::move(name)) {
     g_Application = this;
@@ -142,6 +142,8 @@ void CWinApp::ProcessWndProcException(const std::exception& exception) {
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&exception);
     DoMessageBox(outOfMemory ? "Out of memory." : exception.what(), MB_ICONSTOP);
 }
+
+void CWinApp::ProcessFault() { DoMessageBox("The command failed.", MB_ICONSTOP); }
 
 void CWinApp::DoWaitCursor(bool show) {
     if (show && waitDepth_++ == 0) cursorBeforeWait_ = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

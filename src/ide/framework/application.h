@@ -17,6 +17,9 @@
 
 class CMDIFrameWnd;
 
+// Without the quotes around it, if it has any, and counted from the current folder.
+std::string FullPathOf(std::string_view name);
+
 class CWinApp : public CCmdTarget {
 public:
     // The name is the caption of message boxes.
@@ -46,6 +49,9 @@ public:
 
     virtual int DoMessageBox(const std::string& text, UINT style = MB_ICONEXCLAMATION);
     virtual void ProcessWndProcException(const std::exception& exception);
+
+    // A handler has crashed, and has been dropped without its destructors.
+    virtual void ProcessFault();
 
     // Calls nest.
     void DoWaitCursor(bool show);

@@ -1,6 +1,30 @@
 #include "ide/framework/dialog.h"
 
+#include <algorithm>
+
 #include "ide/framework/application.h"
+#include "platform/painting.h"
+
+namespace {
+
+// As far as the owner's monitor allows.
+void CentreOnOwner(HWND dialog) {
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    MONITORINFO monitor{.cbSize = sizeof monitor};
+    GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& room = monitor.rcWork;
+    RECT around = room, own{};
+    if (!IsIconic(owner)) GetWindowRect(owner, &around);
+    GetWindowRect(dialog, &own);
+    const LONG x =
+        std::min(around.left + (Width(around) - Width(own)) / 2, room.right - Width(own));
+    const LONG y =
+        std::min(around.top + (Height(around) - Height(own)) / 2, room.bottom - Height(own));
+    SetWindowPos(dialog, nullptr, std::max(x, room.left), std::max(y, room.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
 
 CDialog::CDialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {
     Map(this).Command(IDOK, &CDialog::OnOK).Command(IDCANCEL, &CDialog::OnCancel);
@@ -40,6 +64,7 @@ void CDialog::EndDialog(int result) {
 INT_PTR CALLBACK CDialog::DialogProcedure(HWND window, UINT message, WPARAM, LPARAM self) {
     if (message != WM_INITDIALOG) return FALSE;
     auto* const dialog = reinterpret_cast<CDialog*>(self);
+    CentreOnOwner(window);
     return dialog->Attach(window) && dialog->OnInitDialog();
 }
 

@@ -110,6 +110,7 @@ void CMDIChildWnd::OnSetFocus(const WindowMessage& message) {
 
 void CMDIChildWnd::OnActivate(const WindowMessage& message) {
     Default(message);
+    if (reinterpret_cast<HWND>(message.lParam) == Handle()) OnActivated();
     OnUpdateFrameTitle();
 }
 

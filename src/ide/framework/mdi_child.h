@@ -31,6 +31,7 @@ public:
 
 protected:
     virtual std::string FrameTitle() const { return DocumentTitle(); }
+    virtual void OnActivated() {}
     void PostNcDestroy() override;
 
 private:

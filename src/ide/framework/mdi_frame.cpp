@@ -12,6 +12,7 @@
 namespace {
 
 constexpr WORD kMenuClosed = 0xFFFF;
+constexpr UINT_PTR kBarTimer = 1;
 
 // The popup that arranges the windows also lists them.
 HMENU FindWindowMenu(HMENU bar) {
@@ -45,6 +46,7 @@ CMDIFrameWnd::CMDIFrameWnd() {
         .Message(WM_CLOSE, &CMDIFrameWnd::OnClose)
         .Message(WM_QUERYENDSESSION,
                  [] { return CWinApp::Instance().DocTemplate().SaveAllModified(); })
+        .Message(WM_TIMER, &CMDIFrameWnd::OnTimer)
         .Message(WM_SIZE, &CMDIFrameWnd::RecalcLayout)
         .Message(WM_INITMENUPOPUP, &CMDIFrameWnd::OnInitMenuPopup)
         .Message(WM_MENUSELECT, &CMDIFrameWnd::OnMenuSelect)
@@ -99,6 +101,7 @@ bool CMDIFrameWnd::OnCreate() {
 void CMDIFrameWnd::OnClose() {
     CMultiDocTemplate& documents = CWinApp::Instance().DocTemplate();
     if (!documents.SaveAllModified()) return;
+    OnClosing();
     ShowWindow(Handle(), SW_HIDE);
     documents.CloseAllDocuments();
     Destroy();
@@ -148,6 +151,21 @@ void CMDIFrameWnd::OnUpdateFrameTitle() {
 void CMDIFrameWnd::UpdateBars() {
     toolBar_.Update(*this);
     statusBar_.UpdateLockPanes();
+}
+
+void CMDIFrameWnd::UpdateBarsAfter(const MSG& message) {
+    constexpr UINT kDelayMs = 100;
+    const bool isInput = IsKeyMessage(message) || message.message == WM_COMMAND ||
+                         (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+    if (isInput && !std::exchange(barsAreStale_, true))
+        SetTimer(Handle(), kBarTimer, kDelayMs, nullptr);
+}
+
+void CMDIFrameWnd::OnTimer(const WindowMessage& message) {
+    if (message.wParam != kBarTimer) return;
+    KillTimer(Handle(), kBarTimer);
+    barsAreStale_ = false;
+    UpdateBars();
 }
 
 void CMDIFrameWnd::RecalcLayout() {

@@ -23,8 +23,11 @@ public:
     void SetTitle(std::string title);
     void OnUpdateFrameTitle();
 
-    // The application's loop does this when it is idle. Other message pumps may do the same.
+    // The application's loop does this when it is idle.
     void UpdateBars();
+
+    // For a pump that is never idle: does the same a moment after a message that calls for it.
+    void UpdateBarsAfter(const MSG& message);
 
     bool OnCmdMsg(const RoutedCommand& command) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -35,8 +38,8 @@ protected:
     void PostNcDestroy() override;
     LRESULT Default(const WindowMessage& message) override;
 
-    // Asks about every modified document, and ends the program unless the user cancels.
-    virtual void OnClose();
+    // The user has agreed to end the program. The documents are still open.
+    virtual void OnClosing() {}
 
     CToolBar toolBar_;
     CStatusBar statusBar_;
@@ -45,6 +48,8 @@ private:
     void MapBar(UINT command, CControlBar& bar);
     void MapArrangement(UINT command, UINT message, WPARAM how);
     void RecalcLayout();
+    void OnClose();
+    void OnTimer(const WindowMessage& message);
     void OnInitMenuPopup(const WindowMessage& message);
     void OnMenuSelect(const WindowMessage& message);
     LRESULT OnNotify(const WindowMessage& message);
@@ -54,6 +59,7 @@ private:
     std::string shownTitle_;
     HWND client_ = nullptr;
     HACCEL accelerators_ = nullptr;
+    bool barsAreStale_ = false;
 };
 
 // Registers, once, a class for frames with the icon of this id. Answers its name.

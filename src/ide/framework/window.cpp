@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ide/framework/application.h"
+#include "platform/exception_guard.h"
 
 namespace {
 
@@ -77,12 +78,16 @@ LRESULT CWnd::Default(const WindowMessage& message) {
 LRESULT CALLBACK CWnd::Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
     CWnd* const self = FromHandle(window);
     if (!self) return DefWindowProcA(window, id, wParam, lParam);
-    try {
-        return self->Dispatch({id, wParam, lParam});
-    } catch (const std::exception& exception) {
-        CWinApp::Instance().ProcessWndProcException(exception);
-        return 0;
-    }
+    LRESULT result = 0;
+    const auto fault = RunGuarded([&] {
+        try {
+            result = self->Dispatch({id, wParam, lParam});
+        } catch (const std::exception& exception) {
+            CWinApp::Instance().ProcessWndProcException(exception);
+        }
+    });
+    if (fault) CWinApp::Instance().ProcessFault();
+    return result;
 }
 
 LRESULT CWnd::Dispatch(const WindowMessage& message) {

@@ -27,7 +27,7 @@ Error RunOtherMacro(Call& call) {
 // LoadMacro name [, flags]
 Error LoadMacro(Call& call) {
     const auto path = MakeFullPath(g_MacroSearchDir, call.Text(0), "mac");
-    if (path && !call.context.flags.Has(ContextFlag::ThreadCopy)) g_Host->OpenEditor(*path);
+    if (path && !call.context.flags.Has(ContextFlag::ThreadCopy)) g_Host->LoadEditor(*path);
     return Error::None;
 }
 

@@ -158,7 +158,9 @@ Error EnterMacro(stmacrocontext& context, std::shared_ptr<MacroText> text) {
 }
 
 void AbandonRun() {
-    // The scopes that would have put these back are gone.
+    // The scopes that would have put these back are gone. The lock refuses all but its owner.
+    while (pthread_mutex_unlock(g_NameTableLock.native_handle()) == 0) {
+    }
     g_Evaluator.statement = nullptr;
     g_Evaluator.errorStmt = "";
     g_Evaluator.flags = {};

@@ -99,20 +99,28 @@ bool CDocument::OnOpenDocument(const std::string& path) {
 // A macro may have closed the windows, and the text with them, while a dialog was open.
 bool CDocument::OnSaveDocument(const std::string& path) {
     CArchive archive{.storing = true};
-    const bool stored = !views_.empty() && Serialize(archive);
-    if (const auto problem =
-            stored ? WriteSafely(path, archive.content) : FileProblem::CannotWrite) {
-        g_FileFeedback.report(*problem, path);
+    if (views_.empty() || !Serialize(archive)) {
+        g_FileFeedback.report(FileProblem::CannotWrite, path);
         return false;
     }
+    if (!WriteContent(path, archive.content)) return false;
     SetModifiedFlag(false);
     return true;
 }
 
+bool CDocument::WriteContent(const std::string& path, const std::string& content) {
+    const auto problem = WriteSafely(path, content);
+    if (problem) g_FileFeedback.report(*problem, path);
+    return !problem;
+}
+
+std::optional<std::string> CDocument::AskUnlessGiven(const std::string& path) const {
+    if (!path.empty()) return path;
+    return CWinApp::Instance().DoPromptFileName(FileDialogMode::Save, ProposedFileName());
+}
+
 bool CDocument::DoSave(const std::string& path) {
-    const auto target = path.empty() ? CWinApp::Instance().DoPromptFileName(FileDialogMode::Save,
-                                                                            ProposedFileName())
-                                     : path;
+    const auto target = AskUnlessGiven(path);
     if (!target || !OnSaveDocument(*target)) return false;
     SetPathName(*target, true);
     return true;

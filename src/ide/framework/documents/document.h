@@ -4,6 +4,7 @@
 // last view.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,17 @@ protected:
     // False refuses the content, or the saving.
     virtual bool Serialize(CArchive& archive) = 0;
 
-    // What Save As offers.
-    std::string ProposedFileName() const;
+    // The path itself, or for an empty one the user's choice. Nothing if the user cancels.
+    std::optional<std::string> AskUnlessGiven(const std::string& path) const;
+
+    // As safely as OnSaveDocument, and reports its failure.
+    static bool WriteContent(const std::string& path, const std::string& content);
 
 private:
     friend class CCtrlView;
     friend class CMultiDocTemplate;
 
+    std::string ProposedFileName() const;
     bool DoFileSave();
     void RemoveView(CCtrlView& view);
     void UpdateFrameTitles() const;

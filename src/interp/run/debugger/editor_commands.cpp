@@ -26,20 +26,20 @@ struct CaretLine {
     size_t column;
 };
 
-// A '!' belongs to the word, so that system variables are taken whole.
-std::string WordAtCaret(const CaretLine& line) {
+Word WordOf(const CaretLine& line) {
     size_t first = line.column;
     while (first > 0 && (IsIdentifierChar(line.text[first - 1]) || line.text[first - 1] == '!')) {
         --first;
     }
     size_t end = line.column + (line.text[line.column] == '!');
     end += IdentifierAt(line.text.c_str() + end).size();
-    return line.text.substr(first, end - first);
+    return {line.text.substr(first, end - first),
+            {line.start + static_cast<int>(first), line.start + static_cast<int>(end)}};
 }
 
 std::string SelectedText(const CaretLine& line) {
     const size_t length = line.selection.end - line.selection.start;
-    if (length == 0) return WordAtCaret(line);
+    if (length == 0) return WordOf(line).text;
     return length <= kMaxSelection ? line.text.substr(line.column, length) : "";
 }
 
@@ -68,6 +68,8 @@ void UseSelection(RunCommand command, const std::string& text) {
 }
 
 }  // namespace
+
+Word WordAtCaret(const SourceEditor& editor) { return WordOf(CaretLine(editor)); }
 
 void DispatchEditorCommand(RunCommand command, SourceEditor& editor) {
     const CaretLine line(editor);

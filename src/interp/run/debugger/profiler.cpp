@@ -116,6 +116,6 @@ void WriteProfilerReport(const stmacrocontext& context) {
 
     const std::string path = GetProgramPath("ProfilerList.txt");
     if (CFileDoc().SaveFile(path, AsBytes(ComposeReport(*context.text, cells)))) {
-        g_Host->OpenEditor(path);
+        g_Host->LoadEditor(path);
     }
 }

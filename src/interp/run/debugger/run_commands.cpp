@@ -164,12 +164,11 @@ void ToggleTrace() {
     const TraceMode marking = g_StopDisabled ? TraceMode::MarkSkippedLines : TraceMode::MarkLines;
     const TraceMode on = g_ProfilerOn ? marking : TraceMode::Follow;
     g_TraceMode = g_TraceMode == TraceMode::Off ? on : TraceMode::Off;
-    g_Host->CheckMenuCommand(static_cast<int>(RunCommand::Trace), g_TraceMode != TraceMode::Off);
 }
 
-void Toggle(bool& option, RunCommand command) {
-    option = !option;
-    g_Host->CheckMenuCommand(static_cast<int>(command), option);
+void ToggleProfiler() {
+    StartProfilerClock();
+    g_ProfilerOn = !g_ProfilerOn;
 }
 
 }  // namespace
@@ -184,8 +183,8 @@ void DispatchRunCommand(RunCommand command, LPARAM lParam) {
         case RunCommand::StepOut: return StepOut();
         case RunCommand::RunToCursor: return RunToCursor();
         case RunCommand::Trace: return ToggleTrace();
-        case RunCommand::DisableStop: return Toggle(g_StopDisabled, command);
-        case RunCommand::Profiler: StartProfilerClock(); return Toggle(g_ProfilerOn, command);
+        case RunCommand::DisableStop: g_StopDisabled = !g_StopDisabled; return;
+        case RunCommand::Profiler: return ToggleProfiler();
         case RunCommand::Continue: return Continue();
         case RunCommand::WatchWindow:
             if (g_Hooks.showWatchWindow) g_Hooks.showWatchWindow({});

@@ -1,0 +1,119 @@
+#include "ide/app.h"
+
+#include "dialogs/all_builtins.h"
+#include "ide/crash_recovery.h"
+#include "ide/framework/dialog.h"
+#include "ide/last_folder.h"
+#include "ide/main_frame.h"
+#include "ide/menus/user_menus.h"
+#include "ide/options.h"
+#include "ide/resource_ids.h"
+#include "ide/window_positions.h"
+#include "ide/windows/child_frame.h"
+#include "ide/windows/edit_window.h"
+#include "ide/windows/pad_doc.h"
+#include "ide/windows/session.h"
+#include "interp/hooks.h"
+#include "interp/run/command_string.h"
+#include "interp/run/error_report.h"
+#include "interp/run/lifecycle.h"
+#include "platform/exception_guard.h"
+#include "platform/files/program_folders.h"
+
+#include <ole2.h>
+
+namespace {
+
+constexpr size_t kRecentFileCount = 20;
+
+}  // namespace
+
+CApp::CApp() : CWinApp("Quodra") {
+    Map(this)
+        .Command(IDM_ABOUT, [] { CDialog(IDD_ABOUT).DoModal(); })
+        .Command(IDM_NEW_DOCUMENT, [this] { DocTemplate().OpenDocumentFile(); });
+}
+
+bool CApp::InitInstance() {
+    SettleProgramFolders();
+    g_Host = &host_;
+    // The editors colour the names in the language tables.
+    if (const Error error = LoadLanguageTables(); Failed(error)) {
+        DoMessageBox(ErrorMessage(error));
+        return false;
+    }
+    LoadEditingControl();
+    if (FAILED(OleInitialize(nullptr))) {
+        DoMessageBox("OLE_INIT_FAILED");
+        return false;
+    }
+    LoadStdProfileSettings(kRecentFileCount);
+    AddDocTemplate(CMultiDocTemplate::Make<CPadDoc, CChildFrame, CEditWnd>(IDR_MAIN));
+    if (!(new CMainFrame)->LoadFrame(IDR_MAIN)) return false;
+    ReopenWindowList();
+    ShowWindow(MainWindow(), ShowCommand());
+    SetupUserMenus(MainWindow());
+    UpdateWindow(MainWindow());
+    return true;
+}
+
+int CApp::Run() {
+    if (const Error error = InitInterpreter(); Failed(error)) {
+        DoMessageBox(ErrorMessage(error));
+        return EXIT_FAILURE;
+    }
+    RegisterAllBuiltins();
+    ReadOptions();
+    ReportDamagedSettings();
+    StartCommandLineMacro();
+
+    int exitCode = EXIT_SUCCESS;
+    while (RunGuarded([&] { exitCode = CWinApp::Run(); })) NoteCrash();
+
+    // Whatever the libraries of a macro do when they are released, the settings are safe by then.
+    WriteWindowPositions();
+    WriteOptions();
+    RunGuarded(ShutdownInterpreter);
+    OleUninitialize();
+    return exitCode;
+}
+
+void CApp::StartCommandLineMacro() {
+    const std::string line = CommandLine().substr(0, CommandLine().find_last_not_of(' ') + 1);
+    if (line.empty()) return;
+    const std::string quoted = line.starts_with('"') ? line : '"' + line + '"';
+    const CDocument* const opened = g_Options.loadMacro ? OpenDocumentFile(quoted) : nullptr;
+    if (!g_Options.executeMacro || (g_Options.loadMacro && !opened)) return;
+
+    // The interpreter would look for a relative name beside the program, and run another file.
+    const std::string name = opened ? '"' + opened->GetPathName() + '"' : quoted;
+    (void)ExecCommandLine("Startmacro " + name, true);
+}
+
+bool CApp::PreTranslateMessage(MSG& message) {
+    RecoverFromCrash();
+    return TranslateHotkey(message) || CWinApp::PreTranslateMessage(message) ||
+           (g_Hooks.filterDialogMessage && g_Hooks.filterDialogMessage(message));
+}
+
+bool CApp::OnIdle(int count) {
+    RecoverFromCrash();
+    ReportDamagedSettings();
+    return CWinApp::OnIdle(count);
+}
+
+void CApp::ProcessFault() { NoteCrash(); }
+
+std::optional<std::string> CApp::DoPromptFileName(FileDialogMode mode,
+                                                  const std::string& proposal) {
+    const auto path = PromptForFile(
+        {.mode = mode,
+         .owner = MainWindow(),
+         .proposal = proposal,
+         .extension = "mac",
+         .filter =
+             "Macros (*.mac)|*.mac|Text Files (*.txt, *.ini)|*.txt;*.ini|All Files (*.*)|*.*|",
+         .folder = g_LastFolder});
+    if (path) RememberFileFolder(*path);
+    return path;
+}

@@ -1,0 +1,69 @@
+#include "ide/ide_host.h"
+
+#include "ide/framework/application.h"
+#include "ide/framework/mdi_frame.h"
+#include "ide/menus/user_menus.h"
+#include "ide/options.h"
+#include "ide/windows/child_frame.h"
+#include "ide/windows/console.h"
+#include "ide/windows/data_window.h"
+#include "ide/windows/edit_window.h"
+#include "ide/windows/pad_doc.h"
+#include "ide/windows/text_windows.h"
+#include "ide/windows/window_table.h"
+
+HWND IdeHost::MainWindow() const { return CWinApp::Instance().MainWindow(); }
+
+HWND IdeHost::ParentWindow() const { return g_Options.onDesktop ? nullptr : MainWindow(); }
+
+bool IdeHost::IsCommandWindow(HWND window) const {
+    const CEditWnd* const current = CurrentEditWindow();
+    return window == MainWindow() || (current && window == current->GetParentFrame()->Handle());
+}
+
+// The application is never idle during a run, not even one that has paused at its end.
+bool IdeHost::PreTranslateMessage(MSG& message) {
+    CWinApp& app = CWinApp::Instance();
+    if (app.MainFrame()) app.MainFrame()->UpdateBarsAfter(message);
+    return TranslateHotkey(message) || app.CWinApp::PreTranslateMessage(message);
+}
+
+SourceEditor* IdeHost::ActiveEditor() { return CurrentEditWindow(); }
+
+SourceEditor* IdeHost::FindEditor(std::string_view path) { return FindTextWindow(path); }
+
+// A macro from a resource or from a closed, unsaved window has a name and yet no file.
+SourceEditor* IdeHost::OpenEditor(std::string_view path) {
+    return CanOpenTextWindow(path) ? OpenTextWindow(path) : nullptr;
+}
+
+SourceEditor* IdeHost::LoadEditor(std::string_view path) { return ReloadTextWindow(path); }
+
+int IdeHost::CurrentEditWindowNumber() {
+    const CEditWnd* const current = CurrentEditWindow();
+    return current ? current->Frame().Number() : 0;
+}
+
+HWND IdeHost::GetEditWindowHandle(int number) {
+    const CEditWnd* const window = EditWindowOfNumber(number);
+    return window ? window->Handle() : nullptr;
+}
+
+std::string IdeHost::GetEditWindowName(int number, bool fullPath, bool activate) {
+    CEditWnd* const window = number == 0 ? CurrentEditWindow() : EditWindowOfNumber(number);
+    if (!window) return {};
+    if (activate) window->Activate(true);
+    return fullPath ? window->Document().GetPathName() : window->Document().GetTitle();
+}
+
+void IdeHost::UpdateEditStatus() { ::UpdateEditStatus(); }
+
+void IdeHost::OpenConsoleWindow() { ::OpenConsoleWindow(); }
+
+void IdeHost::AppendConsoleText(std::string_view text) { ::AppendConsoleText(text); }
+
+void IdeHost::WriteDataWindow(std::string_view text, Flags<DataWrite> how) {
+    ::WriteDataWindow(text, how);
+}
+
+void IdeHost::ShowDataWindow(DataShow how) { ::ShowDataWindow(how); }

@@ -1,0 +1,24 @@
+#include "ide/input_dialog.h"
+
+#include "ide/resource_ids.h"
+
+CInputDialog::CInputDialog(std::string caption, std::string prompt, std::string& text,
+                           size_t maxLength)
+    : CDialog(IDD_INPUT),
+      caption_(std::move(caption)),
+      prompt_(std::move(prompt)),
+      text_(text),
+      maxLength_(maxLength) {}
+
+bool CInputDialog::OnInitDialog() {
+    SetText(caption_);
+    SetItemText(IDC_INPUT_PROMPT, prompt_);
+    SetItemText(IDC_INPUT_TEXT, text_);
+    SendMessageA(Item(IDC_INPUT_TEXT), EM_LIMITTEXT, maxLength_, 0);
+    return true;
+}
+
+void CInputDialog::OnOK() {
+    text_ = ItemText(IDC_INPUT_TEXT).substr(0, maxLength_);
+    CDialog::OnOK();
+}

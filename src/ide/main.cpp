@@ -1,0 +1,6 @@
+#include "ide/app.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, char* commandLine, int showCommand) {
+    static CApp theApp;
+    return theApp.Main(commandLine, showCommand);
+}
