@@ -7,5 +7,6 @@ void RegisterServiceBuiltins() {
     RegisterConsoleBuiltins();
     RegisterCryptFileBuiltins();
     RegisterDigestBuiltins();
+    RegisterFileAccessBuiltins();
     RegisterOwnCipherBuiltins();
 }

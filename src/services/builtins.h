@@ -10,4 +10,5 @@ void RegisterCompressionBuiltins();
 void RegisterConsoleBuiltins();
 void RegisterCryptFileBuiltins();
 void RegisterDigestBuiltins();
+void RegisterFileAccessBuiltins();
 void RegisterOwnCipherBuiltins();

@@ -13,10 +13,11 @@ DWORD NextTransferSize(size_t remaining) { return std::min(remaining, kMaxTransf
 
 }  // namespace
 
-bool CFile::Open(const std::string& path, Access access, Share share, Creation creation) {
+bool CFile::Open(const std::string& path, Access access, Share share, Creation creation,
+                 DWORD attributes) {
     handle_.Reset();
     handle_ = OpenNamedFile(path, static_cast<DWORD>(access), static_cast<DWORD>(share),
-                            static_cast<DWORD>(creation));
+                            static_cast<DWORD>(creation), attributes);
     return static_cast<bool>(handle_);
 }
 
@@ -28,6 +29,11 @@ std::optional<uint64_t> CFile::GetLength() const {
     return length.QuadPart;
 }
 
+uint64_t CFile::Position() const {
+    LARGE_INTEGER position;
+    return SetFilePointerEx(handle_.Get(), {}, &position, FILE_CURRENT) ? position.QuadPart : 0;
+}
+
 bool CFile::Seek(uint64_t position) {
     const LARGE_INTEGER distance = {.QuadPart = static_cast<int64_t>(position)};
     return SetFilePointerEx(handle_.Get(), distance, nullptr, FILE_BEGIN);
@@ -36,28 +42,39 @@ bool CFile::Seek(uint64_t position) {
 bool CFile::SetLength(uint64_t length) { return Seek(length) && SetEndOfFile(handle_.Get()); }
 
 std::optional<size_t> CFile::Read(ByteSpan buffer) {
-    ByteSpan rest = buffer;
-    while (!rest.empty()) {
-        DWORD count = 0;
-        if (!ReadFile(handle_.Get(), rest.data(), NextTransferSize(rest.size()), &count, nullptr)) {
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        rest = rest.subspan(count);
+    size_t total = 0;
+    while (total < buffer.size()) {
+        const auto count = ReadAvailable(buffer.subspan(total));
+        if (!count) return std::nullopt;
+        if (*count == 0) break;
+        total += *count;
     }
-    return buffer.size() - rest.size();
+    return total;
 }
 
-bool CFile::Write(ByteView bytes) {
-    while (!bytes.empty()) {
-        const DWORD wanted = NextTransferSize(bytes.size());
+std::optional<size_t> CFile::ReadAvailable(ByteSpan buffer) {
+    size_t total = 0;
+    while (total < buffer.size()) {
+        const DWORD wanted = NextTransferSize(buffer.size() - total);
         DWORD count = 0;
-        if (!WriteFile(handle_.Get(), bytes.data(), wanted, &count, nullptr)) return false;
-        if (count != wanted) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-        bytes = bytes.subspan(count);
+        if (!ReadFile(handle_.Get(), &buffer[total], wanted, &count, nullptr)) return std::nullopt;
+        total += count;
+        if (count < wanted) break;
     }
-    return true;
+    return total;
+}
+
+size_t CFile::WriteWhatFits(ByteView bytes) {
+    size_t total = 0;
+    while (total < bytes.size()) {
+        const DWORD wanted = NextTransferSize(bytes.size() - total);
+        DWORD count = 0;
+        if (!WriteFile(handle_.Get(), &bytes[total], wanted, &count, nullptr)) break;
+        total += count;
+        if (count < wanted) {
+            SetLastError(ERROR_DISK_FULL);
+            break;
+        }
+    }
+    return total;
 }

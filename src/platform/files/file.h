@@ -33,13 +33,17 @@ public:
         CreateOrKeep = OPEN_ALWAYS,
     };
 
+    // `attributes` are the flags and attributes of CreateFile.
     [[nodiscard]] bool Open(const std::string& path, Access access, Share share,
-                            Creation creation = Creation::MustExist);
+                            Creation creation = Creation::MustExist,
+                            DWORD attributes = FILE_ATTRIBUTE_NORMAL);
     bool Close();
 
     // Leaves the position where it is.
     std::optional<uint64_t> GetLength() const;
 
+    // 0 for a device that has none.
+    uint64_t Position() const;
     [[nodiscard]] bool Seek(uint64_t position);
 
     // Cuts or extends the file, and moves the position to its end.
@@ -48,8 +52,14 @@ public:
     // The number of bytes read, which is less than asked for only at the end of the file.
     std::optional<size_t> Read(ByteSpan buffer);
 
+    // The same, but content with what a pipe or a port hands over at once.
+    std::optional<size_t> ReadAvailable(ByteSpan buffer);
+
     // False unless every byte was written.
-    [[nodiscard]] bool Write(ByteView bytes);
+    [[nodiscard]] bool Write(ByteView bytes) { return WriteWhatFits(bytes) == bytes.size(); }
+
+    // The number of bytes written before a failure, or else all of them.
+    size_t WriteWhatFits(ByteView bytes);
 
     HANDLE Handle() const { return handle_.Get(); }
 

@@ -41,8 +41,9 @@ std::optional<std::string> JoinRelative(std::string_view base, std::string_view 
         if (!name.empty() && IsSeparator(name.front())) name.remove_prefix(1);
     }
     std::string path = WithTrailingSeparator(base).append(name);
-    if (path.size() > kMaxJoinedPath) return std::nullopt;
-    return path;
+    if (path.size() <= kMaxJoinedPath) return path;
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return std::nullopt;
 }
 
 std::optional<std::string> MakeAbsolute(std::string_view base, std::string_view name) {

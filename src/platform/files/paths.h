@@ -26,7 +26,8 @@ DECLARE_FLAGS(PathOption);
 // Completes a name: a relative one against the base folder (each leading ".." goes up one
 // folder), a rooted one with the base's drive. A name without extension gets the given one (written
 // without a dot), and a long result gets the prefix \\?\ unless Config::NoLongPathPrefix is set.
-// A leading '|' turns all of this off. Fails only for a relative name that makes too long a path.
+// A leading '|' turns all of this off. Fails only for a relative name that makes too long a path,
+// and says so through GetLastError.
 std::optional<std::string> MakeFullPath(std::string_view base, std::string_view name,
                                         std::string_view extension = {},
                                         Flags<PathOption> options = {});

@@ -1,0 +1,89 @@
+#include "services/files/block_transfer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/convert.h"
+#include "platform/files/program_folders.h"
+
+namespace {
+
+// Pipes and ports have no position, so there every offset is as good as any other.
+bool MoveTo(CFile& file, int64_t offset) {
+    return offset < 0 || file.Seek(offset) || GetFileType(file.Handle()) != FILE_TYPE_DISK;
+}
+
+WriteStart StartFor(int64_t offset, Flags<WriteOption> options) {
+    if (options.Has(WriteOption::Truncate)) return WriteStart::Truncate;
+    return offset < 0 ? WriteStart::AtEnd : WriteStart::AtBeginning;
+}
+
+}  // namespace
+
+std::optional<int64_t> ToFileOffset(double number) {
+    constexpr double kMaxOffset = 2e15;
+    if (std::abs(number) <= kMaxOffset) return RoundToInt64(number);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return std::nullopt;
+}
+
+void PublishByteCount(size_t count) {
+    MarkCellsUnsigned(1);
+    g_ResultCells[0] = static_cast<int32_t>(count);
+}
+
+IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
+                      Flags<WriteOption> options, DWORD attributes) {
+    PublishByteCount(0);
+    CFile* file =
+        OpenForWriting(name, {.start = StartFor(offset, options), .attributes = attributes});
+    if (!file) return IoStatus::NotOpened;
+
+    const size_t written = MoveTo(*file, offset) ? file->WriteWhatFits(bytes) : 0;
+    if (options.Has(WriteOption::CloseAfter)) g_WriteHandle.Close();
+    PublishByteCount(written);
+    return OkIf(written == bytes.size());
+}
+
+IoStatus BlockReader::Open(std::string_view name, int64_t offset, DWORD attributes) {
+    PublishByteCount(0);
+    const auto path = CompletePath(name);
+    if (!path) return IoStatus::NotOpened;
+
+    g_WriteHandle.CloseIfHolding(*path);
+    file_ = g_ReadHandle.Find(*path);
+    if (!file_) {
+        if (!own_.Open(*path, CFile::Access::Read, CFile::Share::DenyNone,
+                       CFile::Creation::MustExist, WithDefaultAttribute(attributes))) {
+            return IoStatus::NotOpened;
+        }
+        file_ = &own_;
+    }
+    offset_ = offset;
+    return OkIf(MoveTo(*file_, offset));
+}
+
+size_t BlockReader::CountToRead(int64_t count) const {
+    const auto length =
+        GetFileType(file_->Handle()) == FILE_TYPE_DISK ? file_->GetLength() : std::nullopt;
+    if (!length) return std::max<int64_t>(count, 0);
+
+    // At kCurrentPosition this is more than is left, which is how a macro that reads record after
+    // record gets to hear of the end of the file.
+    const int64_t rest = std::clamp<int64_t>(*length - offset_, 0, INT32_MAX);
+    return count < 0 ? rest : std::min(count, rest);
+}
+
+IoStatus BlockReader::Read(ByteSpan buffer) {
+    SetLastError(NO_ERROR);
+    const auto count = file_->ReadAvailable(buffer);
+    PublishByteCount(count.value_or(0));
+    return OkIf(count == buffer.size());
+}
+
+IoStatus ReadFileBin(std::string_view name, ByteSpan buffer, int64_t offset, DWORD attributes) {
+    BlockReader reader;
+    const IoStatus status = reader.Open(name, offset, attributes);
+    if (status != IoStatus::Ok) return status;
+    return reader.Read(buffer.first(reader.CountToRead(buffer.size())));
+}

@@ -1,0 +1,48 @@
+// Moves one block of bytes between memory and a file that a macro has named.
+//
+// Every transfer leaves the number of bytes that it has moved in result cell 0.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "base/flags.h"
+#include "services/files/cached_files.h"
+#include "services/files/io_status.h"
+
+// As an offset: wherever the open file stands. Every negative offset means this.
+constexpr int64_t kCurrentPosition = -1;
+
+// The offset that a macro's number stands for; nothing if no file could be that large.
+std::optional<int64_t> ToFileOffset(double number);
+
+enum class WriteOption : uint32_t {
+    Truncate = 0x01,
+    CloseAfter = 0x02,
+};
+DECLARE_FLAGS(WriteOption);
+
+// Writes through the write handle. A file that is not open yet is appended to at kCurrentPosition.
+IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
+                      Flags<WriteOption> options = {}, DWORD attributes = 0);
+
+// Reads through the read handle if that holds the file, and otherwise leaves the handle alone.
+class BlockReader {
+public:
+    IoStatus Open(std::string_view name, int64_t offset, DWORD attributes = 0);
+
+    // `count`, or the rest of the file if that is less or the count is negative.
+    size_t CountToRead(int64_t count) const;
+
+    IoStatus Read(ByteSpan buffer);
+
+private:
+    CFile own_;
+    CFile* file_ = nullptr;
+    int64_t offset_ = 0;
+};
+
+// Fills the buffer, or as much of it as the file has bytes for.
+IoStatus ReadFileBin(std::string_view name, ByteSpan buffer, int64_t offset, DWORD attributes = 0);
+
+void PublishByteCount(size_t count);

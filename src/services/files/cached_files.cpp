@@ -1,0 +1,84 @@
+#include "services/files/cached_files.h"
+
+#include <algorithm>
+
+#include "base/ascii.h"
+#include "platform/files/program_folders.h"
+
+namespace {
+
+bool IsSamePath(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) { return c == '/' ? '\\' : ToLower(c); };
+    return a == b || std::ranges::equal(a, b, {}, fold, fold);
+}
+
+// The end of a file is a status of its own, which an earlier failure must not seem to explain.
+CFile* WithoutOldError(CFile* file) {
+    if (file) SetLastError(NO_ERROR);
+    return file;
+}
+
+}  // namespace
+
+CFile* CachedFile::Find(std::string_view path) {
+    return file_.Handle() && IsSamePath(path, path_) ? &file_ : nullptr;
+}
+
+void CachedFile::Close() { file_.Close(); }
+
+void CachedFile::CloseIfHolding(std::string_view path) {
+    if (Find(path)) Close();
+}
+
+CFile* CachedFile::Reopen(const std::string& path, CFile::Access access, CFile::Share share,
+                          CFile::Creation creation, DWORD attributes) {
+    CloseHandlesOfFile(path);
+    path_ = path;
+    return file_.Open(path, access, share, creation, WithDefaultAttribute(attributes)) ? &file_
+                                                                                       : nullptr;
+}
+
+CFile* OpenReadHandle(const std::string& path, CFile::Share share) {
+    if (CFile* file = g_ReadHandle.Find(path)) return file;
+    return g_ReadHandle.Reopen(path, CFile::Access::Read, share, CFile::Creation::MustExist, 0);
+}
+
+CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
+    const bool truncates = opening.start == WriteStart::Truncate;
+    if (CFile* file = g_WriteHandle.Find(path); file && !truncates) return file;
+
+    const auto creation =
+        truncates ? CFile::Creation::CreateOrTruncate : CFile::Creation::CreateOrKeep;
+    CFile* file = g_WriteHandle.Reopen(path, CFile::Access::Write, opening.share, creation,
+                                       opening.attributes);
+    // A device has no end to go to, and is written all the same.
+    if (file && opening.start == WriteStart::AtEnd) {
+        SetFilePointerEx(file->Handle(), {}, nullptr, FILE_END);
+    }
+    return file;
+}
+
+CFile* OpenForReading(std::string_view name) {
+    const auto path = CompletePath(name);
+    return path ? WithoutOldError(OpenReadHandle(*path)) : nullptr;
+}
+
+CFile* OpenForWriting(std::string_view name, const WriteOpening& opening) {
+    const auto path = CompletePath(name);
+    return path ? OpenWriteHandle(*path, opening) : nullptr;
+}
+
+void CloseHandlesOfFile(std::string_view path) {
+    g_ReadHandle.CloseIfHolding(path);
+    g_WriteHandle.CloseIfHolding(path);
+}
+
+void CloseCachedFiles() {
+    g_ReadHandle.Close();
+    g_WriteHandle.Close();
+}
+
+DWORD WithDefaultAttribute(DWORD attributes) {
+    constexpr DWORD kAttributeBits = 0x3FFF;
+    return attributes & kAttributeBits ? attributes : attributes | FILE_ATTRIBUTE_NORMAL;
+}

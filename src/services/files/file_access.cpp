@@ -1,0 +1,222 @@
+// The built-ins that read and write inside a file, and move its positions.
+
+#include <algorithm>
+
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "platform/address_probe.h"
+#include "platform/files/program_folders.h"
+#include "services/builtins.h"
+#include "services/files/block_transfer.h"
+#include "services/files/text_scanning.h"
+
+#include <winioctl.h>
+
+namespace {
+
+// WriteFile file, text [, flags]
+Error WriteText(Call& call) {
+    const auto options = call.Options<WriteOption>(2);
+    const bool truncates = options.Has(WriteOption::Truncate);
+    CFile* file =
+        OpenForWriting(call.Text(0), {truncates ? WriteStart::Truncate : WriteStart::AtEnd});
+    if (!file) return EndWithStatus(IoStatus::NotOpened);
+
+    const bool written = file->Write(AsBytes(call.Text(1)));
+    if (options.Has(WriteOption::CloseAfter)) g_WriteHandle.Close();
+    return EndWithStatus(OkIf(written));
+}
+
+std::optional<ByteView> BytesToWrite(const Call& call, int64_t count, bool isText) {
+    if (!isText) return call.ReadableBytes(1, count);
+    const auto text = ReadableText(call.Address(1), count > 0 ? count : SIZE_MAX);
+    return text ? std::optional(AsBytes(*text)) : std::nullopt;
+}
+
+// WriteFileBin file, address, byte count [, offset, attributes, flags]
+Error WriteBytes(Call& call) {
+    constexpr int64_t kTextFlag = 0x04, kWholeText = -1;
+    const int64_t count = call.Int64(2);
+    int64_t flags = call.Int64(5);
+    auto offset = ToFileOffset(call.Number(3));
+
+    // An offset below -1 is a short way to give the flags, and writes at the start.
+    if (offset && call.Number(3) < kCurrentPosition) {
+        if (flags == 0 && *offset == call.Number(3)) flags = -*offset;
+        offset = 0;
+    }
+
+    const auto bytes = BytesToWrite(call, count, (flags & kTextFlag) || count == kWholeText);
+    if (!bytes) return Error::BadAddress;
+    PublishByteCount(0);
+    if (!offset) return EndWithStatus(IoStatus::BadOffset);
+    return EndWithStatus(WriteFileBin(call.Text(0), *bytes, *offset,
+                                      Flags<WriteOption>::FromBits(flags), call.UInt32(4)));
+}
+
+// ReadFileBin file, address, byte count, offset [, attributes]
+Error ReadBytes(Call& call) {
+    const int64_t count = call.Int64(2);
+    if (count > 0 && !call.WritableBytes(1, count)) return Error::BadAddress;
+    PublishByteCount(0);
+    const auto offset = ToFileOffset(call.Number(3));
+    if (!offset) return EndWithStatus(IoStatus::BadOffset);
+
+    BlockReader reader;
+    const IoStatus opened = reader.Open(call.Text(0), *offset, call.UInt32(4));
+    if (opened != IoStatus::Ok) return EndWithStatus(opened);
+    const auto buffer = call.WritableBytes(1, reader.CountToRead(count));
+    if (!buffer) SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return EndWithStatus(buffer ? reader.Read(*buffer) : IoStatus::BadBuffer);
+}
+
+Error PublishDiskSize(const CFile& disk) {
+    constexpr int kSizeCells = 2;
+    DISK_GEOMETRY geometry{};
+    DWORD returned;
+    const bool answered = DeviceIoControl(disk.Handle(), IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0,
+                                          &geometry, sizeof geometry, &returned, nullptr);
+    StoreUnaligned(&g_ResultCells[kSizeCells],
+                   geometry.Cylinders.QuadPart * geometry.TracksPerCylinder *
+                       geometry.SectorsPerTrack * geometry.BytesPerSector);
+    return EndWithStatus(OkIf(answered));
+}
+
+// ReadString variable, file, terminators [, length, skip]
+Error ReadString(Call& call) {
+    constexpr int32_t kAskDiskSize = -267;
+    const VarRef variable = call.Variable(0);
+    const std::string name = call.Text(1), terminators = call.Text(2);
+    const int32_t length = call.Int(3), skip = call.Int(4);
+    if (length > 0) RETURN_IF_FAILED(variable.GrowStringVar(length));
+
+    CFile* file = OpenForReading(name);
+    MarkCellsUnsigned(4);
+    g_ResultCells[0] = file ? HandleToLong(file->Handle()) : 0;
+    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    if (skip == kAskDiskSize) return PublishDiskSize(*file);
+
+    const std::span buffer(variable.Text(),
+                           length == 0 ? variable.Capacity() : std::max(length, 0));
+    std::optional<size_t> read = buffer.size();
+    // A record without characters stands before a NUL, which no further read gets past.
+    for (int64_t left = std::max(skip, 0); left >= 0 && read > 0u; --left) {
+        read = ReadRecord(*file, buffer, terminators);
+        if (read) variable.SetLength(*read);
+    }
+    SetIoStatus(OkIf(read.has_value()));
+    call.NotifyChange(0);
+    return Error::None;
+}
+
+// The number that follows `skip` others, counting only those before the delimiter if there is one.
+std::optional<ScannedNumber> ReadChosenNumber(CFile& file, int32_t skip, uint8_t delimiter) {
+    while (const auto number = ReadNumber(file)) {
+        const auto follower = static_cast<uint8_t>(number->follower);
+        if (follower == 0) return number;
+        if ((delimiter == 0 || delimiter == follower) && skip-- <= 0) return number;
+    }
+    return std::nullopt;
+}
+
+// ReadAscii number variable, character variable, file [, skip, delimiter]
+Error ReadAscii(Call& call) {
+    constexpr int kNoNumber = 0, kEndOfFile = -1;
+    CFile* file = OpenForReading(call.Text(2));
+    const auto number = file ? ReadChosenNumber(*file, call.Int(3), call.Int(4)) : std::nullopt;
+    SetIoStatus(OkIf(number.has_value()));
+    if (number) {
+        call.SetNumber(0, number->value);
+        call.SetNumber(1, number->follower ? static_cast<uint8_t>(number->follower) : kEndOfFile);
+    } else {
+        call.SetNumber(1, kNoNumber);
+    }
+    return Error::None;
+}
+
+// WriteEndOfFile file, offset
+Error WriteEndOfFile(Call& call) {
+    const auto offset = ToFileOffset(call.Number(1));
+    if (offset && *offset < 0) SetLastError(ERROR_NEGATIVE_SEEK);
+    if (!offset || *offset < 0) return EndWithStatus(IoStatus::BadOffset);
+    CFile* file = OpenForWriting(call.Text(0), {WriteStart::AtBeginning});
+    return EndWithStatus(file ? OkIf(file->SetLength(*offset)) : IoStatus::NotOpened);
+}
+
+// CloseFiles
+Error CloseFiles(Call&) {
+    CloseCachedFiles();
+    return Error::None;
+}
+
+enum class HandleOption : uint32_t {
+    Write = 0x01,
+    AtBeginning = 0x02,
+    OnlyIfOpen = 0x04,
+    DenyWrite = 0x10,
+    DenyRead = 0x20,
+};
+
+CFile* ChooseHandle(const std::string& path, Flags<HandleOption> options) {
+    using enum HandleOption;
+    if (options.Has(OnlyIfOpen))
+        return (options.Has(Write) ? g_WriteHandle : g_ReadHandle).Find(path);
+
+    const auto share = static_cast<CFile::Share>((options.Has(DenyRead) ? 0 : FILE_SHARE_READ) |
+                                                 (options.Has(DenyWrite) ? 0 : FILE_SHARE_WRITE));
+    if (!options.Has(Write)) return OpenReadHandle(path, share);
+    const auto start = options.Has(AtBeginning) ? WriteStart::AtBeginning : WriteStart::AtEnd;
+    return OpenWriteHandle(path, {start, share});
+}
+
+// GetFileHandle(path [, flags])
+Error GetFileHandle(Call& call) {
+    const CFile* file = ChooseHandle(call.Text(0), call.Options<HandleOption>(1));
+    return call.ReturnAddress(file ? file->Handle() : nullptr);
+}
+
+CFile* FindReadHandle(std::string_view name) {
+    const auto path = CompletePath(name);
+    return path ? g_ReadHandle.Find(*path) : nullptr;
+}
+
+Error ReturnPosition(Call& call, const CFile* file) {
+    return call.Return(file ? static_cast<double>(file->Position()) : 0);
+}
+
+// FReadPos(file)
+Error FReadPos(Call& call) { return ReturnPosition(call, FindReadHandle(call.Text(0))); }
+
+// FWritePos(file)
+Error FWritePos(Call& call) {
+    const std::string_view name = call.Text(0);
+    return ReturnPosition(call, name.empty() ? nullptr : OpenForWriting(name));
+}
+
+// SetFReadPos file, position
+Error SetFReadPos(Call& call) {
+    const std::string_view name = call.Text(0);
+    const int64_t position = call.Int64(1);
+    SetLastError(NO_ERROR);
+    if (position == kCurrentPosition) return EndWithStatus(OkIf(FindReadHandle(name)));
+    CFile* file = name.empty() ? nullptr : OpenForReading(name);
+    return EndWithStatus(OkIf(file && file->Seek(position)));
+}
+
+constexpr Builtin kFileAccessBuiltins[] = {
+    {Command::WriteFile, WriteText},     {Command::WriteFileBin, WriteBytes},
+    {Command::ReadFileBin, ReadBytes},   {Command::ReadString, ReadString},
+    {Command::ReadAscii, ReadAscii},     {Command::WriteEndOfFile, WriteEndOfFile},
+    {Command::CloseFiles, CloseFiles},   {Command::GetFileHandle, GetFileHandle},
+    {Command::FReadPos, FReadPos},       {Command::FWritePos, FWritePos},
+    {Command::SetFReadPos, SetFReadPos},
+};
+
+}  // namespace
+
+void RegisterFileAccessBuiltins() {
+    RegisterBuiltins(kFileAccessBuiltins);
+    g_Lifecycle.textEnded.Add(CloseCachedFiles);
+    g_Lifecycle.releaseResources.Add(CloseCachedFiles);
+    g_Lifecycle.shutDown.Add(CloseCachedFiles);
+}

@@ -1,0 +1,36 @@
+// How a file command tells its outcome.
+//
+// A file that is missing or full does not stop a macro. The command leaves a small number for
+// !FileError, and beside it the reason that Windows gave.
+#pragma once
+
+#include "interp/run/status_cells.h"
+#include "platform/win32.h"
+
+enum class IoStatus : int32_t {
+    Ok = 0,
+    Failed = 1,  // Also: fewer bytes than asked for, nothing left to read, not found.
+    NotOpened = 2,
+    BadOffset = 3,
+    BadBuffer = 4,
+};
+
+// Takes an IoStatus or a command's own code. Nothing may have disturbed GetLastError since the
+// failure.
+template <typename Status>
+void SetIoStatus(Status status) {
+    g_IoStatus = static_cast<int32_t>(status);
+    g_WinError = g_IoStatus != 0 ? GetLastError() : NO_ERROR;
+}
+
+// The same as a handler's last step: `return EndWithStatus(IoStatus::NotOpened);`
+template <typename Status>
+Error EndWithStatus(Status status) {
+    SetIoStatus(status);
+    return Error::None;
+}
+
+constexpr IoStatus OkIf(bool succeeded) { return succeeded ? IoStatus::Ok : IoStatus::Failed; }
+
+// Makes !Result read the first `count` result cells as unsigned.
+inline void MarkCellsUnsigned(int count) { g_FileStatus &= ~0u << count; }

@@ -1,0 +1,93 @@
+#include "services/files/text_scanning.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/number_text.h"
+
+namespace {
+
+// Whole sectors, because a disk that is opened as a device can be read in no other way.
+constexpr size_t kChunkSize = 4096;
+
+// The part of a file that has been read and is still needed.
+class Window {
+public:
+    explicit Window(CFile& file) : file_(file), start_(file.Position()) {}
+
+    std::string_view Text() const { return text_; }
+
+    // False if there was nothing more to read.
+    bool Extend(size_t count) {
+        const size_t old = text_.size();
+        text_.resize(old + count);
+        const auto read = file_.ReadAvailable(AsWritableBytes(text_).subspan(old));
+        text_.resize(old + read.value_or(0));
+        return text_.size() > old;
+    }
+
+    void Drop(size_t count) {
+        text_.erase(0, count);
+        start_ += count;
+    }
+
+    // The next read of the file begins with this character. A device cannot go back.
+    void ContinueAt(size_t index) {
+        if (index != text_.size()) static_cast<void>(file_.Seek(start_ + index));
+    }
+
+private:
+    CFile& file_;
+    uint64_t start_;
+    std::string text_;
+};
+
+std::optional<size_t> RecordEnd(std::string_view text, std::string_view terminators, size_t from) {
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\0') return i;
+        if (terminators.find(text[i]) != terminators.npos) return i + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
+                                 std::string_view terminators) {
+    const uint64_t start = file.Position();
+    const size_t step = terminators.empty() ? buffer.size() : kChunkSize;
+    size_t filled = 0;
+    std::optional<size_t> end;
+    while (!end) {
+        const auto piece = buffer.subspan(filled, std::min(step, buffer.size() - filled));
+        const size_t count = file.ReadAvailable(AsWritableBytes(piece)).value_or(0);
+        end = RecordEnd({buffer.data(), filled + count}, terminators, filled);
+        filled += count;
+        if (!end && (count < piece.size() || filled == buffer.size())) end = filled;
+    }
+    if (filled == 0) return std::nullopt;
+    if (*end < filled) static_cast<void>(file.Seek(start + *end));
+    return end;
+}
+
+std::optional<ScannedNumber> ReadNumber(CFile& file) {
+    constexpr size_t kReach = 128;
+    constexpr size_t kUndecided = sizeof "e+" - 1;  // What may turn out to belong to the number.
+
+    Window window(file);
+    window.Extend(kReach);
+    const size_t first = window.Text().find_first_of("0123456789-.");
+    if (first == std::string_view::npos) return std::nullopt;
+    window.Drop(first);
+
+    Parsed<double> number;
+    do {
+        number = ParseDecimalDouble(window.Text());
+    } while (number.length + kUndecided >= window.Text().size() &&
+             window.Extend(std::max(kReach, number.length)));
+
+    const bool atEnd = number.length == window.Text().size();
+    window.ContinueAt(atEnd ? number.length : number.length + 1);
+    if (number.length == 0) return std::nullopt;
+    return ScannedNumber{number.value, atEnd ? '\0' : window.Text()[number.length]};
+}

@@ -1,0 +1,23 @@
+// Reads lines and numbers from an open file, and searches it.
+//
+// Macros share the file's position with these functions, so nothing is buffered between calls:
+// each reads ahead a little and then moves the position back behind what it has used.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/files/file.h"
+
+// Reads up to and including the first of the terminators. The text also ends before a NUL and
+// where the buffer does. Gives its length, or nothing at the end of the file.
+std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer, std::string_view terminators);
+
+struct ScannedNumber {
+    double value;
+    char follower;  // The character behind the number, which is read too; NUL at the end.
+};
+
+// The next decimal number, if one begins within 128 bytes.
+std::optional<ScannedNumber> ReadNumber(CFile& file);
