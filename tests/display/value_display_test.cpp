@@ -126,6 +126,11 @@ TEST_F(ValueDisplay, WritesLongReports) {
     EXPECT_EQ(Reported("m"),
               "m\r\nMatrix 2 * 2 [x * y]\r\n\r\n\t0\t1\r\n------------------------\r\n"
               "    0:\t1\t2\r\n    1:\t3\t0.33333\r\n");
+    Execute("[ListInit names] [ListAdd names, s]");
+    EXPECT_EQ(Reported("names"),
+              "names\r\nType: String List (1), Lenght: 1\r\n" + kRule + "  1: \"hi\"\r\n");
+    EXPECT_EQ(ShowValue("names", &box, {}).text, "String list 1, Lenght 1");
+    EXPECT_EQ(box.list, Lines{"1: hi"});
     Execute("q := p");
     EXPECT_EQ(Reported("q"),
               "q\r\nType: Object #2: q of p, Lenght: 2\r\n" + kRule + "x = 1\r\ns = \"hi\"\r\n");
