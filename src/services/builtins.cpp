@@ -9,4 +9,5 @@ void RegisterServiceBuiltins() {
     RegisterDigestBuiltins();
     RegisterFileAccessBuiltins();
     RegisterOwnCipherBuiltins();
+    RegisterPauseBuiltins();
 }

@@ -12,3 +12,4 @@ void RegisterCryptFileBuiltins();
 void RegisterDigestBuiltins();
 void RegisterFileAccessBuiltins();
 void RegisterOwnCipherBuiltins();
+void RegisterPauseBuiltins();

@@ -54,6 +54,9 @@ inline std::string g_ExitCommand;
 // The background of macro dialogs, from [Settings].
 inline uint32_t g_DialogColor = 0;
 
+// The dialog events that set g_WakeEvent. Bit 0 stands for a remote variable access as well.
+inline uint32_t g_WakeMask = 0;
+
 // The debugger.
 
 // What the run is heading for before it pauses again.
@@ -90,5 +93,5 @@ inline EditorRef g_BreakEdit;
 inline std::atomic<uint32_t> g_ThreadMask = 0;
 inline std::atomic<uint32_t> g_VisibleThreadMask = 0;
 
-// An auto-reset event that ends the wait of a Pause early. It lasts as long as the program.
+// An auto-reset event that rouses a macro in Pause or RpcWait. It lasts as long as the program.
 inline const KernelHandle g_WakeEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr));
