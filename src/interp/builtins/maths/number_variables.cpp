@@ -1,9 +1,10 @@
-// The system variables that are numbers of mathematics: constants, and the primes of 32 bits.
+// The system variables that are numbers of mathematics: constants, factorials and 32-bit primes.
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 
+#include "algorithms/functions/gamma.h"
 #include "algorithms/hn/small_integers.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
@@ -21,6 +22,16 @@ Error Infinity(Call& call) { return call.Return(std::numeric_limits<double>::inf
 Error NotANumber(Call& call) {
     constexpr uint64_t kQuietNaN = 0xFFF8000000000000;
     return call.Return(std::bit_cast<double>(kQuietNaN + call.UInt32(0)));
+}
+
+// !Fac[n]
+Error Fac(Call& call) {
+    constexpr uint32_t kLastMultiplied = 40;
+    const uint32_t n = call.UInt32(0);
+    if (n > kLastMultiplied) return call.Return(RealGamma(n + 1.0));
+    double product = 1;
+    for (uint32_t factor = 2; factor <= n; ++factor) product *= factor;
+    return call.Return(product);
 }
 
 // !IsPrime[n]
@@ -48,6 +59,7 @@ Error PrimeFact(Call& call) {
 constexpr SystemVariable kNumberVariables[] = {
     {SysVar::i, ImaginaryUnit}, {SysVar::INF, Infinity},      {SysVar::NaN, NotANumber},
     {SysVar::IsPrime, IsPrime}, {SysVar::GetPrime, GetPrime}, {SysVar::PrimeFact, PrimeFact},
+    {SysVar::Fac, Fac},
 };
 
 }  // namespace
