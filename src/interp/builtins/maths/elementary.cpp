@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "algorithms/functions/complex.h"
-#include "algorithms/functions/erf.h"
-#include "algorithms/functions/gamma.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 
@@ -23,11 +21,6 @@ template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
 Error RealOrComplex(Call& call) {
     if (IsComplex(call, 0)) return call.Return(kOfComplex(call.ComplexNumber(0)));
     return call.Return(kOfReal(call.Number(0)));
-}
-
-template <double (*kFunction)(double)>
-Error OfRealPart(Call& call) {
-    return call.Return(kFunction(call.Number(0)));
 }
 
 template <typename T>
@@ -102,9 +95,6 @@ Error Arg(Call& call) {
     return call.Return(std::atan2(z.im, z.re));
 }
 
-// Erff(x [, steps])
-Error FastErf(Call& call) { return call.Return(Erff(call.Number(0), call.Int(1))); }
-
 constexpr Builtin kElementaryBuiltins[] = {
     {Command::Power, Power},
     {Command::log, Log},
@@ -141,12 +131,6 @@ constexpr Builtin kElementaryBuiltins[] = {
     {Command::Transp, RealOrComplex<Unchanged, Unchanged>},
     {Command::Imag, Imag},
     {Command::Arg, Arg},
-
-    {Command::GammaFn, RealOrComplex<RealGamma, ComplexGamma>},
-    {Command::GammaLog, RealOrComplex<LogGamma, ComplexLogGamma>},
-    {Command::Erf, OfRealPart<Erf>},
-    {Command::Erfi, OfRealPart<Erfi>},
-    {Command::Erff, FastErf},
 };
 
 }  // namespace
