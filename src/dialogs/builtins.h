@@ -4,4 +4,5 @@
 // Registers every topic of this folder.
 void RegisterDialogBuiltins();
 
+void RegisterQuestionBuiltins();
 void RegisterValueDisplay();

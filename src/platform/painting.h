@@ -16,6 +16,20 @@ private:
     HGDIOBJ previous_;
 };
 
+// The device context of the screen, for measuring.
+class ScreenDc {
+public:
+    ScreenDc() = default;
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    ~ScreenDc() { ReleaseDC(nullptr, dc_); }
+
+    HDC Get() const { return dc_; }
+
+private:
+    const HDC dc_ = GetDC(nullptr);
+};
+
 // One answer to WM_PAINT: drawn off screen, and shown in one piece at the end of the scope.
 class BufferedPaint {
 public:

@@ -107,12 +107,14 @@ bool PumpPendingMessages(int count) {
 }
 
 void DispatchAppMessage(MSG& message) {
-    constexpr WPARAM kHighestPowerEvent = 30;
-    if (message.message == WM_POWERBROADCAST) {
-        g_PowerEvents |= 1u << std::min(message.wParam, kHighestPowerEvent);
-    }
+    if (message.message == WM_POWERBROADCAST) NotePowerEvent(message.wParam);
     if (g_Host->PreTranslateMessage(message)) return;
     if (g_Hooks.filterDialogMessage && g_Hooks.filterDialogMessage(message)) return;
     TranslateMessage(&message);
     DispatchMessageA(&message);
+}
+
+void NotePowerEvent(WPARAM event) {
+    constexpr WPARAM kHighestPowerEvent = 30;
+    g_PowerEvents |= 1u << std::min(event, kHighestPowerEvent);
 }

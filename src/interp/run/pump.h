@@ -26,3 +26,4 @@ void DispatchAppMessage(MSG& message);
 
 // Bit n is set when a WM_POWERBROADCAST with event n has passed; higher events count as 30.
 inline uint32_t g_PowerEvents = 0;
+void NotePowerEvent(WPARAM event);

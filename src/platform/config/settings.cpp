@@ -13,13 +13,11 @@ constexpr int kDefaultCallDepth = 64;
 constexpr int kMinCallDepth = 31;
 constexpr int kMaxCallDepth = 1000;
 
-constexpr COLORREF kBuiltInColor = RGB(236, 233, 216);
-
 // A colour with none of these bits is too dark for black text.
 constexpr int32_t kBrightBits = 0x1C0C0C0;
 
 COLORREF DialogColor(int32_t setting) {
-    if (setting == 1 || setting == -2) return kBuiltInColor;
+    if (setting == 1 || setting == -2) return kBuiltInDialogColor;
     if (setting < 0 || (setting & kBrightBits) == 0) return GetSysColor(COLOR_BTNFACE);
     return setting;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+constexpr uint32_t kBuiltInDialogColor = 0xD8E9EC;  // A light beige.
+
 struct Settings {
     int callStackSize;     // one more than the number of calls that can be open
     uint32_t dialogColor;  // the background of macro dialogs, 0x00BBGGRR

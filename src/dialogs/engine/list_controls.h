@@ -1,0 +1,13 @@
+// What the engine does for list boxes and combo boxes.
+#pragma once
+
+#include "dialogs/engine/dialog_slot.h"
+
+// Fills the combo boxes for which the owner has supplied a ListCombo.
+void FillDialogCombos(stdlgslot& slot);
+
+// True if the choice in one of those may have changed.
+bool OnListComboCommand(stdlgslot& slot, const DialogMessage& command);
+
+// Keeps the left and right arrow keys from moving the selection of one-column list boxes.
+void SubclassArrowEdits(const stdlgslot& slot);

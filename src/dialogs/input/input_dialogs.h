@@ -1,0 +1,15 @@
+// The small modal dialogs that ask for one number, one text or the label to start at.
+//
+// Each has a slot of its own, so one can be opened while another is up. All answer false for
+// Cancel and then leave the value alone.
+#pragma once
+
+#include <string>
+
+#include "interp/run/run_state.h"
+
+enum class Cancel { Hidden, Offered };
+
+bool PromptNumber(const std::string& prompt, Cancel cancel, double& value);
+bool PromptText(const std::string& prompt, Cancel cancel, std::string& text);
+bool PromptStartLabel(std::string& label, StepMode& mode);

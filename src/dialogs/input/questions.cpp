@@ -1,0 +1,87 @@
+// The commands that ask the user one thing, and the debugger's two prompts.
+
+#include "dialogs/builtins.h"
+#include "dialogs/input/input_dialogs.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/run/message_box.h"
+#include "interp/run/status_cells.h"
+
+namespace {
+
+bool BoxesOfferCancel(const Call& call) {
+    return call.context.flags.Has(ContextFlag::BoxesOfferCancel);
+}
+
+// The mode of Input and StrInput: 1 without Cancel, 2 and 3 with it, 0 as SetBreak says.
+int InputMode(const Call& call) { return call.Int(2) & 3; }
+
+Cancel CancelButton(const Call& call) {
+    const bool offered = InputMode(call) == 0 ? BoxesOfferCancel(call) : InputMode(call) != 1;
+    return offered ? Cancel::Offered : Cancel::Hidden;
+}
+
+Error FinishInput(Call& call, bool confirmed) {
+    g_ResultCells[0] = confirmed;
+    if (!confirmed && InputMode(call) == 0 && BoxesOfferCancel(call)) {
+        StopRun();
+    } else {
+        g_OleError = !confirmed;
+    }
+    if (!confirmed) call.NotifyChange(0);
+    return Error::None;
+}
+
+// Input variable, prompt [, mode]
+Error Input(Call& call) {
+    double value = call.Number(0);
+    const bool confirmed = PromptNumber(call.Text(1), CancelButton(call), value);
+    if (confirmed) call.SetNumber(0, value);
+    return FinishInput(call, confirmed);
+}
+
+// StrInput variable, prompt [, mode]
+Error StrInput(Call& call) {
+    std::string text = call.Text(0);
+    const bool confirmed = PromptText(call.Text(1), CancelButton(call), text);
+    if (confirmed) RETURN_IF_FAILED(call.SetText(0, text));
+    return FinishInput(call, confirmed);
+}
+
+// YesNoBox variable, question
+Error YesNoBox(Call& call) {
+    const UINT buttons = BoxesOfferCancel(call) ? MB_YESNOCANCEL : MB_YESNO;
+    const int answer = ShowMessageBox(call.Text(1), g_BoxCaption, buttons | MB_ICONQUESTION);
+    if (answer == IDCANCEL) {
+        StopRun();
+    } else {
+        call.SetNumber(0, answer == IDYES);
+    }
+    return Error::None;
+}
+
+// OkBox message
+Error OkBox(Call& call) {
+    const UINT buttons = BoxesOfferCancel(call) ? MB_OKCANCEL : MB_OK;
+    if (ShowMessageBox(call.Text(0), g_BoxCaption, buttons | MB_ICONINFORMATION) == IDCANCEL) {
+        StopRun();
+    }
+    return Error::None;
+}
+
+constexpr Builtin kQuestionBuiltins[] = {
+    {Command::Input, Input},
+    {Command::OkBox, OkBox},
+    {Command::StrInput, StrInput},
+    {Command::YesNoBox, YesNoBox},
+};
+
+}  // namespace
+
+void RegisterQuestionBuiltins() {
+    RegisterBuiltins(kQuestionBuiltins);
+    g_Hooks.promptStartLabel = PromptStartLabel;
+    g_Hooks.promptStopCondition = [](std::string& condition) {
+        return PromptText("SetStopCond", Cancel::Offered, condition);
+    };
+}
