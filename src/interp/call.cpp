@@ -71,6 +71,12 @@ std::optional<ByteSpan> Call::WritableBytes(int k, int64_t count) const {
     return ByteSpan(address, size);
 }
 
+ByteView Call::ReadableRest(int k) const {
+    const auto* address = static_cast<const uint8_t*>(Address(k));
+    if (const auto room = Room(k)) return {address, *room};
+    return {address, IsText(k) ? std::strlen(Text(k)) + 1 : ReadableExtent(address)};
+}
+
 void Call::SetNumber(int k, double value) {
     if (WriteBack* item = (*this)[k].writeBack) {
         item->value = MCVal::FromReal(value);

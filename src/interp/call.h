@@ -111,6 +111,9 @@ public:
     std::optional<ByteView> ReadableBytes(int k, int64_t count) const;
     std::optional<ByteSpan> WritableBytes(int k, int64_t count) const;
 
+    // All that can be read from the address on, however far a text there goes. Empty for a bad one.
+    ByteView ReadableRest(int k) const;
+
     // Writing. These also tell DDE clients of the change.
 
     void SetNumber(int k, double value);

@@ -14,16 +14,6 @@ void FitShape(stvector& block) {
     block.rows = 1;
 }
 
-// A header knows its own address, which other memory hardly ever does.
-const stvector* VectorWithDataAt(void* address) {
-    const uintptr_t place = reinterpret_cast<uintptr_t>(address) - sizeof(stvector);
-    auto* const header = reinterpret_cast<stvector*>(place);
-    if (place % alignof(stvector) != 0 || !IsWritable(header, sizeof *header)) return nullptr;
-    const bool isSound = header->hMem == header && header->bytesAlloc >= header->bytesUsed &&
-                         header->count * VectElemSize(header->elemType) == header->bytesUsed;
-    return isSound ? header : nullptr;
-}
-
 }  // namespace
 
 Error ResizeVector(stvector*& holder, int64_t count, ElemType type) {

@@ -20,3 +20,15 @@ std::optional<std::wstring_view> ReadableWideText(const void* address, size_t ma
     if (!text || IsBadStringPtrW(text, maxLength)) return std::nullopt;
     return std::wstring_view(text, wcsnlen(text, maxLength));
 }
+
+size_t ReadableExtent(const void* address) {
+    constexpr DWORD kUnreadable = PAGE_NOACCESS | PAGE_EXECUTE | PAGE_GUARD;
+    const auto* const start = static_cast<const char*>(address);
+    const char* end = start;
+    MEMORY_BASIC_INFORMATION region;
+    while (VirtualQuery(end, &region, sizeof region) && region.State == MEM_COMMIT &&
+           !(region.Protect & kUnreadable)) {
+        end = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    return end - start;
+}

@@ -15,3 +15,7 @@
 // unreadable memory comes before either.
 std::optional<std::string_view> ReadableText(const void* address, size_t maxLength);
 std::optional<std::wstring_view> ReadableWideText(const void* address, size_t maxLength);
+
+// How many bytes can be read from an address on, for a search that does not know where it will
+// end. This one asks the system and touches nothing.
+size_t ReadableExtent(const void* address);

@@ -29,3 +29,10 @@ int CompareNoCase(std::string_view a, std::string_view b, size_t maxLength) {
         [](uint8_t left, uint8_t right) { return lowerCase[left] <=> lowerCase[right]; });
     return (order > 0) - (order < 0);
 }
+
+int CompareByLocale(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return b.empty() - a.empty();
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | LOCALE_USE_CP_ACP, a.data(),
+                          static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())) -
+           CSTR_EQUAL;
+}

@@ -9,3 +9,6 @@
 // Compares at most maxLength characters by their codes in lower case: -1, 0 or 1.
 int CompareNoCase(std::string_view a, std::string_view b,
                   size_t maxLength = std::string_view::npos);
+
+// Compares as a dictionary of the user's language would: -1, 0 or 1.
+int CompareByLocale(std::string_view a, std::string_view b);

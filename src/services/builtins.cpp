@@ -10,4 +10,5 @@ void RegisterServiceBuiltins() {
     RegisterFileAccessBuiltins();
     RegisterOwnCipherBuiltins();
     RegisterPauseBuiltins();
+    RegisterTextSearchBuiltins();
 }

@@ -13,3 +13,4 @@ void RegisterDigestBuiltins();
 void RegisterFileAccessBuiltins();
 void RegisterOwnCipherBuiltins();
 void RegisterPauseBuiltins();
+void RegisterTextSearchBuiltins();

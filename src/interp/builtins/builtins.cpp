@@ -11,6 +11,7 @@ void RegisterCoreBuiltins() {
     RegisterKeptVariableBuiltins();
     RegisterLengthBuiltins();
     RegisterListBuiltins();
+    RegisterListSearchBuiltins();
     RegisterMacroCallBuiltins();
     RegisterMemoryAreaBuiltins();
     RegisterNumberTestBuiltins();
@@ -23,9 +24,11 @@ void RegisterCoreBuiltins() {
     RegisterRunOptionBuiltins();
     RegisterRunVariables();
     RegisterSignalArithmeticBuiltins();
+    RegisterSortingBuiltins();
     RegisterStatusVariables();
     RegisterStrExecuteBuiltins();
     RegisterStringCommandBuiltins();
+    RegisterStringComparisonBuiltins();
     RegisterStringFunctionBuiltins();
     RegisterTimeVariables();
     RegisterTimingTestBuiltins();

@@ -1,6 +1,9 @@
 // The look-ups of a name table.
 #include "interp/values/name_table.h"
 
+#include "algorithms/text/rtf.h"
+#include "algorithms/text/rtf_match.h"
+
 namespace {
 
 // Whether the text, which is at least as long as the item, begins with it. Unlike a name, an item
@@ -54,6 +57,24 @@ std::optional<NameMatch> sthashlist::Match(std::string_view text, NameSearch sea
         if (match) return NameMatch{match->entry, offset, match->length};
     }
     return std::nullopt;
+}
+
+std::optional<NameMatch> sthashlist::MatchRtf(std::string_view rtf, bool caseSensitive) const {
+    std::optional<NameMatch> best;
+    for (size_t offset = 0; offset < rtf.size() && !best; ++offset) {
+        const auto keepLongest = [&](EntryNumber entry) {
+            const auto length = RtfStartsWith(rtf.substr(offset), Name(entry), caseSensitive);
+            if (length > (best ? best->length : 0)) best = NameMatch{entry, offset, *length};
+            return true;
+        };
+        size_t at = offset;
+        const char first = RtfNextChar(rtf, at).value_or('\0');
+        ForEachCandidate(first, RtfNextChar(rtf, at).value_or('\0'), keepLongest);
+        if (!best && flags_.Has(TableFlag::OneLetterNames)) {
+            ForEachCandidate(first, '\0', keepLongest);
+        }
+    }
+    return best;
 }
 
 // The name that equals the text, or else the longest one that the text begins with.

@@ -106,6 +106,9 @@ public:
     std::optional<NameMatch> Match(std::string_view text, NameSearch search,
                                    size_t positions = 0) const;
 
+    // The same in RTF, whose markup counts in the offset and the length but is not compared.
+    std::optional<NameMatch> MatchRtf(std::string_view rtf, bool caseSensitive) const;
+
     // In a TwoLetterHash table, calls visit(entry) for the names that may begin with these two
     // characters (`second` is NUL for names of one letter), oldest first, while it returns true.
     template <typename Visit>

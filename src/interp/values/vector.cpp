@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "platform/address_probe.h"
 #include "platform/win32.h"
 
 namespace {
@@ -149,6 +150,16 @@ void VectFree(stvector*& holder) {
     if (block->flags.Has(VectFlag::LockedPages)) WipeAndUnlock(*block);
     block->hMem = nullptr;
     GlobalFree(block);
+}
+
+// A header knows its own address, which other memory hardly ever does.
+stvector* VectorWithDataAt(void* address) {
+    const uintptr_t place = reinterpret_cast<uintptr_t>(address) - sizeof(stvector);
+    auto* const header = reinterpret_cast<stvector*>(place);
+    if (place % alignof(stvector) != 0 || !IsWritable(header, sizeof *header)) return nullptr;
+    const bool isSound = header->hMem == header && header->bytesAlloc >= header->bytesUsed &&
+                         header->count * VectElemSize(header->elemType) == header->bytesUsed;
+    return isSound ? header : nullptr;
 }
 
 int64_t VectElemCount(const stvector& block) {

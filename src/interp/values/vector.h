@@ -126,6 +126,9 @@ Error VectCopy(stvector*& holder, const stvector& source);
 // Frees the block, if there is one, and empties the holder.
 void VectFree(stvector*& holder);
 
+// The block whose elements begin at an address that a macro gave, or null.
+stvector* VectorWithDataAt(void* address);
+
 // The larger of the element count and the number of elements in the bytes used.
 int64_t VectElemCount(const stvector& block);
 

@@ -1,9 +1,10 @@
-// The functions that search, compare and show texts.
+// The functions that scan and show texts.
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "algorithms/text/digits.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/host.h"
@@ -65,15 +66,11 @@ Error Scan(Call& call) {
     return call.Return(static_cast<double>(found));
 }
 
-// StrCmp(a, b)
-Error Compare(Call& call) {
-    if (call.Int(2) != 0) return Error::NotSupported;
-    const int order = std::strcmp(call.Text(0), call.Text(1));
-    return call.Return((order > 0) - (order < 0));
+// StrVal(text [, base])
+Error StrVal(Call& call) {
+    constexpr int kDefaultBase = 10;
+    return call.Return(DigitsValue(call.Text(0), call.Int(1) ? call.Int(1) : kDefaultBase));
 }
-
-// StriCmp(a, b)
-Error StriCmp(Call& call) { return call.Return(lstrcmpiA(call.Text(0), call.Text(1))); }
 
 // MsgBox(text [, caption [, style]])
 Error MsgBox(Call& call) {
@@ -84,8 +81,7 @@ Error MsgBox(Call& call) {
 constexpr Builtin kStringFunctions[] = {
     {Command::StrFind, Scan<Sought::InSet>},
     {Command::StrSkip, Scan<Sought::NotInSet>},
-    {Command::StrCmp, Compare},
-    {Command::StriCmp, StriCmp},
+    {Command::StrVal, StrVal},
     {Command::MsgBox, MsgBox},
 };
 

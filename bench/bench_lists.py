@@ -1,0 +1,21 @@
+"""Long string lists against short ones, and VectSort against std::sort."""
+from harness import macro_time, report, run_windows
+
+LONG, SHORT = 100_000, 1000
+
+
+def filling_time(command, item, items):
+    """For LONG items in all, in lists of so many."""
+    fill = f"ListInit names\nLoop {items}\n{command} names, {item}\nEndLoop"
+    return macro_time("", f"Loop {LONG // items}\n{fill}\nEndLoop")
+
+
+for command in "ListAdd", "Append":
+    for kind, item in ("numbers", '#!ix'), ("same first letters", '"item " + #!ix'):
+        report(f"{command}, {LONG} items to one list, {kind}", filling_time(command, item, LONG),
+               f"{LONG // SHORT} x {SHORT}", filling_time(command, item, SHORT), 1.5)
+
+n = 1_000_000
+report("VectSort, a million doubles",
+       macro_time(f"data = sin(Matrix({n}, 1, 1, 2))", "VectSort order, data"),
+       "std::sort", float(run_windows("bench/bench_sorting.exe", n)), 1.5)
