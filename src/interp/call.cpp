@@ -1,7 +1,5 @@
 #include "interp/call.h"
 
-#include <new>
-
 #include "base/convert.h"
 #include "interp/hooks.h"
 #include "platform/address_probe.h"
@@ -20,7 +18,7 @@ double Call::Number(int k) const {
     return IsVariable(k) ? param.value.var.GetNumber() : param.value.re;
 }
 
-int64_t Call::Int64(int k) const {
+int64_t Call::OtherInt64(int k) const {
     const char letter = (*this)[k].letter;
     const bool takesAddresses = letter == 'l' || letter == 'p' || letter == 's';
     if (!IsNumber(k) && (takesAddresses || !Value(k).IsArray())) {
@@ -29,7 +27,7 @@ int64_t Call::Int64(int k) const {
     if (const MCVal& value = Value(k); value.ext.HasValue()) {
         return static_cast<int64_t>(R80ToUInt64(value.AsR80()));
     }
-    return TruncToInt64(RoundHalfEven(Number(k)));
+    return RoundToIntegerParam(Number(k));
 }
 
 const char* Call::Text(int k) const {
@@ -111,7 +109,7 @@ stvector*& Call::Holder(int k) {
     return value.pData;
 }
 
-Call::~Call() {
+void Call::GiveBackBlocks() {
     for (int k = 0; ownedBlocks_ != 0; ++k, ownedBlocks_ >>= 1) {
         if (ownedBlocks_ & 1) Pool().Adopt(VectorPtr(params_[k].value.pData));
     }
@@ -133,5 +131,3 @@ Error Call::ReturnArray(stvector* block) {
 Error Call::ReturnBlock(stvector* block) {
     return block ? Return(MCVal::FromBlock(block)) : Error::CannotCreateVector;
 }
-
-Param& Call::Add(const MCVal& value) { return *new (&params_[count_++]) Param{.value = value}; }

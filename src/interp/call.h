@@ -15,10 +15,12 @@
 // good until a variable is created or grown, or macro code runs: ask again after that.
 #pragma once
 
+#include <new>
 #include <optional>
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/convert.h"
 #include "base/error.h"
 #include "base/flags.h"
 #include "interp/parse/keyword.h"
@@ -43,12 +45,21 @@ struct Param {
 
 constexpr int kMaxParams = 32;
 
+// How a number becomes an integer parameter or a condition. Macros rely on halves going to the even
+// integer here: `If 0.5` is false.
+inline int64_t RoundToIntegerParam(double x) {
+    const int64_t truncated = TruncToInt64(x);
+    return static_cast<double>(truncated) == x ? truncated : TruncToInt64(RoundHalfEven(x));
+}
+
 class Call {
 public:
     Call(stmacrocontext& context, Command command) : context(context), command(command) {}
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
-    ~Call();
+    ~Call() {
+        if (ownedBlocks_ != 0) GiveBackBlocks();
+    }
 
     stmacrocontext& context;
     Command command;
@@ -85,7 +96,10 @@ public:
     Complex ComplexNumber(int k) const { return {Number(k), Value(k).AsComplex().im}; }
 
     // Rounded to the nearest integer, halves to the even one. Of a text or a vector: its address.
-    int64_t Int64(int k) const;
+    int64_t Int64(int k) const {
+        if (!Has(k)) return 0;
+        return Value(k).IsPlainReal() ? RoundToIntegerParam(Value(k).re) : OtherInt64(k);
+    }
     int32_t Int(int k) const { return static_cast<int32_t>(Int64(k)); }
     uint32_t UInt32(int k) const { return static_cast<uint32_t>(Int64(k)); }
     bool Bool(int k) const { return Int64(k) != 0; }
@@ -142,12 +156,14 @@ public:
 
     // Building a call without parsing, as VectFn and the array functions do for every element.
 
-    Param& Add(const MCVal& value = {});
+    Param& Add(const MCVal& value = {}) { return *new (&params_[count_++]) Param{.value = value}; }
     MCVal& MutableValue(int k) { return params_[k].value; }
 
 private:
     static const Param kOmitted;
 
+    int64_t OtherInt64(int k) const;
+    void GiveBackBlocks();
     std::optional<size_t> Room(int k) const;
 
     int count_ = 0;

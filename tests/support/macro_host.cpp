@@ -1,6 +1,6 @@
 // Runs one test macro as Quodrex would, and tells by its exit code whether the test has passed.
 //
-//     macro_host topic/behaviour.mac
+//     macro_host [--no-caches | --plan-at-once] topic/behaviour.mac
 //
 // A test passes if it reaches its end, or an End at its top level, without a message box. A comment
 // can ask for a box on its line, by a part of the text and optionally with the answer:
@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "interp/cache/line_cache.h"
 #include "interp/hooks.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
@@ -118,11 +119,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::puts("usage: macro_host <test macro>");
+    const std::string_view option = argc == 3 ? argv[1] : "";
+    if (option == "--no-caches") g_CacheUse = CacheUse::Off;
+    if (option == "--plan-at-once") g_CacheUse = CacheUse::PlanAtOnce;
+    if (argc != (g_CacheUse == CacheUse::Normal ? 2 : 3)) {
+        std::puts("usage: macro_host [--no-caches | --plan-at-once] <test macro>");
         return 2;
     }
-    const std::string path = std::filesystem::absolute(argv[1]).make_preferred().string();
+    const std::string path = std::filesystem::absolute(argv[argc - 1]).make_preferred().string();
     const auto startFolder = std::filesystem::current_path();
     const TempFolder workingFolder;
     std::filesystem::current_path(workingFolder.Path());

@@ -17,6 +17,7 @@
 #include "interp/values/temp_pool.h"
 
 struct stmacrocontext;
+class CachedLine;
 class StatementScope;
 
 // Macros read these through !MacroStat.
@@ -33,7 +34,12 @@ DECLARE_FLAGS(Interp);
 // A user function that has been called and whose Function line has not been reached yet.
 struct PendingCall {
     stmacrocontext* caller = nullptr;  // Null while no call is pending.
-    std::string arguments;
+
+    // The arguments and their closing bracket lie in a cached line, or else in a copy.
+    CachedLine* line = nullptr;
+    Cursor arguments = nullptr;
+    std::string copy;
+
     double thisObject = 0;  // The handle of the object whose method it is, or 0.
 };
 
@@ -50,6 +56,8 @@ struct Evaluator {
     StrScratch scratch;
     TempArrayPool pool;
     StatementScope* statement = nullptr;
+    CachedLine* cachedLine =
+        nullptr;  // The line whose text is being parsed, if it is a cached one.
 
     int parameterSlots = 0;  // Taken by the parameter lists that are being parsed.
     int textNesting = 0;     // Of expressions that are given as texts.

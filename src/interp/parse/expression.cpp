@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/number_literal.h"
+#include "interp/cache/line_cache.h"
 #include "interp/operands/array_operations.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/parse/function_call.h"
@@ -11,16 +12,6 @@
 #include "platform/stack_space.h"
 
 namespace {
-
-// All the characters that can belong to a number, and perhaps some more.
-std::string_view NumberTextAt(Cursor text) {
-    Cursor end = text;
-    while (IsIdentifierChar(*end) || *end == '.' ||
-           ((*end == '+' || *end == '-') && ToLower(end[-1]) == 'e')) {
-        ++end;
-    }
-    return {text, end};
-}
 
 Error EvalNumber(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     if (cursor[0] == '0' && ToLower(cursor[1]) == 'h')
@@ -160,6 +151,7 @@ Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& valu
     SkipBlanks(cursor);
     value = {};
     if (*cursor == '\0' || *cursor == ':') return Error::None;
+    if (EvalCachedExpr(context, cursor, bound, value)) return Error::None;
 
     const size_t scratchStart = context.eval->scratch.Used();
     RETURN_IF_FAILED(EvalPrimary(context, cursor, bound, value, want));

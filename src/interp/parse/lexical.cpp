@@ -16,6 +16,15 @@ std::string_view DottedIdentifierAt(Cursor text) {
     return {text, end};
 }
 
+std::string_view NumberTextAt(Cursor text) {
+    Cursor end = text;
+    while (IsIdentifierChar(*end) || *end == '.' ||
+           ((*end == '+' || *end == '-') && ToLower(end[-1]) == 'e')) {
+        ++end;
+    }
+    return {text, end};
+}
+
 // A literal can be interrupted, by a doubled quote or by character codes: "one"/"two", "a"9"b".
 Cursor SkipStringLiteral(Cursor openingQuote) {
     for (Cursor end = FindQuoteInLine(openingQuote + 1);;) {

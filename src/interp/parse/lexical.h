@@ -54,6 +54,9 @@ constexpr std::string_view IdentifierAt(Cursor text) {
 // The same with dots counted in, as labels and method names have them.
 std::string_view DottedIdentifierAt(Cursor text);
 
+// All the characters that can belong to a number, and perhaps some more.
+std::string_view NumberTextAt(Cursor text);
+
 // From an opening double quote to the closing one, or to the end of the line if that comes first.
 Cursor SkipStringLiteral(Cursor openingQuote);
 

@@ -61,12 +61,6 @@ Spelling OperatorAt(Cursor text) {
     }
 }
 
-bool AreEqual(Operator what, double left, double right) {
-    constexpr double kTolerance = 1e-14;
-    if (DoubleEquals(left, right)) return true;
-    return what.IsTolerant() && right != 0 && std::fabs(left / right - 1) <= kTolerance;
-}
-
 // The operands of an integer operator, and whether their patterns count as unsigned.
 template <typename Int>
 struct IntOperands {
@@ -133,27 +127,6 @@ ScannedOperator ScanOperator(Cursor text) {
 }
 
 Op ScanWordOperator(std::string_view word) { return FindWordOperator(word).op; }
-
-Error ApplyRealOperator(Operator what, double& left, double right) {
-    switch (what.op) {
-        case Op::Add: left += right; break;
-        case Op::Subtract: left -= right; break;
-        case Op::Multiply: left *= right; break;
-        case Op::Divide: left /= right; break;
-        case Op::LeftDivide: left = right / left; break;
-        case Op::Power: left = right == 2 ? left * left : std::pow(left, right); break;
-        case Op::Less: left = left < right; break;
-        case Op::Greater: left = left > right; break;
-        case Op::LessEqual: left = left <= right; break;
-        case Op::GreaterEqual: left = left >= right; break;
-        case Op::Equal:
-        case Op::DoubleEqual: left = AreEqual(what, left, right); break;
-        case Op::NotEqual:
-        case Op::TildeEqual: left = !AreEqual(what, left, right); break;
-        default: return IntOp64(what, left, right);
-    }
-    return Error::None;
-}
 
 Error IntOp32(Operator what, double& left, double right) {
     return IntOp<int32_t>(what, left, right);

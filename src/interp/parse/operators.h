@@ -1,8 +1,10 @@
 // The binary operators: how they are written, how tightly they bind, what they do to two reals.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "base/convert.h"
 #include "base/error.h"
 #include "interp/parse/lexical.h"
 
@@ -83,9 +85,34 @@ ScannedOperator ScanOperator(Cursor text);
 // AND, XOR, OR, DIV, MOD, FMOD or MUL, in any case; otherwise Op::None.
 Op ScanWordOperator(std::string_view word);
 
-// left = left op right.
-Error ApplyRealOperator(Operator what, double& left, double right);
-
 // The word operators and the shifts, on 32-bit integers (arrays) and 64-bit ones (scalars).
 Error IntOp32(Operator what, double& left, double right);
 Error IntOp64(Operator what, double& left, double right);
+
+inline bool AreEqual(Operator what, double left, double right) {
+    constexpr double kTolerance = 1e-14;
+    if (DoubleEquals(left, right)) return true;
+    return what.IsTolerant() && right != 0 && std::fabs(left / right - 1) <= kTolerance;
+}
+
+// left = left op right. Inline, so that a caller who knows the operator pays for that one alone.
+inline Error ApplyRealOperator(Operator what, double& left, double right) {
+    switch (what.op) {
+        case Op::Add: left += right; break;
+        case Op::Subtract: left -= right; break;
+        case Op::Multiply: left *= right; break;
+        case Op::Divide: left /= right; break;
+        case Op::LeftDivide: left = right / left; break;
+        case Op::Power: left = right == 2 ? left * left : std::pow(left, right); break;
+        case Op::Less: left = left < right; break;
+        case Op::Greater: left = left > right; break;
+        case Op::LessEqual: left = left <= right; break;
+        case Op::GreaterEqual: left = left >= right; break;
+        case Op::Equal:
+        case Op::DoubleEqual: left = AreEqual(what, left, right); break;
+        case Op::NotEqual:
+        case Op::TildeEqual: left = !AreEqual(what, left, right); break;
+        default: return IntOp64(what, left, right);
+    }
+    return Error::None;
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/number_text.h"
+#include "interp/run/run_state.h"
 #include "interp/values/objects.h"
 #include "platform/config/config_flags.h"
 
@@ -110,6 +111,18 @@ Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& v
 
 std::shared_ptr<VarTable> CreateLocalTable() {
     return VarTable::Create(TableRole::Locals, 0, kLocalTableSize, ConfiguredTableFlags());
+}
+
+Error KeepRoomForVariables(const stmacrocontext& context) {
+    constexpr uint32_t kSpareEntries = 20, kSpareBytes = 4000;
+    if (!context.locals) return Error::None;
+    sthashlist& names = context.locals->Names();
+    if (names.Highest() + kSpareEntries < names.Capacity() &&
+        names.PoolUsed() + kSpareBytes < names.PoolSize()) {
+        return Error::None;
+    }
+    const bool mustStay = context.flags.Has(ContextFlag::LockVarPtr) || g_ThreadMask != 0;
+    return mustStay ? Error::None : names.Grow();
 }
 
 void ResetNumberedVars(VarTable& locals, uint32_t base) {

@@ -35,5 +35,9 @@ VarRef VariableOfWord(const stmacrocontext& context, uint32_t word);
 constexpr TableSize kLocalTableSize{1200, 20480, 10007};
 std::shared_ptr<VarTable> CreateLocalTable();
 
+// Every statement may add some variables. Making room between two statements keeps addresses that
+// one of them has taken good while it runs.
+Error KeepRoomForVariables(const stmacrocontext& context);
+
 // After a CallCommon: forgets the values of the Static variables whose prefix is above `base`.
 void ResetNumberedVars(VarTable& locals, uint32_t base);

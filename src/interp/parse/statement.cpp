@@ -8,91 +8,12 @@
 #include "interp/parse/assignment.h"
 #include "interp/parse/function_call.h"
 #include "interp/parse/parameters.h"
+#include "interp/parse/scopes.h"
 #include "interp/parse/var_ref.h"
 #include "interp/run/calls.h"
 #include "platform/stack_space.h"
 
 namespace {
-
-// What stands behind the target of an assignment.
-struct AssignmentSign {
-    enum class Kind { None, Convert, KeepKind, Compound, Append };
-
-    Kind kind = Kind::None;
-    Operator what;  // Of a compound assignment.
-    Cursor value = nullptr;
-};
-
-AssignmentSign WordAssignmentSign(std::string_view target, Cursor at) {
-    const std::string_view word = IdentifierAt(at);
-    if (word.empty() || *word.end() != '=') return {};
-
-    // The short forms give way to a keyword, so that `If a=1` is a test.
-    Op op = ScanWordOperator(word);
-    if (word.size() == 1 && FindKeyword(target) == Command::None) {
-        const char letter = ToLower(word.front());
-        op = letter == 'a' ? Op::And : letter == 'o' ? Op::Or : letter == 'x' ? Op::Xor : Op::None;
-    }
-    if (op != Op::And && op != Op::Or && op != Op::Xor) return {};
-    return {AssignmentSign::Kind::Compound, {op}, word.end() + 1};
-}
-
-AssignmentSign ScanAssignmentSign(Cursor statement, Cursor targetEnd) {
-    using enum AssignmentSign::Kind;
-    if (targetEnd == statement) return {};
-    const Cursor at = AfterBlanks(targetEnd);
-    if (at[0] == '=') return {Convert, {}, at + 1};
-    if (IsLetter(at[0])) return WordAssignmentSign({statement, targetEnd}, at);
-    if (at[0] == '\0' || at[1] != '=') return {};
-    switch (at[0]) {
-        case ':': return {KeepKind, {}, at + 2};
-        case '&': return {Append, {}, at + 2};
-        case '+': return {Compound, {Op::Add}, at + 2};
-        case '-': return {Compound, {Op::Subtract}, at + 2};
-        case '*': return {Compound, {Op::Multiply, true}, at + 2};
-        case '/': return {Compound, {Op::Divide, true}, at + 2};
-        case '^': return {Compound, {Op::Power, true}, at + 2};
-        default: return {};
-    }
-}
-
-// Behind `If`: where the statement begins that follows a bracketed condition on the same line.
-// Null if there is none, and the If opens a block.
-Error FindOneLineStatement(Cursor condition, Cursor& statement) {
-    statement = nullptr;
-    if (*condition != '(') return Error::None;
-    const Cursor close = MatchBracket(condition);
-    if (!close) return Error::BadBracket;
-
-    const Cursor rest = AfterBlanks(close + 1);
-    const std::string_view word = IdentifierAt(rest);
-    const bool continuesCondition = ScanWordOperator(word) != Op::None && *word.end() != '=';
-    if (*rest == '?' || (IsNameStart(*rest) && !continuesCondition)) statement = rest;
-    return Error::None;
-}
-
-bool MustBeFirstInLine(Command command) {
-    return command == Command::If || command == Command::ElseIf || command == Command::Else ||
-           command == Command::EndIf;
-}
-
-bool MustBeLastInLine(Command command) {
-    return MustBeFirstInLine(command) || command == Command::DoIf;
-}
-
-// Every statement may add some variables. Making room between two statements keeps addresses that
-// one of them has taken good while it runs.
-Error KeepRoomForVariables(const stmacrocontext& context) {
-    constexpr uint32_t kSpareEntries = 20, kSpareBytes = 4000;
-    if (!context.locals) return Error::None;
-    sthashlist& names = context.locals->Names();
-    if (names.Highest() + kSpareEntries < names.Capacity() &&
-        names.PoolUsed() + kSpareBytes < names.PoolSize()) {
-        return Error::None;
-    }
-    const bool mustStay = context.flags.Has(ContextFlag::LockVarPtr) || g_ThreadMask != 0;
-    return mustStay ? Error::None : names.Grow();
-}
 
 class LineExecutor {
 public:
@@ -112,6 +33,12 @@ public:
         if (Failed(error) && eval_.failedStmt.empty()) eval_.failedStmt = line_;
         if (last) *last = command_;
         return error;
+    }
+
+    Error RunFrom(Cursor next, bool isChained) {
+        cursor_ = next;
+        isChained_ = isChained;
+        return Run(nullptr);
     }
 
 private:
@@ -270,21 +197,8 @@ Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last) {
     return LineExecutor(context, line, false).Run(last);
 }
 
-Error ScanSkippedLine(Cursor line, SkippedLine& skipped) {
-    Cursor cursor = AfterBlanks(line);
-    skipped = {.text = line};
-    const Cursor wordEnd = ScanVarRefExtent(cursor);
-    if (!wordEnd) return Error::BadBracket;
-    if (ScanAssignmentSign(cursor, wordEnd).kind != AssignmentSign::Kind::None) return Error::None;
-    if (wordEnd != IdentifierAt(cursor).end()) return Error::None;
-
-    skipped.command = ResolveBuiltin(cursor);
-    skipped.parameters = cursor;
-    if (skipped.command != Command::If) return Error::None;
-    Cursor statement;
-    RETURN_IF_FAILED(FindOneLineStatement(cursor, statement));
-    if (statement) skipped.command = Command::DoIf;
-    return Error::None;
+Error ExecRestOfLine(stmacrocontext& context, Cursor line, Cursor next, bool isChained) {
+    return LineExecutor(context, line, true).RunFrom(next, isChained);
 }
 
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {

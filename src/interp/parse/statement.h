@@ -1,6 +1,7 @@
 // Executes one logical line: assignments and keyword statements, chained by "," or ":".
 #pragma once
 
+#include "interp/parse/statement_forms.h"
 #include "interp/run/context.h"
 #include "interp/values/language_tables.h"
 
@@ -12,16 +13,11 @@ Error ExecLine(stmacrocontext& context, Cursor line, Command* last = nullptr);
 // that the caller can look at Evaluator::lastResult.
 Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last = nullptr);
 
-// All that matters of a line while lines are passed over: its first keyword. That is None for an
-// assignment and for anything unknown, and DoIf for an If that has its statement on the same line.
-struct SkippedLine {
-    Cursor text = nullptr;
-    Command command = Command::None;
-    Cursor parameters = nullptr;
-};
-Error ScanSkippedLine(Cursor line, SkippedLine& skipped);
+// Goes on with a line whose statements up to `next` have been executed already.
+Error ExecRestOfLine(stmacrocontext& context, Cursor line, Cursor next, bool isChained);
 
-// Runs only that keyword: a Label or Function, or an ElseIf, which runs as an If.
+// Runs only the keyword of a line that is passed over: a Label or Function, or an ElseIf, which
+// runs as an If.
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped);
 
 // The offset of the running statement within its line, for the editor's selection.

@@ -206,19 +206,27 @@ bool IsStringComparison(Cursor text) {
     return *text == '=' || *text == '<' || *text == '>';
 }
 
-Error CompareStrOperands(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+StringComparison ScanStringComparison(Cursor& cursor) {
     const bool ignoresCase = *cursor == '.' || *cursor == '$';
-    const ScannedOperator comparison = ScanOperator(cursor + ignoresCase);
-    const Op op = comparison.what.op;
-    if (op < Op::Less || op > Op::NotEqual) return Error::UnknownOperator;
+    const ScannedOperator found = ScanOperator(cursor + ignoresCase);
+    if (found.what.op < Op::Less || found.what.op > Op::NotEqual) return {};
+    cursor = found.end;
+    return {found.what.op, ignoresCase};
+}
+
+double StringComparison::operator()(const char* left, const char* right) const {
+    double order = ignoresCase ? lstrcmpiA(left, right) : std::strcmp(left, right);
+    (void)ApplyRealOperator({op}, order, 0);  // Comparisons cannot fail.
+    return order;
+}
+
+Error CompareStrOperands(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+    const StringComparison compare = ScanStringComparison(cursor);
+    if (compare.op == Op::None) return Error::UnknownOperator;
 
     MCVal right;
-    cursor = comparison.end;
     RETURN_IF_FAILED(EvalStrExpr(context, cursor, right));
-    const char* left = value.Text();
-    if (!left) return Error::WrongParameterType;
-
-    value = MCVal::FromReal(ignoresCase ? lstrcmpiA(left, right.Text())
-                                        : std::strcmp(left, right.Text()));
-    return ApplyRealOperator({op}, value.re, 0);
+    if (!value.Text()) return Error::WrongParameterType;
+    value = MCVal::FromReal(compare(value.Text(), right.Text()));
+    return Error::None;
 }

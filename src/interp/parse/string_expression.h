@@ -1,6 +1,7 @@
 // String expressions: literals, texts, #-formats and $-forms, joined by "+".
 #pragma once
 
+#include "interp/parse/operators.h"
 #include "interp/run/context.h"
 #include "interp/values/mcval.h"
 
@@ -21,6 +22,17 @@ Error EvalStringPiece(stmacrocontext& context, Cursor& cursor, MCVal& value);
 Error JoinStringPieces(stmacrocontext& context, Cursor& cursor, size_t scratchStart, MCVal& value);
 
 bool IsStringComparison(Cursor text);
+
+struct StringComparison {
+    Op op = Op::None;  // None if the operator is not one for strings.
+    bool ignoresCase = false;
+
+    // 1 or 0.
+    double operator()(const char* left, const char* right) const;
+};
+
+// Reads the operator that IsStringComparison has seen.
+StringComparison ScanStringComparison(Cursor& cursor);
 
 // Compares the text in `value` with the string expression behind the operator, giving 1 or 0.
 Error CompareStrOperands(stmacrocontext& context, Cursor& cursor, MCVal& value);

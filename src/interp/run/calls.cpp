@@ -3,6 +3,7 @@
 #include <span>
 
 #include "base/scoped.h"
+#include "interp/cache/line_cache.h"
 #include "interp/parse/assignment.h"
 #include "interp/parse/expression.h"
 #include "interp/parse/scopes.h"
@@ -61,7 +62,7 @@ Error EvalReferenceArgument(stmacrocontext& caller, Cursor& actual, VarRef& targ
     Reference reference;
     RETURN_IF_FAILED(ParseVarRef(caller, actual, {VarKind::Declared, true}, reference));
     target = reference.var;
-    const bool isWholeArgument = *actual == ',' || *actual == '\0';
+    const bool isWholeArgument = *actual == ',' || *actual == ')';
     return reference.kind == RefKind::Variable && isWholeArgument ? Error::None
                                                                   : Error::ReferenceNeedsVariable;
 }
@@ -73,7 +74,7 @@ Error EvalValueArgument(stmacrocontext& caller, Cursor& actual, Binding& binding
     RETURN_IF_FAILED(EvalExpr(caller, actual, Bound::UserArgument, value));
     if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
     if (value.kind == ValueKind::Variable && !value.Text()) binding.target = value.var;
-    if (binding.target || *actual == '\0') return Error::None;
+    if (binding.target || *actual == ')') return Error::None;
 
     if (value.kind != ValueKind::Variable) return caller.eval->pool.MakeWritable(value);
     value = MCVal::FromText(caller.eval->KeepText(value.Text()));
@@ -87,7 +88,7 @@ Error EvalArguments(stmacrocontext& caller, Cursor actual, std::string_view form
         const bool byReference = Accept(formal, '&');
         Binding binding{IdentifierAt(formal)};
         if (binding.name.empty() || IsDigit(*formal)) return Error::BadSymbolName;
-        if (*actual != ',' && *actual != '\0') {
+        if (*actual != ',' && *actual != ')') {
             RETURN_IF_FAILED(byReference ? EvalReferenceArgument(caller, actual, binding.target)
                                          : EvalValueArgument(caller, actual, binding));
         }
@@ -110,7 +111,9 @@ Error EvalArgumentsInCaller(const PendingCall& pending, std::string_view formals
 
     const CallLevel level = caller.calls.back();
     caller.calls.pop_back();
-    const Error error = EvalArguments(caller, pending.arguments.c_str(), formals, bindings);
+    const ScopedValue line(caller.eval->cachedLine, pending.line);
+    const Cursor actuals = pending.line ? pending.arguments : pending.copy.c_str();
+    const Error error = EvalArguments(caller, actuals, formals, bindings);
     caller.calls.push_back(level);
     return error;
 }
@@ -161,7 +164,13 @@ void DeleteMacroVariables(stmacrocontext& context) {
 Error StartUserFunction(stmacrocontext& context, const Keyword& function,
                         std::string_view arguments) {
     RETURN_IF_FAILED(PushCall(context, function.function));
-    context.eval->pendingCall = {&context, std::string(arguments), function.object};
+    PendingCall& pending = context.eval->pendingCall;
+    CachedLine* line = context.eval->cachedLine;
+    pending.caller = &context;
+    pending.thisObject = function.object;
+    pending.arguments = arguments.data();
+    pending.line = line && line->Holds(pending.arguments) ? line : nullptr;
+    if (!pending.line) pending.copy.assign(arguments) += ')';
     JumpToLabel(context, function.function);
     return Error::None;
 }

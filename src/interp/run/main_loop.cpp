@@ -1,6 +1,7 @@
 #include "interp/run/main_loop.h"
 
 #include "base/scoped.h"
+#include "interp/cache/skip_shortcut.h"
 #include "interp/hooks.h"
 #include "interp/parse/parameters.h"
 #include "interp/parse/statement.h"
@@ -32,8 +33,8 @@ void NoteFurthestPosition(stmacrocontext& context) {
     context.furthestPos = std::max(context.furthestPos, context.readPos);
 }
 
-// Runs the lines of one call level and of those that it opens. Each loop has its own copy of its
-// current line, which therefore survives whatever that line calls.
+// Runs the lines of one call level and of those that it opens. Its current line lies in the
+// line cache or in a buffer of its own, and therefore survives whatever that line calls.
 class MainLoop {
 public:
     explicit MainLoop(stmacrocontext& context)
@@ -42,14 +43,16 @@ public:
           entryDepth_(context.CallDepth()),
           entryLoopLevel_(context.loopLevel),
           onMacroThread_(context.flags.Has(ContextFlag::ThreadCopy)),
+          cache_(g_CacheUse != CacheUse::Off && !onMacroThread_ ? &context.text->Lines() : nullptr),
           lastExecuted_(context.lineStart) {}
 
     CallOutcome Run() {
-        const ScopedValue errorStatement(eval_.errorStmt, line_.text);
+        const ScopedValue errorStatement(eval_.errorStmt);
+        const ScopedValue cachedLine(eval_.cachedLine);
         while (context_.CallDepth() >= entryDepth_) {
             if (!GoesOn()) return CallOutcome::Stopped;
             const Error unreadable = ReadMacroLine();
-            if (line_.IsEndOfText() && !Failed(unreadable)) {
+            if (*line_ == '\0' && !Failed(unreadable)) {
                 if (const auto outcome = HandleEndOfText()) return *outcome;
             } else if (context_.skipState.Active()) {
                 PassOverLine(unreadable);
@@ -77,26 +80,53 @@ private:
     }
 
     Error ReadMacroLine() {
-        const Error error = ReadSourceLine(context_.readPos, line_);
-        g_StmtOffset = 0;
-        context_.lineStart = line_.start;
-        if (line_.start != kEndedText)
-            context_.lineOffset = context_.text->OffsetOf(line_.lastPiece);
+        cached_ = eval_.cachedLine = cache_ ? cache_->Read(context_.readPos, cached_) : nullptr;
+        if (cached_) {
+            context_.readPos = cached_->end;
+            EnterLine(cached_->Text(), cached_->start, cached_->lastPiece);
+            return cached_->unreadable;
+        }
+        const Error error = ReadSourceLine(context_.readPos, buffer_);
+        EnterLine(buffer_.text, buffer_.start, buffer_.lastPiece);
         return error;
     }
 
+    void EnterLine(Cursor text, Cursor start, Cursor lastPiece) {
+        line_ = eval_.errorStmt = text;
+        g_StmtOffset = 0;
+        context_.lineStart = start;
+        if (start != kEndedText) context_.lineOffset = context_.text->OffsetOf(lastPiece);
+    }
+
     void ExecuteLine(Error unreadable) {
-        lastExecuted_ = line_.start;
-        const Error error = Failed(unreadable) ? unreadable : ExecLine(context_, line_.text);
+        lastExecuted_ = context_.lineStart;
+        skipShortcut_.Reset();
+        Error error = unreadable;
+        if (!Failed(error))
+            error = cached_ ? cached_->Execute(context_) : ExecLine(context_, line_);
         if (Failed(error)) ReportMacroError(error);
         if (g_ProfilerOn) ProfileLine(context_, {});
     }
 
     void PassOverLine(Error unreadable) {
         if (g_ProfilerOn) ProfileLine(context_, context_.skipState);
-        if (!MattersWhileSkipping(context_.skipState, line_.text)) return;
-        const Error error = Failed(unreadable) ? unreadable : SkipLine(context_, line_.text);
-        if (Failed(error)) ReportMacroError(error);
+        if (cached_ && !g_ProfilerOn && skipShortcut_.Take(context_, *cached_)) return;
+        if (!MattersWhileSkipping(context_.skipState, line_)) return;
+        const Error error = Failed(unreadable) ? unreadable : ScanAndSkip();
+        if (!Failed(error)) return;
+        skipShortcut_.Spoil();
+        ReportMacroError(error);
+    }
+
+    // A line that cannot be scanned counts as one without a keyword.
+    Error ScanAndSkip() {
+        SkippedLine skipped;
+        const Error error = cached_ ? cached_->Scan(skipped) : ScanSkippedLine(line_, skipped);
+        if (cached_ && DecidesSkip(context_.skipState, skipped.command)) {
+            skipShortcut_.Arrive(context_, *cached_);
+        }
+        RETURN_IF_FAILED(SkipLine(context_, skipped));
+        return error;
     }
 
     // A message can run macro code, which must not find a jump or a call half done.
@@ -198,8 +228,12 @@ private:
     const int entryDepth_;
     const int entryLoopLevel_;
     const bool onMacroThread_;
+    LineCache* const cache_;
     Cursor lastExecuted_;  // While lines are passed over: the line that made it so.
-    SourceLine line_;
+    Cursor line_ = "";
+    CachedLine* cached_ = nullptr;  // Null if the line is in the buffer.
+    SkipShortcut skipShortcut_;
+    SourceLine buffer_;
 };
 
 Error SearchStartLabel(stmacrocontext& context, const std::string& label) {

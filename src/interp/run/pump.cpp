@@ -77,6 +77,7 @@ bool HandleMessage(MSG& message, RunCommands commands) {
 
 bool PumpRunMessages(int count, RunCommands commands) {
     if (MacroThreadContext()) return !IsMacroThreadStopping();
+    g_Evaluator.pool.FreeIdleLargeBlocks();
     for (int done = 0; count == kAllMessages || done < count; ++done) {
         g_QueuedCommand.RunPending();
         MSG message;

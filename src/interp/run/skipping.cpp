@@ -27,11 +27,17 @@ bool MattersWhileSkipping(const SkipState& skip, Cursor line) {
     return std::ranges::count(kBeginnings, std::string_view(beginning, sizeof beginning)) > 0;
 }
 
-Error SkipLine(stmacrocontext& context, Cursor line) {
+bool DecidesSkip(const SkipState& skip, Command command) {
+    if (skip.depth > 0 || skip.kind == Skip::NextLine || skip.kind == Skip::LabelSearch)
+        return false;
+    const Command closes = skip.kind == Skip::LeftLoop ? Command::EndLoop : Command::EndIf;
+    return command == closes || OpensNextBranch(skip, command);
+}
+
+Error SkipLine(stmacrocontext& context, const SkippedLine& skipped) {
     SkipState& skip = context.skipState;
-    SkippedLine skipped;
-    Error error = ScanSkippedLine(line, skipped);
-    const Command command = Failed(error) ? Command::None : skipped.command;
+    Error error = Error::None;
+    const Command command = skipped.command;
     const Skip kind = skip.kind;
 
     if (OpensNextBranch(skip, command)) {

@@ -4,10 +4,14 @@
 // that everything before the read position is known.
 #pragma once
 
+#include "interp/parse/statement_forms.h"
 #include "interp/run/context.h"
 
 // In a branch that is not taken, most lines can be dismissed by their first two letters.
 bool MattersWhileSkipping(const SkipState& skip, Cursor line);
 
+// Whether a line with this keyword ends the skip of a branch or a loop, or at least might.
+bool DecidesSkip(const SkipState& skip, Command command);
+
 // Moves the context's skip state, and clears it if the next line is to be executed.
-Error SkipLine(stmacrocontext& context, Cursor line);
+Error SkipLine(stmacrocontext& context, const SkippedLine& skipped);

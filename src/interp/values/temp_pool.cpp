@@ -128,9 +128,12 @@ TempArrayPool::Slot* TempArrayPool::Find(const stvector* block) {
 
 void TempArrayPool::NoteSize(const stvector& block) {
     holdsLargeBlock_ |= block.BlockSize() > kLargeBlockSize;
+    if (block.bytesUsed > kLargeBlockSize) idlePumps_ = 0;
 }
 
-void TempArrayPool::FreeLargeBlocks() {
+void TempArrayPool::FreeIdleLargeBlocks() {
+    constexpr int kMostIdlePumps = 4;
+    if (!holdsLargeBlock_ || ++idlePumps_ <= kMostIdlePumps) return;
     holdsLargeBlock_ = false;
     for (size_t index = 0; index < slots_.size(); ++index) {
         stvector*& block = slots_[index].block;

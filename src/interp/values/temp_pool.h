@@ -40,10 +40,11 @@ public:
 
     // A statement notes the level when it starts and drops back to it when it ends.
     size_t Level() const { return level_; }
-    void DropTo(size_t level) {
-        level_ = level;
-        if (holdsLargeBlock_) FreeLargeBlocks();
-    }
+    void DropTo(size_t level) { level_ = level; }
+
+    // Called whenever the run pumps messages. Large blocks must not pin memory, but a fresh one
+    // costs a page fault for every page, so they are kept for as long as a loop keeps using them.
+    void FreeIdleLargeBlocks();
 
     // Frees every block that is not in use.
     void FreeCached() { FreeFrom(level_); }
@@ -57,10 +58,10 @@ private:
     Slot& NextSlot();
     Slot* Find(const stvector* block);
     void NoteSize(const stvector& block);
-    void FreeLargeBlocks();
     void FreeFrom(size_t level);
 
     std::deque<Slot> slots_;  // A deque, because holders must not move.
     size_t level_ = 0;
     bool holdsLargeBlock_ = false;
+    int idlePumps_ = 0;  // Since a large block was last needed.
 };

@@ -133,6 +133,7 @@ public:
     VarTable& operator=(const VarTable&) = delete;
     ~VarTable();
 
+    uint32_t Id() const { return id_; }
     TableRole Role() const { return role_; }
     int RoleIndex() const { return roleIndex_; }
     sthashlist& Names() const { return *names_; }
@@ -140,6 +141,12 @@ public:
     // Variables are numbered from 1 to Count(), in the order in which they were made.
     EntryNumber Count() const { return names_->Highest(); }
     VarRef operator[](EntryNumber entry) const { return {id_, entry}; }
+
+    // Null if there is no such variable.
+    stvarentry* EntryAt(EntryNumber entry) const {
+        const uint32_t offset = names_->NameOffset(entry);
+        return offset ? reinterpret_cast<stvarentry*>(names_->Pool() + offset) - 1 : nullptr;
+    }
 
     // Both give an empty reference when they fail.
     VarRef Find(std::string_view name) const { return Find(name, sthashlist::Hash(name)); }
@@ -193,8 +200,7 @@ inline VarTable* VarRef::Table() const {
 
 inline stvarentry* VarRef::Entry() const {
     const VarTable* table = Table();
-    const uint32_t offset = table ? table->names_->NameOffset(entry_) : 0;
-    return offset ? reinterpret_cast<stvarentry*>(table->names_->Pool() + offset) - 1 : nullptr;
+    return table ? table->EntryAt(entry_) : nullptr;
 }
 
 inline VarKind VarRef::Kind() const {

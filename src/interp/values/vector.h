@@ -153,7 +153,9 @@ public:
         std::swap(block_, other.block_);
         return *this;
     }
-    ~VectorPtr() { VectFree(block_); }
+    ~VectorPtr() {
+        if (block_) VectFree(block_);
+    }
 
     explicit operator bool() const { return block_ != nullptr; }
     stvector* operator->() const { return block_; }

@@ -2,6 +2,7 @@
 
 #include "algorithms/crypto/protected_source.h"
 #include "algorithms/gzip/gzip.h"
+#include "interp/cache/line_cache.h"
 #include "platform/files/paths.h"
 
 std::shared_ptr<MacroText> MacroText::Open(std::string_view stored, std::string_view path) {
@@ -21,4 +22,7 @@ MacroText::MacroText(std::string text, std::string_view path)
     PathParts parts = SplitPath(path);
     folder_ = std::move(parts.folder);
     name_ = std::move(parts.name);
+    lines_ = std::make_unique<LineCache>(text_);
 }
+
+MacroText::~MacroText() = default;

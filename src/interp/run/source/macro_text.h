@@ -10,6 +10,8 @@
 
 #include "interp/parse/lexical.h"
 
+class LineCache;
+
 class MacroText {
 public:
     // From a source as it is stored: plain, protected, compressed, or both. Null if it is damaged.
@@ -17,6 +19,7 @@ public:
     static std::shared_ptr<MacroText> Open(std::string_view stored, std::string_view path = {});
 
     MacroText(std::string text, std::string_view path);
+    ~MacroText();
 
     // The text ends in a NUL, at End().
     std::string_view View() const { return text_; }
@@ -29,9 +32,12 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
 
+    LineCache& Lines() { return *lines_; }
+
 private:
     std::string text_;
     std::string path_;
     std::string folder_;
     std::string name_;
+    std::unique_ptr<LineCache> lines_;
 };

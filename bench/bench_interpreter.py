@@ -1,0 +1,170 @@
+"""The interpreter against Python and Lua on the same algorithms, and what must not grow."""
+import subprocess
+import tempfile
+from pathlib import Path
+
+from harness import best_time, macro_time, report, run_windows
+
+# name, goal, the functions of the macro, then the same work as a macro, in Python and in Lua.
+ROWS = [
+    ("five million passes of arithmetic and an If", 1.0, "", """
+s = 0 : k = 0
+Loop 5000000
+    k += 1
+    s = s + k*0.5
+    If (s > 1e9) s = 0
+EndLoop
+""", """
+s = k = 0
+for _ in range(5000000):
+    k += 1
+    s = s + k*0.5
+    if s > 1e9: s = 0
+""", """
+s, k = 0, 0
+for _ = 1, 5000000 do
+    k = k + 1
+    s = s + k*0.5
+    if s > 1e9 then s = 0 end
+end
+"""),
+    ("a sieve of two million", 1.5, "", """
+n = 2000000 : primes = 0 : p = 1
+VectInit crossed, n, 0, 1
+Loop n - 2
+    p += 1
+    Continue crossed[p]
+    primes += 1
+    m = p*p
+    Loop
+        BreakLoop m >= n
+        crossed[m] = 1
+        m += p
+    EndLoop
+EndLoop
+Assert primes = 148933
+""", """
+n, primes, p = 2000000, 0, 1
+crossed = bytearray(n)
+for _ in range(n - 2):
+    p += 1
+    if crossed[p]: continue
+    primes += 1
+    m = p*p
+    while m < n:
+        crossed[m] = 1
+        m += p
+""", """
+n, primes, crossed = 2000000, 0, {}
+for p = 0, n do crossed[p] = false end
+for p = 2, n - 1 do
+    if not crossed[p] then
+        primes = primes + 1
+        for m = p*p, n - 1, p do crossed[m] = true end
+    end
+end
+"""),
+    ("building and searching a million short strings", 2.0, "", """
+found = 0
+Loop 1000000
+    text = "item " + #!ix + ";"
+    If (StrFind(text, "7") < Len(text)) found += 1
+EndLoop
+Assert found = 468559
+""", """
+found = 0
+for k in range(1000000):
+    text = "item " + str(k) + ";"
+    if text.find("7") >= 0: found += 1
+""", """
+found = 0
+for k = 0, 999999 do
+    text = "item " .. k .. ";"
+    if text:find("7", 1, true) then found = found + 1 end
+end
+"""),
+    ("recursive Fibonacci of 27", 5.0, """
+GoTo start
+Function Fibonacci(n)
+If (n < 2) Return n
+Return Fibonacci(n - 1) + Fibonacci(n - 2)
+Label start
+""", "Assert Fibonacci(27) = 196418", """
+def fibonacci(n):
+    if n < 2: return n
+    return fibonacci(n - 1) + fibonacci(n - 2)
+fibonacci(27)
+""", """
+function fibonacci(n)
+    if n < 2 then return n end
+    return fibonacci(n - 1) + fibonacci(n - 2)
+end
+fibonacci(27)
+"""),
+]
+
+
+def script_time(interpreter, flag, script):
+    def run(text):
+        return best_time(lambda: subprocess.run([interpreter, flag, text], check=True))
+
+    return run(script) - run("")
+
+
+def compare_with_peers():
+    for name, goal, functions, macro, python, lua in ROWS:
+        ours = macro_time(functions, macro, repeats=2)
+        report(name, ours, "Python", script_time("/usr/bin/python3", "-c", python), goal)
+        report("", ours, "Lua", script_time("lua5.4", "-e", lua))
+
+
+def compare_lengths():
+    lines = "x = 1\n" * 50000
+    loop = "Loop 3000000\nx = x + 1\nEndLoop"
+    report("a loop behind 50,000 lines", macro_time(lines, loop),
+           "at the start", macro_time("x = 1", loop))
+
+    def false_if(block):
+        return macro_time("", f"Loop 3000000\nIf 0\n{block}EndIf\nEndLoop")
+
+    report("a false If around 50,000 lines", false_if(lines), "around one", false_if("x = 1\n"))
+
+
+def run_macro(text, repeats):
+    """The time that Quodrex takes for the macro, and what that has printed."""
+    with tempfile.TemporaryDirectory() as folder:
+        Path(folder, "timed.mac").write_text(text, newline="\r\n")
+        macro = "Z:" + str(Path(folder, "timed.mac")).replace("/", "\\")
+        output = []
+        seconds = best_time(
+            lambda: output.append(run_windows("dist/Quodrex64.exe", macro, cwd=folder)), repeats)
+        return seconds, output[-1]
+
+
+def compare_start():
+    empty = best_time(lambda: run_windows("bench/bench_empty_program.exe"), 20)
+    report("starting and ending Quodrex", run_macro("End\n", 20)[0], "empty program", empty, 1.2)
+
+
+def show_memory():
+    _, output = run_macro("""
+VectInit counters, 10, 0, 9
+Loop 2
+    Loop Cond(!ix, 2500000, 1000)
+        text = "pass " + #!ix : v = [1, 2] * !ix : Work(text)
+    EndLoop
+    .wk.K32GetProcessMemoryInfo(-1, counters, 80)
+    ?\\C counters[2] DIV 1024
+EndLoop
+End
+Function Work(name)
+Return name
+""", 1)
+    before, after = (line.split()[-1] for line in output.splitlines())
+    print(f"memory before and after ten million statements: {before} KB, {after} KB")
+
+
+compare_with_peers()
+compare_lengths()
+compare_start()
+show_memory()

@@ -1,0 +1,186 @@
+#include "interp/cache/expression_tree.h"
+
+#include <string>
+
+#include "interp/dispatch.h"
+
+namespace {
+
+// Each kind of node is a function of the run, with what it has captured.
+template <typename Tree, typename Function>
+std::unique_ptr<Tree> MakeNode(Function function) {
+    struct Node final : Tree {
+        explicit Node(Function function) : function(std::move(function)) {}
+        std::invoke_result_t<Function, TreeRun&> Eval(TreeRun& run) override {
+            return function(run);
+        }
+        Function function;
+    };
+    return std::make_unique<Node>(std::move(function));
+}
+
+// A NaN may be a handle, for which the operators have rules of their own.
+double UnlessNaN(TreeRun& run, double value) { return value == value ? value : run.Decline(); }
+
+double ResultOf(TreeRun& run, Error error, const MCVal& result) {
+    const bool isPlain = !Failed(error) && result.IsPlainReal() && !result.isAddress;
+    return isPlain ? UnlessNaN(run, result.re) : run.Decline();
+}
+
+bool IsPlainVector(const stvector& block) {
+    return block.elemType <= ElemType::Double && block.aux == 0 && !block.IsBigString();
+}
+
+// The operator is a constant, so the compiler keeps only its case.
+template <Op kOp>
+RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
+    return MakeNode<RealTree>([left = std::move(left), right = std::move(right)](TreeRun& run) {
+        double value = left->Eval(run);
+        (void)ApplyRealOperator({kOp}, value, right->Eval(run));
+        return value;
+    });
+}
+
+}  // namespace
+
+void Argument::AddTo(Call& call, TreeRun& run) {
+    Param& param = call.Add();
+    param.letter = letter;
+    if (real) {
+        param.value = MCVal::FromReal(real->Eval(run));
+    } else if (text) {
+        param.value = MCVal::FromText(text->Eval(run));
+    } else {
+        const stvarentry* entry = variable->Find(run.context);
+        const bool isObject = entry && entry->kind == VarKind::Object && entry->vector;
+        const bool fits =
+            isObject ? IsPlainVector(*entry->vector) : entry && entry->kind == VarKind::String;
+        param.value = fits ? MCVal::FromVariable(variable->Variable()) : run.Decline<MCVal>();
+    }
+}
+
+stvector* ElementSite::Find(TreeRun& run, int32_t& index) {
+    index = RoundToInt(index_->Eval(run));
+    const stvarentry* entry = vector_.Find(run.context);
+    stvector* block = entry && entry->kind == VarKind::Object ? entry->vector : nullptr;
+    const bool exists = block && IsPlainVector(*block) && index >= 0 && index < block->count;
+    return exists && !run.declined ? block : run.Decline<stvector*>();
+}
+
+RealTreePtr MakeConstant(double value) {
+    return MakeNode<RealTree>([value](TreeRun&) { return value; });
+}
+
+RealTreePtr MakeNumberVariable(std::string_view name) {
+    return MakeNode<RealTree>([site = VariableSite(name)](TreeRun& run) mutable {
+        const stvarentry* entry = site.Find(run.context);
+        return entry && entry->kind == VarKind::Number ? UnlessNaN(run, entry->number)
+                                                       : run.Decline();
+    });
+}
+
+RealTreePtr MakeElement(ElementSite element) {
+    return MakeNode<RealTree>([element = std::move(element)](TreeRun& run) mutable {
+        int32_t index;
+        const stvector* block = element.Find(run, index);
+        return UnlessNaN(run, VectGetDouble(block, index));
+    });
+}
+
+RealTreePtr MakeNegation(RealTreePtr operand) {
+    return MakeNode<RealTree>(
+        [operand = std::move(operand)](TreeRun& run) { return -operand->Eval(run); });
+}
+
+RealTreePtr MakeOperation(Operator what, RealTreePtr left, RealTreePtr right) {
+    switch (what.op) {
+        case Op::Add: return MakeKnownOperation<Op::Add>(std::move(left), std::move(right));
+        case Op::Subtract:
+            return MakeKnownOperation<Op::Subtract>(std::move(left), std::move(right));
+        case Op::Multiply:
+            return MakeKnownOperation<Op::Multiply>(std::move(left), std::move(right));
+        case Op::Divide: return MakeKnownOperation<Op::Divide>(std::move(left), std::move(right));
+        case Op::Less: return MakeKnownOperation<Op::Less>(std::move(left), std::move(right));
+        case Op::Greater: return MakeKnownOperation<Op::Greater>(std::move(left), std::move(right));
+        default: break;
+    }
+    return MakeNode<RealTree>(
+        [what, left = std::move(left), right = std::move(right)](TreeRun& run) {
+            double value = left->Eval(run);
+            const double operand = right->Eval(run);
+
+            // DIV leaves its remainder behind. The text path would leave the same, if it came this
+            // far.
+            return run.declined || Failed(ApplyRealOperator(what, value, operand)) ? run.Decline()
+                                                                                   : value;
+        });
+}
+
+RealTreePtr MakeComparison(StringComparison compare, TextTreePtr left, TextTreePtr right) {
+    return MakeNode<RealTree>(
+        [compare, left = std::move(left), right = std::move(right)](TreeRun& run) {
+            const char* first = left->Eval(run);
+            return compare(first, right->Eval(run));
+        });
+}
+
+RealTreePtr MakeBuiltinCall(Command function, std::vector<Argument> arguments) {
+    return MakeNode<RealTree>([function, arguments = std::move(arguments)](TreeRun& run) mutable {
+        // The parameters of the calls around this one may have used up the slots.
+        if (run.context.eval->parameterSlots + std::ssize(arguments) > kMaxParams)
+            return run.Decline();
+        int& slots = run.context.eval->parameterSlots;
+        const int slotsBefore = slots;
+        Call call(run.context, function);
+        for (Argument& argument : arguments) {
+            argument.AddTo(call, run);
+            ++slots;
+        }
+        slots = slotsBefore;
+        return run.declined ? 0 : ResultOf(run, EvalFunction(call), call.result);
+    });
+}
+
+RealTreePtr MakeSystemVariable(SysVar variable, RealTreePtr argument) {
+    return MakeNode<RealTree>([variable, argument = std::move(argument)](TreeRun& run) {
+        const int32_t number = argument ? RoundToInt(argument->Eval(run)) : 0;
+        if (number < 0 || run.declined) return run.Decline();
+        MCVal value;
+        return ResultOf(run, ReadSystemVariable(run.context, variable, number, value), value);
+    });
+}
+
+TextTreePtr MakeLiteral(std::string_view text) {
+    return MakeNode<TextTree>([text = std::string(text)](TreeRun&) { return text.c_str(); });
+}
+
+TextTreePtr MakeStringVariable(std::string_view name) {
+    return MakeNode<TextTree>([site = VariableSite(name)](TreeRun& run) mutable -> const char* {
+        const stvarentry* entry = site.Find(run.context);
+        return entry && entry->kind == VarKind::String ? site.Variable().Text() : run.Decline("");
+    });
+}
+
+TextTreePtr MakeFormatted(const NumberFormat& format, RealTreePtr operand) {
+    return MakeNode<TextTree>([format, operand = std::move(operand)](TreeRun& run) -> const char* {
+        const char* text =
+            run.scratch.Push(ApplyNumberFormat(format, MCVal::FromReal(operand->Eval(run))));
+        return text ? text : run.Decline("");
+    });
+}
+
+TextTreePtr MakeJoined(std::vector<TextTreePtr> pieces) {
+    return MakeNode<TextTree>([pieces = std::move(pieces)](TreeRun& run) -> const char* {
+        const char* joined = run.scratch.Top();
+        size_t end = run.scratch.Used();
+        for (const TextTreePtr& piece : pieces) {
+            const char* text = piece->Eval(run);
+            run.scratch.DropTo(end);
+
+            // Near the end of the area it is for the text path to say what still fits.
+            if (!run.scratch.Push(text, StrScratch::kCopyLimit / 2)) return run.Decline("");
+            end = run.scratch.Used() - 1;
+        }
+        return joined;
+    });
+}

@@ -1,0 +1,99 @@
+// Expressions over real numbers and strings, as trees. See README.md in this folder.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "interp/cache/name_sites.h"
+#include "interp/parse/number_format.h"
+#include "interp/parse/operators.h"
+#include "interp/parse/string_expression.h"
+
+// One attempt to evaluate trees. Once it is declined, the values that they give mean nothing.
+class TreeRun {
+public:
+    explicit TreeRun(stmacrocontext& context)
+        : context(context), scratch(context.eval->scratch), scratchUsed_(scratch.Used()) {}
+    TreeRun(const TreeRun&) = delete;
+    TreeRun& operator=(const TreeRun&) = delete;
+    ~TreeRun() { scratch.DropTo(scratchUsed_); }
+
+    template <typename T = double>
+    T Decline(T meaningless = {}) {
+        declined = true;
+        return meaningless;
+    }
+
+    stmacrocontext& context;
+    StrScratch& scratch;
+    bool declined = false;
+
+private:
+    const size_t scratchUsed_;
+};
+
+// A tree that declines again and again only costs time.
+class Patience {
+public:
+    bool IsOverAfter(const TreeRun& run) {
+        constexpr int kMostDeclines = 16;
+        declines_ = run.declined ? declines_ + 1 : 0;
+        return declines_ > kMostDeclines;
+    }
+
+private:
+    int declines_ = 0;
+};
+
+struct RealTree {
+    virtual ~RealTree() = default;
+    virtual double Eval(TreeRun& run) = 0;
+};
+using RealTreePtr = std::unique_ptr<RealTree>;
+
+// The text lasts as long as the run, or until a variable changes.
+struct TextTree {
+    virtual ~TextTree() = default;
+    virtual const char* Eval(TreeRun& run) = 0;
+};
+using TextTreePtr = std::unique_ptr<TextTree>;
+
+// One of the three.
+struct Argument {
+    char letter = 0;
+    RealTreePtr real;
+    TextTreePtr text;
+    std::unique_ptr<VariableSite> variable;  // A string or a plain vector, passed as itself.
+
+    void AddTo(class Call& call, TreeRun& run);
+};
+
+// v[index], where v is a plain vector of elements that a double holds exactly.
+class ElementSite {
+public:
+    ElementSite(std::string_view name, RealTreePtr index)
+        : vector_(name), index_(std::move(index)) {}
+
+    // The vector and the index of an element that exists. Null when it declines.
+    stvector* Find(TreeRun& run, int32_t& index);
+
+private:
+    VariableSite vector_;
+    RealTreePtr index_;
+};
+
+RealTreePtr MakeConstant(double value);
+RealTreePtr MakeNumberVariable(std::string_view name);
+RealTreePtr MakeElement(ElementSite element);
+RealTreePtr MakeNegation(RealTreePtr operand);
+RealTreePtr MakeOperation(Operator what, RealTreePtr left, RealTreePtr right);
+RealTreePtr MakeComparison(StringComparison compare, TextTreePtr left, TextTreePtr right);
+
+// The handler must have no side effects and report no error by itself.
+RealTreePtr MakeBuiltinCall(Command function, std::vector<Argument> arguments);
+RealTreePtr MakeSystemVariable(SysVar variable, RealTreePtr argument);
+
+TextTreePtr MakeLiteral(std::string_view text);
+TextTreePtr MakeStringVariable(std::string_view name);
+TextTreePtr MakeFormatted(const NumberFormat& format, RealTreePtr operand);
+TextTreePtr MakeJoined(std::vector<TextTreePtr> pieces);

@@ -1,0 +1,91 @@
+// The lines of a macro text as they have been read once. See README.md in this folder.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interp/parse/statement_forms.h"
+#include "interp/run/context.h"
+
+// The tests run in all three ways, to show that it makes no difference.
+enum class CacheUse { Off, Normal, PlanAtOnce };
+inline CacheUse g_CacheUse = CacheUse::Normal;
+
+class LinePlan;
+struct ExpressionSite;
+
+class CachedLine {
+public:
+    explicit CachedLine(Cursor from);
+    ~CachedLine();
+
+    const Cursor from;  // The read position before it, and behind it.
+    Cursor end;
+    Cursor start;  // As in SourceLine.
+    Cursor lastPiece;
+    Error unreadable;
+
+    Cursor Text() const { return text_.c_str(); }
+    bool Holds(Cursor position) const {
+        return position >= Text() && position < Text() + text_.size();
+    }
+
+    // What ExecLine does with its text.
+    Error Execute(stmacrocontext& context);
+
+    // What ScanSkippedLine tells of it.
+    Error Scan(SkippedLine& skipped);
+
+    // See EvalCachedExpr.
+    bool EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value);
+
+private:
+    friend class LineCache;
+    friend class SkipShortcut;
+
+    std::string text_;
+    CachedLine* successor_ = nullptr;  // The line that was read after it last time.
+    bool hasRun_ = false;
+    std::unique_ptr<LinePlan> plan_;
+    std::vector<std::unique_ptr<ExpressionSite>> sites_;  // By offset; empty until it is planned.
+
+    std::optional<SkippedLine> skipped_;
+
+    // Of the last skip that began here.
+    SkipState::Kind skipKind_ = SkipState::Kind::None;
+    std::shared_ptr<LabelTable> skipLabels_;
+    Cursor skipEnd_ = nullptr;
+};
+
+class LineCache {
+public:
+    explicit LineCache(std::string_view text) : text_(text) {}
+
+    // The line at a read position; null if that lies outside the text. `previous` is the line that
+    // was read last, or null. Lines last as long as the cache.
+    CachedLine* Read(Cursor position, CachedLine* previous) {
+        if (!previous) return Find(position);
+        CachedLine*& next = previous->successor_;
+        if (!next || next->from != position) next = Find(position);
+        return next;
+    }
+
+private:
+    static constexpr size_t kPageSize = 512;
+    using Page = std::array<std::unique_ptr<CachedLine>, kPageSize>;
+
+    CachedLine* Find(Cursor position);
+
+    std::string_view text_;
+    std::vector<std::unique_ptr<Page>> pages_;  // By offset. Pages that are never read stay null.
+};
+
+// If the cursor stands in the cached line that is being executed, at an expression with a tree that
+// does not decline: gives its value, moves the cursor, and answers true.
+inline bool EvalCachedExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
+    CachedLine* line = context.eval->cachedLine;
+    return line && line->Holds(cursor) && line->EvalSite(context, cursor, bound, value);
+}

@@ -1,0 +1,243 @@
+#include "interp/cache/line_plan.h"
+
+#include <algorithm>
+
+#include "interp/cache/tree_builder.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/parse/scopes.h"
+#include "interp/parse/statement.h"
+
+namespace {
+
+using Then = LinePlan::Then;
+using ActionPtr = std::unique_ptr<LinePlan::Action>;
+
+template <typename Function>
+ActionPtr MakeAction(Function function) {
+    struct Action final : LinePlan::Action {
+        explicit Action(Function function) : function(std::move(function)) {}
+        Then Do(TreeRun& run, Error& error) override { return function(run, error); }
+        Function function;
+    };
+    return std::make_unique<Action>(std::move(function));
+}
+
+// The commands that need nothing of their statement but their parameters.
+constexpr Command kCommandsOverNumbers[] = {
+    Command::Loop,    Command::EndLoop,    Command::BreakLoop, Command::Continue,
+    Command::If,      Command::Else,       Command::EndIf,     Command::DoIf,
+    Command::IfEqual, Command::IfNotEqual, Command::IfAbove,   Command::IfNotAbove,
+    Command::Return,  Command::End,        Command::Assert,
+};
+constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Command::Label,
+                                           Command::Function};
+
+// While a DDE client listens, assignments take the text path, which tells it.
+stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
+    stvarentry* entry = target.Find(run.context);
+    const bool fits = entry && entry->kind == kind && !g_Hooks.variableChanged;
+    return fits && !run.declined ? entry : run.Decline<stvarentry*>();
+}
+
+ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
+    return MakeAction(
+        [target = VariableSite(name), value = std::move(value)](TreeRun& run, Error&) mutable {
+            const double number = value->Eval(run);
+            if (stvarentry* entry = FindTarget(run, target, VarKind::Number))
+                entry->number = number;
+            return Then::NextStatement;
+        });
+}
+
+ActionPtr AssignElement(ElementSite target, RealTreePtr value) {
+    return MakeAction(
+        [target = std::move(target), value = std::move(value)](TreeRun& run, Error& error) mutable {
+            const double number = value->Eval(run);
+            if (g_Hooks.variableChanged) run.Decline();
+            int32_t index;
+            if (stvector* block = target.Find(run, index))
+                error = VectSetDouble(block, index, number);
+            return Then::NextStatement;
+        });
+}
+
+ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
+    return MakeAction([target = VariableSite(name), value = std::move(value), appends](
+                          TreeRun& run, Error& error) mutable {
+        const char* text = value->Eval(run);
+        if (FindTarget(run, target, VarKind::String)) {
+            error = appends ? target.Variable().AppendText(text) : target.Variable().SetText(text);
+            if (!Failed(error)) error = KeepRoomForVariables(run.context);
+        }
+        return Then::NextStatement;
+    });
+}
+
+ActionPtr OneLineIf(RealTreePtr condition) {
+    return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
+        return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::NextStatement
+                                                              : Then::NextLine;
+    });
+}
+
+ActionPtr CommandOverNumbers(Command command, std::vector<Argument> arguments) {
+    return MakeAction(
+        [command, arguments = std::move(arguments)](TreeRun& run, Error& error) mutable {
+            if (run.context.eval->parameterSlots + std::ssize(arguments) > kMaxParams)
+                run.Decline();
+            Call call(run.context, command);
+            for (Argument& argument : arguments) argument.AddTo(call, run);
+            if (!run.declined) error = ExecCommand(call);
+            return Then::NextStatement;
+        });
+}
+
+// `rest` is the parameter list of a Function line, whose arguments are evaluated from their text.
+ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_view rest) {
+    return MakeAction([command, label = LabelSite(name), rest](TreeRun& run, Error& error) mutable {
+        Call call(run.context, command);
+        if ((call.Add().label = label.Find(run.context)) == kNoEntry) return run.Decline<Then>();
+        if (rest.empty()) {
+            error = ExecCommand(call);
+        } else {
+            StatementScope scope(run.context);
+            call.Add().raw = rest;
+            error = ExecCommand(call);
+            if (!Failed(error)) error = scope.Flush();
+            if (!Failed(error)) error = KeepRoomForVariables(run.context);
+        }
+        return Then::NextStatement;
+    });
+}
+
+// Plans one statement. Gives null for one that is to run as text.
+class StatementPlanner {
+public:
+    StatementPlanner(stmacrocontext& context, Cursor& cursor, bool isChained)
+        : context_(context), cursor_(cursor), trees_(context, cursor), isChained_(isChained) {}
+
+    // Leaves the cursor at the next statement.
+    ActionPtr Plan() {
+        const Cursor wordEnd = ScanVarRefExtent(cursor_);
+        if (!wordEnd) return nullptr;
+        const AssignmentSign sign = ScanAssignmentSign(cursor_, wordEnd);
+        if (sign.kind != AssignmentSign::Kind::None) return EndedBy(",:", PlanAssignment(sign));
+        return wordEnd == IdentifierAt(cursor_).end() ? PlanCommand() : nullptr;
+    }
+
+    bool NextIsChained() const { return isChained_; }
+
+private:
+    ActionPtr EndedBy(std::string_view separators, ActionPtr action) {
+        if (!action || *cursor_ == '\0') return action;
+        if (separators.find(*cursor_) == separators.npos) return nullptr;
+        SkipBlanks(++cursor_);
+        isChained_ = true;
+        return action;
+    }
+
+    ActionPtr PlanAssignment(const AssignmentSign& sign) {
+        const bool isCompound = sign.kind == AssignmentSign::Kind::Compound;
+        const std::string_view name = trees_.PlainName();
+        if (name.empty() || (!isCompound && sign.kind != AssignmentSign::Kind::Convert))
+            return nullptr;
+
+        Cursor target = std::exchange(cursor_, AfterBlanks(sign.value));
+        const Cursor valueStart = cursor_;
+        const bool isElement = *name.end() == '[';
+        if (RealTreePtr value = trees_.Real(Bound::Assignment)) {
+            if (isCompound) value = Combined(target, sign.what, std::move(value));
+            if (!value) return nullptr;
+            if (!isElement) return AssignNumber(name, std::move(value));
+            std::optional<ElementSite> element = TreeBuilder(context_, target).Element();
+            return element ? AssignElement(std::move(*element), std::move(value)) : nullptr;
+        }
+        if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
+        cursor_ = valueStart;
+        TextTreePtr text = trees_.Text();
+        return text ? AssignText(name, std::move(text), isCompound) : nullptr;
+    }
+
+    RealTreePtr Combined(Cursor target, Operator what, RealTreePtr value) {
+        RealTreePtr old = TreeBuilder(context_, target).Variable();
+        return old ? MakeOperation(what, std::move(old), std::move(value)) : nullptr;
+    }
+
+    ActionPtr PlanCommand() {
+        const Command command = ResolveBuiltin(cursor_);
+        if (command == Command::If) {
+            Cursor statement;
+            if (Failed(FindOneLineStatement(cursor_, statement))) return nullptr;
+            if (statement) {
+                RealTreePtr condition = trees_.Real(Bound::Operand);
+                return condition && cursor_ == statement ? OneLineIf(std::move(condition))
+                                                         : nullptr;
+            }
+        }
+        if (isChained_ && MustBeFirstInLine(command)) return nullptr;
+        if (command == Command::ElseIf) {
+            cursor_ += std::strlen(cursor_);
+            return CommandOverNumbers(command, {});
+        }
+        if (std::ranges::count(kCommandsOverLabels, command) > 0) return PlanLabelCommand(command);
+
+        std::vector<Argument> arguments;
+        if (std::ranges::count(kCommandsOverNumbers, command) == 0 ||
+            !trees_.Arguments(KeywordSignature(command), arguments)) {
+            return nullptr;
+        }
+        return EndedBy(MustBeLastInLine(command) ? "" : ":",
+                       CommandOverNumbers(command, std::move(arguments)));
+    }
+
+    ActionPtr PlanLabelCommand(Command command) {
+        const std::string_view name = DottedIdentifierAt(cursor_);
+        if (name.empty()) return nullptr;
+        cursor_ = AfterBlanks(name.end());
+        std::string_view rest;
+        if (command == Command::Function) {
+            if (*cursor_ != '(') return nullptr;
+            rest = {cursor_, FindClosingParen(cursor_)};
+            cursor_ = rest.end();
+        }
+        return EndedBy(":", CommandOverLabel(command, name, rest));
+    }
+
+    stmacrocontext& context_;
+    Cursor& cursor_;
+    TreeBuilder trees_;
+    bool isChained_;
+};
+
+}  // namespace
+
+LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
+    bool isChained = false;
+    for (Cursor cursor = line; *cursor != '\0';) {
+        Step& step = steps_.emplace_back(cursor, isChained);
+        StatementPlanner planner(context, cursor, isChained);
+        step.action = planner.Plan();
+        step.isGivenUp = !step.action;
+        if (step.isGivenUp) break;
+        isChained = planner.NextIsChained();
+    }
+}
+
+Error LinePlan::Run(stmacrocontext& context) {
+    for (Step& step : steps_) {
+        if (!step.isGivenUp) {
+            g_StmtOffset = static_cast<int>(step.text - line_);
+            TreeRun run(context);
+            Error error = Error::None;
+            const Then then = step.action->Do(run, error);
+            step.isGivenUp = step.patience.IsOverAfter(run);
+            if (!run.declined) {
+                if (Failed(error) || then == Then::NextLine) return error;
+                continue;
+            }
+        }
+        return ExecRestOfLine(context, line_, step.text, step.isChained);
+    }
+    return Error::None;
+}

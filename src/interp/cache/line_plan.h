@@ -1,0 +1,36 @@
+// The leading statements of a line that can run without their text: assignments of real numbers and
+// strings, and control flow. From the first statement that cannot, or that declines, the text runs.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "interp/cache/expression_tree.h"
+
+class LinePlan {
+public:
+    // The line must stay where it is.
+    LinePlan(stmacrocontext& context, Cursor line);
+
+    Error Run(stmacrocontext& context);
+
+    enum class Then { NextStatement, NextLine };
+
+    // If the run is declined afterwards, it has done nothing.
+    struct Action {
+        virtual ~Action() = default;
+        virtual Then Do(TreeRun& run, Error& error) = 0;
+    };
+
+private:
+    struct Step {
+        Cursor text;
+        bool isChained;
+        std::unique_ptr<Action> action;  // Null where the text takes over.
+        Patience patience;
+        bool isGivenUp = false;
+    };
+
+    const Cursor line_;
+    std::vector<Step> steps_;
+};

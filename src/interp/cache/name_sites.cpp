@@ -1,0 +1,30 @@
+#include "interp/cache/name_sites.h"
+
+#include "interp/parse/scopes.h"
+
+stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
+    const CallLevel& level = context.calls.back();
+    if (level.hasLocals) {
+        const VarTable& frame = *context.frameTables[context.CallDepth()];
+        if (frame.Names().Name(frameEntry_) != name_)
+            frameEntry_ = frame.Find(name_, hash_).Index();
+        if (stvarentry* entry = frame.EntryAt(frameEntry_)) {
+            found_ = frame[frameEntry_];
+            return entry->kind == VarKind::Reference ? LookUp(context) : entry;
+        }
+    }
+    return level.hasStatics ? LookUp(context) : FindInMacro(context);
+}
+
+stvarentry* VariableSite::LookUp(stmacrocontext& context) {
+    if (Failed(FindOrCreateVar(context, name_, {VarKind::None}, found_))) return nullptr;
+
+    // A table in locked memory is emptied when it overflows, and keeps its id.
+    const VarTable& locals = *context.locals;
+    if (found_ && found_ == locals.Find(name_, hash_) &&
+        !locals.Names().GetFlags().Has(TableFlag::LockedPool)) {
+        macroTable_ = locals.Id();
+        macroEntry_ = found_.Index();
+    }
+    return found_.Entry();
+}

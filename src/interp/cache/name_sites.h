@@ -1,0 +1,64 @@
+// A name at one place in a line, with what it meant there last time.
+//
+// What is remembered is an entry number, and it is checked at every use.
+#pragma once
+
+#include <string_view>
+
+#include "interp/run/context.h"
+
+class VariableSite {
+public:
+    // The name must stay where it is.
+    explicit VariableSite(std::string_view name) : name_(name) {}
+
+    // The variable as FindOrCreateVar finds it, and its entry; null if there is none.
+    stvarentry* Find(stmacrocontext& context) {
+        const CallLevel& level = context.calls.back();
+        if (level.hasLocals || level.hasStatics) return FindInCall(context);
+        return FindInMacro(context);
+    }
+
+    // Of the last Find that succeeded.
+    VarRef Variable() const { return found_; }
+
+private:
+    stvarentry* FindInMacro(stmacrocontext& context) {
+        if (context.locals->Id() != macroTable_) return LookUp(context);
+        found_ = (*context.locals)[macroEntry_];
+        return context.locals->EntryAt(macroEntry_);
+    }
+
+    stvarentry* FindInCall(stmacrocontext& context);
+    stvarentry* LookUp(stmacrocontext& context);
+
+    const std::string_view name_;
+    const uint32_t hash_ = sthashlist::Hash(name_);
+    VarRef found_;
+
+    // The macro's table never loses a variable without getting a new id.
+    uint32_t macroTable_ = 0;
+    EntryNumber macroEntry_ = kNoEntry;
+
+    // Frames come and go, but a function makes its variables in the same order every time.
+    EntryNumber frameEntry_ = kNoEntry;
+};
+
+class LabelSite {
+public:
+    explicit LabelSite(std::string_view name) : name_(name) {}
+
+    // kNoEntry if the macro has not met the name yet.
+    LabelId Find(const stmacrocontext& context) {
+        if (labels_ != context.labels || id_ == kNoEntry) {
+            labels_ = context.labels;
+            id_ = labels_->Find(name_);
+        }
+        return id_;
+    }
+
+private:
+    std::string_view name_;
+    std::shared_ptr<LabelTable> labels_;
+    LabelId id_ = kNoEntry;
+};

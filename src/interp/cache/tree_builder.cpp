@@ -1,0 +1,203 @@
+#include "interp/cache/tree_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/number_literal.h"
+#include "interp/parse/function_call.h"
+#include "interp/parse/scopes.h"
+
+namespace {
+
+// What can be evaluated and then thrown away without anyone noticing.
+constexpr Command kPureFunctions[] = {
+    Command::Power,  Command::log,     Command::exp,  Command::sin,     Command::cos,
+    Command::tan,    Command::asin,    Command::acos, Command::atan,    Command::atan2,
+    Command::log10,  Command::sqrt,    Command::sinh, Command::cosh,    Command::tanh,
+    Command::abs,    Command::Int,     Command::Frac, Command::Round,   Command::Floor,
+    Command::Ceil,   Command::Sgn,     Command::Not,  Command::Bool,    Command::Max,
+    Command::Min,    Command::GetLim,  Command::Len,  Command::StrFind, Command::StrSkip,
+    Command::StrCmp, Command::StriCmp,
+};
+constexpr SysVar kLoopVariables[] = {SysVar::ix, SysVar::ix1, SysVar::LoopIndex, SysVar::LoopCount};
+constexpr SysVar kConstants[] = {SysVar::pi, SysVar::e};
+
+}  // namespace
+
+RealTreePtr TreeBuilder::Real(Bound bound) {
+    if (bound == Bound::LiteralElement) return nullptr;
+    SkipBlanks(cursor_);
+    RealTreePtr left = Primary(bound);
+    if (!left || *cursor_ == '\'') return nullptr;
+
+    for (SkipBlanks(cursor_);;) {
+        const ScannedOperator next = ScanOperator(cursor_);
+        if (!next.BindsWithin(bound)) return left;
+        cursor_ = next.end;
+        RealTreePtr right = next.what.op == Op::Unknown ? nullptr : Real(next.bound);
+        if (!right) return nullptr;
+        left = MakeOperation(next.what, std::move(left), std::move(right));
+    }
+}
+
+RealTreePtr TreeBuilder::Primary(Bound bound) {
+    const char c = *cursor_;
+    if (IsDigit(c) || (c == '.' && IsDigit(cursor_[1]))) return Number();
+    if (c == '(') return Enclosed(')');
+    if (c == '!') return SystemVariable();
+    if (c == '-') {
+        ++cursor_;
+        RealTreePtr operand = Real(Bound::Sign);
+        return operand ? MakeNegation(std::move(operand)) : nullptr;
+    }
+    if (c == '\'' && cursor_[1] && cursor_[2] == '\'') {
+        return MakeConstant(static_cast<uint8_t>(std::exchange(cursor_, cursor_ + 3)[1]));
+    }
+    if (StartsText()) return bound >= Bound::And ? Comparison() : nullptr;
+    if (!IsNameStart(c)) return nullptr;
+    return LooksLikeCall(cursor_, bound) ? BuiltinCall() : Variable();
+}
+
+RealTreePtr TreeBuilder::Number() {
+    const Literal literal = ParseLiteral(NumberTextAt(cursor_));
+    cursor_ += literal.length;
+    const bool isPlain = !literal.extended.HasValue() && !IsIdentifierChar(*cursor_);
+    return isPlain ? MakeConstant(literal.value) : nullptr;
+}
+
+RealTreePtr TreeBuilder::Enclosed(char close) {
+    ++cursor_;
+    RealTreePtr inside = Real(Bound::Bracketed);
+    return inside && *cursor_++ == close ? std::move(inside) : nullptr;
+}
+
+RealTreePtr TreeBuilder::Comparison() {
+    TextTreePtr left = Text();
+    if (!left || !IsStringComparison(cursor_)) return nullptr;
+    const StringComparison compare = ScanStringComparison(cursor_);
+    TextTreePtr right = compare.op != Op::None ? Text() : nullptr;
+    return right ? MakeComparison(compare, std::move(left), std::move(right)) : nullptr;
+}
+
+RealTreePtr TreeBuilder::SystemVariable() {
+    const std::string_view name = IdentifierAt(cursor_ + 1);
+    const SysVar variable = FindSysVar(name);
+    cursor_ = name.end();
+    const bool isOfLoop = std::ranges::count(kLoopVariables, variable) > 0;
+    if (*cursor_ != '[') {
+        const bool isPure = isOfLoop || std::ranges::count(kConstants, variable) > 0;
+        return isPure ? MakeSystemVariable(variable, nullptr) : nullptr;
+    }
+    RealTreePtr argument = isOfLoop ? Enclosed(']') : nullptr;
+    return argument ? MakeSystemVariable(variable, std::move(argument)) : nullptr;
+}
+
+RealTreePtr TreeBuilder::BuiltinCall() {
+    const Command function = ResolveBuiltin(cursor_);
+    if (std::ranges::count(kPureFunctions, function) == 0 || !Accept(cursor_, '(')) return nullptr;
+    std::vector<Argument> arguments;
+    if (!Arguments(KeywordSignature(function), arguments) || *cursor_++ != ')') return nullptr;
+    return MakeBuiltinCall(function, std::move(arguments));
+}
+
+RealTreePtr TreeBuilder::Variable() {
+    const std::string_view name = PlainName();
+    if (name.empty()) return nullptr;
+    if (*name.end() == '[') {
+        std::optional<ElementSite> element = Element();
+        return element ? MakeElement(std::move(*element)) : nullptr;
+    }
+    cursor_ = name.end();
+    return MakeNumberVariable(name);
+}
+
+std::optional<ElementSite> TreeBuilder::Element() {
+    const std::string_view name = PlainName();
+    if (KindOfName() != VarKind::Object) return std::nullopt;
+    cursor_ = name.end();
+    RealTreePtr index = Enclosed(']');
+    if (!index || *cursor_ == '[' || *cursor_ == '.') return std::nullopt;
+    return ElementSite(name, std::move(index));
+}
+
+std::string_view TreeBuilder::PlainName() const {
+    const std::string_view name = IdentifierAt(cursor_);
+    const bool isPlain = IsNameStart(*cursor_) && *cursor_ != '@' && *name.end() != '.';
+    return isPlain ? name : std::string_view();
+}
+
+VarKind TreeBuilder::KindOfName() const {
+    VarRef variable;
+    const Error error = FindOrCreateVar(context_, PlainName(), {VarKind::None}, variable);
+    return Failed(error) ? VarKind::None : variable.Kind();
+}
+
+bool TreeBuilder::StartsText() const {
+    if (StartsStringPiece(*cursor_)) return true;
+    return KindOfName() == VarKind::String && *PlainName().end() != '[' &&
+           !LooksLikeCall(cursor_, Bound::Operand);
+}
+
+TextTreePtr TreeBuilder::Text() {
+    std::vector<TextTreePtr> pieces;
+    SkipBlanks(cursor_);
+    do {
+        pieces.push_back(Piece());
+        if (!pieces.back()) return nullptr;
+        SkipBlanks(cursor_);
+    } while (Accept(cursor_, '+'));
+    return pieces.size() == 1 ? std::move(pieces.front()) : MakeJoined(std::move(pieces));
+}
+
+TextTreePtr TreeBuilder::Piece() {
+    if (!StartsText() || *cursor_ == '$') return nullptr;
+    if (*cursor_ == '#') {
+        NumberFormat format;
+        if (Failed(ParseNumberFormat(cursor_, format))) return nullptr;
+        RealTreePtr operand = Real(Bound::Operand);
+        return operand ? MakeFormatted(format, std::move(operand)) : nullptr;
+    }
+    if (*cursor_ == '"') {
+        const std::string_view text(cursor_ + 1, std::strcspn(cursor_ + 1, "\""));
+        if (*text.end() != '"') return nullptr;
+        cursor_ = text.end() + 1;
+        const bool goesOn = *cursor_ == '"' || *cursor_ == '/' || IsDigit(*cursor_);
+        return goesOn ? nullptr : MakeLiteral(text);
+    }
+    const std::string_view name = PlainName();
+    cursor_ = name.end();
+    return MakeStringVariable(name);
+}
+
+bool TreeBuilder::Arguments(std::string_view signature, std::vector<Argument>& arguments) {
+    bool isOptional = false;
+    bool anyKind = false;
+    for (const char letter : signature) {
+        isOptional |= letter == '.' || letter == '&';
+        anyKind |= letter == '?';
+        if (!IsLetter(letter) && letter != '$') continue;
+
+        const bool isGiven =
+            arguments.empty() ? !IsStatementEnd(*cursor_) && *cursor_ != ')' : Accept(cursor_, ',');
+        if (!isGiven) return isOptional;
+        if (!OneArgument(std::exchange(anyKind, false), arguments.emplace_back(letter)))
+            return false;
+    }
+    return true;
+}
+
+bool TreeBuilder::OneArgument(bool anyKind, Argument& argument) {
+    if (argument.letter == 's') return (argument.text = Text()) != nullptr;
+    if (!std::strchr("flb", argument.letter)) return false;
+
+    if (const VarKind kind = KindOfName(); anyKind && kind != VarKind::Number) {
+        const std::string_view name = PlainName();
+        const Cursor next = name.empty() ? cursor_ : AfterBlanks(name.end());
+        if (!name.empty() && (*next == ',' || *next == ')')) {
+            argument.variable = std::make_unique<VariableSite>(name);
+            cursor_ = next;
+            return true;
+        }
+    }
+    return (argument.real = Real(Bound::Statement)) != nullptr;
+}

@@ -1,0 +1,47 @@
+// Recognises the expressions that can be trees.
+//
+// It reads the same grammar as the evaluator, but gives up (with null, and the cursor anywhere) at
+// whatever is not certain to be a real number or a string without side effects. It looks at the
+// variables as they are now to tell the two apart; the trees decline if that changes.
+#pragma once
+
+#include <optional>
+
+#include "interp/cache/expression_tree.h"
+
+class TreeBuilder {
+public:
+    TreeBuilder(stmacrocontext& context, Cursor& cursor) : context_(context), cursor_(cursor) {}
+
+    // Like EvalExpr, these leave the cursor behind the expression and its blanks.
+    RealTreePtr Real(Bound bound);
+    TextTreePtr Text();
+    bool StartsText() const;
+
+    // The plain name at the cursor, unless it goes on with a member. Else empty.
+    std::string_view PlainName() const;
+
+    // A number variable or an element.
+    RealTreePtr Variable();
+
+    // name[index]
+    std::optional<ElementSite> Element();
+
+    // As many parameters as stand there, separated by commas. False if they do not fit the
+    // signature, or it asks for something else than numbers and strings.
+    bool Arguments(std::string_view signature, std::vector<Argument>& arguments);
+
+private:
+    VarKind KindOfName() const;
+    RealTreePtr Primary(Bound bound);
+    RealTreePtr Number();
+    RealTreePtr Enclosed(char close);
+    RealTreePtr Comparison();
+    RealTreePtr SystemVariable();
+    RealTreePtr BuiltinCall();
+    TextTreePtr Piece();
+    bool OneArgument(bool anyKind, Argument& argument);
+
+    stmacrocontext& context_;
+    Cursor& cursor_;
+};
