@@ -65,6 +65,10 @@ TEST(AddressProbe, StopsExactlyAtAPageThatForbidsTheAccess) {
     EXPECT_EQ(ReadableText(forbidden - 3, 3), "def");
     EXPECT_FALSE(ReadableText(forbidden - 3, 4));
     EXPECT_FALSE(ReadableText(nullptr, 100));
+
+    EXPECT_EQ(ReadableExtent(writable + 1), 2 * kPage - 1);
+    EXPECT_EQ(ReadableExtent(forbidden), 0u);
+    EXPECT_EQ(ReadableExtent(nullptr), 0u);
 }
 
 }  // namespace
