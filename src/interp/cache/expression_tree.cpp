@@ -11,7 +11,7 @@ template <typename Tree, typename Function>
 std::unique_ptr<Tree> MakeNode(Function function) {
     struct Node final : Tree {
         explicit Node(Function function) : function(std::move(function)) {}
-        std::invoke_result_t<Function, TreeRun&> Eval(TreeRun& run) override {
+        std::invoke_result_t<Function, TreeRun&> Compute(TreeRun& run) override {
             return function(run);
         }
         Function function;
@@ -19,8 +19,7 @@ std::unique_ptr<Tree> MakeNode(Function function) {
     return std::make_unique<Node>(std::move(function));
 }
 
-// A NaN may be a handle, for which the operators have rules of their own.
-double UnlessNaN(TreeRun& run, double value) { return value == value ? value : run.Decline(); }
+
 
 double ResultOf(TreeRun& run, Error error, const MCVal& result) {
     const bool isPlain = !Failed(error) && result.IsPlainReal() && !result.isAddress;
@@ -51,11 +50,9 @@ void Argument::AddTo(Call& call, TreeRun& run) {
     } else if (text) {
         param.value = MCVal::FromText(text->Eval(run));
     } else {
-        const stvarentry* entry = variable->Find(run.context);
-        const bool isObject = entry && entry->kind == VarKind::Object && entry->vector;
-        const bool fits =
-            isObject ? IsPlainVector(*entry->vector) : entry && entry->kind == VarKind::String;
-        param.value = fits ? MCVal::FromVariable(variable->Variable()) : run.Decline<MCVal>();
+        const VarRef found = variable->Variable(run.context);
+        const bool fits = found.Vector() ? IsPlainVector(*found.Vector()) : found.Kind() == VarKind::String;
+        param.value = fits ? MCVal::FromVariable(found) : run.Decline<MCVal>();
     }
 }
 
@@ -68,15 +65,15 @@ stvector* ElementSite::Find(TreeRun& run, int32_t& index) {
 }
 
 RealTreePtr MakeConstant(double value) {
-    return MakeNode<RealTree>([value](TreeRun&) { return value; });
+    auto leaf = std::make_unique<RealTree>();
+    leaf->constant = value;
+    return leaf;
 }
 
 RealTreePtr MakeNumberVariable(std::string_view name) {
-    return MakeNode<RealTree>([site = VariableSite(name)](TreeRun& run) mutable {
-        const stvarentry* entry = site.Find(run.context);
-        return entry && entry->kind == VarKind::Number ? UnlessNaN(run, entry->number)
-                                                       : run.Decline();
-    });
+    auto leaf = std::make_unique<RealTree>();
+    leaf->variable.emplace(name);
+    return leaf;
 }
 
 RealTreePtr MakeElement(ElementSite element) {
@@ -102,6 +99,8 @@ RealTreePtr MakeOperation(Operator what, RealTreePtr left, RealTreePtr right) {
         case Op::Divide: return MakeKnownOperation<Op::Divide>(std::move(left), std::move(right));
         case Op::Less: return MakeKnownOperation<Op::Less>(std::move(left), std::move(right));
         case Op::Greater: return MakeKnownOperation<Op::Greater>(std::move(left), std::move(right));
+        case Op::LessEqual: return MakeKnownOperation<Op::LessEqual>(std::move(left), std::move(right));
+        case Op::GreaterEqual: return MakeKnownOperation<Op::GreaterEqual>(std::move(left), std::move(right));
         default: break;
     }
     return MakeNode<RealTree>(
@@ -156,8 +155,8 @@ TextTreePtr MakeLiteral(std::string_view text) {
 
 TextTreePtr MakeStringVariable(std::string_view name) {
     return MakeNode<TextTree>([site = VariableSite(name)](TreeRun& run) mutable -> const char* {
-        const stvarentry* entry = site.Find(run.context);
-        return entry && entry->kind == VarKind::String ? site.Variable().Text() : run.Decline("");
+        const VarRef found = site.Variable(run.context);
+        return found.Kind() == VarKind::String ? found.Text() : run.Decline("");
     });
 }
 

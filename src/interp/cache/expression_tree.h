@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "interp/cache/name_sites.h"
@@ -45,16 +46,37 @@ private:
     int declines_ = 0;
 };
 
-struct RealTree {
+// A NaN may be a handle, for which the operators have rules of their own.
+inline double UnlessNaN(TreeRun& run, double value) { return value == value ? value : run.Decline(); }
+
+class RealTree {
+public:
     virtual ~RealTree() = default;
-    virtual double Eval(TreeRun& run) = 0;
+
+    // Half of all nodes are constants and variables, which are not worth a call.
+    double Eval(TreeRun& run) {
+        if (!variable) return constant ? *constant : Compute(run);
+        const stvarentry* entry = variable->Find(run.context);
+        const bool isNumber = entry && entry->kind == VarKind::Number;
+        return isNumber ? UnlessNaN(run, entry->number) : run.Decline();
+    }
+
+    std::optional<double> constant;
+    std::optional<VariableSite> variable;
+
+private:
+    virtual double Compute(TreeRun& run) { return run.Decline(); }
 };
 using RealTreePtr = std::unique_ptr<RealTree>;
 
 // The text lasts as long as the run, or until a variable changes.
-struct TextTree {
+class TextTree {
+public:
     virtual ~TextTree() = default;
-    virtual const char* Eval(TreeRun& run) = 0;
+    const char* Eval(TreeRun& run) { return Compute(run); }
+
+private:
+    virtual const char* Compute(TreeRun& run) = 0;
 };
 using TextTreePtr = std::unique_ptr<TextTree>;
 

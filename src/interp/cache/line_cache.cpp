@@ -1,6 +1,6 @@
 #include "interp/cache/line_cache.h"
 
-#include "interp/cache/line_plan.h"
+
 #include "interp/cache/tree_builder.h"
 #include "interp/parse/statement.h"
 #include "interp/run/source/line_reader.h"
@@ -11,7 +11,28 @@ struct ExpressionSite {
     Cursor end;
     RealTreePtr tree;  // Null if the expression has none.
     Patience patience;
+
+    // If it begins with `name(arguments)`, and that is no built-in.
+    std::optional<LabelSite> function;
+    std::string_view arguments;
 };
+
+namespace {
+
+std::unique_ptr<ExpressionSite> MakeSite(stmacrocontext& context, Cursor text, Bound bound) {
+    auto site = std::make_unique<ExpressionSite>(bound, text);
+    site->tree = TreeBuilder(context, site->end).Real(bound);
+
+    const std::string_view name = IdentifierAt(text);
+    if (*name.end() != '(' || !IsNameStart(*text) || FindKeyword(name) != Command::None) return site;
+    if (const Cursor close = MatchBracket(name.end())) {
+        site->function.emplace(name);
+        site->arguments = {name.end() + 1, close};
+    }
+    return site;
+}
+
+}  // namespace
 
 CachedLine::CachedLine(Cursor from) : from(from), end(from) {
     SourceLine line;
@@ -23,8 +44,7 @@ CachedLine::CachedLine(Cursor from) : from(from), end(from) {
 
 CachedLine::~CachedLine() = default;
 
-Error CachedLine::Execute(stmacrocontext& context) {
-    if (plan_) return plan_->Run(context);
+Error CachedLine::ExecuteUnplanned(stmacrocontext& context) {
     if (!std::exchange(hasRun_, true) && g_CacheUse != CacheUse::PlanAtOnce) {
         return ExecLine(context, Text());
     }
@@ -47,10 +67,7 @@ Error CachedLine::Scan(SkippedLine& skipped) {
 bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
     if (sites_.empty()) return false;
     std::unique_ptr<ExpressionSite>& site = sites_[cursor - Text()];
-    if (!site) {
-        site.reset(new ExpressionSite{bound, cursor});
-        site->tree = TreeBuilder(context, site->end).Real(bound);
-    }
+    if (!site) site = MakeSite(context, cursor, bound);
     if (!site->tree || site->bound != bound) return false;
 
     TreeRun run(context);
@@ -60,6 +77,16 @@ bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, 
     value = MCVal::FromReal(result);
     cursor = site->end;
     return true;
+}
+
+LabelId CachedLine::FindCall(const stmacrocontext& context, Cursor& cursor, std::string_view& arguments) {
+    ExpressionSite* site = sites_.empty() ? nullptr : sites_[cursor - Text()].get();
+    if (!site || !site->function || g_HasDeclarations) return kNoEntry;
+    const LabelId label = site->function->Find(context);
+    if (label == kNoEntry || !(*context.labels)[label].isFunction) return kNoEntry;
+    arguments = site->arguments;
+    cursor = arguments.end() + 1;
+    return label;
 }
 
 CachedLine* LineCache::Find(Cursor position) {

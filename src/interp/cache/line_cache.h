@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/cache/line_plan.h"
 #include "interp/parse/statement_forms.h"
 #include "interp/run/context.h"
 
@@ -14,7 +15,7 @@
 enum class CacheUse { Off, Normal, PlanAtOnce };
 inline CacheUse g_CacheUse = CacheUse::Normal;
 
-class LinePlan;
+
 struct ExpressionSite;
 
 class CachedLine {
@@ -34,17 +35,22 @@ public:
     }
 
     // What ExecLine does with its text.
-    Error Execute(stmacrocontext& context);
+    Error Execute(stmacrocontext& context) {
+        return plan_ ? plan_->Run(context) : ExecuteUnplanned(context);
+    }
 
     // What ScanSkippedLine tells of it.
     Error Scan(SkippedLine& skipped);
 
-    // See EvalCachedExpr.
+    // See EvalCachedExpr and FindCachedCall.
     bool EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value);
+    LabelId FindCall(const stmacrocontext& context, Cursor& cursor, std::string_view& arguments);
 
 private:
     friend class LineCache;
     friend class SkipShortcut;
+
+    Error ExecuteUnplanned(stmacrocontext& context);
 
     std::string text_;
     CachedLine* successor_ = nullptr;  // The line that was read after it last time.
@@ -88,4 +94,12 @@ private:
 inline bool EvalCachedExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
     CachedLine* line = context.eval->cachedLine;
     return line && line->Holds(cursor) && line->EvalSite(context, cursor, bound, value);
+}
+
+// If the cursor stands there at a call of a function that the macro has defined: gives its label and
+// its arguments, and moves the cursor. Otherwise kNoEntry.
+inline LabelId FindCachedCall(const stmacrocontext& context, Cursor& cursor,
+                              std::string_view& arguments) {
+    CachedLine* line = context.eval->cachedLine;
+    return line && line->Holds(cursor) ? line->FindCall(context, cursor, arguments) : kNoEntry;
 }

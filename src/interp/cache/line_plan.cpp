@@ -34,7 +34,7 @@ constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Comman
                                            Command::Function};
 
 // While a DDE client listens, assignments take the text path, which tells it.
-stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
+inline stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
     stvarentry* entry = target.Find(run.context);
     const bool fits = entry && entry->kind == kind && !g_Hooks.variableChanged;
     return fits && !run.declined ? entry : run.Decline<stvarentry*>();
@@ -46,7 +46,7 @@ ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
             const double number = value->Eval(run);
             if (stvarentry* entry = FindTarget(run, target, VarKind::Number))
                 entry->number = number;
-            return Then::NextStatement;
+            return Then::GoOn;
         });
 }
 
@@ -58,7 +58,7 @@ ActionPtr AssignElement(ElementSite target, RealTreePtr value) {
             int32_t index;
             if (stvector* block = target.Find(run, index))
                 error = VectSetDouble(block, index, number);
-            return Then::NextStatement;
+            return Then::GoOn;
         });
 }
 
@@ -67,17 +67,18 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
                           TreeRun& run, Error& error) mutable {
         const char* text = value->Eval(run);
         if (FindTarget(run, target, VarKind::String)) {
-            error = appends ? target.Variable().AppendText(text) : target.Variable().SetText(text);
+            const VarRef variable = target.Variable(run.context);
+            error = appends ? variable.AppendText(text) : variable.SetText(text);
             if (!Failed(error)) error = KeepRoomForVariables(run.context);
         }
-        return Then::NextStatement;
+        return Then::GoOn;
     });
 }
 
 ActionPtr OneLineIf(RealTreePtr condition) {
     return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
-        return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::NextStatement
-                                                              : Then::NextLine;
+        return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::GoOn
+                                                              : Then::EndLine;
     });
 }
 
@@ -89,7 +90,7 @@ ActionPtr CommandOverNumbers(Command command, std::vector<Argument> arguments) {
             Call call(run.context, command);
             for (Argument& argument : arguments) argument.AddTo(call, run);
             if (!run.declined) error = ExecCommand(call);
-            return Then::NextStatement;
+            return Then::GoOn;
         });
 }
 
@@ -107,15 +108,15 @@ ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_v
             if (!Failed(error)) error = scope.Flush();
             if (!Failed(error)) error = KeepRoomForVariables(run.context);
         }
-        return Then::NextStatement;
+        return Then::GoOn;
     });
 }
 
 // Plans one statement. Gives null for one that is to run as text.
 class StatementPlanner {
 public:
-    StatementPlanner(stmacrocontext& context, Cursor& cursor, bool isChained)
-        : context_(context), cursor_(cursor), trees_(context, cursor), isChained_(isChained) {}
+    StatementPlanner(stmacrocontext& context, Cursor& cursor, NextStatement& statement)
+ : context_(context), cursor_(cursor), trees_(context, cursor), statement_(statement), isChained_(statement.isChained) {}
 
     // Leaves the cursor at the next statement.
     ActionPtr Plan() {
@@ -123,7 +124,8 @@ public:
         if (!wordEnd) return nullptr;
         const AssignmentSign sign = ScanAssignmentSign(cursor_, wordEnd);
         if (sign.kind != AssignmentSign::Kind::None) return EndedBy(",:", PlanAssignment(sign));
-        return wordEnd == IdentifierAt(cursor_).end() ? PlanCommand() : nullptr;
+        const bool isOneWord = wordEnd == IdentifierAt(cursor_).end() && !FindMethodDot(cursor_);
+        return isOneWord ? PlanCommand() : nullptr;
     }
 
     bool NextIsChained() const { return isChained_; }
@@ -165,7 +167,8 @@ private:
     }
 
     ActionPtr PlanCommand() {
-        const Command command = ResolveBuiltin(cursor_);
+        const Command command = statement_.command = ResolveBuiltin(cursor_);
+        statement_.parameters = cursor_;
         if (command == Command::If) {
             Cursor statement;
             if (Failed(FindOneLineStatement(cursor_, statement))) return nullptr;
@@ -207,6 +210,7 @@ private:
     stmacrocontext& context_;
     Cursor& cursor_;
     TreeBuilder trees_;
+    NextStatement& statement_;
     bool isChained_;
 };
 
@@ -215,8 +219,8 @@ private:
 LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
     bool isChained = false;
     for (Cursor cursor = line; *cursor != '\0';) {
-        Step& step = steps_.emplace_back(cursor, isChained);
-        StatementPlanner planner(context, cursor, isChained);
+        Step& step = steps_.emplace_back(NextStatement{cursor, isChained});
+        StatementPlanner planner(context, cursor, step.statement);
         step.action = planner.Plan();
         step.isGivenUp = !step.action;
         if (step.isGivenUp) break;
@@ -227,17 +231,17 @@ LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
 Error LinePlan::Run(stmacrocontext& context) {
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
-            g_StmtOffset = static_cast<int>(step.text - line_);
+            g_StmtOffset = static_cast<int>(step.statement.text - line_);
             TreeRun run(context);
             Error error = Error::None;
             const Then then = step.action->Do(run, error);
             step.isGivenUp = step.patience.IsOverAfter(run);
             if (!run.declined) {
-                if (Failed(error) || then == Then::NextLine) return error;
+                if (Failed(error) || then == Then::EndLine) return error;
                 continue;
             }
         }
-        return ExecRestOfLine(context, line_, step.text, step.isChained);
+        return ExecRestOfLine(context, line_, step.statement);
     }
     return Error::None;
 }

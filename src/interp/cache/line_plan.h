@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interp/cache/expression_tree.h"
+#include "interp/parse/statement.h"
 
 class LinePlan {
 public:
@@ -14,7 +15,7 @@ public:
 
     Error Run(stmacrocontext& context);
 
-    enum class Then { NextStatement, NextLine };
+    enum class Then { GoOn, EndLine };
 
     // If the run is declined afterwards, it has done nothing.
     struct Action {
@@ -24,8 +25,7 @@ public:
 
 private:
     struct Step {
-        Cursor text;
-        bool isChained;
+        NextStatement statement;
         std::unique_ptr<Action> action;  // Null where the text takes over.
         Patience patience;
         bool isGivenUp = false;

@@ -9,22 +9,27 @@ stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
         if (frame.Names().Name(frameEntry_) != name_)
             frameEntry_ = frame.Find(name_, hash_).Index();
         if (stvarentry* entry = frame.EntryAt(frameEntry_)) {
-            found_ = frame[frameEntry_];
+            
             return entry->kind == VarKind::Reference ? LookUp(context) : entry;
         }
     }
     return level.hasStatics ? LookUp(context) : FindInMacro(context);
 }
 
-stvarentry* VariableSite::LookUp(stmacrocontext& context) {
-    if (Failed(FindOrCreateVar(context, name_, {VarKind::None}, found_))) return nullptr;
+VarRef VariableSite::Variable(stmacrocontext& context) {
+    const CallLevel& level = context.calls.back();
+    if (!level.hasLocals && !level.hasStatics && context.locals->Id() == macroTable_) {
+        return {macroTable_, macroEntry_};
+    }
+    VarRef found;
+    if (Failed(FindOrCreateVar(context, name_, {VarKind::None}, found))) return {};
 
     // A table in locked memory is emptied when it overflows, and keeps its id.
     const VarTable& locals = *context.locals;
-    if (found_ && found_ == locals.Find(name_, hash_) &&
+    if (found && found == locals.Find(name_, hash_) &&
         !locals.Names().GetFlags().Has(TableFlag::LockedPool)) {
         macroTable_ = locals.Id();
-        macroEntry_ = found_.Index();
+        macroEntry_ = found.Index();
     }
-    return found_.Entry();
+    return found;
 }

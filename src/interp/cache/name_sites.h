@@ -19,22 +19,21 @@ public:
         return FindInMacro(context);
     }
 
-    // Of the last Find that succeeded.
-    VarRef Variable() const { return found_; }
+    // The same as a reference, for the slower things that are done with strings and vectors.
+    VarRef Variable(stmacrocontext& context);
 
 private:
     stvarentry* FindInMacro(stmacrocontext& context) {
         if (context.locals->Id() != macroTable_) return LookUp(context);
-        found_ = (*context.locals)[macroEntry_];
         return context.locals->EntryAt(macroEntry_);
     }
 
     stvarentry* FindInCall(stmacrocontext& context);
-    stvarentry* LookUp(stmacrocontext& context);
+    stvarentry* LookUp(stmacrocontext& context) { return Variable(context).Entry(); }
 
     const std::string_view name_;
     const uint32_t hash_ = sthashlist::Hash(name_);
-    VarRef found_;
+    
 
     // The macro's table never loses a variable without getting a new id.
     uint32_t macroTable_ = 0;

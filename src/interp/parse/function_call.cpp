@@ -1,5 +1,6 @@
 #include "interp/parse/function_call.h"
 
+#include "interp/cache/line_cache.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/parse/parameters.h"
@@ -10,6 +11,16 @@ namespace {
 bool IsCallable(const Keyword& keyword) {
     if (keyword.kind == Keyword::Kind::Builtin) return IsFunction(keyword.command);
     return keyword.kind != Keyword::Kind::Unknown;
+}
+
+// Of a user function, also takes the arguments.
+Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword, std::string_view& arguments) {
+    if (const LabelId function = FindCachedCall(context, cursor, arguments)) {
+        keyword = {.kind = Keyword::Kind::UserFunction, .function = function};
+        return Error::None;
+    }
+    RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
+    return keyword.kind == Keyword::Kind::UserFunction ? ScanArguments(cursor, arguments) : Error::None;
 }
 
 // Gives back the scratch space of a call's parameters, and moves a text result down into it.
@@ -38,7 +49,8 @@ Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     for (bool retry = true, first = true; retry; first = false) {
         Keyword keyword;
         cursor = start;
-        RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
+        std::string_view arguments;
+        RETURN_IF_FAILED(ResolveCall(context, cursor, keyword, arguments));
         if (!IsCallable(keyword)) {
             cursor = start;
             value.kind = ValueKind::Undefined;
@@ -49,8 +61,6 @@ Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value) {
             RETURN_IF_FAILED(ParseAndCall(context, keyword, cursor, false, value));
             break;
         }
-        std::string_view arguments;
-        RETURN_IF_FAILED(ScanArguments(cursor, arguments));
         RETURN_IF_FAILED(CallUserFunctionInExpr(context, keyword, arguments, value, retry));
         if (retry && !first) return Error::UndefinedFunction;
     }

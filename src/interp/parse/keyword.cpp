@@ -27,8 +27,9 @@ Command SecondWordForm(Command first, Cursor& cursor) {
 // The string variable in which Decl or ExternFn have described a function.
 VarRef FindDeclaration(stmacrocontext& context, std::string_view name) {
     VarRef variable;
+    if (!g_HasDeclarations) return variable;
     const Error error =
-        FindOrCreateVar(context, std::string("Fn_").append(name), {VarKind::None}, variable);
+        FindOrCreateVar(context, std::string(kDeclarationPrefix).append(name), {VarKind::None}, variable);
     return !Failed(error) && *variable.Text() ? variable : VarRef();
 }
 

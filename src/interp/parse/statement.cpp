@@ -35,9 +35,10 @@ public:
         return error;
     }
 
-    Error RunFrom(Cursor next, bool isChained) {
-        cursor_ = next;
-        isChained_ = isChained;
+    Error RunFrom(const NextStatement& next) {
+        cursor_ = next.text;
+        isChained_ = next.isChained;
+        if (next.command != Command::None) known_ = &next;
         return Run(nullptr);
     }
 
@@ -80,6 +81,11 @@ private:
     }
 
     Error RunStatement() {
+        if (const NextStatement* known = std::exchange(known_, nullptr)) {
+            cursor_ = known->parameters;
+            command_ = known->command;
+            return RunKeyword({Keyword::Kind::Builtin, command_});
+        }
         command_ = Command::None;
         const Cursor wordEnd = ScanVarRefExtent(cursor_);
         if (!wordEnd) return Error::BadBracket;
@@ -183,6 +189,7 @@ private:
     Cursor cursor_;
     const bool ownsScopes_;
     Command command_ = Command::None;
+    const NextStatement* known_ = nullptr;
     bool isChained_ = false;
     bool continuesDirectly_ = false;  // No separator comes before the next statement.
 };
@@ -197,8 +204,8 @@ Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last) {
     return LineExecutor(context, line, false).Run(last);
 }
 
-Error ExecRestOfLine(stmacrocontext& context, Cursor line, Cursor next, bool isChained) {
-    return LineExecutor(context, line, true).RunFrom(next, isChained);
+Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next) {
+    return LineExecutor(context, line, true).RunFrom(next);
 }
 
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {

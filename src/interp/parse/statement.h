@@ -13,8 +13,14 @@ Error ExecLine(stmacrocontext& context, Cursor line, Command* last = nullptr);
 // that the caller can look at Evaluator::lastResult.
 Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last = nullptr);
 
-// Goes on with a line whose statements up to `next` have been executed already.
-Error ExecRestOfLine(stmacrocontext& context, Cursor line, Cursor next, bool isChained);
+// Goes on with a line whose statements before `next` have been executed already.
+struct NextStatement {
+    Cursor text;
+    bool isChained = false;
+    Command command = Command::None;  // If it is known to begin with this built-in,
+    Cursor parameters = nullptr;      // and they stand here.
+};
+Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next);
 
 // Runs only the keyword of a line that is passed over: a Label or Function, or an ElseIf, which
 // runs as an If.

@@ -1,6 +1,6 @@
 #include "interp/run/calls.h"
 
-#include <span>
+#include <memory_resource>
 
 #include "base/scoped.h"
 #include "interp/cache/line_cache.h"
@@ -57,6 +57,8 @@ struct Binding {
     VarRef target;
 };
 
+using Bindings = std::pmr::vector<Binding>;
+
 Error EvalReferenceArgument(stmacrocontext& caller, Cursor& actual, VarRef& target) {
     if (!IsNameStart(*actual)) return Error::ReferenceNeedsVariable;
     Reference reference;
@@ -82,7 +84,7 @@ Error EvalValueArgument(stmacrocontext& caller, Cursor& actual, Binding& binding
 }
 
 Error EvalArguments(stmacrocontext& caller, Cursor actual, std::string_view formals,
-                    std::vector<Binding>& bindings) {
+                    Bindings& bindings) {
     SkipBlanks(actual);
     for (Cursor formal = AfterBlanks(formals.data()); formal < formals.end();) {
         const bool byReference = Accept(formal, '&');
@@ -103,7 +105,7 @@ Error EvalArguments(stmacrocontext& caller, Cursor actual, std::string_view form
 // The arguments see the caller's variables, and may call functions themselves, so the new level
 // steps aside meanwhile.
 Error EvalArgumentsInCaller(const PendingCall& pending, std::string_view formals,
-                            std::vector<Binding>& bindings) {
+                            Bindings& bindings) {
     stmacrocontext& caller = *pending.caller;
     std::optional<ScopedValue<stmacrocontext*>> current;
     if (g_MacroContext && g_MacroContext->caller == &caller)
@@ -201,7 +203,12 @@ Error BindFunctionArgs(stmacrocontext& context, std::string_view formals) {
         if (!close) return Error::BadBracket;
         formals = {formals.data() + 1, close};
     }
-    std::vector<Binding> bindings;
+    // The usual few parameters need no heap.
+    constexpr size_t kUsualCount = 8;
+    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
+    std::pmr::monotonic_buffer_resource memory(room, sizeof room);
+    Bindings bindings(&memory);
+    bindings.reserve(kUsualCount);
     if (pending.thisObject != 0) bindings.push_back({"this", MCVal::FromReal(pending.thisObject)});
     if (!formals.empty()) RETURN_IF_FAILED(EvalArgumentsInCaller(pending, formals, bindings));
     for (Binding& binding : bindings) RETURN_IF_FAILED(Bind(context, binding));

@@ -69,7 +69,10 @@ private:
     bool GoesOn() {
         if (Failed(eval_.caughtError)) return false;
         if (onMacroThread_) return !IsMacroThreadStopping();
-        if (IsMacroRunning()) return true;
+        return IsMacroRunning() || Resumes();
+    }
+
+    bool Resumes() {
 
         if (g_RunFlags.Has(Run::ChangingMacro) && context_.request &&
             context_.request->how != MacroStart::Replace) {

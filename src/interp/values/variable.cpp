@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/bytes.h"
 #include "base/text.h"
 
@@ -275,6 +276,9 @@ VarRef VarTable::Add(std::string_view name, VarKind kind) {
     const VarRef variable = (*this)[names_->Append(name, kPrefix, tail)];
     if (!variable) return {};
 
+    if (name.size() > kDeclarationPrefix.size()) {
+        g_HasDeclarations |= StartsWithNoCase(name, kDeclarationPrefix);
+    }
     variable.Entry()->kind = kind;
     if (kind == VarKind::String) StringPlace(variable).UseBlockBehindName(kFirstCapacity);
     if (kind == VarKind::Object && Failed(VectAllocPlaceholder(*variable.Holder()))) {

@@ -185,6 +185,11 @@ private:
     int roleIndex_;
 };
 
+// The variables that describe external functions have names that begin like this. Until one has
+// been made, no call needs to look for them.
+constexpr std::string_view kDeclarationPrefix = "Fn_";
+inline bool g_HasDeclarations = false;
+
 // The word by which macros know a variable (VarType 0x100): its number, and for a member or a
 // Local variable the number of its table as well.
 constexpr uint32_t kWordHasTable = 1 << 29;
