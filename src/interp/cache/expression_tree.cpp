@@ -19,8 +19,6 @@ std::unique_ptr<Tree> MakeNode(Function function) {
     return std::make_unique<Node>(std::move(function));
 }
 
-
-
 double ResultOf(TreeRun& run, Error error, const MCVal& result) {
     const bool isPlain = !Failed(error) && result.IsPlainReal() && !result.isAddress;
     return isPlain ? UnlessNaN(run, result.re) : run.Decline();
@@ -51,7 +49,8 @@ void Argument::AddTo(Call& call, TreeRun& run) {
         param.value = MCVal::FromText(text->Eval(run));
     } else {
         const VarRef found = variable->Variable(run.context);
-        const bool fits = found.Vector() ? IsPlainVector(*found.Vector()) : found.Kind() == VarKind::String;
+        const bool fits =
+            found.Vector() ? IsPlainVector(*found.Vector()) : found.Kind() == VarKind::String;
         param.value = fits ? MCVal::FromVariable(found) : run.Decline<MCVal>();
     }
 }
@@ -99,8 +98,10 @@ RealTreePtr MakeOperation(Operator what, RealTreePtr left, RealTreePtr right) {
         case Op::Divide: return MakeKnownOperation<Op::Divide>(std::move(left), std::move(right));
         case Op::Less: return MakeKnownOperation<Op::Less>(std::move(left), std::move(right));
         case Op::Greater: return MakeKnownOperation<Op::Greater>(std::move(left), std::move(right));
-        case Op::LessEqual: return MakeKnownOperation<Op::LessEqual>(std::move(left), std::move(right));
-        case Op::GreaterEqual: return MakeKnownOperation<Op::GreaterEqual>(std::move(left), std::move(right));
+        case Op::LessEqual:
+            return MakeKnownOperation<Op::LessEqual>(std::move(left), std::move(right));
+        case Op::GreaterEqual:
+            return MakeKnownOperation<Op::GreaterEqual>(std::move(left), std::move(right));
         default: break;
     }
     return MakeNode<RealTree>(

@@ -47,7 +47,9 @@ private:
 };
 
 // A NaN may be a handle, for which the operators have rules of their own.
-inline double UnlessNaN(TreeRun& run, double value) { return value == value ? value : run.Decline(); }
+inline double UnlessNaN(TreeRun& run, double value) {
+    return value == value ? value : run.Decline();
+}
 
 class RealTree {
 public:

@@ -1,6 +1,5 @@
 #include "interp/cache/line_cache.h"
 
-
 #include "interp/cache/tree_builder.h"
 #include "interp/parse/statement.h"
 #include "interp/run/source/line_reader.h"
@@ -24,7 +23,8 @@ std::unique_ptr<ExpressionSite> MakeSite(stmacrocontext& context, Cursor text, B
     site->tree = TreeBuilder(context, site->end).Real(bound);
 
     const std::string_view name = IdentifierAt(text);
-    if (*name.end() != '(' || !IsNameStart(*text) || FindKeyword(name) != Command::None) return site;
+    if (*name.end() != '(' || !IsNameStart(*text) || FindKeyword(name) != Command::None)
+        return site;
     if (const Cursor close = MatchBracket(name.end())) {
         site->function.emplace(name);
         site->arguments = {name.end() + 1, close};
@@ -79,7 +79,8 @@ bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, 
     return true;
 }
 
-LabelId CachedLine::FindCall(const stmacrocontext& context, Cursor& cursor, std::string_view& arguments) {
+LabelId CachedLine::FindCall(const stmacrocontext& context, Cursor& cursor,
+                             std::string_view& arguments) {
     ExpressionSite* site = sites_.empty() ? nullptr : sites_[cursor - Text()].get();
     if (!site || !site->function || g_HasDeclarations) return kNoEntry;
     const LabelId label = site->function->Find(context);

@@ -15,7 +15,6 @@
 enum class CacheUse { Off, Normal, PlanAtOnce };
 inline CacheUse g_CacheUse = CacheUse::Normal;
 
-
 struct ExpressionSite;
 
 class CachedLine {
@@ -96,8 +95,8 @@ inline bool EvalCachedExpr(stmacrocontext& context, Cursor& cursor, Bound bound,
     return line && line->Holds(cursor) && line->EvalSite(context, cursor, bound, value);
 }
 
-// If the cursor stands there at a call of a function that the macro has defined: gives its label and
-// its arguments, and moves the cursor. Otherwise kNoEntry.
+// If the cursor stands there at a call of a function that the macro has defined: gives its label
+// and its arguments, and moves the cursor. Otherwise kNoEntry.
 inline LabelId FindCachedCall(const stmacrocontext& context, Cursor& cursor,
                               std::string_view& arguments) {
     CachedLine* line = context.eval->cachedLine;

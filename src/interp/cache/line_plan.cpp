@@ -77,8 +77,7 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
 
 ActionPtr OneLineIf(RealTreePtr condition) {
     return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
-        return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::GoOn
-                                                              : Then::EndLine;
+        return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::GoOn : Then::EndLine;
     });
 }
 
@@ -116,7 +115,11 @@ ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_v
 class StatementPlanner {
 public:
     StatementPlanner(stmacrocontext& context, Cursor& cursor, NextStatement& statement)
- : context_(context), cursor_(cursor), trees_(context, cursor), statement_(statement), isChained_(statement.isChained) {}
+        : context_(context),
+          cursor_(cursor),
+          trees_(context, cursor),
+          statement_(statement),
+          isChained_(statement.isChained) {}
 
     // Leaves the cursor at the next statement.
     ActionPtr Plan() {

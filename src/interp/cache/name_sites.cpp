@@ -9,7 +9,6 @@ stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
         if (frame.Names().Name(frameEntry_) != name_)
             frameEntry_ = frame.Find(name_, hash_).Index();
         if (stvarentry* entry = frame.EntryAt(frameEntry_)) {
-            
             return entry->kind == VarKind::Reference ? LookUp(context) : entry;
         }
     }

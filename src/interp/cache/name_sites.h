@@ -33,7 +33,6 @@ private:
 
     const std::string_view name_;
     const uint32_t hash_ = sthashlist::Hash(name_);
-    
 
     // The macro's table never loses a variable without getting a new id.
     uint32_t macroTable_ = 0;

@@ -14,13 +14,15 @@ bool IsCallable(const Keyword& keyword) {
 }
 
 // Of a user function, also takes the arguments.
-Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword, std::string_view& arguments) {
+Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword,
+                  std::string_view& arguments) {
     if (const LabelId function = FindCachedCall(context, cursor, arguments)) {
         keyword = {.kind = Keyword::Kind::UserFunction, .function = function};
         return Error::None;
     }
     RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
-    return keyword.kind == Keyword::Kind::UserFunction ? ScanArguments(cursor, arguments) : Error::None;
+    return keyword.kind == Keyword::Kind::UserFunction ? ScanArguments(cursor, arguments)
+                                                       : Error::None;
 }
 
 // Gives back the scratch space of a call's parameters, and moves a text result down into it.

@@ -28,8 +28,8 @@ Command SecondWordForm(Command first, Cursor& cursor) {
 VarRef FindDeclaration(stmacrocontext& context, std::string_view name) {
     VarRef variable;
     if (!g_HasDeclarations) return variable;
-    const Error error =
-        FindOrCreateVar(context, std::string(kDeclarationPrefix).append(name), {VarKind::None}, variable);
+    const Error error = FindOrCreateVar(context, std::string(kDeclarationPrefix).append(name),
+                                        {VarKind::None}, variable);
     return !Failed(error) && *variable.Text() ? variable : VarRef();
 }
 

@@ -73,7 +73,6 @@ private:
     }
 
     bool Resumes() {
-
         if (g_RunFlags.Has(Run::ChangingMacro) && context_.request &&
             context_.request->how != MacroStart::Replace) {
             RunCalledMacro(context_, *std::exchange(context_.request, {}));
