@@ -67,8 +67,7 @@ int CApp::Run() {
     ReportDamagedSettings();
     StartCommandLineMacro();
 
-    int exitCode = EXIT_SUCCESS;
-    while (RunGuarded([&] { exitCode = CWinApp::Run(); })) NoteCrash();
+    const int exitCode = RunUntilClosed();
 
     // Whatever the libraries of a macro do when they are released, the settings are safe by then.
     WriteWindowPositions();
@@ -76,6 +75,20 @@ int CApp::Run() {
     RunGuarded(ShutdownInterpreter);
     OleUninitialize();
     return exitCode;
+}
+
+// A macro's Terminate ends the loop with the documents still open, and they must have their say.
+int CApp::RunUntilClosed() {
+    int exitCode = EXIT_SUCCESS;
+    for (;;) {
+        if (RunGuarded([&] { exitCode = CWinApp::Run(); })) {
+            NoteCrash();
+        } else if (MainFrame()) {
+            MainFrame()->Send(WM_CLOSE);
+        } else {
+            return exitCode;
+        }
+    }
 }
 
 void CApp::StartCommandLineMacro() {

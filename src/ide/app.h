@@ -24,6 +24,7 @@ protected:
 
 private:
     void StartCommandLineMacro();
+    int RunUntilClosed();
 
     IdeHost host_;
 };

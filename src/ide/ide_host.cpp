@@ -12,6 +12,15 @@
 #include "ide/windows/text_windows.h"
 #include "ide/windows/window_table.h"
 
+namespace {
+
+// The application is never idle during a run, not even one that has paused at its end.
+void UpdateBarsSoon() {
+    if (CMDIFrameWnd* frame = CWinApp::Instance().MainFrame()) frame->UpdateBarsSoon();
+}
+
+}  // namespace
+
 HWND IdeHost::MainWindow() const { return CWinApp::Instance().MainWindow(); }
 
 HWND IdeHost::ParentWindow() const { return g_Options.onDesktop ? nullptr : MainWindow(); }
@@ -21,11 +30,9 @@ bool IdeHost::IsCommandWindow(HWND window) const {
     return window == MainWindow() || (current && window == current->GetParentFrame()->Handle());
 }
 
-// The application is never idle during a run, not even one that has paused at its end.
 bool IdeHost::PreTranslateMessage(MSG& message) {
-    CWinApp& app = CWinApp::Instance();
-    if (app.MainFrame()) app.MainFrame()->UpdateBarsAfter(message);
-    return TranslateHotkey(message) || app.CWinApp::PreTranslateMessage(message);
+    if (message.message != WM_TIMER && message.message != WM_PAINT) UpdateBarsSoon();
+    return TranslateHotkey(message) || CWinApp::Instance().CWinApp::PreTranslateMessage(message);
 }
 
 SourceEditor* IdeHost::ActiveEditor() { return CurrentEditWindow(); }
@@ -56,7 +63,10 @@ std::string IdeHost::GetEditWindowName(int number, bool fullPath, bool activate)
     return fullPath ? window->Document().GetPathName() : window->Document().GetTitle();
 }
 
-void IdeHost::UpdateEditStatus() { ::UpdateEditStatus(); }
+void IdeHost::UpdateEditStatus() {
+    ::UpdateEditStatus();
+    UpdateBarsSoon();
+}
 
 void IdeHost::OpenConsoleWindow() { ::OpenConsoleWindow(); }
 

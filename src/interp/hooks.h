@@ -46,10 +46,6 @@ struct Hooks {
     // stored, not reported.
     std::string (*execToText)(std::string_view text, Flags<Display> flags, Error& error);
 
-    // The value of a console's line, which an open watch window shows too. The flags come back as
-    // the switches in the line have left them.
-    std::string (*showConsoleValue)(std::string_view expression, Flags<Display>& flags);
-
     // Reports an expression's value at once, in the form that the held Shift keys choose.
     void (*showValueBox)(std::string_view expression);
 

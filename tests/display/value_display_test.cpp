@@ -169,7 +169,7 @@ TEST_F(ValueDisplay, ExecutesOrShows) {
     };
     for (const auto& [text, expected, code] : cases) {
         Error error;
-        EXPECT_EQ(ExecToText(text, {}, error), expected) << text;
+        EXPECT_EQ(ExecAndShow(text, nullptr, {}, error).text, expected) << text;
         EXPECT_EQ(error, code) << text;
     }
     EXPECT_TRUE(host.boxes.empty());

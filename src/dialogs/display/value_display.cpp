@@ -177,14 +177,8 @@ Error PrintValue(stmacrocontext& context, Cursor& cursor) {
     return Error::None;
 }
 
-std::string ShowConsoleValue(std::string_view expression, Flags<Display>& flags) {
-    if (g_WatchOutput) {
-        flags.Set(Hex, flags.Has(Hex) || g_HexDisplay);
-        if (g_WatchOutput->CurrentFlags().Has(ClearData)) flags.Clear(ShortReport);
-    }
-    ShownValue shown = ShowValue(expression, g_WatchOutput, flags);
-    flags = shown.flags;
-    return shown.text;
+std::string ExecToText(std::string_view text, Flags<Display> flags, Error& error) {
+    return ExecAndShow(text, nullptr, flags, error).text;
 }
 
 void ShowSelectedValue(std::string_view expression) {
@@ -208,17 +202,17 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
     return Failed(error) ? viewing.Fail(error) : viewing.Show(box);
 }
 
-std::string ExecToText(std::string_view text, Flags<Display> flags, Error& error) {
+ShownValue ExecAndShow(std::string_view text, OutputBox* box, Flags<Display> flags, Error& error) {
     error = Error::None;
     const bool onlyExecutes = text.starts_with('>') || text.starts_with(':');
     text.remove_prefix(std::min(text.find_first_not_of(" \t", onlyExecutes), text.size()));
-    if (text.empty()) return {};
+    if (text.empty()) return {.flags = flags};
     if (text.size() > 1 && text[0] == '?' && !std::strchr("\r\n:?|", text[1])) {
-        return ShowValue(text.substr(1), nullptr, flags).text;
+        return ShowValue(text.substr(1), box, flags);
     }
     if (onlyExecutes) {
         error = ExecCommandString(text);
-        return {};
+        return {.flags = flags};
     }
 
     const RunActivity activity;
@@ -229,17 +223,16 @@ std::string ExecToText(std::string_view text, Flags<Display> flags, Error& error
     const Error outcome = ExecCommandString(text, &last);
     if (outcome == Error::UnknownCommand) {
         context.eval->failedStmt.clear();
-        return ShowValue(text, nullptr, flags).text;
+        return ShowValue(text, box, flags);
     }
     error = outcome;
-    if (Failed(error) || !IsFunction(last)) return {};
-    return ShowValue(text, nullptr, flags | LastResult).text;
+    if (Failed(error) || !IsFunction(last)) return {.flags = flags};
+    return ShowValue(text, box, flags | LastResult);
 }
 
 void RegisterValueDisplay() {
     g_Hooks.printValue = PrintValue;
     g_Hooks.execToText = ExecToText;
-    g_Hooks.showConsoleValue = ShowConsoleValue;
     g_Hooks.showValueBox = ShowSelectedValue;
     g_Hooks.printToDataWindow = [](std::string_view text) { PrintToDataWindow(text); };
 }

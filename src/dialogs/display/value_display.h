@@ -22,4 +22,4 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
 
 // Executes a command string, or shows it if it is an expression, begins with "?" or calls a
 // function. Behind ">" or ":" it is only executed. The error of a command is stored, not reported.
-std::string ExecToText(std::string_view text, Flags<Display> flags, Error& error);
+ShownValue ExecAndShow(std::string_view text, OutputBox* box, Flags<Display> flags, Error& error);

@@ -153,12 +153,9 @@ void CMDIFrameWnd::UpdateBars() {
     statusBar_.UpdateLockPanes();
 }
 
-void CMDIFrameWnd::UpdateBarsAfter(const MSG& message) {
+void CMDIFrameWnd::UpdateBarsSoon() {
     constexpr UINT kDelayMs = 100;
-    const bool isInput = IsKeyMessage(message) || message.message == WM_COMMAND ||
-                         (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
-    if (isInput && !std::exchange(barsAreStale_, true))
-        SetTimer(Handle(), kBarTimer, kDelayMs, nullptr);
+    if (!std::exchange(barsAreStale_, true)) SetTimer(Handle(), kBarTimer, kDelayMs, nullptr);
 }
 
 void CMDIFrameWnd::OnTimer(const WindowMessage& message) {

@@ -26,8 +26,8 @@ public:
     // The application's loop does this when it is idle.
     void UpdateBars();
 
-    // For a pump that is never idle: does the same a moment after a message that calls for it.
-    void UpdateBarsAfter(const MSG& message);
+    // The same a moment later, for a pump that is never idle.
+    void UpdateBarsSoon();
 
     bool OnCmdMsg(const RoutedCommand& command) override;
     bool PreTranslateMessage(MSG& message) override;

@@ -1,32 +1,14 @@
 #include "ide/windows/console_line.h"
 
 #include "base/number_text.h"
-#include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "dialogs/display/value_display.h"
+#include "interp/host.h"
 #include "interp/run/error_report.h"
 #include "interp/run/source/line_reader.h"
 
 namespace {
 
 constexpr auto kForOneLine = Display::LastResult | Display::KeepCutPosition;
-
-struct ConsoleLine {
-    explicit ConsoleLine(std::string_view line)
-        : statementOnly(line.starts_with('>')),
-          text(TrimBlanks(line.substr(statementOnly))),
-          keepsFlags(text.ends_with(';')) {}
-
-    // Without the ';'.
-    std::string_view Bare() const { return text.substr(0, text.size() - keepsFlags); }
-
-    bool statementOnly;
-    std::string_view text;
-    bool keepsFlags;
-};
-
-bool AsksForValue(std::string_view text) {
-    return text.size() > 1 && text[0] == '?' && text.find_first_of("?:|", 1) != 1;
-}
 
 // In prompt mode the texts are what a library has printed, and "0" says that it has nothing to
 // show.
@@ -36,53 +18,57 @@ std::string AsResult(std::string shown, bool prompts) {
     return prompts && quoted ? shown.substr(1, shown.size() - 2) : shown;
 }
 
-std::string ShowExpression(std::string_view text, const ConsoleLine& line, ConsoleState& state,
-                           Flags<Display> extra = {}) {
-    if (!g_Hooks.showConsoleValue) return {};
-    const bool shift = g_Host->IsKeyDown(VK_SHIFT);
-    Flags<Display> flags = state.display | extra;
-    if (shift) flags.Set(Display::KeepFocus);
-    if (line.keepsFlags) flags.Clear(Display::Report);
-
-    const std::string expression(ScanStatementExtent(std::string(text).c_str()));
-    const std::string shown = g_Hooks.showConsoleValue(expression, flags);
-    if (!line.keepsFlags) state.display = flags.Without(kForOneLine);
-    return shift || flags.Has(Display::NoWriteBack) ? "" : AsResult(shown, state.prompts);
+Flags<Display> FlagsForLine(Flags<Display> flags, bool keepsFlags) {
+    if (g_WatchOutput && g_HexDisplay) flags.Set(Display::Hex);
+    if (g_WatchOutput && g_WatchOutput->CurrentFlags().Has(Display::ClearData)) {
+        flags.Clear(Display::ShortReport);
+    }
+    if (g_Host->IsKeyDown(VK_SHIFT)) flags.Set(Display::KeepFocus);
+    if (keepsFlags) flags.Clear(Display::Report);
+    return flags;
 }
 
-std::string ExecuteOrShow(const ConsoleLine& line, ConsoleState& state) {
-    Command last = Command::None;
-    const Error error = ExecCommandString(line.text, line.statementOnly ? nullptr : &last);
-    if (error == Error::UnknownCommand && !line.statementOnly) {
-        g_Evaluator.failedStmt.clear();
-        return ShowExpression(line.text, line, state);
-    }
-    if (Failed(error)) {
-        ReportMacroError(error, ErrorSource::Interactive);
-        return {};
-    }
-    return IsFunction(last) ? ShowExpression(line.text, line, state, Display::LastResult) : "";
+std::string ExecuteOrShow(const std::string& line, ConsoleState& state) {
+    const bool keepsFlags = line.ends_with(';');
+    const bool writesBack = !g_Host->IsKeyDown(VK_SHIFT);
+    Error error = Error::None;
+    const ShownValue shown = ExecAndShow(ScanStatementExtent(line.c_str()), g_WatchOutput,
+                                         FlagsForLine(state.display, keepsFlags), error);
+    if (Failed(error)) ReportMacroError(error, ErrorSource::Interactive);
+    if (!keepsFlags) state.display = shown.flags.Without(kForOneLine);
+    if (!writesBack || shown.flags.Has(Display::NoWriteBack)) return {};
+    return AsResult(shown.text, state.prompts);
 }
 
-ConsoleAnswer ApplySwitches(const ConsoleLine& line, ConsoleState& state) {
-    const std::string_view rest = line.Bare().substr(1);
+// While the watch window is open, its boxes hold these two switches.
+void HandSwitchesToWatchWindow(ConsoleState& state) {
+    if (!g_WatchOutput) return;
+    g_HexDisplay = state.display.Has(Display::Hex);
+    g_WatchOutput->FollowSwitches(state.display);
+    state.display = state.display.Without(Display::Hex) | Display::ShortReport;
+}
+
+ConsoleAnswer ApplySwitches(const std::string& line, ConsoleState& state) {
+    const std::string rest = line.substr(1, line.size() - 1 - line.ends_with(';'));
     if (rest == "?") return {Format("0x%x", state.display.Bits())};
-    if (rest.empty() || !IsDigit(rest.front())) return {ShowExpression(line.text, line, state)};
-    state.display = rest == "0" ? kConsoleDisplay : Flags<Display>::FromBits(ParseInt(rest));
-    return {.keepsCaret = true};
+    if (IsDigit(rest[0])) {
+        state.display = rest == "0" ? kConsoleDisplay : Flags<Display>::FromBits(ParseInt(rest));
+        return {.keepsCaret = true};
+    }
+    const std::string result = ExecuteOrShow('?' + line, state);
+    if (rest.size() == 1) HandSwitchesToWatchWindow(state);
+    return {result};
 }
 
 }  // namespace
 
 ConsoleAnswer EvaluateConsoleLine(std::string_view source, ConsoleState& state) {
-    const ConsoleLine line(source);
-    const std::string_view text = line.text;
-    if (text.empty() || text.front() == '=') return {};
-    if (text.front() == '\\') return ApplySwitches(line, state);
-    if (text.front() == '.' && text.size() <= 2) {
-        if (text == ".+" || text == ".-") state.prompts = text == ".+";
+    const std::string line(TrimBlanks(source));
+    if (line.empty() || line.front() == '=') return {};
+    if (line.front() == '\\') return ApplySwitches(line, state);
+    if (line.front() == '.' && line.size() <= 2) {
+        if (line == ".+" || line == ".-") state.prompts = line == ".+";
         return {};
     }
-    if (AsksForValue(text)) return {ShowExpression(text.substr(1), line, state)};
     return {ExecuteOrShow(line, state)};
 }

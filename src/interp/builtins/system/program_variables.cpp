@@ -134,14 +134,19 @@ Error Instance(Call& call) { return call.ReturnAddress(GetModuleHandleA(nullptr)
 // !hWndMain
 Error MainWindow(Call& call) { return call.ReturnAddress(g_Host->MainWindow()); }
 
+constexpr int32_t kEditWindowOptions = 0xFF0000;
+
 // !WndEdit[number]
-Error WndEdit(Call& call) { return call.ReturnAddress(g_Host->GetEditWindowHandle(call.Int(0))); }
+Error WndEdit(Call& call) {
+    if (call.Int(0) == 0) return call.Return(g_Host->CurrentEditWindowNumber());
+    return call.ReturnAddress(g_Host->GetEditWindowHandle(call.Int(0) & ~kEditWindowOptions));
+}
 
 // !EditName[number + options]
 Error EditName(Call& call) {
-    constexpr int32_t kFullPath = 0x10000, kActivate = 0x20000, kOptions = 0xFF0000;
+    constexpr int32_t kFullPath = 0x10000, kActivate = 0x20000;
     const int32_t n = call.Int(0);
-    return call.ReturnText(g_Host->GetEditWindowName(n & ~kOptions, n & kFullPath, n & kActivate));
+    return call.ReturnText(g_Host->GetEditWindowName(n & ~kEditWindowOptions, n & kFullPath, n & kActivate));
 }
 
 // !MacroWord[number]

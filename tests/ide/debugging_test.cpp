@@ -1,0 +1,212 @@
+// Running and debugging. The title of a window says where its macro stands.
+#include "driver.h"
+
+#include <commctrl.h>
+
+#include "platform/edit_messages.h"
+
+namespace {
+
+constexpr char kWithCall[] =
+    "a = 1\n"
+    "GoSub twice\n"
+    "GoSub twice\n"
+    "a += 1\n"
+    "MsgBox \"a is \" + #a\n"
+    "End\n"
+    "Label twice\n"
+    "a += a\n"
+    "a += 0\n"
+    "Return\n";
+
+constexpr char kEndless[] = "Loop\nEndLoop\n";
+
+TEST_P(IdeOnBothControls, RunsTheUnsavedTextAndCopiesItFirst) {
+    StartWith("MsgBox \"x is \" + #x");
+    Type("x = 42\n");
+    Press(VK_F5);
+    ASSERT_BOX("x is 42", IDOK);
+    ASSERT_SOON(Title(), "a.mac *  2-01~Stop");
+    EXPECT_EQ(folder_.Read("a.mac.tmp"), Text());
+
+    // Without a further change there is no further copy.
+    DeleteFileA(folder_.Path("a.mac.tmp").c_str());
+    Press(VK_F5);
+    ASSERT_BOX("x is 42", IDOK);
+    EXPECT_FALSE(folder_.Has("a.mac.tmp"));
+    ASSERT_SOON(Title(), "a.mac *  2-01~Stop");
+    Press(VK_ESCAPE);
+    ASSERT_SOON(Title(), "a.mac *  2-01");
+}
+
+TEST_P(IdeOnBothControls, StepsIntoOverAndOut) {
+    StartWith(kWithCall);
+    const struct {
+        UINT command;
+        const char* title;
+    } steps[] = {
+        {IDM_DEBUG_SINGLE_STEP, "a.mac   2-01~Step"}, {IDM_DEBUG_STEP_OVER, "a.mac   3-01~Step"},
+        {IDM_DEBUG_SINGLE_STEP, "a.mac   8-01~Step"}, {IDM_DEBUG_STEP_OUT, "a.mac   4-01~Step"},
+    };
+    for (const auto& [command, title] : steps) {
+        Choose(command);
+        ASSERT_SOON(Title(), title);
+    }
+    Choose(IDM_RUN);
+    ASSERT_BOX("a is 5", IDOK);
+    ASSERT_SOON(Title(), "a.mac   4-01");
+}
+
+TEST_F(Ide, RunsToTheCursorAndGoesOnFromAnotherLine) {
+    StartWith(kWithCall);
+    GoToLine(9);
+    Press(VK_F7);
+    ASSERT_SOON(Title(), "a.mac   9-01~Step");
+    Execute("a = 10");
+    GoToLine(8);
+    ChooseFromContextMenu("n");
+    ASSERT_SOON(Title(), "a.mac   8-01~Step");
+    Press(VK_F5);
+    ASSERT_BOX("a is 41", IDOK);
+}
+
+TEST_F(Ide, StopStatementPausesUnlessItIsDisabled) {
+    StartWith("Stop\nMsgBox \"through\"\nEnd");
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   2-01~Step");
+    Choose(IDM_DEBUG_STOP);
+    ASSERT_SOON(Title(), "a.mac   2-01");
+    Choose(IDM_DEBUG_DISABLE_STOP);
+    Press(VK_F5);
+    ASSERT_BOX("through", IDOK);
+}
+
+TEST_F(Ide, ErrorShowsItsLineEvenInAnotherFile) {
+    folder_.Write("b.mac", "x = 1\r\n\r\n  x = (1\r\n");
+    StartWith("CallMacro \"b\"");
+    Press(VK_F5);
+    ASSERT_BOX("x = (1", IDOK);
+    ASSERT_SOON(Title(), "b.mac   3-03");
+    ASSERT_SOON(TitleOf(FrameOf("a.mac")), "a.mac   1-01");
+}
+
+TEST_F(Ide, ProfilerReportFollowsEachRun) {
+    StartWith("first = 1\nsecond = 2\nEnd");
+    Choose(IDM_DEBUG_PROFILER);
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "ProfilerList.txt   1-01");
+    EXPECT_TRUE(Contains(Text(), "ms total, file: \"a.mac\""));
+    EXPECT_TRUE(Contains(Text(), "\tsecond = 2"));
+
+    Open("a.mac");
+    Type("third = 3\n");
+    Press(VK_F5);
+    ASSERT_SOON(Contains(Text(), "\tthird = 3"), true);
+}
+
+TEST_F(Ide, StaysUsableWhileAMacroRuns) {
+    StartWith(kEndless);
+    const HWND toolbar = GetDlgItem(main_, IDM_VIEW_TOOLBAR);
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   1-01~Run");
+    const auto canCut = [&] { return SendMessageA(toolbar, TB_ISBUTTONENABLED, IDM_EDIT_CUT, 0) != 0; };
+    ASSERT_SOON(canCut(), false);
+    Choose(IDM_EDIT_SELECT_ALL);
+    ASSERT_SOON(canCut(), true);
+
+    Choose(IDM_FILE_NEW);
+    ASSERT_SOON(Title(), "Untitled1   1-01");
+    EXPECT_EQ(TitleOf(FrameOf("a.mac")), "a.mac   1-01~Run");
+    PostMessageA(FrameOf("a.mac"), WM_CLOSE, 0, 0);
+    ASSERT_SOON(Documents(), Texts{"Untitled1"});
+    Exit();
+}
+
+TEST_F(Ide, RunsTheMacroOnItsCommandLine) {
+    folder_.Write("my macros\\b.mac", "MsgBox \"started\"\r\nEnd");
+    Start("my macros\\b.mac");
+    ASSERT_BOX("started", IDOK);
+    EXPECT_EQ(Documents(), Texts{"b.mac"});
+}
+
+TEST_F(Ide, TerminateEndsTheProgramButAsksAboutChanges) {
+    StartWith("");
+    Type("Terminate");
+    Press(VK_F5);
+    ASSERT_BOX("Save changes", IDCANCEL);
+    Press(VK_F5);
+    ASSERT_BOX("Save changes", IDYES);
+    WaitForExit();
+    EXPECT_EQ(folder_.Read("a.mac"), "Terminate");
+    EXPECT_EQ(Setting("Files", "Number"), "1");
+}
+
+TEST_F(Ide, RunWithoutAWindowAsksForAFileUnlessThereIsRunMac) {
+    folder_.Write("b.mac", "MsgBox \"chosen\"\r\nEnd");
+    Start();
+    Choose(IDM_RUN);
+    const HWND dialog = Dialog("Run Macro");
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_INPUT_TEXT)), folder_.Path("Run.mac"));
+    Fill(dialog, IDC_INPUT_TEXT, "b.mac");
+    Close(dialog, IDOK);
+    ASSERT_BOX("chosen", IDOK);
+
+    folder_.Write("Run.mac", "MsgBox \"standard\"\r\nEnd");
+    Choose(IDM_RUN);
+    ASSERT_BOX("standard", IDOK);
+}
+
+TEST_F(Ide, StartsAndStopsASeparateProcess) {
+    Start();
+    Choose(IDM_FILE_NEW);
+    ASSERT_SOON(Title(), "Untitled1   1-01");
+    Type("MsgBox \"apart\", \"Separate process\"");
+    CreateDirectoryA(folder_.Path("my macros").c_str(), nullptr);
+    Choose(IDM_START_PROCESS);
+    ASSERT_BOX("Save changes", IDYES);
+    AnswerFileDialog(folder_.Path("my macros\\b.mac"));
+    ASSERT_BOX("Cannot start", IDOK);
+
+    Install("Quodrex64.exe");
+    const auto isRunning = [] { return FindWindowA(nullptr, "Separate process") != nullptr; };
+    Choose(IDM_START_PROCESS);
+    ASSERT_SOON(isRunning(), true);
+    Choose(IDM_STOP_PROCESS);
+    ASSERT_SOON(isRunning(), false);
+}
+
+// No macro should be able to crash by itself, so the test takes away the memory under a vector.
+TEST_F(Ide, SurvivesACrashInAMacro) {
+    StartWith(
+        "VectInit v, 1000000\n"
+        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n"
+        "x = v[500000]\n");
+    Press(VK_F5);
+    const HWND box = Box("page");
+    const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
+    DWORD before;
+    ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
+                                 PAGE_NOACCESS, &before));
+    Close(box, IDOK);
+    ASSERT_BOX(">> x = v[500000] <<", IDOK);
+    ASSERT_SOON(Title(), "a.mac   3-01");
+
+    Select(0, -1);
+    Type("MsgBox \"alive\"");
+    Press(VK_F5);
+    ASSERT_BOX("alive", IDOK);
+}
+
+TEST_F(Ide, SurvivesACrashInAWindowWhileAMacroIsPaused) {
+    StartWith(kWithCall);
+    Press(VK_F8);
+    ASSERT_SOON(Title(), "a.mac   2-01~Step");
+    constexpr LPARAM kBadAddress = 8;
+    PostMessageA(Editor(), SCI_FINDTEXT, 0, kBadAddress);
+    ASSERT_BOX("unerwartet beendet", IDOK);
+    Press(VK_F5);
+    ASSERT_BOX("a is 5", IDOK);
+    Exit();
+}
+
+}  // namespace
