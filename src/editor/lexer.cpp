@@ -49,8 +49,13 @@ std::vector<TextStyle> Lexer::StyleLine(std::string_view line) const {
     if (!enabled_) return std::vector(line.size(), TextStyle::Plain);
     std::vector<TextStyle> styles;
     styles.reserve(line.size());
+    int openBrackets = 0;
     for (size_t done = 0; done < line.size(); done = styles.size()) {
-        const Token token = FirstToken(line.substr(done), done > 0 ? line[done - 1] : ' ');
+        const char first = line[done];
+        openBrackets = std::max(openBrackets + (first == '[') - (first == ']'), 0);
+        const bool endsMatrixRow = first == ';' && openBrackets > 0;
+        const Token token = endsMatrixRow ? Token{TextStyle::Operator, 1}
+                                          : FirstToken(line.substr(done), done > 0 ? line[done - 1] : ' ');
         styles.insert(styles.end(), token.length, token.style);
     }
     return styles;

@@ -16,7 +16,7 @@ constexpr char kWithCall[] =
     "End\n"
     "Label twice\n"
     "a += a\n"
-    "a += 0\n"
+    "  a += 0\n"
     "Return\n";
 
 constexpr char kEndless[] = "Loop\nEndLoop\n";
@@ -61,7 +61,7 @@ TEST_F(Ide, RunsToTheCursorAndGoesOnFromAnotherLine) {
     StartWith(kWithCall);
     GoToLine(9);
     Press(VK_F7);
-    ASSERT_SOON(Title(), "a.mac   9-01~Step");
+    ASSERT_SOON(Title(), "a.mac   9-03~Step");
     Execute("a = 10");
     GoToLine(8);
     ChooseFromContextMenu("n");

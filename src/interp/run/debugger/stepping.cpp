@@ -1,5 +1,7 @@
 #include "interp/run/debugger/stepping.h"
 
+#include <cstring>
+
 #include "base/scoped.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/pump.h"
@@ -25,10 +27,15 @@ void LeaveCallSteppedOver(const stmacrocontext& context) {
     g_RunFlags.Clear(Run::Tracing);
 }
 
+// A line's indentation and its comment belong to it too.
 bool IsAtCursor(const stmacrocontext& context) {
-    return g_StepMode == StepMode::ToCursor && g_RunEdit.Get() &&
-           g_StepTarget >= context.text->OffsetOf(context.lineStart) &&
-           g_StepTarget <= context.text->OffsetOf(context.readPos);
+    if (g_StepMode != StepMode::ToCursor || !g_RunEdit.Get()) return false;
+    const MacroText& text = *context.text;
+    Cursor first = context.lineStart;
+    while (first > text.Begin() && IsBlank(first[-1])) --first;
+    Cursor last = AfterBlanks(context.readPos);
+    if (*last == ';') last += std::strcspn(last, "\r\n");
+    return g_StepTarget >= text.OffsetOf(first) && g_StepTarget <= text.OffsetOf(last);
 }
 
 void ShowHaltedLine(SourceEditor& editor, int offset) {
