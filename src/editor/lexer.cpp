@@ -54,8 +54,9 @@ std::vector<TextStyle> Lexer::StyleLine(std::string_view line) const {
         const char first = line[done];
         openBrackets = std::max(openBrackets + (first == '[') - (first == ']'), 0);
         const bool endsMatrixRow = first == ';' && openBrackets > 0;
-        const Token token = endsMatrixRow ? Token{TextStyle::Operator, 1}
-                                          : FirstToken(line.substr(done), done > 0 ? line[done - 1] : ' ');
+        const Token token = endsMatrixRow
+                                ? Token{TextStyle::Operator, 1}
+                                : FirstToken(line.substr(done), done > 0 ? line[done - 1] : ' ');
         styles.insert(styles.end(), token.length, token.style);
     }
     return styles;

@@ -19,6 +19,7 @@ const std::string kRule = std::string(79, '=') + "\r\n";
 
 struct FakeBox : OutputBox {
     Flags<Display> CurrentFlags() const override { return Display::Hex; }
+    void FollowSwitches(Flags<Display>) override {}
     void SetText(const std::string& shown) override { text = shown; }
     void ShowItems(std::span<const std::string> items, Flags<Display>) override {
         list.assign(items.begin(), items.end());

@@ -31,8 +31,10 @@ TEST_P(IdeOnBothControls, ConsoleWritesValuesBelowTheirLines) {
     Choose(IDM_WINDOW_CONSOLE);
     ASSERT_SOON(Title(), "Console.txt *  2-01");
     Type("x = 16\n1 + 2 ; sum\nsqrt(x)\n?\"a\" + \"b\"\n\\x x;\nx\n\\x\nx\n");
-    EXPECT_EQ(Text(), WithCrLf("ClearVar\nx = 16\n1 + 2 ; sum\n= 3\nsqrt(x)\n= 4\n?\"a\" + \"b\"\n= \"ab\"\n"
-                               "\\x x;\n= 0x0010\nx\n= 16\n\\x\nx\n= 0x0010\n"));
+    EXPECT_EQ(
+        Text(),
+        WithCrLf("ClearVar\nx = 16\n1 + 2 ; sum\n= 3\nsqrt(x)\n= 4\n?\"a\" + \"b\"\n= \"ab\"\n"
+                 "\\x x;\n= 0x0010\nx\n= 16\n\\x\nx\n= 0x0010\n"));
     EXPECT_TRUE(Contains(TextOf(GetWindow(FrameOf("Data"), GW_CHILD)), "sqrt(x) = 4"));
 }
 

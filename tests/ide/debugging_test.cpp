@@ -45,8 +45,10 @@ TEST_P(IdeOnBothControls, StepsIntoOverAndOut) {
         UINT command;
         const char* title;
     } steps[] = {
-        {IDM_DEBUG_SINGLE_STEP, "a.mac   2-01~Step"}, {IDM_DEBUG_STEP_OVER, "a.mac   3-01~Step"},
-        {IDM_DEBUG_SINGLE_STEP, "a.mac   8-01~Step"}, {IDM_DEBUG_STEP_OUT, "a.mac   4-01~Step"},
+        {IDM_DEBUG_SINGLE_STEP, "a.mac   2-01~Step"},
+        {IDM_DEBUG_STEP_OVER, "a.mac   3-01~Step"},
+        {IDM_DEBUG_SINGLE_STEP, "a.mac   8-01~Step"},
+        {IDM_DEBUG_STEP_OUT, "a.mac   4-01~Step"},
     };
     for (const auto& [command, title] : steps) {
         Choose(command);
@@ -68,6 +70,30 @@ TEST_F(Ide, RunsToTheCursorAndGoesOnFromAnotherLine) {
     ASSERT_SOON(Title(), "a.mac   8-01~Step");
     Press(VK_F5);
     ASSERT_BOX("a is 41", IDOK);
+}
+
+TEST_F(Ide, PausesAtABreakpointUntilItIsRemoved) {
+    StartWith(kWithCall);
+    GoToLine(8);
+    ChooseFromContextMenu("b");
+    const HWND prompt = Box("SetStopCond");
+    EXPECT_EQ(TextOf(FieldOf(prompt)), "!LineNumber=8");
+    Close(prompt, IDOK);
+    GoToLine(1);
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   8-01~Step");
+
+    ChooseFromContextMenu("b");
+    FillAndConfirm(Box("SetStopCond"), "");
+    Press(VK_F5);
+    ASSERT_BOX("a is 5", IDOK);
+}
+
+TEST_F(Ide, StartsAtALabel) {
+    StartWith("MsgBox \"top\"\nEnd\nLabel later\nMsgBox \"further down\"\nEnd");
+    Press(VK_F6);
+    FillAndConfirm(Dialog("Start at Label"), "later");
+    ASSERT_BOX("further down", IDOK);
 }
 
 TEST_F(Ide, StopStatementPausesUnlessItIsDisabled) {
@@ -109,7 +135,9 @@ TEST_F(Ide, StaysUsableWhileAMacroRuns) {
     const HWND toolbar = GetDlgItem(main_, IDM_VIEW_TOOLBAR);
     Press(VK_F5);
     ASSERT_SOON(Title(), "a.mac   1-01~Run");
-    const auto canCut = [&] { return SendMessageA(toolbar, TB_ISBUTTONENABLED, IDM_EDIT_CUT, 0) != 0; };
+    const auto canCut = [&] {
+        return SendMessageA(toolbar, TB_ISBUTTONENABLED, IDM_EDIT_CUT, 0) != 0;
+    };
     ASSERT_SOON(canCut(), false);
     Choose(IDM_EDIT_SELECT_ALL);
     ASSERT_SOON(canCut(), true);
@@ -147,8 +175,7 @@ TEST_F(Ide, RunWithoutAWindowAsksForAFileUnlessThereIsRunMac) {
     Choose(IDM_RUN);
     const HWND dialog = Dialog("Run Macro");
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_INPUT_TEXT)), folder_.Path("Run.mac"));
-    Fill(dialog, IDC_INPUT_TEXT, "b.mac");
-    Close(dialog, IDOK);
+    FillAndConfirm(dialog, "b.mac");
     ASSERT_BOX("chosen", IDOK);
 
     folder_.Write("Run.mac", "MsgBox \"standard\"\r\nEnd");

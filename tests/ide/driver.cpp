@@ -81,7 +81,8 @@ void Ide::TearDown() {
 }
 
 void Ide::Install(const std::string& name) {
-    EXPECT_TRUE(CopyFileA((DIST_DIR "/" + name).c_str(), folder_.Path(name).c_str(), FALSE)) << name;
+    EXPECT_TRUE(CopyFileA((DIST_DIR "/" + name).c_str(), folder_.Path(name).c_str(), FALSE))
+        << name;
 }
 
 void Ide::Start(const std::string& arguments) {
@@ -147,15 +148,7 @@ void Ide::Type(std::string_view text) const {
 }
 
 void Ide::AnswerFileDialog(const std::string& name) const {
-    const auto nameField = [](HWND dialog) -> HWND {
-        for (const HWND child : ChildrenOf(dialog)) {
-            if (ClassOf(child) == "Edit" && IsWindowVisible(child)) return child;
-        }
-        return nullptr;
-    };
-    const HWND dialog = FindDialog(nameField);
-    SendMessageA(nameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    Close(dialog, IDOK);
+    FillAndConfirm(FindDialog(FieldOf), name);
 }
 
 void Ide::Open(const std::string& name) const {
@@ -266,11 +259,21 @@ void Ide::Fill(HWND dialog, int control, const std::string& text) const {
     SendDlgItemMessageA(dialog, control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+HWND Ide::FieldOf(HWND dialog) {
+    for (const HWND child : ChildrenOf(dialog)) {
+        if (ClassOf(child) == "Edit" && IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+void Ide::FillAndConfirm(HWND dialog, const std::string& text) const {
+    SendMessageA(FieldOf(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Close(dialog, IDOK);
+}
+
 void Ide::Execute(const std::string& command) const {
     Choose(IDM_EXECUTE_COMMAND);
-    const HWND dialog = Dialog("Execute");
-    Fill(dialog, IDC_INPUT_TEXT, command);
-    Close(dialog, IDOK);
+    FillAndConfirm(Dialog("Execute"), command);
 }
 
 std::string Ide::Describe() const {

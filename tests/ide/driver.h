@@ -1,4 +1,5 @@
-// Works the real Quodra.exe from outside, as its user would: posts keys and commands, reads windows.
+// Works the real Quodra.exe from outside, as its user would: posts keys and commands, reads
+// windows.
 //
 // Each test has a copy of the program in a folder of its own. The program answers in its own time,
 // so a test states what must come true with ASSERT_SOON and never waits for a fixed while. Nothing
@@ -17,11 +18,11 @@
 // False if the condition has not come true within a time that even a busy machine does not need.
 bool WaitUntil(const std::function<bool()>& condition);
 
-#define ASSERT_SOON(actual, expected)                      \
-    do {                                                   \
+#define ASSERT_SOON(actual, expected)                             \
+    do {                                                          \
         if (!WaitUntil([&] { return (actual) == (expected); })) { \
-            ASSERT_EQ(actual, expected) << Describe();     \
-        }                                                  \
+            ASSERT_EQ(actual, expected) << Describe();            \
+        }                                                         \
     } while (false)
 
 // Waits for the message box that contains the text, and presses one of its buttons.
@@ -92,6 +93,11 @@ protected:
     void Close(HWND dialog, int button) const;
     void Click(HWND dialog, int button) const;
     void Fill(HWND dialog, int control, const std::string& text) const;
+
+    // The first text field that a dialog shows.
+    static HWND FieldOf(HWND dialog);
+    void FillAndConfirm(HWND dialog, const std::string& text) const;
+
     void Execute(const std::string& command) const;
 
     // The open windows with their texts, for the message of a failure.

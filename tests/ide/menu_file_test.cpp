@@ -88,16 +88,11 @@ TEST_F(MenuFile, BindsKeysToOwnAndBuiltInItems) {
 
 TEST(Hotkey, IsReadFromModifiersAndAKey) {
     const std::pair<const char*, std::optional<Hotkey>> cases[] = {
-        {"F12", Hotkey{VK_F12}},
-        {"Shift+Ctrl-Alt f4", Hotkey{VK_F4, true, true, true}},
-        {"cF4", Hotkey{4, false, true}},
-        {"a 0X41", Hotkey{'A', false, false, true}},
-        {"s 66", Hotkey{'B', true}},
-        {"Ctrl+'s'", Hotkey{'S', false, true}},
-        {"'home'", Hotkey{VK_HOME}},
-        {"'no such key'", std::nullopt},
-        {"Ctrl+", std::nullopt},
-        {"F0", std::nullopt},
+        {"F12", Hotkey{VK_F12}},         {"Shift+Ctrl-Alt f4", Hotkey{VK_F4, true, true, true}},
+        {"cF4", Hotkey{4, false, true}}, {"a 0X41", Hotkey{'A', false, false, true}},
+        {"s 66", Hotkey{'B', true}},     {"Ctrl+'s'", Hotkey{'S', false, true}},
+        {"'home'", Hotkey{VK_HOME}},     {"'no such key'", std::nullopt},
+        {"Ctrl+", std::nullopt},         {"F0", std::nullopt},
         {"999", std::nullopt},
     };
     for (const auto& [text, hotkey] : cases) EXPECT_EQ(ParseHotkey(text), hotkey) << text;

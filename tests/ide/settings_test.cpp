@@ -51,10 +51,11 @@ TEST_F(Ide, KeepsItsOptionsAndALongListOfFiles) {
 }
 
 TEST_F(Ide, NamesDamagedSettingsAndStartsAllTheSame) {
-    folder_.Write("Quodra.ini", WithCrLf("[Windows]\nMain=1 2 nonsense\nChild1=-9000 -50 500 300 1\n"
-                                         "[Files]\nNumber=2\nPathname1=" +
-                                         folder_.Write("a.mac", "") + "|70000\nPathname2=" +
-                                         folder_.Write("b.mac", "") + "|200\n"));
+    folder_.Write("Quodra.ini",
+                  WithCrLf("[Windows]\nMain=1 2 nonsense\nChild1=-9000 -50 500 300 1\n"
+                           "[Files]\nNumber=2\nPathname1=" +
+                           folder_.Write("a.mac", "") +
+                           "|70000\nPathname2=" + folder_.Write("b.mac", "") + "|200\n"));
     Start();
     ASSERT_BOX("[Windows] Main\n[Files] Pathname1", IDOK);
     EXPECT_EQ(PlaceOf(FrameOf("a.mac")), (std::array<LONG, 4>{-436, -8, 500, 300}));

@@ -13,8 +13,8 @@ public:
     // What the window's options ask for at the moment.
     virtual Flags<Display> CurrentFlags() const = 0;
 
-    // A console has set its switches. The Hex box follows Display::Hex, and the Clear box the lack of
-    // Display::ShortReport.
+    // A console has set its switches. The Hex box follows Display::Hex, and the Clear box the lack
+    // of Display::ShortReport.
     virtual void FollowSwitches(Flags<Display> flags) = 0;
 
     virtual void SetText(const std::string& text) = 0;

@@ -146,7 +146,8 @@ Error WndEdit(Call& call) {
 Error EditName(Call& call) {
     constexpr int32_t kFullPath = 0x10000, kActivate = 0x20000;
     const int32_t n = call.Int(0);
-    return call.ReturnText(g_Host->GetEditWindowName(n & ~kEditWindowOptions, n & kFullPath, n & kActivate));
+    return call.ReturnText(
+        g_Host->GetEditWindowName(n & ~kEditWindowOptions, n & kFullPath, n & kActivate));
 }
 
 // !MacroWord[number]
