@@ -114,6 +114,16 @@ std::wstring EscapedToWide(std::string_view text) {
     return wide;
 }
 
+std::string ToCodePage(std::wstring_view text, unsigned codePage) {
+    const auto convert = [&](char* out, int size) {
+        return WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out,
+                                   size, nullptr, nullptr);
+    };
+    std::string converted(convert(nullptr, 0), '\0');
+    convert(converted.data(), static_cast<int>(converted.size()));
+    return converted;
+}
+
 std::string EscapedToRtf(std::string_view text) {
     return ReplaceWithRtfUnits(text, LeadingEscape, kWideEscapeSize);
 }

@@ -28,6 +28,9 @@ std::wstring EscapedToWide(std::string_view text);
 // For plain text, without escapes, in the user's code page.
 std::wstring AnsiToWide(std::string_view text);
 
+// A character that the code page lacks becomes a similar one, or a question mark.
+std::string ToCodePage(std::wstring_view text, unsigned codePage);
+
 // Writes every escape as RTF's \uN? and copies the rest.
 std::string EscapedToRtf(std::string_view text);
 

@@ -8,7 +8,14 @@ void RegisterServiceBuiltins() {
     RegisterCryptFileBuiltins();
     RegisterDigestBuiltins();
     RegisterFileAccessBuiltins();
+    RegisterFileCopyBuiltins();
+    RegisterFileDateBuiltins();
+    RegisterFileDialogBuiltins();
+    RegisterFileInformationBuiltins();
+    RegisterFileListBuiltins();
+    RegisterFolderBuiltins();
     RegisterOwnCipherBuiltins();
     RegisterPauseBuiltins();
     RegisterTextSearchBuiltins();
+    RegisterVectorFileBuiltins();
 }

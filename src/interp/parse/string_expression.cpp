@@ -89,16 +89,6 @@ Error CharacterOrAddress(stmacrocontext& context, MCVal& value) {
     return Error::None;
 }
 
-std::string ToCodePage(std::wstring_view text, UINT codePage) {
-    const auto convert = [&](char* out, int size) {
-        return WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out,
-                                   size, nullptr, nullptr);
-    };
-    std::string converted(convert(nullptr, 0), '\0');
-    convert(converted.data(), static_cast<int>(converted.size()));
-    return converted;
-}
-
 // The result is no byte string, so it is marked as an address, to which nothing is joined.
 Error PushWideText(stmacrocontext& context, const std::wstring& text, MCVal& value) {
     StrScratch& scratch = context.eval->scratch;

@@ -1,86 +1,79 @@
 #include "platform/files/file_system.h"
 
+#include "platform/files/file_time.h"
 #include "platform/wide_text.h"
 
 namespace {
 
-constexpr int64_t kFileTimeTicksPerSecond = 10'000'000;
-constexpr int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr int64_t kNoTime = -1;
 
 uint64_t JoinHalves(DWORD high, DWORD low) { return uint64_t{high} << 32 | low; }
 
-int64_t SecondsSince1970(FILETIME time) {
-    const int64_t ticks = JoinHalves(time.dwHighDateTime, time.dwLowDateTime);
-    return ticks == 0 ? kNoTime : ticks / kFileTimeTicksPerSecond - kSecondsFrom1601To1970;
+int64_t SecondsOrNone(FILETIME time) {
+    return ToTicks(time) == 0 ? kNoTime : SecondsSince1970(ToTicks(time));
 }
 
 template <typename FindData>
 FoundFile Describe(const FindData& data, std::string name) {
     return {.name = std::move(name),
             .attributes = data.dwFileAttributes,
-            .creationTime = SecondsSince1970(data.ftCreationTime),
-            .accessTime = SecondsSince1970(data.ftLastAccessTime),
-            .writeTime = SecondsSince1970(data.ftLastWriteTime),
+            .creationTime = SecondsOrNone(data.ftCreationTime),
+            .accessTime = SecondsOrNone(data.ftLastAccessTime),
+            .writeTime = SecondsOrNone(data.ftLastWriteTime),
             .size = JoinHalves(data.nFileSizeHigh, data.nFileSizeLow)};
-}
-
-template <typename Ansi, typename Wide, typename... Rest>
-auto CallWithName(Ansi ansi, Wide wide, const std::string& name, Rest... rest) {
-    return IsWideName(name) ? wide(EscapedToWide(name).c_str(), rest...)
-                            : ansi(name.c_str(), rest...);
-}
-
-template <typename Ansi, typename Wide, typename... Rest>
-bool CallWithTwoNames(Ansi ansi, Wide wide, const std::string& from, const std::string& to,
-                      Rest... rest) {
-    return IsWideName(from) || IsWideName(to)
-               ? wide(EscapedToWide(from).c_str(), EscapedToWide(to).c_str(), rest...)
-               : ansi(from.c_str(), to.c_str(), rest...);
 }
 
 }  // namespace
 
 bool IsWideName(std::string_view name) { return g_Utf8Mode && HasWideEscape(name); }
 
+std::wstring ToWideName(std::string_view name) {
+    return IsWideName(name) ? EscapedToWide(name) : AnsiToWide(name);
+}
+
 FileHandle OpenNamedFile(const std::string& name, DWORD access, DWORD sharing, DWORD creation,
                          DWORD attributes) {
-    return FileHandle(CallWithName(CreateFileA, CreateFileW, name, access, sharing, nullptr,
+    return FileHandle(CreateFileW(ToWideName(name).c_str(), access, sharing, nullptr,
                                    creation, attributes, nullptr));
 }
 
+bool IsNamedFolder(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(ToWideName(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool DeleteNamedFile(const std::string& name) {
-    return CallWithName(DeleteFileA, DeleteFileW, name);
+    return DeleteFileW(ToWideName(name).c_str());
 }
 
 bool CreateNamedFolder(const std::string& name) {
-    return CallWithName(CreateDirectoryA, CreateDirectoryW, name, nullptr);
+    return CreateDirectoryW(ToWideName(name).c_str(), nullptr);
 }
 
 bool RemoveNamedFolder(const std::string& name) {
-    return CallWithName(RemoveDirectoryA, RemoveDirectoryW, name);
+    return RemoveDirectoryW(ToWideName(name).c_str());
 }
 
 bool MoveNamedFile(const std::string& from, const std::string& to) {
-    return CallWithTwoNames(MoveFileA, MoveFileW, from, to);
+    return MoveFileW(ToWideName(from).c_str(), ToWideName(to).c_str());
 }
 
-bool CopyNamedFile(const std::string& from, const std::string& to) {
-    return CallWithTwoNames(CopyFileA, CopyFileW, from, to, /*bFailIfExists=*/FALSE);
+std::optional<FoundFile> DescribeOpenFile(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION data;
+    if (!GetFileInformationByHandle(file, &data)) return std::nullopt;
+    return Describe(data, {});
 }
 
 std::optional<FoundFile> FileSearch::Next() {
-    const auto advance = [this](auto findFirst, auto findNext, const auto& pattern, auto& data) {
-        if (handle_) return findNext(handle_.Get(), &data) != FALSE;
-        handle_.Reset(findFirst(pattern.c_str(), &data));
-        return static_cast<bool>(handle_);
-    };
-    if (wide_) {
-        WIN32_FIND_DATAW data;
-        if (!advance(FindFirstFileW, FindNextFileW, EscapedToWide(pattern_), data)) return {};
-        return Describe(data, WideToEscaped(data.cFileName));
+    WIN32_FIND_DATAW data;
+    if (handle_) {
+        if (!FindNextFileW(handle_.Get(), &data)) return std::nullopt;
+    } else {
+        const bool hasEscapes = wide_ && HasWideEscape(pattern_);
+        const std::wstring pattern = hasEscapes ? EscapedToWide(pattern_) : AnsiToWide(pattern_);
+        handle_.Reset(FindFirstFileW(pattern.c_str(), &data));
+        if (!handle_) return std::nullopt;
     }
-    WIN32_FIND_DATAA data;
-    if (!advance(FindFirstFileA, FindNextFileA, pattern_, data)) return {};
-    return Describe(data, data.cFileName);
+    const std::wstring_view name = data.cFileName;
+    return Describe(data, wide_ ? WideToEscaped(name) : ToCodePage(name, CP_ACP));
 }

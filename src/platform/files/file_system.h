@@ -1,7 +1,8 @@
 // The file functions of Windows, for names that may hold wide characters.
 //
-// A name goes to the W function when it holds an escape and g_Utf8Mode is set (see wide_text.h),
-// and to the A function otherwise. After a failure GetLastError has the reason.
+// A name is wide when it holds an escape and g_Utf8Mode is set (see wide_text.h); any other is in
+// the code page. Both go to the W functions, because only those take long paths. After a failure
+// GetLastError has the reason.
 #pragma once
 
 #include "platform/handle.h"
@@ -11,18 +12,21 @@
 #include <string>
 
 bool IsWideName(std::string_view name);
+std::wstring ToWideName(std::string_view name);
 
 // The arguments are those of CreateFile. Child processes do not inherit the handle.
 FileHandle OpenNamedFile(const std::string& name, DWORD access, DWORD sharing, DWORD creation,
                          DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
+// Takes no wildcards, but a root and a name that ends in a separator.
+bool IsNamedFolder(const std::string& name);
+
 bool DeleteNamedFile(const std::string& name);
 bool CreateNamedFolder(const std::string& name);
 bool RemoveNamedFolder(const std::string& name);
 
-// One wide name makes both go to the W function. Only the copy replaces an existing target.
+// An existing target is not replaced.
 bool MoveNamedFile(const std::string& from, const std::string& to);
-bool CopyNamedFile(const std::string& from, const std::string& to);
 
 struct FoundFile {
     std::string name;  // without its folder
@@ -33,7 +37,11 @@ struct FoundFile {
     uint64_t size;
 
     bool IsFolder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
+    bool IsDotEntry() const { return name == "." || name == ".."; }
 };
+
+// All but the name. Nothing for most devices.
+std::optional<FoundFile> DescribeOpenFile(HANDLE file);
 
 // Walks through the matches of a name with wildcards.
 //

@@ -15,8 +15,6 @@ constexpr size_t kMaxExtension = 49;
 constexpr size_t kLongFilePath = MAX_PATH;
 constexpr size_t kLongFolderPath = MAX_PATH - 12;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 bool IsUnc(std::string_view path) { return path.starts_with("\\\\") || path.starts_with("//"); }
 
 bool HasDrive(std::string_view path) {
@@ -98,6 +96,15 @@ PathParts SplitPath(std::string_view path) {
     }
     return {std::string(path.substr(0, nameStart)),
             std::string(path.substr(nameStart, kMaxSplitName))};
+}
+
+FileNameParts SplitFileName(const std::string& path) {
+    const size_t folder = path.size() >= kDriveLength && path[1] == ':' ? kDriveLength : 0;
+    const size_t stem = std::max(path.find_last_of("\\/") + 1, folder);
+    const size_t dot = path.rfind('.');
+    const size_t extension = dot != path.npos && dot >= stem ? dot : path.size();
+    return {path.substr(0, folder), path.substr(folder, stem - folder),
+            path.substr(stem, extension - stem), path.substr(extension)};
 }
 
 std::string WithTrailingSeparator(std::string_view folder) {

@@ -39,5 +39,17 @@ struct PathParts {
 
 PathParts SplitPath(std::string_view path);
 
+// Together they make up the whole path.
+struct FileNameParts {
+    std::string drive;      // with its ':'
+    std::string folder;     // with its last separator
+    std::string stem;
+    std::string extension;  // with its dot
+};
+
+FileNameParts SplitFileName(const std::string& path);
+
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
 // A folder's path with a separator at its end, ready to have a name appended.
 std::string WithTrailingSeparator(std::string_view folder);

@@ -1,4 +1,4 @@
-// The built-ins that read and write inside a file, and move its positions.
+// The built-ins that read and write inside a file, search it and move its positions.
 
 #include <algorithm>
 
@@ -203,6 +203,20 @@ Error SetFReadPos(Call& call) {
     return EndWithStatus(OkIf(file && file->Seek(position)));
 }
 
+// FindFReadPos file, text [, ignore case, byte limit]
+Error FindFReadPos(Call& call) {
+    CFile* file = OpenForReading(call.Text(0));
+    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    return EndWithStatus(OkIf(FindInFile(*file, {call.Text(1), call.Bool(2)}, call.Int64(3))));
+}
+
+// FindRTFReadPos file, text [, ignore case]
+Error FindRTFReadPos(Call& call) {
+    CFile* file = OpenForReading(call.Text(0));
+    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    return EndWithStatus(OkIf(FindInRtfFile(*file, {call.Text(1), call.Bool(2)})));
+}
+
 constexpr Builtin kFileAccessBuiltins[] = {
     {Command::WriteFile, WriteText},     {Command::WriteFileBin, WriteBytes},
     {Command::ReadFileBin, ReadBytes},   {Command::ReadString, ReadString},
@@ -210,6 +224,8 @@ constexpr Builtin kFileAccessBuiltins[] = {
     {Command::CloseFiles, CloseFiles},   {Command::GetFileHandle, GetFileHandle},
     {Command::FReadPos, FReadPos},       {Command::FWritePos, FWritePos},
     {Command::SetFReadPos, SetFReadPos},
+    {Command::FindFReadPos, FindFReadPos},
+    {Command::FindRTFReadPos, FindRTFReadPos},
 };
 
 }  // namespace

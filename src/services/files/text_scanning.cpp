@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "algorithms/text/rtf.h"
 #include "base/number_text.h"
 
 namespace {
@@ -50,6 +51,30 @@ std::optional<size_t> RecordEnd(std::string_view text, std::string_view terminat
     return std::nullopt;
 }
 
+std::string_view Wanted(TextSearch search) {
+    return search.text.empty() ? std::string_view("\0", 1) : search.text;
+}
+
+auto SameCharacter(TextSearch search) {
+    constexpr int kCaseBit = 0x20;
+    return [mask = search.ignoreCase ? ~kCaseBit : ~0](char a, char b) {
+        return ((a ^ b) & mask) == 0;
+    };
+}
+
+struct RtfComparison {
+    bool matches;
+    size_t end;  // Behind the last character that was compared.
+};
+
+RtfComparison CompareRtf(std::string_view rtf, size_t start, TextSearch search) {
+    for (const char wanted : Wanted(search)) {
+        const auto found = RtfNextChar(rtf, start);
+        if (!found || !SameCharacter(search)(*found, wanted)) return {false, start};
+    }
+    return {true, start};
+}
+
 }  // namespace
 
 std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
@@ -90,4 +115,40 @@ std::optional<ScannedNumber> ReadNumber(CFile& file) {
     window.ContinueAt(atEnd ? number.length : number.length + 1);
     if (number.length == 0) return std::nullopt;
     return ScannedNumber{number.value, atEnd ? '\0' : window.Text()[number.length]};
+}
+
+bool FindInFile(CFile& file, TextSearch search, int64_t limit) {
+    const std::string_view wanted = Wanted(search);
+    const size_t step = std::max(kChunkSize, wanted.size());
+    Window window(file);
+    for (size_t left = limit > 0 ? limit : SIZE_MAX; window.Extend(std::min(step, left));) {
+        const std::string_view text = window.Text();
+        if (const auto match = std::ranges::search(text, wanted, SameCharacter(search))) {
+            window.ContinueAt(match.end() - text.begin());
+            return true;
+        }
+        left -= std::min(step, left);
+        window.Drop(text.size() - std::min(text.size(), wanted.size() - 1));
+    }
+    return false;
+}
+
+bool FindInRtfFile(CFile& file, TextSearch search) {
+    Window window(file);
+    for (bool more = true; more;) {
+        more = window.Extend(std::max(kChunkSize, window.Text().size()));
+        const std::string_view rtf = window.Text();
+        size_t start = 0;
+        for (; start < rtf.size(); ++start) {
+            const auto [matches, end] = CompareRtf(rtf, start, search);
+            // Markup that the window cuts off may mean something else once it is whole.
+            if (more && end + kRtfLookAhead > rtf.size()) break;
+            if (matches) {
+                window.ContinueAt(end);
+                return true;
+            }
+        }
+        window.Drop(start);
+    }
+    return false;
 }

@@ -21,3 +21,13 @@ struct ScannedNumber {
 
 // The next decimal number, if one begins within 128 bytes.
 std::optional<ScannedNumber> ReadNumber(CFile& file);
+
+struct TextSearch {
+    std::string_view text;  // Empty stands for one NUL.
+    bool ignoreCase;        // Ignores bit 5 of every byte, letter or not.
+};
+
+// Both leave the position behind the match, or else behind what they have looked at. A `limit` that
+// is positive is the most bytes to look at.
+bool FindInFile(CFile& file, TextSearch search, int64_t limit);
+bool FindInRtfFile(CFile& file, TextSearch search);

@@ -153,17 +153,9 @@ Error GetPathName(Call& call) {
 
 // SplitPath path [, drive [, folder [, name [, extension]]]]
 Error SplitPathIntoParts(Call& call) {
-    const std::string path = call.Text(0);
-    const size_t folder = path.size() > 1 && path[1] == ':' ? 2 : 0;
-    const size_t name = std::max(path.find_last_of("\\/") + 1, folder);
-    const size_t dot = path.rfind('.');
-    const size_t extension = dot != std::string::npos && dot >= name ? dot : path.size();
-
-    const size_t borders[] = {0, folder, name, extension, path.size()};
-    for (int k = 1; k < call.Count(); ++k) {
-        const size_t start = borders[k - 1];
-        RETURN_IF_FAILED(call.Variable(k).SetText(path.substr(start, borders[k] - start)));
-    }
+    const auto [drive, folder, stem, extension] = SplitFileName(call.Text(0));
+    const std::string_view parts[] = {drive, folder, stem, extension};
+    for (int k = 1; k < call.Count(); ++k) RETURN_IF_FAILED(call.Variable(k).SetText(parts[k - 1]));
     return Error::None;
 }
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "base/easter.h"
-#include "base/number_text.h"
+#include "base/time_text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
@@ -26,7 +26,6 @@ constexpr uint32_t kFirstPackedDate = 0x20;
 constexpr uint32_t kFirstSecondCount = 0x100000;
 
 // A packed date is ((year - 1900) * 16 + month) * 32 + day.
-constexpr int kBaseYear = 1900;
 constexpr int kPackedMonths = 16;
 constexpr int kPackedDays = 32;
 
@@ -129,20 +128,6 @@ Error SystemTime(Call& call) {
     return call.Return(static_cast<double>(moment.seconds));
 }
 
-enum class TimeForm { German, English, FileName };
-
-std::string FormatTime(const tm& t, TimeForm form) {
-    const int year = t.tm_year + kBaseYear;
-    const int month = t.tm_mon + 1;
-    if (form == TimeForm::German) {
-        return Format("%02d.%02d.%04d %02d:%02d:%02d", t.tm_mday, month, year, t.tm_hour, t.tm_min,
-                      t.tm_sec);
-    }
-    return Format(form == TimeForm::English ? "%04d/%02d/%02d %02d:%02d:%02d"
-                                            : "%04d-%02d-%02d_%02d-%02d-%02d",
-                  year, month, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-}
-
 std::string_view WeekdayLetters(const Moment& moment, TimeForm form) {
     if (!moment.fields || moment.seconds == kNoSuchTime) return "??";
     const std::string_view days = form == TimeForm::German ? "SoMoDiMiDoFrSa" : "SuMoTuWeThFrSa";
@@ -158,7 +143,7 @@ Error TimeText(Call& call) {
     const Moment moment = ChooseMoment(call.UInt32(0), SummerTime::Unknown);
     StoreMoment(moment, call.UInt32(0), FileTimeZone::Local);
     SetStrResult(WeekdayLetters(moment, kForm));
-    if (!moment.fields) return call.ReturnText("00.00.0000 00:00:00");
+    if (!moment.fields) return call.ReturnText(kNoTimeText);
     g_ResultCells[kTextWeekdayCell] = moment.fields->tm_wday;
     return call.ReturnText(FormatTime(*moment.fields, kForm).substr(0, kLength));
 }

@@ -65,6 +65,11 @@ std::string_view WithoutResourceTrailer(ByteView resource) {
     return stored;
 }
 
+uint32_t UnpackedLength(ByteView resource) {
+    if (WithoutResourceTrailer(resource).size() == resource.size()) return 0;
+    return LoadUnaligned<uint32_t>(resource.last(sizeof(uint32_t)).data());
+}
+
 void AddMacroModule(std::shared_ptr<MacroText> text) {
     if (!FindMacroModule(text->Name())) g_Modules.push_back(std::move(text));
 }

@@ -20,6 +20,9 @@ std::shared_ptr<MacroText> LoadMacroText(std::string_view name, ModuleUse use = 
 // A source that the builder has stored in a program, without the trailer behind it.
 std::string_view WithoutResourceTrailer(ByteView resource);
 
+// The length before packing, as the trailer gives it; 0 without a trailer.
+uint32_t UnpackedLength(ByteView resource);
+
 // The module table is keyed by a macro's name without its folder, in any case. The first text of a
 // name stays.
 void AddMacroModule(std::shared_ptr<MacroText> text);

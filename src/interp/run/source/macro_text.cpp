@@ -5,15 +5,17 @@
 #include "interp/cache/line_cache.h"
 #include "platform/files/paths.h"
 
-std::shared_ptr<MacroText> MacroText::Open(std::string_view stored, std::string_view path) {
+Unpacked Unpack(std::string_view stored) {
     auto text = IsProtectedSource(stored) ? OpenProtectedSource(stored) : std::string(stored);
-    if (!text) return nullptr;
-    if (HasGzipSignature(AsBytes(*text))) {
-        const GunzipResult inflated = GunzipBuffer(AsBytes(*text));
-        if (!inflated.Succeeded()) return nullptr;
-        text = AsText(inflated.bytes);
-    }
-    return std::make_shared<MacroText>(std::move(*text), path);
+    if (!text) return {.damaged = true};
+    if (!HasGzipSignature(AsBytes(*text))) return {std::move(*text)};
+    const GunzipResult inflated = GunzipBuffer(AsBytes(*text));
+    return {std::string(AsText(inflated.bytes)), !inflated.Succeeded(), inflated.message};
+}
+
+std::shared_ptr<MacroText> MacroText::Open(std::string_view stored, std::string_view path) {
+    Unpacked text = Unpack(stored);
+    return text.damaged ? nullptr : std::make_shared<MacroText>(std::move(text.bytes), path);
 }
 
 MacroText::MacroText(std::string text, std::string_view path)

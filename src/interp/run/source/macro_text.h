@@ -11,6 +11,14 @@
 #include "interp/parse/lexical.h"
 
 class LineCache;
+// A source or an embedded data file with its protection and its compression undone.
+struct Unpacked {
+    std::string bytes;  // If it is damaged, as many as could be made out.
+    bool damaged = false;
+    std::string_view gzipMessage;
+};
+
+Unpacked Unpack(std::string_view stored);
 
 class MacroText {
 public:

@@ -1,0 +1,143 @@
+#include "services/files/file_information.h"
+
+#include <cerrno>
+
+#include "base/time_text.h"
+#include "interp/dispatch.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_folders.h"
+#include "services/builtins.h"
+#include "services/files/io_status.h"
+
+namespace {
+
+enum class FileKind { None = 0, File = 1, Folder = 2, EmptyFile = 3, Device = 4 };
+
+constexpr int kDetailCells = 5;
+
+FileKind KindOf(const FoundFile& file) {
+    if (file.IsFolder()) return FileKind::Folder;
+    return file.size != 0 ? FileKind::File : FileKind::EmptyFile;
+}
+
+void PublishDetails(FileKind kind, const FoundFile& file) {
+    MarkCellsUnsigned(kDetailCells);
+    FillResultCells(0, kind, file.writeTime, file.size, file.size >> 32, file.attributes);
+}
+
+bool IsDevicePath(std::string_view path) {
+    return path.starts_with(R"(\\?\)") || path.starts_with(R"(\\.\)");
+}
+
+bool CanBeOpened(const std::string& path, Flags<ExistOption> options) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const FileHandle handle = OpenNamedFile(path, 0, kShareAll, OPEN_EXISTING);
+    if (handle && options.Has(ExistOption::Details)) {
+        const auto file = DescribeOpenFile(handle.Get());
+        const bool wasNotSearched = options.Any(ExistOption::OnlyOpen | ExistOption::NoSearch);
+        PublishDetails(file && wasNotSearched ? KindOf(*file) : FileKind::Device,
+                       file.value_or(FoundFile()));
+    }
+    return static_cast<bool>(handle);
+}
+
+std::optional<FoundFile> FindIfValid(const std::optional<std::string>& path) {
+    return path ? FindFile(*path) : std::nullopt;
+}
+
+// A name that cannot be completed is one of a file that does not exist.
+bool NamedFileExists(std::string_view name, Flags<ExistOption> options) {
+    return FileExist(CompletePath(name).value_or(""), options);
+}
+
+// ExistFile variable, file [, flags]
+Error ExistFile(Call& call) {
+    if (const auto options = call.Options<ExistOption>(2); !options.Empty()) {
+        call.SetNumber(0, NamedFileExists(call.Text(1), options));
+        return Error::None;
+    }
+    const auto file = FindIfValid(CompletePath(call.Text(1)));
+    if (!file) SetIoStatus(SearchErrorNumber());
+    call.SetNumber(0, static_cast<int>(file ? KindOf(*file) : FileKind::None));
+    return Error::None;
+}
+
+// FileExist(file)
+Error FileExistFunction(Call& call) {
+    return call.Return(NamedFileExists(call.Text(0), ExistOption::Details));
+}
+
+// IsDirectory(path)
+Error IsDirectory(Call& call) {
+    const auto match = FindFile(call.Text(0));
+    return call.Return(match ? match->IsFolder() : IsNamedFolder(call.Text(0)));
+}
+
+// FileSize(file)
+Error FileSizeFunction(Call& call) {
+    const auto [size, status] = FileSize(CompletePath(call.Text(0)));
+    SetIoStatus(status);
+    return call.Return(static_cast<double>(size));
+}
+
+// GetDiskSpace free variable, total variable, root
+Error GetDiskSpace(Call& call) {
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    SetIoStatus(OkIf(GetDiskFreeSpaceA(call.Text(2), &sectorsPerCluster, &bytesPerSector,
+                                       &freeClusters, &clusters)));
+    const DWORD bytesPerCluster = sectorsPerCluster * bytesPerSector;
+    MarkCellsUnsigned(kDetailCells);
+    FillResultCells(0, bytesPerSector, sectorsPerCluster, clusters, freeClusters, bytesPerCluster);
+    call.SetNumber(0, static_cast<double>(freeClusters) * bytesPerCluster);
+    call.SetNumber(1, static_cast<double>(clusters) * bytesPerCluster);
+    return Error::None;
+}
+
+constexpr Builtin kFileInformationBuiltins[] = {
+    {Command::ExistFile, ExistFile},       {Command::FileExist, FileExistFunction},
+    {Command::IsDirectory, IsDirectory},   {Command::FileSize, FileSizeFunction},
+    {Command::GetDiskSpace, GetDiskSpace},
+};
+
+}  // namespace
+
+bool FileExist(const std::string& path, Flags<ExistOption> options) {
+    using enum ExistOption;
+    const auto file = options.Any(OnlyOpen | NoSearch) ? std::nullopt : FindFile(path);
+    if (options.Has(Details)) {
+        PublishDetails(file ? KindOf(*file) : FileKind::None, file.value_or(FoundFile()));
+    }
+    if (file) return true;
+    return (options.Any(TryOpen | OnlyOpen) || IsDevicePath(path)) && CanBeOpened(path, options);
+}
+
+SizeAnswer FileSize(const std::optional<std::string>& path) {
+    constexpr size_t kErrorCell = 6, kCalendarCells = 7;
+    g_ResultCells = {};
+    g_FileStatus = 0;
+    const auto file = FindIfValid(path);
+    if (!file) {
+        const int error = g_ResultCells[kErrorCell] = SearchErrorNumber();
+        if (error == ENOENT) return {0, SizeStatus::Missing};
+        return {0, error == EINVAL ? SizeStatus::InvalidName : SizeStatus::OtherFailure};
+    }
+    FillResultCells(0, file->attributes, file->creationTime, file->accessTime, file->writeTime,
+              file->size, file->size >> 32);
+    if (const tm* t = _localtime64(&file->writeTime)) {
+        FillResultCells(kCalendarCells, t->tm_sec, t->tm_min, t->tm_hour, t->tm_mday, t->tm_mon + 1,
+                  t->tm_year + kBaseYear, t->tm_wday, t->tm_yday, t->tm_isdst);
+    }
+    return {file->size, SizeStatus::Found};
+}
+
+int SearchErrorNumber() {
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_NO_MORE_FILES: return ENOENT;
+        case ERROR_NOT_ENOUGH_MEMORY: return ENOMEM;
+        default: return EINVAL;
+    }
+}
+
+void RegisterFileInformationBuiltins() { RegisterBuiltins(kFileInformationBuiltins); }
