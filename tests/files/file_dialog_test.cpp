@@ -26,7 +26,8 @@ protected:
     ~FileDialogTest() override { KillTimer(nullptr, timer_); }
 
     // The macro finds the folder in `top`. Gives the texts of its boxes.
-    std::vector<std::string> Run(TestHost& host, const std::string& macro, std::deque<Answer> user) {
+    std::vector<std::string> Run(TestHost& host, const std::string& macro,
+                                 std::deque<Answer> user) {
         answers = std::move(user);
         host.Run("top = \"" + folder.Path() + "\"\n" + macro);
         EXPECT_TRUE(answers.empty());
@@ -49,7 +50,7 @@ private:
         if (!filters || !IsWindowVisible(dialog) || GetPropA(dialog, "answered")) return TRUE;
         SetPropA(dialog, "answered", dialog);
         const HWND name = GetDlgItem(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1);
-        shown.push_back({TextOf(dialog), TextOf(name), TextOf(filters)});
+        shown.push_back({WindowText(dialog), WindowText(name), WindowText(filters)});
 
         const Answer answer = answers.empty() ? Answer() : answers.front();
         if (!answers.empty()) answers.pop_front();

@@ -10,8 +10,8 @@ namespace {
 // The guard is tested by itself: were it broken, a real call would empty a drive.
 TEST(DeleteDirectory, RefusesRootsHoweverTheyAreSpelled) {
     for (const char* path : {"", "C:", R"(C:\)", R"(C:\.)", R"(C:\\)", R"(C:\x\..)", R"(C:\..\..)",
-                             R"(C:\x\..\)", R"(C:\ )", R"(C:\...)", R"(C:\NUL)", "C:/x", "x", R"(\x)",
-                             R"(\\server\share\x)", R"(\\?\C:\x)"}) {
+                             R"(C:\x\..\)", R"(C:\ )", R"(C:\...)", R"(C:\NUL)", "C:/x", "x",
+                             R"(\x)", R"(\\server\share\x)", R"(\\?\C:\x)"}) {
         EXPECT_EQ(DeletablePath(path), std::nullopt) << path;
     }
     EXPECT_EQ(DeletablePath(R"(C:\x\..\y\)"), LR"(\\?\C:\y)");

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "algorithms/crypto/protected_source.h"
+#include "algorithms/gzip/gzip.h"
 #include "platform/handle.h"
 #include "support/temp_folder.h"
 
@@ -123,6 +124,30 @@ TEST_F(Quodrex, RunsTheMacrosThatItCarries) {
 
     Install("single.exe", {{"MACRO", Says("macro")}, {"SINGLE.MAC", Says("named")}});
     EXPECT_EQ(Run(), Boxes{"macro"});
+}
+
+TEST_F(Quodrex, ReadsTheDataFilesThatItCarries) {
+    const std::string trailer = "\0Xtv3\x0A\0\0\0"s;
+    const std::string packed(AsText(GzipBuffer(AsBytes("0123456789"))));
+    folder.Write("a name of some length.bin", "on disk");
+    Install("built.exe", {{"A NAME OF SOME LENGTH.BIN", ProtectSource(packed, 1) + trailer},
+                          {"DAMAGED", packed.substr(0, packed.size() - 3) + trailer},
+                          {"MACRO", R"(
+        name = "a name of some length.bin"
+        VectReadFile text, name, -1
+        Assert text = "on disk"
+        VectReadFile text, name, 0, 0, -1
+        Assert text = "0123456789"
+        VectReadFile text, "C:\elsewhere\" + name, 4, 3
+        Assert text = "3456" AND !FileError = 0
+        VectReadFile text, name, 4, 11, -2
+        Assert text = "" AND !FileError = 1
+        VectReadFile text, "damaged", 0, 0, -3
+        Assert !FileError = 2
+        VectReadFile text, "damaged"
+        Assert !StrResult = "unexpected end" AND text = "0123456789" AND !FileError = 1
+        MsgBox "done")"}});
+    EXPECT_EQ(Run(), Boxes{"done"});
 }
 
 TEST_F(Quodrex, ShowsAnErrorAndWritesItToTheProtocol) {

@@ -33,8 +33,8 @@ std::wstring ToWideName(std::string_view name) {
 
 FileHandle OpenNamedFile(const std::string& name, DWORD access, DWORD sharing, DWORD creation,
                          DWORD attributes) {
-    return FileHandle(CreateFileW(ToWideName(name).c_str(), access, sharing, nullptr,
-                                   creation, attributes, nullptr));
+    return FileHandle(CreateFileW(ToWideName(name).c_str(), access, sharing, nullptr, creation,
+                                  attributes, nullptr));
 }
 
 bool IsNamedFolder(const std::string& name) {
@@ -42,9 +42,7 @@ bool IsNamedFolder(const std::string& name) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DeleteNamedFile(const std::string& name) {
-    return DeleteFileW(ToWideName(name).c_str());
-}
+bool DeleteNamedFile(const std::string& name) { return DeleteFileW(ToWideName(name).c_str()); }
 
 bool CreateNamedFolder(const std::string& name) {
     return CreateDirectoryW(ToWideName(name).c_str(), nullptr);

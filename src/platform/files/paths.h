@@ -41,8 +41,8 @@ PathParts SplitPath(std::string_view path);
 
 // Together they make up the whole path.
 struct FileNameParts {
-    std::string drive;      // with its ':'
-    std::string folder;     // with its last separator
+    std::string drive;   // with its ':'
+    std::string folder;  // with its last separator
     std::string stem;
     std::string extension;  // with its dot
 };

@@ -218,11 +218,16 @@ Error FindRTFReadPos(Call& call) {
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {
-    {Command::WriteFile, WriteText},     {Command::WriteFileBin, WriteBytes},
-    {Command::ReadFileBin, ReadBytes},   {Command::ReadString, ReadString},
-    {Command::ReadAscii, ReadAscii},     {Command::WriteEndOfFile, WriteEndOfFile},
-    {Command::CloseFiles, CloseFiles},   {Command::GetFileHandle, GetFileHandle},
-    {Command::FReadPos, FReadPos},       {Command::FWritePos, FWritePos},
+    {Command::WriteFile, WriteText},
+    {Command::WriteFileBin, WriteBytes},
+    {Command::ReadFileBin, ReadBytes},
+    {Command::ReadString, ReadString},
+    {Command::ReadAscii, ReadAscii},
+    {Command::WriteEndOfFile, WriteEndOfFile},
+    {Command::CloseFiles, CloseFiles},
+    {Command::GetFileHandle, GetFileHandle},
+    {Command::FReadPos, FReadPos},
+    {Command::FWritePos, FWritePos},
     {Command::SetFReadPos, SetFReadPos},
     {Command::FindFReadPos, FindFReadPos},
     {Command::FindRTFReadPos, FindRTFReadPos},

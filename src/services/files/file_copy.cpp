@@ -95,7 +95,8 @@ DWORD CALLBACK CopyProgressCallback(LARGE_INTEGER totalSize, LARGE_INTEGER total
     if (!PumpRunMessages(kMessagesPerReport)) return PROGRESS_CANCEL;
 
     const auto number = [](LARGE_INTEGER count) { return static_cast<double>(count.QuadPart); };
-    g_ProgressCells = {number(totalDone), number(totalSize), number(streamDone), number(streamSize)};
+    g_ProgressCells = {number(totalDone), number(totalSize), number(streamDone),
+                       number(streamSize)};
     if (!IsMacroRunning()) return PROGRESS_CANCEL;
 
     // A display that fails is no reason to give up the copy.

@@ -21,7 +21,8 @@ DWORD CALLBACK CopyProgressCallback(LARGE_INTEGER totalSize, LARGE_INTEGER total
 
 constexpr DWORD kCopyWideNames = 0x40000;
 
-// Exported as CopyFileExA. It is the function of Windows, but takes UTF-16 names with the flag above.
+// Exported as CopyFileExA. It is the function of Windows, but takes UTF-16 names with the flag
+// above.
 extern "C" BOOL WINAPI CopyFileOfEitherWidth(const void* source, const void* target,
                                              LPPROGRESS_ROUTINE routine, void* data, BOOL* cancel,
                                              DWORD flags);

@@ -17,12 +17,15 @@
 namespace {
 
 constexpr DWORD kWindowsFlags = 0xFFFFFF;
-constexpr DWORD kWholePathAsName = 1u << 28, kAddsToDefaults = 1u << 30, kInvertsDefaults = 1u << 31;
+constexpr DWORD kWholePathAsName = 1u << 28, kAddsToDefaults = 1u << 30,
+                kInvertsDefaults = 1u << 31;
 
 // What stands in the name field when a folder is chosen, since the dialog insists on a name.
 constexpr char kFolderPlaceholder = '-';
 
-bool UsesDefaults(DWORD flags) { return flags == 0 || (flags & (kAddsToDefaults | kInvertsDefaults)); }
+bool UsesDefaults(DWORD flags) {
+    return flags == 0 || (flags & (kAddsToDefaults | kInvertsDefaults));
+}
 
 bool IsFolderChoice(FileChoice choice) {
     return choice >= FileChoice::FolderBySave && choice <= FileChoice::NewFolder;
@@ -69,7 +72,8 @@ public:
           text_(request.filter.empty() ? DefaultText(extension) : request.filter),
           first_(request.firstFilter),
           key_(first_ != 0 ? first_ : Crc32String(text_)),
-          slot_(first_ != 0 && request.filterSlot == 0 ? nullptr : &slots_.at(request.filterSlot)) {}
+          slot_(first_ != 0 && request.filterSlot == 0 ? nullptr : &slots_.at(request.filterSlot)) {
+    }
 
     const std::string& Text() const { return text_; }
 
@@ -164,7 +168,9 @@ std::vector<std::string> RunDialog(const FileRequest& request, const Suggestion&
     std::ranges::replace(filter, L'|', L'\0');
     const std::wstring folder = ToWideName(suggestion.folder), title = ToWideName(request.title),
                        extension = ToWideName(suggestion.extension);
-    const auto orNull = [](const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); };
+    const auto orNull = [](const std::wstring& text) {
+        return text.empty() ? nullptr : text.c_str();
+    };
 
     OPENFILENAMEW dialog{.lStructSize = sizeof dialog,
                          .hwndOwner = IsWindow(request.owner) ? request.owner : nullptr,

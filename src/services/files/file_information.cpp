@@ -122,10 +122,10 @@ SizeAnswer FileSize(const std::optional<std::string>& path) {
         return {0, error == EINVAL ? SizeStatus::InvalidName : SizeStatus::OtherFailure};
     }
     FillResultCells(0, file->attributes, file->creationTime, file->accessTime, file->writeTime,
-              file->size, file->size >> 32);
+                    file->size, file->size >> 32);
     if (const tm* t = _localtime64(&file->writeTime)) {
         FillResultCells(kCalendarCells, t->tm_sec, t->tm_min, t->tm_hour, t->tm_mday, t->tm_mon + 1,
-                  t->tm_year + kBaseYear, t->tm_wday, t->tm_yday, t->tm_isdst);
+                        t->tm_year + kBaseYear, t->tm_wday, t->tm_yday, t->tm_isdst);
     }
     return {file->size, SizeStatus::Found};
 }

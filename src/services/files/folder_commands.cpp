@@ -49,7 +49,8 @@ Error CreatePathCommand(Call& call) { return EndWithStatus(OkIf(CreatePath(call.
 // DeleteDirectory folder [, flags]
 Error DeleteDirectoryCommand(Call& call) {
     const auto options = call.Options<DeleteOption>(1);
-    const bool areKnown = options.Without(DeleteOption::Contents | DeleteOption::ReadOnlyToo).Empty();
+    const bool areKnown =
+        options.Without(DeleteOption::Contents | DeleteOption::ReadOnlyToo).Empty();
     return EndWithStatus(DeleteDirectory(call.Text(0), areKnown ? options : Flags<DeleteOption>()));
 }
 

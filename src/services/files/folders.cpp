@@ -131,5 +131,6 @@ DeleteStatus DeleteDirectory(std::string_view path, Flags<DeleteOption> options)
 std::optional<std::string> FindFileInTree(std::string_view name, std::string_view folder,
                                           TreeDepth depth) {
     constexpr int kMaxLevels = 30;
-    return FindBelow(name, WithTrailingSeparator(folder), depth == TreeDepth::Flat ? 0 : kMaxLevels);
+    return FindBelow(name, WithTrailingSeparator(folder),
+                     depth == TreeDepth::Flat ? 0 : kMaxLevels);
 }

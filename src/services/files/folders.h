@@ -24,8 +24,8 @@ enum class DeleteStatus {
     FileStays = 2,
 };
 
-// What DeleteDirectory would work on. Nothing unless the path is a full one with a drive letter, and
-// names no root once its dots are resolved.
+// What DeleteDirectory would work on. Nothing unless the path is a full one with a drive letter,
+// and names no root once its dots are resolved.
 std::optional<std::wstring> DeletablePath(std::string_view path);
 
 // A link is removed, never entered.

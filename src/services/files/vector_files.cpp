@@ -41,7 +41,8 @@ public:
           asText_(count < 0 || variable.IsBigString()) {}
 
     Error Read(const std::string& name, int32_t mode) {
-        const bool takesResource = mode == kFileFirst || mode == kResourceFirst || mode == kResourceOnly;
+        const bool takesResource =
+            mode == kFileFirst || mode == kResourceFirst || mode == kResourceOnly;
         const auto resource = takesResource ? FindDataResource(name) : std::nullopt;
         if (mode == kResourceOnly || (mode == kResourceFirst && resource)) {
             return ReadResource(resource);
@@ -54,7 +55,8 @@ public:
         if (resource && status != SizeStatus::Found) return ReadResource(resource);
 
         const bool isDevice = mode == kFileFirst && status == SizeStatus::InvalidName && path &&
-                              count_ > 0 && FileExist(*path, ExistOption::Details | ExistOption::NoSearch);
+                              count_ > 0 &&
+                              FileExist(*path, ExistOption::Details | ExistOption::NoSearch);
         const DWORD attributes = takesResource || mode == kFileOnly ? 0 : mode;
         return ReadFromFile(name, isDevice ? count_ : size - offset_, attributes);
     }
@@ -62,7 +64,8 @@ public:
 private:
     Error ReadFromFile(const std::string& name, int64_t available, DWORD attributes) {
         BlockReader reader;
-        if (const IoStatus status = reader.Open(name, offset_, attributes); status != IoStatus::Ok) {
+        if (const IoStatus status = reader.Open(name, offset_, attributes);
+            status != IoStatus::Ok) {
             return DeliverNothing(status);
         }
         const int64_t length = BytesMeant(count_, available);

@@ -19,7 +19,8 @@ struct Zone {
 
 Zone ChooseZone(Flags<DateOption> options) {
     using enum DateOption;
-    if (!options.Has(ExplicitZone) || !options.Any(SystemZone | SystemDaylight | Reverse)) return {};
+    if (!options.Has(ExplicitZone) || !options.Any(SystemZone | SystemDaylight | Reverse))
+        return {};
     TIME_ZONE_INFORMATION system{};
     const DWORD state = GetTimeZoneInformation(&system);
     return {system.Bias, system.DaylightBias, state == TIME_ZONE_ID_DAYLIGHT};

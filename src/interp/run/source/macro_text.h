@@ -11,6 +11,7 @@
 #include "interp/parse/lexical.h"
 
 class LineCache;
+
 // A source or an embedded data file with its protection and its compression undone.
 struct Unpacked {
     std::string bytes;  // If it is damaged, as many as could be made out.
