@@ -4,5 +4,13 @@
 // Registers every topic of this folder.
 void RegisterDialogBuiltins();
 
+void RegisterCallbackBuiltins();
+void RegisterControlBuiltins();
+void RegisterControlPropertyBuiltins();
+void RegisterCursorBuiltins();
+void RegisterDialogEventVariables();
+void RegisterDialogMessageBuiltins();
+void RegisterMacroDialogBuiltins();
+void RegisterMenuVariables();
 void RegisterQuestionBuiltins();
 void RegisterValueDisplay();

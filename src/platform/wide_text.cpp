@@ -3,6 +3,7 @@
 #include "platform/win32.h"
 
 #include "base/bytes.h"
+#include "base/number_text.h"
 
 #include <charconv>
 #include <optional>
@@ -129,7 +130,13 @@ std::string EscapedToRtf(std::string_view text) {
 }
 
 std::string CleanUpRtfEscapes(std::string_view rtf) {
-    return ReplaceWithRtfUnits(rtf, LeadingRtfEscape, kWideEscapeSize * kRtfByteSize);
+    // Some controls write the first byte of an escape as it is.
+    std::string spelled;
+    for (size_t at = 0; at < rtf.size(); ++at) {
+        const bool isRawLead = IsLead(rtf[at]) && rtf.substr(at + 1).starts_with(kRtfBytePrefix);
+        isRawLead ? AppendFormat(spelled, "\\'%02x", rtf[at]) : spelled.push_back(rtf[at]);
+    }
+    return ReplaceWithRtfUnits(spelled, LeadingRtfEscape, kWideEscapeSize * kRtfByteSize);
 }
 
 std::wstring AnsiToWide(std::string_view text) {

@@ -27,7 +27,6 @@ void OnInitDialog(stdlgslot& slot, const DialogMessage& message) {
     TellOwner(slot, message, Phase::Before);
     InitDialogControls(slot);
     FillDialogCombos(slot);
-    SubclassArrowEdits(slot);
     slot.flags.Clear(DialogFlag::Initialising);
     ShowWindow(slot.hwnd, SW_SHOWNORMAL);
     TellOwner(slot, message, Phase::After);

@@ -9,9 +9,6 @@
 
 #include "dialogs/engine/dialog_slot.h"
 
-// The parent of macro dialogs and plot windows; null for the desktop. The IDE sets it.
-inline HWND g_ParentWnd = nullptr;
-
 // The creation parameter is the dialog's slot.
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

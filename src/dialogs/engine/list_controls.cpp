@@ -73,12 +73,9 @@ bool OnListComboCommand(stdlgslot& slot, const DialogMessage& command) {
     }
 }
 
-void SubclassArrowEdits(const stdlgslot& slot) {
-    for (HWND list = GetWindow(slot.hwnd, GW_CHILD); list; list = GetWindow(list, GW_HWNDNEXT)) {
-        if (!kListBoxes.Has(GetDlgCtrlID(list))) continue;
-        if (!(GetWindowLongA(list, GWL_STYLE) & LBS_MULTICOLUMN)) {
-            SetWindowLongPtrA(list, GWLP_USERDATA, kSwallowsArrows);
-        }
-        if (!(GetWindowLongA(list, GWL_EXSTYLE) & WS_EX_TOPMOST)) kArrowKeyFilter.Install(list);
+void SwallowArrowKeys(HWND list) {
+    if (!(GetWindowLongA(list, GWL_STYLE) & LBS_MULTICOLUMN)) {
+        SetWindowLongPtrA(list, GWLP_USERDATA, kSwallowsArrows);
     }
+    kArrowKeyFilter.Install(list);
 }

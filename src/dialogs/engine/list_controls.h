@@ -9,5 +9,5 @@ void FillDialogCombos(stdlgslot& slot);
 // True if the choice in one of those may have changed.
 bool OnListComboCommand(stdlgslot& slot, const DialogMessage& command);
 
-// Keeps the left and right arrow keys from moving the selection of one-column list boxes.
-void SubclassArrowEdits(const stdlgslot& slot);
+// Keeps the left and right arrow keys from moving the selection, unless the list box has columns.
+void SwallowArrowKeys(HWND list);

@@ -14,7 +14,6 @@ constexpr size_t kMaxControlRecords = 250;
 
 std::array<MacroDialog, kMacroDialogCount> g_MacroDialogs;
 int g_CurDialog = 0;
-std::optional<int> g_DialogBeginLevel;
 WINDOWPLACEMENT g_SavedPlacement{sizeof g_SavedPlacement};
 
 // Goes round all the places, from the current one upward or downward.
@@ -48,6 +47,10 @@ stdlgcontrol* MacroDialog::FindControlRecord(int id) {
 
 stdlgcontrol* MacroDialog::FindControlByVarRef(VarRef variable) {
     return variable ? FindRecord(controls, &stdlgcontrol::variable, variable) : nullptr;
+}
+
+void MacroDialog::MarkChanged(int id) {
+    if (stdlgcontrol* record = FindControlRecord(id)) record->flags.Set(ControlFlag::Changed);
 }
 
 MacroDialog& CurrentMacroDialog() { return g_MacroDialogs[g_CurDialog]; }
@@ -94,7 +97,6 @@ MacroDialog& ClaimMacroDialog(const stmacrocontext& context) {
     }
     *dialog = {.inUse = true, .macroDepth = context.macroDepth};
     g_CurDialog = dialog->Index();
-    g_DialogBeginLevel = context.macroDepth;
     return *dialog;
 }
 
@@ -121,18 +123,15 @@ void CloseMacroDialogs(int macroDepth) {
         if (!dialog) break;
         CloseMacroDialog(*dialog);
     }
-    if (g_DialogBeginLevel >= macroDepth) ForgetDialogContext();
 }
 
-stmacrocontext* GetDialogContext() {
+stmacrocontext* GetDialogContext(const MacroDialog& dialog) {
     stmacrocontext* context = g_MacroContext;
-    while (context && context->macroDepth > g_DialogBeginLevel.value_or(INT_MAX)) {
+    while (context && dialog.inUse && context->macroDepth > dialog.macroDepth) {
         context = context->caller;
     }
     return context;
 }
-
-void ForgetDialogContext() { g_DialogBeginLevel.reset(); }
 
 void MaximizeMacroDialog(MacroDialog& dialog, bool stretch) {
     if (!dialog.Window() || dialog.stretched == stretch) return;

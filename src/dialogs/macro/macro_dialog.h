@@ -34,6 +34,7 @@ struct stdlgcontrol {
     Flags<ControlFlag> flags;
     int32_t textColor = 0;  // Colour codes, as in engine/colors.h.
     int32_t backColor = 0;
+    bool takesArrowKeys = false;  // Of a list box.
 };
 
 struct MacroDialog {
@@ -57,6 +58,7 @@ struct MacroDialog {
     void AddControlRecord(const stdlgcontrol& control);
     stdlgcontrol* FindControlRecord(int id);
     stdlgcontrol* FindControlByVarRef(VarRef variable);
+    void MarkChanged(int id);
 };
 
 MacroDialog& CurrentMacroDialog();
@@ -90,10 +92,9 @@ void CloseMacroDialog(MacroDialog& dialog);
 // Those begun by a macro of this depth or a greater one.
 void CloseMacroDialogs(int macroDepth);
 
-// The macro that has begun the last dialog, in which callbacks run. After ForgetDialogContext, or
-// if it has ended, the running one; null if there is none.
-stmacrocontext* GetDialogContext();
-void ForgetDialogContext();
+// The macro that has begun the dialog, in which its callbacks run. For a free place the running
+// one; null if there is none.
+stmacrocontext* GetDialogContext(const MacroDialog& dialog);
 
 // Lets the dialog cover the desktop with its frame outside, or puts it back. Only one can at a
 // time.

@@ -1,0 +1,150 @@
+// The commands that begin, open, update and close a macro dialog.
+
+#include "dialogs/builtins.h"
+#include "dialogs/engine/dialog_proc.h"
+#include "dialogs/macro/binding.h"
+#include "dialogs/macro/definition.h"
+#include "dialogs/macro/events.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/run/pump.h"
+
+namespace {
+
+// The modes of EndDialog. Any other is the close mask of a modal dialog.
+constexpr uint32_t kModeless = 0;
+constexpr uint32_t kDisplayOnly = 0x81FF0026;
+
+HWND ParentFor(int64_t parent) {
+    constexpr int64_t kDesktop = -1, kDefault = 0, kActiveWindow = 1;
+    switch (parent) {
+        case kDesktop: return nullptr;
+        case kDefault: return g_Host->ParentWindow();
+        case kActiveWindow: return GetActiveWindow();
+        default: return reinterpret_cast<HWND>(parent);
+    }
+}
+
+// BeginDialog x, y, cx, cy, title [, parent, style, colour, font, size]
+Error BeginDialog(Call& call) {
+    MacroDialog& dialog = ClaimMacroDialog(call.context);
+    const DWORD style = call.UInt32(6);
+    dialog.parent = ParentFor(call.Int64(5));
+    dialog.color = call.Int(7);
+    dialog.wide = style & DialogTemplate::kWideStyle;
+    dialog.hasIcon = !(style & DialogTemplate::kNoIconStyle);
+    const TemplateHeader header{PlaceAt(call, 0), call.Text(4), style, call.Text(8), call.Int(9)};
+    g_Definition.reset(new DialogDefinition{dialog, DialogTemplate(header)});
+    return Error::None;
+}
+
+void CreateMacroDialog(MacroDialog& dialog, DLGTEMPLATE& layout, uint32_t mode) {
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    if (mode == kDisplayOnly) {
+        layout.style |= WS_VISIBLE;
+        dialog.shown = CreateDialogIndirectParamA(program, &layout, dialog.parent, nullptr, 0);
+        return;
+    }
+    stdlgslot& slot = dialog.Slot();
+    slot = {.id = slot.id, .owner = MacroDialogCallback, .flags = DialogFlag::OwnColors};
+    const auto parameter = reinterpret_cast<LPARAM>(&slot);
+    dialog.closeMask = static_cast<int32_t>(mode);
+    if (mode != kModeless) {
+        DialogBoxIndirectParamA(program, &layout, dialog.parent, DialogProc, parameter);
+        return;
+    }
+    const auto create = dialog.wide ? CreateDialogIndirectParamW : CreateDialogIndirectParamA;
+    if (const HWND window = create(program, &layout, dialog.parent, DialogProc, parameter)) {
+        AddModelessWindow(window);
+        dialog.shown = dialog.inUse;  // A callback may have closed it already.
+    }
+}
+
+// EndDialog [mode]
+Error EndDialogCommand(Call& call) {
+    constexpr int kMessagesAroundOpening = 100;
+    PumpRunMessages(kMessagesAroundOpening);
+
+    // The callbacks of a modal dialog may begin the next one.
+    const auto definition = std::move(g_Definition);
+    if (!definition || !definition->dialog.inUse || definition->dialog.Window()) return Error::None;
+    if (!IsMacroRunning() && call.UInt32(0) != kModeless) return Error::None;
+    CreateMacroDialog(definition->dialog, *definition->layout.Start(), call.UInt32(0));
+    PumpRunMessages(kMessagesAroundOpening);
+    return Error::None;
+}
+
+// CloseDialog [dialog]
+Error CloseDialog(Call& call) {
+    constexpr int64_t kCurrent = -1;
+    const int64_t handle = call.Int64(0) == kCurrent ? 0 : call.Int64(0);
+    if (MacroDialog* dialog = FindMacroDialog(handle, Unknown::Nothing)) {
+        g_Definition.reset();
+        CloseMacroDialog(*dialog);
+    }
+    return Error::None;
+}
+
+// SetDialog [dialog, mode]
+Error SetDialog(Call& call) {
+    constexpr int kRestore = 256, kStretch = 257;
+    const int mode = call.Int(1);
+    const bool meansCurrent = !call.Has(1) && (call.Int64(0) == 1 || call.Int64(0) == 2);
+    MacroDialog* dialog = FindMacroDialog(meansCurrent ? 0 : call.Int64(0), Unknown::Nothing);
+    if (dialog && (mode == kRestore || mode == kStretch)) {
+        MaximizeMacroDialog(*dialog, mode == kStretch);
+    } else if (dialog) {
+        UpdateDialogControls(*dialog);
+    }
+    return Error::None;
+}
+
+// !DialogHandle
+Error DialogHandle(Call& call) { return call.ReturnAddress(GetMacroDialogWindow()); }
+
+// !DlgDefPtr[0 for the start, 1 for the end]
+Error DlgDefPtr(Call& call) {
+    const int which = LOWORD(call.Int(0));
+    if (!g_Definition || which > 1) return call.Return(0);
+    DialogTemplate& layout = g_Definition->layout;
+    return call.ReturnAddress(which == 0 ? layout.Start() : layout.End());
+}
+
+// A macro that shares its caller's variables leaves its dialogs to the caller.
+void OnCalleeEnded(stmacrocontext& callee) {
+    if (!callee.flags.Has(ContextFlag::SharesLocals)) return CloseMacroDialogs(callee.macroDepth);
+    for (int index = 0; index < kMacroDialogCount; ++index) {
+        int& depth = MacroDialogAt(index).macroDepth;
+        depth = std::min(depth, callee.caller->macroDepth);
+    }
+}
+
+// A callback can refuse to let a dialog close, but not to let it outlive the run.
+void OnRunEnding() {
+    g_Definition.reset();
+    CloseMacroDialogs(0);
+    for (int index = 0; index < kMacroDialogCount; ++index) {
+        if (const HWND window = MacroDialogAt(index).Window()) DestroyWindow(window);
+    }
+}
+
+constexpr Builtin kDialogBuiltins[] = {
+    {Command::BeginDialog, BeginDialog},
+    {Command::CloseDialog, CloseDialog},
+    {Command::EndDialog, EndDialogCommand},
+    {Command::SetDialog, SetDialog},
+};
+
+constexpr SystemVariable kDialogVariables[] = {
+    {SysVar::DialogHandle, DialogHandle},
+    {SysVar::DlgDefPtr, DlgDefPtr},
+};
+
+}  // namespace
+
+void RegisterMacroDialogBuiltins() {
+    RegisterBuiltins(kDialogBuiltins);
+    RegisterSystemVariables(kDialogVariables);
+    g_Lifecycle.calleeEnded.Add(OnCalleeEnded);
+    g_Lifecycle.closeDialogs.Add(OnRunEnding);
+}
