@@ -213,7 +213,7 @@ TEST_F(MacroDialogs, ACallbackCanEndTheRunButNotKeepItsDialogAlive) {
         SendDlgMsg(!DialogHandle, 0x8064)
         GoTo done
         Function Quit(window, message, wParam, lParam)
-        Stop
+        Break
         Return 0
         Label done)");
     EXPECT_FALSE(reachedEnd);
