@@ -16,6 +16,7 @@ void RegisterServiceBuiltins() {
     RegisterFolderBuiltins();
     RegisterOwnCipherBuiltins();
     RegisterPauseBuiltins();
+    RegisterRegistryBuiltins();
     RegisterTextSearchBuiltins();
     RegisterVectorFileBuiltins();
 }

@@ -19,5 +19,6 @@ void RegisterFileListBuiltins();
 void RegisterFolderBuiltins();
 void RegisterOwnCipherBuiltins();
 void RegisterPauseBuiltins();
+void RegisterRegistryBuiltins();
 void RegisterTextSearchBuiltins();
 void RegisterVectorFileBuiltins();
