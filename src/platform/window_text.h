@@ -18,8 +18,11 @@ inline std::wstring WideWindowText(HWND window) {
     return text;
 }
 
-inline bool IsOfClass(HWND window, std::string_view className) {
+inline std::string WindowClassName(HWND window) {
     char name[256];
-    return EqualsNoCase(std::string_view(name, GetClassNameA(window, name, sizeof name)),
-                        className);
+    return std::string(name, GetClassNameA(window, name, sizeof name));
+}
+
+inline bool IsOfClass(HWND window, std::string_view className) {
+    return EqualsNoCase(WindowClassName(window), className);
 }

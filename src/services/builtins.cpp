@@ -14,9 +14,12 @@ void RegisterServiceBuiltins() {
     RegisterFileInformationBuiltins();
     RegisterFileListBuiltins();
     RegisterFolderBuiltins();
+    RegisterKeyEmulationBuiltins();
     RegisterOwnCipherBuiltins();
     RegisterPauseBuiltins();
+    RegisterProcessBuiltins();
     RegisterRegistryBuiltins();
     RegisterTextSearchBuiltins();
     RegisterVectorFileBuiltins();
+    RegisterWindowSearchBuiltins();
 }
