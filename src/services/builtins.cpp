@@ -18,6 +18,7 @@ void RegisterServiceBuiltins() {
     RegisterOwnCipherBuiltins();
     RegisterPauseBuiltins();
     RegisterProcessBuiltins();
+    RegisterRecorderBuiltins();
     RegisterRegistryBuiltins();
     RegisterTextSearchBuiltins();
     RegisterVectorFileBuiltins();

@@ -21,6 +21,7 @@ void RegisterKeyEmulationBuiltins();
 void RegisterOwnCipherBuiltins();
 void RegisterPauseBuiltins();
 void RegisterProcessBuiltins();
+void RegisterRecorderBuiltins();
 void RegisterRegistryBuiltins();
 void RegisterTextSearchBuiltins();
 void RegisterVectorFileBuiltins();

@@ -53,16 +53,20 @@ Error AccessState(Call& call, int32_t request) {
     }
 }
 
+double NextUniform(RandomMode mode) {
+    double uniform = 0;
+    VectRandom({reinterpret_cast<uint8_t*>(&uniform), sizeof uniform}, ElemType::Double, mode, {},
+               &g_RandomWords);
+    return uniform;
+}
+
 double DrawUniform(RandomMode mode) {
     if (g_Hooks.beforeRandomDraw) {
         if (mode == RandomMode::MixedFromClock) mode = RandomMode::Plain;
         g_Hooks.beforeRandomDraw();
     }
-    double uniform = 0;
-    VectRandom({reinterpret_cast<uint8_t*>(&uniform), sizeof uniform}, ElemType::Double, mode, {},
-               &g_RandomWords);
     ++g_RandomCount;
-    return uniform;
+    return NextUniform(mode);
 }
 
 // Random([highest, seed or mode])
@@ -85,6 +89,15 @@ constexpr Builtin kRandomBuiltins[] = {
 };
 
 }  // namespace
+
+void MakeRandomRepeatable() {
+    if (!std::exchange(g_IsSeeded, true)) NextUniform(RandomMode::Mixed);
+}
+
+void RepeatRandomFrom(RandomState words) {
+    g_RandomWords = words;
+    g_IsSeeded = true;
+}
 
 void RegisterRandomBuiltins() {
     RegisterBuiltins(kRandomBuiltins);

@@ -3,5 +3,11 @@
 
 #include "platform/random.h"
 
-// A replay puts the recorded words here, and so sees the numbers that the recording saw.
 inline RandomState g_RandomWords;
+
+// From now on the draws depend on g_RandomWords alone. Unless the macro has given a seed, the words
+// are stirred first, so that no two recordings are alike.
+void MakeRandomRepeatable();
+
+// Lets the draws repeat those that followed when g_RandomWords had this value.
+void RepeatRandomFrom(RandomState words);
