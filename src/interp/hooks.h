@@ -24,9 +24,12 @@ struct Hooks {
 
     // Libraries and automation.
 
-    // Calls the function of call.keyword; finds out where a function lies, for the operator &.
-    Error (*callExternal)(Call& call);
-    Error (*findExternal)(stmacrocontext& context, const Keyword& function, void*& address);
+    // Calls the function of call.keyword. `declaration` is the text by which its parameters were
+    // parsed, which they may have changed since.
+    Error (*callExternal)(Call& call, std::string_view declaration);
+
+    // Finds out where a function lies, for the operator &.
+    Error (*findExternal)(VarRef declaration, void*& address);
 
     // Declares the function of `.library.function` on the fly and moves the cursor behind its
     // name. `library` is 0, or the value of the variable that stands before the dot; if that is no
@@ -35,8 +38,12 @@ struct Hooks {
                             Keyword& keyword);
 
     // The line to execute in place of one that begins with a dot, if it is a dot-space line.
-    Error (*rewriteDotSpaceLine)(stmacrocontext& context, Cursor line,
+    // See ExecLine for `behindLine`.
+    Error (*rewriteDotSpaceLine)(stmacrocontext& context, Cursor line, Cursor behindLine,
                                  std::optional<std::string>& rewritten);
+
+    // Loads the plot and image viewer and gives its path, which is empty if there is none.
+    std::string (*loadViewerLibrary)();
 
     // Value display: the statements "?" and "??". The cursor stands at the first question mark and
     // is left behind the expression.

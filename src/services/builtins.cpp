@@ -2,11 +2,14 @@
 
 void RegisterServiceBuiltins() {
     RegisterAesBuiltins();
+    RegisterAutomationBuiltins();
+    RegisterClassAutoloadBuiltins();
     RegisterClipboardBuiltins();
     RegisterCompressionBuiltins();
     RegisterConsoleBuiltins();
     RegisterCryptFileBuiltins();
     RegisterDigestBuiltins();
+    RegisterDotLineBuiltins();
     RegisterFileAccessBuiltins();
     RegisterFileCopyBuiltins();
     RegisterFileDateBuiltins();
@@ -15,6 +18,7 @@ void RegisterServiceBuiltins() {
     RegisterFileListBuiltins();
     RegisterFolderBuiltins();
     RegisterKeyEmulationBuiltins();
+    RegisterLibraryBuiltins();
     RegisterOwnCipherBuiltins();
     RegisterPauseBuiltins();
     RegisterProcessBuiltins();

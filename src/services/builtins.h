@@ -5,11 +5,14 @@
 void RegisterServiceBuiltins();
 
 void RegisterAesBuiltins();
+void RegisterAutomationBuiltins();
+void RegisterClassAutoloadBuiltins();
 void RegisterClipboardBuiltins();
 void RegisterCompressionBuiltins();
 void RegisterConsoleBuiltins();
 void RegisterCryptFileBuiltins();
 void RegisterDigestBuiltins();
+void RegisterDotLineBuiltins();
 void RegisterFileAccessBuiltins();
 void RegisterFileCopyBuiltins();
 void RegisterFileDateBuiltins();
@@ -18,6 +21,7 @@ void RegisterFileInformationBuiltins();
 void RegisterFileListBuiltins();
 void RegisterFolderBuiltins();
 void RegisterKeyEmulationBuiltins();
+void RegisterLibraryBuiltins();
 void RegisterOwnCipherBuiltins();
 void RegisterPauseBuiltins();
 void RegisterProcessBuiltins();

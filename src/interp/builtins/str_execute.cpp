@@ -26,7 +26,7 @@ enum class Execute : uint32_t {
 };
 DECLARE_FLAGS(Execute);
 
-// Hands the first logical line of a text to `execute`.
+// Hands the first logical line of a text to `execute`, and what is behind it.
 template <typename Executor>
 Error WithFirstLine(stmacrocontext& context, Cursor text, Executor execute) {
     Evaluator& eval = *context.eval;
@@ -35,7 +35,7 @@ Error WithFirstLine(stmacrocontext& context, Cursor text, Executor execute) {
     const ScopedValue statementOffset(g_StmtOffset);
     SourceLine line;
     RETURN_IF_FAILED(ReadSourceLine(text, line));
-    return execute(line.text);
+    return execute(line.text, text);
 }
 
 Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
@@ -96,11 +96,11 @@ Error StrExecute(Call& call) {
     const double timeout = call.Number(2) < kDoNotWait ? kDefaultTimeout : call.Number(2);
     const auto options = call.Options<Execute>(3);
     const bool onMacroThread = context.flags.Has(ContextFlag::ThreadCopy);
-    const auto executeLine = [&](Cursor line) {
+    const auto executeLine = [&](Cursor line, Cursor behind) {
         if (options.Has(Execute::CaptureDisplay) && *AfterBlanks(call.Text(0)) != ':') {
             return onMacroThread ? Error::NotSupported : CaptureDisplay(call, line, options);
         }
-        if (timeout == 0 || onMacroThread) return ExecLine(context, line);
+        if (timeout == 0 || onMacroThread) return ExecLine(context, line, nullptr, behind);
         return ExecuteOnThread(context, line, timeout, options);
     };
     const auto execute = [&] { return WithFirstLine(context, call.Text(0), executeLine); };
@@ -115,7 +115,9 @@ Error TryText(Call& call, Cursor text) {
     const bool wasQuiet = context.eval->flags.Has(Interp::Quiet);
     context.eval->flags.Clear(Interp::Quiet);
     const Error error = CatchErrors(context, [&] {
-        return WithFirstLine(context, text, [&](Cursor line) { return ExecLine(context, line); });
+        return WithFirstLine(context, text, [&](Cursor line, Cursor behind) {
+            return ExecLine(context, line, nullptr, behind);
+        });
     });
     context.eval->flags.Set(Interp::Quiet, wasQuiet);
     return call.Return(static_cast<int>(error));

@@ -46,12 +46,12 @@ CachedLine::~CachedLine() = default;
 
 Error CachedLine::ExecuteUnplanned(stmacrocontext& context) {
     if (!std::exchange(hasRun_, true) && g_CacheUse != CacheUse::PlanAtOnce) {
-        return ExecLine(context, Text());
+        return ExecLine(context, Text(), nullptr, end);
     }
 
     sites_.resize(text_.size());
     plan_ = std::make_unique<LinePlan>(context, Text());
-    return plan_->Run(context);
+    return plan_->Run(context, end);
 }
 
 Error CachedLine::Scan(SkippedLine& skipped) {

@@ -35,7 +35,7 @@ public:
 
     // What ExecLine does with its text.
     Error Execute(stmacrocontext& context) {
-        return plan_ ? plan_->Run(context) : ExecuteUnplanned(context);
+        return plan_ ? plan_->Run(context, end) : ExecuteUnplanned(context);
     }
 
     // What ScanSkippedLine tells of it.

@@ -231,7 +231,7 @@ LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
     }
 }
 
-Error LinePlan::Run(stmacrocontext& context) {
+Error LinePlan::Run(stmacrocontext& context, Cursor behindLine) {
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
             g_StmtOffset = static_cast<int>(step.statement.text - line_);
@@ -244,7 +244,7 @@ Error LinePlan::Run(stmacrocontext& context) {
                 continue;
             }
         }
-        return ExecRestOfLine(context, line_, step.statement);
+        return ExecRestOfLine(context, line_, step.statement, behindLine);
     }
     return Error::None;
 }

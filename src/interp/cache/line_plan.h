@@ -13,7 +13,8 @@ public:
     // The line must stay where it is.
     LinePlan(stmacrocontext& context, Cursor line);
 
-    Error Run(stmacrocontext& context);
+    // See ExecLine for `behindLine`.
+    Error Run(stmacrocontext& context, Cursor behindLine);
 
     enum class Then { GoOn, EndLine };
 

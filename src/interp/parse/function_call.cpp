@@ -32,6 +32,20 @@ void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, MCVal& result) {
     if (result.text >= scratch.Top()) result.text = scratch.Push(result.text);
 }
 
+Error ParseArguments(Call& call, Cursor& cursor, std::string_view signature, bool isStatement) {
+    return ParseParams(call, cursor, signature,
+                       isStatement ? Bound::Statement : ArgumentBound(signature));
+}
+
+// The declaration is copied, because a dot call among the arguments may reuse its variable.
+Error ParseAndCallExternal(Call& call, Cursor& cursor, bool isStatement) {
+    const std::string declaration = call.keyword.declaration.Text();
+    std::string signature;
+    RETURN_IF_FAILED(DeclaredSignature(declaration, signature));
+    RETURN_IF_FAILED(ParseArguments(call, cursor, signature, isStatement));
+    return g_Hooks.callExternal ? g_Hooks.callExternal(call, declaration) : Error::NotSupported;
+}
+
 }  // namespace
 
 bool LooksLikeCall(Cursor text, Bound bound) {
@@ -72,19 +86,13 @@ Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value) {
 
 Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& cursor,
                    bool isStatement, MCVal& result) {
-    const bool isExternal = keyword.kind == Keyword::Kind::External;
-    std::string declared;
-    if (isExternal) RETURN_IF_FAILED(DeclaredSignature(keyword.declaration, declared));
-    const std::string_view signature = isExternal ? declared : KeywordSignature(keyword.command);
-
     Call call(context, keyword.command);
-    call.keyword = keyword;
-    const Bound bound = isStatement ? Bound::Statement : ArgumentBound(signature);
-    RETURN_IF_FAILED(ParseParams(call, cursor, signature, bound));
-
-    if (isExternal) {
-        RETURN_IF_FAILED(g_Hooks.callExternal ? g_Hooks.callExternal(call) : Error::NotSupported);
+    if (keyword.kind == Keyword::Kind::External) {
+        call.keyword = keyword;
+        RETURN_IF_FAILED(ParseAndCallExternal(call, cursor, isStatement));
     } else {
+        RETURN_IF_FAILED(
+            ParseArguments(call, cursor, KeywordSignature(keyword.command), isStatement));
         RETURN_IF_FAILED(IsFunction(call.command) ? EvalFunction(call) : ExecCommand(call));
     }
     result = call.result;

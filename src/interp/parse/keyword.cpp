@@ -1,8 +1,10 @@
 #include "interp/parse/keyword.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "interp/hooks.h"
+#include "interp/parse/parameters.h"
 #include "interp/parse/scopes.h"
 #include "interp/values/objects.h"
 
@@ -22,15 +24,6 @@ Command SecondWordForm(Command first, Cursor& cursor) {
     }
     if (both != first) cursor = next;
     return both;
-}
-
-// The string variable in which Decl or ExternFn have described a function.
-VarRef FindDeclaration(stmacrocontext& context, std::string_view name) {
-    VarRef variable;
-    if (!g_HasDeclarations) return variable;
-    const Error error = FindOrCreateVar(context, std::string(kDeclarationPrefix).append(name),
-                                        {VarKind::None}, variable);
-    return !Failed(error) && *variable.Text() ? variable : VarRef();
 }
 
 // A name that the run has not met yet is taken for a function further down in the text.
@@ -73,6 +66,10 @@ Error ResolveForeignMethod(stmacrocontext& context, Cursor& dot, double object, 
 // The method of an object is the function `name.method`, after the object's own name. A variable
 // that holds no object yet gets one, which is how a macro brings a class into being.
 Error ResolveMethod(stmacrocontext& context, Cursor& cursor, Cursor dot, Keyword& keyword) {
+    // Only a library's function is given the kind of its result, so no method need be looked for.
+    if (dot[1] == '<' && g_Hooks.resolveLibraryPrefix) {
+        g_Hooks.resolveLibraryPrefix(context, {cursor, dot + 1});
+    }
     Reference path;
     RETURN_IF_FAILED(FindVariable(context, {cursor, dot}, {.create = true}, path));
     MCVal object;
@@ -102,16 +99,21 @@ Error ResolveName(stmacrocontext& context, Cursor& cursor, Keyword& keyword) {
     if (name.empty()) return Error::None;
     cursor = end;
 
+    // Looking for a declaration evaluates subscripts, which a variable is going to do once more.
+    const bool bracketFollows = *AfterBlanks(end) == '(';
+    if (name.ends_with(']') && !bracketFollows) return Error::None;
+
     const VarRef declaration = FindDeclaration(context, name);
-    if (declaration && *declaration.Text() != '@') {
+    if (declaration && *declaration.Text() != kMacroFileMark) {
         keyword = {.kind = Keyword::Kind::External, .declaration = declaration};
         return Error::None;
     }
-    if (*AfterBlanks(end) != '(') return Error::None;
+    if (!bracketFollows) return Error::None;
     if (!declaration) return ResolveUserFunction(context, name, keyword);
 
     // ExternFn has named a macro file. No text has this label, so its search ends in the loader.
-    const std::string inFile = std::string(name) + "@" + std::to_string(declaration.Index());
+    const std::string inFile =
+        std::string(name) + kMacroFileMark + std::to_string(declaration.Index());
     return ResolveUserFunction(context, inFile, keyword);
 }
 
@@ -158,19 +160,37 @@ Error ResolveKeyword(stmacrocontext& context, Cursor& cursor, Keyword& keyword) 
     return Error::None;
 }
 
-Error DeclaredSignature(VarRef declaration, std::string& signature) {
+VarRef FindDeclaration(stmacrocontext& context, std::string_view name) {
+    if (!g_HasDeclarations) return {};
+    const std::string variableName = std::string(kDeclarationPrefix).append(name);
+    Reference found;
+    const Error error = name.ends_with(']')
+                            ? FindVariable(context, variableName, {VarKind::None}, found)
+                            : FindOrCreateVar(context, variableName, {VarKind::None}, found.var);
+    const char* text = found.var.Text();
+    const bool declares = *text == kMacroFileMark || std::strchr(text, ',');
+    return !Failed(error) && declares ? found.var : VarRef();
+}
+
+Error DeclaredSignature(std::string_view declaration, std::string& signature) {
     constexpr size_t kMaxSignatureLength = 42;
 
-    std::string_view head = declaration.Text();
-    head = head.substr(0, head.find(','));
+    const std::string_view head = declaration.substr(0, declaration.find(','));
     const size_t opening = head.find_first_of("<>=");
     signature = opening == head.npos ? "" : head.substr(opening);
     if (signature.size() > kMaxSignatureLength + 1) return Error::InternalArrayOverflow;
 
-    // In this form the capitals name the types of pointers.
-    if (signature.starts_with('=')) {
-        std::ranges::replace_if(
-            signature, [](char c) { return c >= 'A' && c <= 'a'; }, 'p');
+    // The letter of a suffix is no parameter.
+    if (const size_t suffix = signature.find(';'); suffix != signature.npos)
+        signature.resize(suffix + 1);
+
+    // Behind "=" the capitals name the types of pointers. The letters that mean something to the
+    // callee alone, such as d for an object, are integers to the parser.
+    char previous = '\0';
+    for (char& c : signature) {
+        if (signature.front() == '=' && c >= 'A' && c <= 'a') c = 'p';
+        if (IsLetter(c) && !IsSignatureLetter(c) && !(previous == '!' && c == 'x')) c = 'l';
+        previous = c;
     }
     return Error::None;
 }

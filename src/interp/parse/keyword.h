@@ -29,5 +29,13 @@ Command ResolveBuiltin(Cursor& cursor);
 // The dot before the method's name, if the text begins like `shapes[i].Draw(`; otherwise null.
 Cursor FindMethodDot(Cursor text);
 
-// The parameter letters in the declaration of an external function.
-Error DeclaredSignature(VarRef declaration, std::string& signature);
+// A function is declared by a string variable that has its name behind kDeclarationPrefix. A text
+// that begins with the mark names a macro file; any other describes a library's function or a
+// method.
+constexpr char kMacroFileMark = '@';
+
+// Empty if the function is not declared.
+VarRef FindDeclaration(stmacrocontext& context, std::string_view name);
+
+// The signature by which the parameters of an external function are parsed.
+Error DeclaredSignature(std::string_view declaration, std::string& signature);

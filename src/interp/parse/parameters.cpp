@@ -227,7 +227,7 @@ private:
             const char c = signature_[at_++];
             if (c == ';' || (c == '!' && SignatureIsAt('x'))) {
                 leavesRest_ = true;
-            } else if (c == '$' || c == '!' || std::strchr("vnmilbrfpskac", ToLower(c))) {
+            } else if (c == '$' || c == '!' || IsSignatureLetter(c)) {
                 expected.letter = c;
                 break;
             }

@@ -14,6 +14,10 @@
 #include "interp/call.h"
 #include "interp/parse/operators.h"
 
+constexpr bool IsSignatureLetter(char c) {
+    return std::string_view("vnmilbrfpskac").find(ToLower(c)) != std::string_view::npos;
+}
+
 // With Bound::Statement, text behind the last parameter is an error; with a lower bound it is left
 // for the caller. The parameters are added to the call.
 Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound);

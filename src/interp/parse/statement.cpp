@@ -17,10 +17,11 @@ namespace {
 
 class LineExecutor {
 public:
-    LineExecutor(stmacrocontext& context, Cursor line, bool ownsScopes)
+    LineExecutor(stmacrocontext& context, Cursor line, bool ownsScopes, Cursor behindLine = "")
         : context_(context),
           eval_(*context.eval),
           line_(line),
+          behindLine_(behindLine),
           cursor_(line),
           ownsScopes_(ownsScopes) {}
 
@@ -94,7 +95,8 @@ private:
 
         if (*cursor_ == '.' && g_Hooks.rewriteDotSpaceLine) {
             std::optional<std::string> rewritten;
-            RETURN_IF_FAILED(g_Hooks.rewriteDotSpaceLine(context_, cursor_, rewritten));
+            RETURN_IF_FAILED(
+                g_Hooks.rewriteDotSpaceLine(context_, cursor_, behindLine_, rewritten));
             if (rewritten) return RunInPlaceOfRest(*rewritten);
         }
         const Cursor start = cursor_;
@@ -186,6 +188,7 @@ private:
     stmacrocontext& context_;
     Evaluator& eval_;
     const Cursor line_;
+    const Cursor behindLine_;
     Cursor cursor_;
     const bool ownsScopes_;
     Command command_ = Command::None;
@@ -196,16 +199,17 @@ private:
 
 }  // namespace
 
-Error ExecLine(stmacrocontext& context, Cursor line, Command* last) {
-    return LineExecutor(context, line, true).Run(last);
+Error ExecLine(stmacrocontext& context, Cursor line, Command* last, Cursor behindLine) {
+    return LineExecutor(context, line, true, behindLine).Run(last);
 }
 
-Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last) {
-    return LineExecutor(context, line, false).Run(last);
+Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last, Cursor behindLine) {
+    return LineExecutor(context, line, false, behindLine).Run(last);
 }
 
-Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next) {
-    return LineExecutor(context, line, true).RunFrom(next);
+Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next,
+                     Cursor behindLine) {
+    return LineExecutor(context, line, true, behindLine).RunFrom(next);
 }
 
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {

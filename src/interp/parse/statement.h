@@ -7,11 +7,14 @@
 
 // The line must stay where it is until this returns. An error is returned, not reported; the text
 // to show with it is then in Evaluator::failedStmt. `last` receives the command that ran last.
-Error ExecLine(stmacrocontext& context, Cursor line, Command* last = nullptr);
+// `behindLine` is where the line ends in its source: to a dot-space line, ";" begins no comment.
+Error ExecLine(stmacrocontext& context, Cursor line, Command* last = nullptr,
+               Cursor behindLine = "");
 
 // The same, but the results of the line's statements belong to the scope that is open already, so
 // that the caller can look at Evaluator::lastResult.
-Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last = nullptr);
+Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last = nullptr,
+                      Cursor behindLine = "");
 
 // Goes on with a line whose statements before `next` have been executed already.
 struct NextStatement {
@@ -20,7 +23,8 @@ struct NextStatement {
     Command command = Command::None;  // If it is known to begin with this built-in,
     Cursor parameters = nullptr;      // and they stand here.
 };
-Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next);
+Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next,
+                     Cursor behindLine);
 
 // Runs only the keyword of a line that is passed over: a Label or Function, or an ElseIf, which
 // runs as an If.

@@ -172,7 +172,7 @@ Error ExternalFunctionAddress(stmacrocontext& context, Cursor& cursor, void*& ad
     RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
     if (keyword.kind != Keyword::Kind::External) return Error::UndefinedVariable;
     if (!g_Hooks.findExternal) return Error::NotSupported;
-    return g_Hooks.findExternal(context, keyword, address);
+    return g_Hooks.findExternal(keyword.declaration, address);
 }
 
 Error ElementAddress(const Reference& element, void*& address) {

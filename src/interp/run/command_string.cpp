@@ -26,7 +26,8 @@ std::optional<Command> LeadingFunction(stmacrocontext& context, Cursor statement
 }
 
 Error ExecBlock(stmacrocontext& context, const std::string& block, Command* last) {
-    const std::string statement(ScanStatementExtent(block.c_str()));
+    const std::string_view extent = ScanStatementExtent(block.c_str());
+    const std::string statement(extent);
     if (statement.size() > kMaxCommandLength) return Error::LineTooLong;
     if (statement.empty()) return Error::None;
     if (const auto function = last ? LeadingFunction(context, statement.c_str()) : std::nullopt) {
@@ -36,7 +37,8 @@ Error ExecBlock(stmacrocontext& context, const std::string& block, Command* last
     Flags<Interp>& flags = context.eval->flags;
     const bool nested = flags.Has(Interp::CommandString);
     flags.Set(Interp::CommandString);
-    const Error error = (last ? ExecLineInScope : ExecLine)(context, statement.c_str(), last);
+    const Error error =
+        (last ? ExecLineInScope : ExecLine)(context, statement.c_str(), last, extent.end());
     flags.Set(Interp::CommandString, nested);
     return error;
 }

@@ -105,7 +105,8 @@ private:
         skipShortcut_.Reset();
         Error error = unreadable;
         if (!Failed(error))
-            error = cached_ ? cached_->Execute(context_) : ExecLine(context_, line_);
+            error = cached_ ? cached_->Execute(context_)
+                            : ExecLine(context_, line_, nullptr, context_.readPos);
         if (Failed(error)) ReportMacroError(error);
         if (g_ProfilerOn) ProfileLine(context_, {});
     }
