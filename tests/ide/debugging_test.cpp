@@ -39,6 +39,18 @@ TEST_P(IdeOnBothControls, RunsTheUnsavedTextAndCopiesItFirst) {
     ASSERT_SOON(Title(), "a.mac *  2-01");
 }
 
+TEST_F(Ide, FailedAutoSaveIsTriedAgain) {
+    StartWith("End");
+    Type(" ");
+    CreateDirectoryA(folder_.Path("a.mac.tmp").c_str(), nullptr);
+    Press(VK_F5);
+    ASSERT_BOX("a.mac.tmp", IDOK);
+    Settle();
+    RemoveDirectoryA(folder_.Path("a.mac.tmp").c_str());
+    Press(VK_F5);
+    ASSERT_SOON(folder_.Read("a.mac.tmp"), " End");
+}
+
 TEST_P(IdeOnBothControls, StepsIntoOverAndOut) {
     StartWith(kWithCall);
     const struct {
@@ -94,6 +106,19 @@ TEST_F(Ide, StartsAtALabel) {
     Press(VK_F6);
     FillAndConfirm(Dialog("Start at Label"), "later");
     ASSERT_BOX("further down", IDOK);
+}
+
+TEST_F(Ide, WizardStopsTheRunAndWritesAMacroThatRuns) {
+    Install("AppWizard.mac");
+    StartWith(kEndless);
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   1-01~Run");
+    Choose(IDM_FILE_NEW_WIZARD);
+    AnswerFileDialog(folder_.Path("fresh"));
+    ASSERT_SOON(Title(), "fresh.mac   1-01");
+    EXPECT_EQ(TitleOf(FrameOf("a.mac")), "a.mac   1-01");
+    Press(VK_F5);
+    ASSERT_BOX("Hello, world!", IDOK);
 }
 
 TEST_F(Ide, StopStatementPausesUnlessItIsDisabled) {

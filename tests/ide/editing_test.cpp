@@ -127,16 +127,20 @@ TEST_F(Ide, AsksBeforeChangesAreLost) {
 }
 
 TEST_F(Ide, FailedSaveKeepsTheWindowAndTheOldFile) {
-    StartWith("old");
-    Type("new ");
-    const FileHandle lock(CreateFileA(folder_.Path("a.mac").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, 0, nullptr));
-    Choose(IDM_FILE_CLOSE);
-    ASSERT_BOX("Save changes to a.mac?", IDYES);
-    ASSERT_BOX("Failed to save document.", IDOK);
-    Settle();
-    EXPECT_EQ(Title(), "a.mac *  1-05");
-    EXPECT_EQ(folder_.Read("a.mac"), "old");
+    Start();
+    for (const std::string name : {"plain.mac", "protected.ipc"}) {
+        const std::string path = folder_.Write(name, "old");
+        Open(name);
+        Type("new ");
+        const FileHandle lock(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+        Choose(IDM_FILE_CLOSE);
+        ASSERT_BOX("Save changes to " + name, IDYES);
+        ASSERT_BOX("Failed to save document.", IDOK);
+        Settle();
+        EXPECT_EQ(Title(), name + " *  1-05");
+        EXPECT_EQ(folder_.Read(name), "old");
+    }
 }
 
 TEST_F(Ide, RefusesAFileThatWouldBeCutAtANul) {
