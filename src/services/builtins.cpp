@@ -24,6 +24,7 @@ void RegisterServiceBuiltins() {
     RegisterProcessBuiltins();
     RegisterRecorderBuiltins();
     RegisterRegistryBuiltins();
+    RegisterSpeechBuiltins();
     RegisterTextSearchBuiltins();
     RegisterVectorFileBuiltins();
     RegisterWindowSearchBuiltins();

@@ -27,6 +27,7 @@ void RegisterPauseBuiltins();
 void RegisterProcessBuiltins();
 void RegisterRecorderBuiltins();
 void RegisterRegistryBuiltins();
+void RegisterSpeechBuiltins();
 void RegisterTextSearchBuiltins();
 void RegisterVectorFileBuiltins();
 void RegisterWindowSearchBuiltins();
