@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/scoped.h"
 #include "interp/values/handles.h"
 
 namespace {
@@ -52,7 +53,11 @@ bool BelongsTo(double handle, const std::string& ownerName) {
     return !names.empty() && StartsWithNoCase(names.front(), ownerName + ".");
 }
 
-Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into) {
+// `root` is the variable that the whole copy goes to. It may lie inside the source, as in
+// `a.b.c := a`, and copying it along would never end.
+Error CopyObject(double source, VarRef target, CopyMode mode, VarRef root);
+
+Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into, VarRef root) {
     VarRef copy = into.Find(member.Name());
     if (!copy) copy = into.Add(member.Name(), member.Kind());
     if (!copy) return Error::OutOfMemory;
@@ -62,10 +67,50 @@ Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into) {
         RETURN_IF_FAILED(copy.ChangeVarKind(VarKind::Object));
         return VectCopy(*copy.Holder(), *block);
     }
-    if (BelongsTo(member.GetNumber(), ownerName)) {
-        return CopyObjectMembers(member.GetNumber(), copy, CopyMode::Replace);
+    const double value = member.GetNumber();
+    if (BelongsTo(value, ownerName) && !DoubleEquals(value, root.GetNumber())) {
+        return CopyObject(value, copy, CopyMode::Replace, root);
     }
-    copy.SetNumber(member.GetNumber());
+    copy.SetNumber(value);
+    return Error::None;
+}
+
+// The objects that were made for the members of this one.
+std::vector<double> PartsOf(double handle) {
+    std::vector<double> parts;
+    const VarTable* members = ObjectMembers(handle);
+    for (EntryNumber entry = 1; members && entry <= members->Count(); ++entry) {
+        const VarRef member = (*members)[entry];
+        if (OwnsObject(member)) parts.push_back(member.GetNumber());
+    }
+    return parts;
+}
+
+Error CopyObject(double source, VarRef target, CopyMode mode, VarRef root) {
+    if (!FindObject(source)) return Error::UndefinedVariable;
+
+    // The source may be one of the parts that the target loses, so these go last.
+    const std::vector<double> oldParts = PartsOf(target.GetNumber());
+    const ScopeExit releaseOldParts([&] { std::ranges::for_each(oldParts, ReleaseObject); });
+    const Object original = *FindObject(source);  // Stays whole, whatever the target replaces.
+
+    if (DoubleEquals(target.GetNumber(), source)) {
+        if (mode == CopyMode::Merge) return Error::None;
+        target.SetNumber(0);
+    }
+    RETURN_IF_FAILED(mode == CopyMode::Merge ? CreateObjectTable(target) : MakeObject(target));
+    Object* copy = FindObject(target.GetNumber());
+    if (!copy) return Error::UndefinedVariable;
+
+    for (const std::string& name : original.names) {
+        if (std::ranges::count(copy->names, name) == 0) copy->names.push_back(name);
+    }
+    const std::shared_ptr<VarTable> into = copy->members;
+    for (EntryNumber entry = 1, count = original.members->Count(); entry <= count; ++entry) {
+        const VarRef member = (*original.members)[entry];
+        if (member == root) continue;
+        RETURN_IF_FAILED(CopyMember(member, original.names.front(), *into, root));
+    }
     return Error::None;
 }
 
@@ -90,26 +135,7 @@ Error CreateObjectTable(VarRef variable) {
 }
 
 Error CopyObjectMembers(double source, VarRef target, CopyMode mode) {
-    if (!FindObject(source)) return Error::UndefinedVariable;
-    const Object original = *FindObject(source);  // Stays whole, whatever the target replaces.
-
-    if (DoubleEquals(target.GetNumber(), source)) {
-        if (mode == CopyMode::Merge) return Error::None;
-        target.SetNumber(0);
-    }
-    RETURN_IF_FAILED(mode == CopyMode::Merge ? CreateObjectTable(target) : MakeObject(target));
-    Object* copy = FindObject(target.GetNumber());
-    if (!copy) return Error::UndefinedVariable;
-
-    for (const std::string& name : original.names) {
-        if (std::ranges::count(copy->names, name) == 0) copy->names.push_back(name);
-    }
-    const std::shared_ptr<VarTable> into = copy->members;
-    for (EntryNumber entry = 1, count = original.members->Count(); entry <= count; ++entry) {
-        const VarRef member = (*original.members)[entry];
-        if (member != target) RETURN_IF_FAILED(CopyMember(member, original.names.front(), *into));
-    }
-    return Error::None;
+    return CopyObject(source, target, mode, target);
 }
 
 bool OwnsObject(VarRef variable) {
@@ -121,11 +147,7 @@ void ReleaseObject(double handle) {
     Object* object = FindObject(handle);
     if (!object || VarTable::AnyHolds(handle, object->members.get())) return;
 
-    std::vector<double> parts;
-    for (EntryNumber entry = 1; entry <= object->members->Count(); ++entry) {
-        const VarRef member = (*object->members)[entry];
-        if (OwnsObject(member)) parts.push_back(member.GetNumber());
-    }
+    const std::vector<double> parts = PartsOf(handle);
     *object = {};
     std::ranges::for_each(parts, ReleaseObject);
 }
