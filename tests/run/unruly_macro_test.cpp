@@ -1,6 +1,7 @@
 #include <random>
 
 #include "base/scoped.h"
+#include "interp/cache/line_cache.h"
 #include "interp/dispatch.h"
 #include "interp/run/debugger/break_condition.h"
 #include "run/run_fixture.h"
@@ -34,11 +35,22 @@ TEST_F(UnrulyMacro, AFaultOnAThreadEndsOnlyThatThread) {
     EXPECT_EQ(g_Final["status"], 0x8032);
 }
 
+TEST_F(UnrulyMacro, TheLargestCallStackCanBeFilledFromExpressions) {
+    const ScopedValue size(g_CallStackSize, 1001);
+    host.Run(
+        "sum = Down(1000) | tooDeep = TryCmd(Down(1001)) | End\n"
+        "Function Down(n) | Local kept | kept = n\n"
+        "If (n = 1) Return 1\n"
+        "Return Down(n - 1) + kept");
+    EXPECT_EQ(g_Final, (decltype(g_Final){{"sum", 500500}, {"tooDeep", 6}}));
+}
+
 // Random control flow, with errors that do not stop. The break condition counts the lines.
-TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesOrHangs) {
-    static int linesLeft;
-    const auto replaced = ReplaceBeep([](Call&) {
-        if (--linesLeft < 0) StopRun();
+TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesHangsOrShowsTheCaches) {
+    static std::vector<int> way;
+    const auto replaced = ReplaceBeep([](Call& call) {
+        way.push_back(call.context.lineOffset);
+        if (way.size() > 200) StopRun();
         return Error::None;
     });
     const char* const statements[] = {
@@ -61,6 +73,9 @@ TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesOrHangs) {
         "GoSub a",
         "GoSub b",
         "GoSub f",
+        "Label a[!ix]",
+        "GoTo a[1]",
+        "CallMacro \":GoSub @b\"",
         "Function f(x)",
         "Function g()",
         "Function o.m(&r)",
@@ -92,9 +107,14 @@ TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesOrHangs) {
             source += statements[random() % std::size(statements)];
             source += separators[random() % std::size(separators)];
         }
-        linesLeft = 200;
-        host.Run(source);
-        ASSERT_LT(linesLeft, 200) << source;
+        const auto run = [&](CacheUse use) {
+            const ScopedValue caches(g_CacheUse, use);
+            host.Run(source);
+            return std::exchange(way, {});
+        };
+        const std::vector<int> plainWay = run(CacheUse::Off);
+        ASSERT_FALSE(plainWay.empty()) << source;
+        ASSERT_EQ(run(round % 2 ? CacheUse::Normal : CacheUse::PlanAtOnce), plainWay) << source;
         ASSERT_TRUE(g_RunFlags.Empty() && !g_Evaluator.statement) << source;
     }
     SetBreakCondition({});

@@ -5,10 +5,12 @@
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/parse/operators.h"
+#include "interp/parse/scopes.h"
 #include "interp/run/calls.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
+#include "interp/run/nested_run.h"
 
 namespace {
 
@@ -25,6 +27,12 @@ bool IsSearchFor(const SkipState& skip, LabelId label) {
     return skip.kind == Skip::LabelSearch && skip.label == label;
 }
 
+// The main loop must know of an error in a line that it passes over, so as not to cut that way
+// short.
+Error ReportUnlessSkipping(const stmacrocontext& context, Error error) {
+    return Failed(error) && !context.skipState.Active() ? ReportAtOnce(error) : error;
+}
+
 // A label learns its position when the run first passes it, and keeps it.
 Error PlaceLabel(stmacrocontext& context, LabelId id, Cursor position) {
     Cursor& known = (*context.labels)[id].position;
@@ -39,8 +47,7 @@ Error DefineLabel(Call& call) {
     stmacrocontext& context = call.context;
     const LabelId id = call[0].label;
     if ((*context.labels)[id].isFunction) return Error::None;
-    const Error error = PlaceLabel(context, id, context.readPos);
-    return Failed(error) ? ReportAtOnce(error) : error;
+    return ReportUnlessSkipping(context, PlaceLabel(context, id, context.readPos));
 }
 
 // Function name [(parameter, &reference, ...)]
@@ -53,7 +60,7 @@ Error DefineFunction(Call& call) {
 
     label.isFunction = true;
     if (const Error error = PlaceLabel(context, id, context.lineStart); Failed(error)) {
-        return ReportAtOnce(error);
+        return ReportUnlessSkipping(context, error);
     }
     if (isNew && ScanWordOperator(context.labels->Name(id)) != Op::None) {
         ReportMacroError(Error::ReservedFunctionName);
@@ -61,14 +68,34 @@ Error DefineFunction(Call& call) {
     return context.skipState.Active() ? Error::None : BindFunctionArgs(context, call.Raw(1));
 }
 
+bool NamesCallersLabel(const Call& call) {
+    return call.context.labels->Name(call[0].label).starts_with('@');
+}
+
+// The lines behind `@label` lie in a calling macro's text, and work on this macro's variables.
+Error RunCallersLines(Call& call) {
+    stmacrocontext& context = call.context;
+    if (context.flags.Has(ContextFlag::ThreadCopy)) return Error::NotSupported;
+    std::string_view label = context.labels->Name(call[0].label);
+    const stmacrocontext* owner = ContextOfName(&context, label);
+    if (!owner) return Error::AtSignOutsideCall;
+    if (label.empty()) return Error::BadSymbolName;
+    RequestMacroStart(
+        {.how = MacroStart::CallCommon, .label = std::string(label), .text = owner->text});
+    if (call.command == Command::GoTo) context.readPos = context.text->End();
+    return Error::None;
+}
+
 // GoTo label
 Error GoTo(Call& call) {
+    if (NamesCallersLabel(call)) return RunCallersLines(call);
     JumpToLabel(call.context, call[0].label);
     return Error::None;
 }
 
 // GoSub label
 Error GoSub(Call& call) {
+    if (NamesCallersLabel(call)) return RunCallersLines(call);
     stmacrocontext& context = call.context;
     if (const Error error = PushCall(context, call[0].label); Failed(error)) {
         return ReportAtOnce(error);

@@ -10,12 +10,14 @@ template <typename Declare>
 Error DeclareEach(Call& call, Declare declare) {
     const std::string list(call.Raw(0));
     for (Cursor cursor = list.c_str(); *cursor != '\0';) {
-        const std::string_view name = IdentifierAt(cursor);
-        if (name.empty() || IsDigit(*cursor)) return Error::BadSymbolName;
+        if (!IsNameStart(*cursor)) return Error::BadSymbolName;
+        std::string name(IdentifierAt(cursor));
+        cursor += name.size();
+        RETURN_IF_FAILED(AppendSubscripts(call.context, cursor, name));
         VarRef variable;
         RETURN_IF_FAILED(declare(name, variable));
 
-        cursor = AfterBlanks(name.end());
+        SkipBlanks(cursor);
         if (*cursor == '=') return Error::AssignmentNotAllowed;
         if (*cursor != '\0' && !Accept(cursor, ',')) return Error::WrongSeparator;
     }

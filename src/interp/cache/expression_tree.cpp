@@ -24,9 +24,15 @@ double ResultOf(TreeRun& run, Error error, const MCVal& result) {
     return isPlain ? UnlessNaN(run, result.re) : run.Decline();
 }
 
-bool IsPlainVector(const stvector& block) {
-    return block.elemType <= ElemType::Double && block.aux == 0 && !block.IsBigString();
+// The subscripts of one that is marked as a matrix may count from 1.
+bool HoldsPlainReals(const stvector& block) {
+    return block.elemType <= ElemType::Double && block.aux == 0 && !block.IsBigString() &&
+           !block.IsMatrix();
 }
+
+// The text path copies literals into the scratch area, and it is for it to say what still fits
+// there. Below this mark, all the literals of a line do.
+constexpr size_t kSafeScratchUse = StrScratch::kCopyLimit / 2;
 
 // The operator is a constant, so the compiler keeps only its case.
 template <Op kOp>
@@ -50,7 +56,7 @@ void Argument::AddTo(Call& call, TreeRun& run) {
     } else {
         const VarRef found = variable->Variable(run.context);
         const bool fits =
-            found.Vector() ? IsPlainVector(*found.Vector()) : found.Kind() == VarKind::String;
+            found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
         param.value = fits ? MCVal::FromVariable(found) : run.Decline<MCVal>();
     }
 }
@@ -59,7 +65,7 @@ stvector* ElementSite::Find(TreeRun& run, int32_t& index) {
     index = RoundToInt(index_->Eval(run));
     const stvarentry* entry = vector_.Find(run.context);
     stvector* block = entry && entry->kind == VarKind::Object ? entry->vector : nullptr;
-    const bool exists = block && IsPlainVector(*block) && index >= 0 && index < block->count;
+    const bool exists = block && HoldsPlainReals(*block) && index >= 0 && index < block->count;
     return exists && !run.declined ? block : run.Decline<stvector*>();
 }
 
@@ -151,7 +157,9 @@ RealTreePtr MakeSystemVariable(SysVar variable, RealTreePtr argument) {
 }
 
 TextTreePtr MakeLiteral(std::string_view text) {
-    return MakeNode<TextTree>([text = std::string(text)](TreeRun&) { return text.c_str(); });
+    return MakeNode<TextTree>([text = std::string(text)](TreeRun& run) {
+        return run.scratch.Used() < kSafeScratchUse ? text.c_str() : run.Decline("");
+    });
 }
 
 TextTreePtr MakeStringVariable(std::string_view name) {
@@ -163,8 +171,8 @@ TextTreePtr MakeStringVariable(std::string_view name) {
 
 TextTreePtr MakeFormatted(const NumberFormat& format, RealTreePtr operand) {
     return MakeNode<TextTree>([format, operand = std::move(operand)](TreeRun& run) -> const char* {
-        const char* text =
-            run.scratch.Push(ApplyNumberFormat(format, MCVal::FromReal(operand->Eval(run))));
+        const MCVal number = MCVal::FromReal(operand->Eval(run));
+        const char* text = run.scratch.Push(ApplyNumberFormat(format, number), kSafeScratchUse);
         return text ? text : run.Decline("");
     });
 }
@@ -176,9 +184,7 @@ TextTreePtr MakeJoined(std::vector<TextTreePtr> pieces) {
         for (const TextTreePtr& piece : pieces) {
             const char* text = piece->Eval(run);
             run.scratch.DropTo(end);
-
-            // Near the end of the area it is for the text path to say what still fits.
-            if (!run.scratch.Push(text, StrScratch::kCopyLimit / 2)) return run.Decline("");
+            if (!run.scratch.Push(text, kSafeScratchUse)) return run.Decline("");
             end = run.scratch.Used() - 1;
         }
         return joined;

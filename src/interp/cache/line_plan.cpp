@@ -62,6 +62,23 @@ ActionPtr AssignElement(ElementSite target, RealTreePtr value) {
         });
 }
 
+// The subscript is evaluated once, and before the operand.
+ActionPtr CombineElement(ElementSite target, Operator what, RealTreePtr operand) {
+    return MakeAction([target = std::move(target), what, operand = std::move(operand)](
+                          TreeRun& run, Error& error) mutable {
+        if (g_Hooks.variableChanged) run.Decline();
+        int32_t index;
+        stvector* block = target.Find(run, index);
+        double number = UnlessNaN(run, VectGetDouble(block, index));
+        const double right = operand->Eval(run);
+        if (run.declined || Failed(ApplyRealOperator(what, number, right))) {
+            return run.Decline<Then>();
+        }
+        error = VectSetDouble(block, index, number);
+        return Then::GoOn;
+    });
+}
+
 ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
     return MakeAction([target = VariableSite(name), value = std::move(value), appends](
                           TreeRun& run, Error& error) mutable {
@@ -148,15 +165,15 @@ private:
         if (name.empty() || (!isCompound && sign.kind != AssignmentSign::Kind::Convert))
             return nullptr;
 
-        Cursor target = std::exchange(cursor_, AfterBlanks(sign.value));
+        const Cursor target = std::exchange(cursor_, AfterBlanks(sign.value));
         const Cursor valueStart = cursor_;
         const bool isElement = *name.end() == '[';
         if (RealTreePtr value = trees_.Real(Bound::Assignment)) {
-            if (isCompound) value = Combined(target, sign.what, std::move(value));
-            if (!value) return nullptr;
-            if (!isElement) return AssignNumber(name, std::move(value));
-            std::optional<ElementSite> element = TreeBuilder(context_, target).Element();
-            return element ? AssignElement(std::move(*element), std::move(value)) : nullptr;
+            if (isElement) return PlanElementAssignment(target, sign, std::move(value));
+            if (isCompound) {
+                value = MakeOperation(sign.what, MakeNumberVariable(name), std::move(value));
+            }
+            return AssignNumber(name, std::move(value));
         }
         if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
         cursor_ = valueStart;
@@ -164,9 +181,12 @@ private:
         return text ? AssignText(name, std::move(text), isCompound) : nullptr;
     }
 
-    RealTreePtr Combined(Cursor target, Operator what, RealTreePtr value) {
-        RealTreePtr old = TreeBuilder(context_, target).Variable();
-        return old ? MakeOperation(what, std::move(old), std::move(value)) : nullptr;
+    ActionPtr PlanElementAssignment(Cursor target, const AssignmentSign& sign, RealTreePtr value) {
+        std::optional<ElementSite> element = TreeBuilder(context_, target).Element();
+        if (!element) return nullptr;
+        return sign.kind == AssignmentSign::Kind::Compound
+                   ? CombineElement(std::move(*element), sign.what, std::move(value))
+                   : AssignElement(std::move(*element), std::move(value));
     }
 
     ActionPtr PlanCommand() {
@@ -232,6 +252,7 @@ LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
 }
 
 Error LinePlan::Run(stmacrocontext& context, Cursor behindLine) {
+    context.eval->failedStmt.clear();
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
             g_StmtOffset = static_cast<int>(step.statement.text - line_);

@@ -22,6 +22,13 @@ constexpr Command kPureFunctions[] = {
 constexpr SysVar kLoopVariables[] = {SysVar::ix, SysVar::ix1, SysVar::LoopIndex, SysVar::LoopCount};
 constexpr SysVar kConstants[] = {SysVar::pi, SysVar::e};
 
+// With its options, a scan can tell a string variable from the bare text that a tree hands over.
+bool ScansWithOptions(Command function, size_t argumentCount) {
+    constexpr size_t kCountWithOptions = 4;
+    return (function == Command::StrFind || function == Command::StrSkip) &&
+           argumentCount == kCountWithOptions;
+}
+
 }  // namespace
 
 RealTreePtr TreeBuilder::Real(Bound bound) {
@@ -97,6 +104,7 @@ RealTreePtr TreeBuilder::BuiltinCall() {
     if (std::ranges::count(kPureFunctions, function) == 0 || !Accept(cursor_, '(')) return nullptr;
     std::vector<Argument> arguments;
     if (!Arguments(KeywordSignature(function), arguments) || *cursor_++ != ')') return nullptr;
+    if (ScansWithOptions(function, arguments.size())) return nullptr;
     return MakeBuiltinCall(function, std::move(arguments));
 }
 

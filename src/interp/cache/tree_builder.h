@@ -21,9 +21,6 @@ public:
     // The plain name at the cursor, unless it goes on with a member. Else empty.
     std::string_view PlainName() const;
 
-    // A number variable or an element.
-    RealTreePtr Variable();
-
     // name[index]
     std::optional<ElementSite> Element();
 
@@ -35,6 +32,7 @@ private:
     VarKind KindOfName() const;
     RealTreePtr Primary(Bound bound);
     RealTreePtr Number();
+    RealTreePtr Variable();  // Or an element.
     RealTreePtr Enclosed(char close);
     RealTreePtr Comparison();
     RealTreePtr SystemVariable();

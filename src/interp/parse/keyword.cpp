@@ -109,7 +109,12 @@ Error ResolveName(stmacrocontext& context, Cursor& cursor, Keyword& keyword) {
         return Error::None;
     }
     if (!bracketFollows) return Error::None;
-    if (!declaration) return ResolveUserFunction(context, name, keyword);
+    if (!declaration) {
+        std::string label(IdentifierAt(name.data()));
+        Cursor subscripts = name.data() + label.size();
+        RETURN_IF_FAILED(AppendSubscripts(context, subscripts, label));
+        return ResolveUserFunction(context, label, keyword);
+    }
 
     // ExternFn has named a macro file. No text has this label, so its search ends in the loader.
     const std::string inFile =

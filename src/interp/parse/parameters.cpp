@@ -91,10 +91,11 @@ private:
     }
 
     Error ParseLabel() {
-        const std::string_view name = DottedIdentifierAt(cursor_);
+        std::string name(DottedIdentifierAt(cursor_));
         if (name.empty()) return Error::BadSymbolName;
         if (!context_.labels) return Error::SymbolOutsideMacro;
-        cursor_ = name.end();
+        cursor_ += name.size();
+        RETURN_IF_FAILED(AppendSubscripts(context_, cursor_, name));
         param_.label = context_.labels->FindOrAdd(name);
         return param_.label != kNoEntry ? Error::None : Error::OutOfMemory;
     }

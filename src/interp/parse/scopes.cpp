@@ -28,23 +28,6 @@ VarRef FindInCall(const stmacrocontext& context, std::string_view name) {
     return level.hasStatics ? context.locals->Find(NumberedName(context, name)) : VarRef();
 }
 
-// Takes the "@" signs off a name. A macro that shares its caller's variables is no step upwards.
-const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_view& name) {
-    constexpr std::string_view kOutermost = "@_@";
-    if (name.starts_with(kOutermost) && context->caller) {
-        name.remove_prefix(kOutermost.size());
-        while (context->caller) context = context->caller;
-    }
-    while (context && name.starts_with('@')) {
-        name.remove_prefix(1);
-        while (context->caller && context->flags.Has(ContextFlag::SharesLocals)) {
-            context = context->caller;
-        }
-        context = context->caller;
-    }
-    return context;
-}
-
 // Follows a reference parameter, and lets a declared variable take its kind.
 Error Settle(LookUp lookUp, VarRef& variable) {
     const stvarentry* entry = variable.Entry();
@@ -66,6 +49,22 @@ Error Declare(VarTable& table, std::string_view name, VarKind kind, VarRef& vari
 }
 
 }  // namespace
+
+const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_view& name) {
+    constexpr std::string_view kOutermost = "@_@";
+    if (name.starts_with(kOutermost) && context->caller) {
+        name.remove_prefix(kOutermost.size());
+        while (context->caller) context = context->caller;
+    }
+    while (context && name.starts_with('@')) {
+        name.remove_prefix(1);
+        while (context->caller && context->flags.Has(ContextFlag::SharesLocals)) {
+            context = context->caller;
+        }
+        context = context->caller;
+    }
+    return context;
+}
 
 Error FindOrCreateVar(stmacrocontext& context, std::string_view name, LookUp lookUp,
                       VarRef& variable) {

@@ -10,6 +10,10 @@
 #include "interp/parse/var_ref.h"
 #include "interp/run/context.h"
 
+// Takes the "@" signs off a name and gives the macro that they lead to; null if there are too many.
+// A macro that shares its caller's variables is no step upwards.
+const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_view& name);
+
 // The variable of this name, or the one that a reference parameter of this name stands for. Empty
 // if there is none and none is to be created.
 Error FindOrCreateVar(stmacrocontext& context, std::string_view name, LookUp lookUp,

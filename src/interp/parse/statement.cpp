@@ -168,11 +168,12 @@ private:
     }
 
     // The main loop runs the function after this line. Where none will, or the caller needs to know
-    // the outcome, it is run here.
+    // the outcome, it is run here. So it is if this line has a call or a skip waiting already.
     Error RunUserFunction(Cursor start, const Keyword& function) {
         command_ = Command::UserFunction;
         if (!ownsScopes_ || eval_.flags.Any(Interp::CommandString | Interp::SilentErrors) ||
-            context_.flags.Has(ContextFlag::ThreadCopy)) {
+            context_.flags.Has(ContextFlag::ThreadCopy) || eval_.pendingCall.caller ||
+            context_.skipState.Active()) {
             MCVal result;
             const Error error = EvalCall(context_, cursor_ = start, result);
             eval_.lastResult = result;

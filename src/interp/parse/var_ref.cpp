@@ -28,6 +28,12 @@ Error ParseIndex(stmacrocontext& context, Cursor& cursor, int32_t& index) {
     return Error::None;
 }
 
+Error AppendSubscript(std::string& name, int32_t index) {
+    if (index < 0) return Error::NegativeIndex;
+    name += "[" + std::to_string(index) + "]";
+    return Error::None;
+}
+
 bool TakesSubscripts(VarRef variable) {
     const stvector* block = variable.Vector();
     return block ? block->elemType != ElemType::RawDouble : variable.Kind() == VarKind::String;
@@ -81,8 +87,8 @@ private:
                 reference_.kind = RefKind::ListItem;
                 return Error::None;
             }
-            if (reference_.index < 0) return Error::NegativeIndex;
-            subscripted = std::string(name) + "[" + std::to_string(reference_.index) + "]";
+            if (subscripted.empty()) subscripted = name;
+            RETURN_IF_FAILED(AppendSubscript(subscripted, reference_.index));
             name = subscripted;
         }
         if (!MemberFollows()) return Find(name, lookUp_);
@@ -205,6 +211,15 @@ Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Refere
     }
     RETURN_IF_FAILED(ReferenceParser(context, cursor, lookUp, reference).Parse());
     SkipBlanks(cursor);
+    return Error::None;
+}
+
+Error AppendSubscripts(stmacrocontext& context, Cursor& cursor, std::string& name) {
+    while (*cursor == '[') {
+        int32_t index;
+        RETURN_IF_FAILED(ParseIndex(context, cursor, index));
+        RETURN_IF_FAILED(AppendSubscript(name, index));
+    }
     return Error::None;
 }
 

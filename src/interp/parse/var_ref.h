@@ -18,7 +18,11 @@ struct LookUp {
 // and is not created is no error: the reference is then Missing.
 Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference);
 
-// The same for a whole text that names one variable, as DDE and RPC clients send it.
+// Where there is nothing to select from, as in a label or a declaration: evaluates the subscripts
+// at the cursor, if any, and adds them to the name. With k = 2, `case[k + 1]` is named "case[3]".
+Error AppendSubscripts(stmacrocontext& context, Cursor& cursor, std::string& name);
+
+// ParseVarRef for a whole text that names one variable, as DDE and RPC clients send it.
 Error FindVariable(stmacrocontext& context, std::string_view name, LookUp lookUp,
                    Reference& reference);
 

@@ -128,6 +128,7 @@ private:
         if (cached_ && DecidesSkip(context_.skipState, skipped.command)) {
             skipShortcut_.Arrive(context_, *cached_);
         }
+        if (DefinesComputedLabel(skipped)) skipShortcut_.Spoil();
         RETURN_IF_FAILED(SkipLine(context_, skipped));
         return error;
     }

@@ -1,6 +1,7 @@
 #include "interp/run/skipping.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "interp/parse/statement.h"
 
@@ -11,6 +12,10 @@ using Skip = SkipState::Kind;
 void CountBlocks(SkipState& skip, Command command, Command opens, Command closes) {
     if (command == opens) ++skip.depth;
     if (command == closes && skip.depth-- == 0) skip = {};
+}
+
+bool DefinesLabel(Command command) {
+    return command == Command::Label || command == Command::Function;
 }
 
 bool OpensNextBranch(const SkipState& skip, Command command) {
@@ -34,6 +39,10 @@ bool DecidesSkip(const SkipState& skip, Command command) {
     return command == closes || OpensNextBranch(skip, command);
 }
 
+bool DefinesComputedLabel(const SkippedLine& skipped) {
+    return DefinesLabel(skipped.command) && std::strchr(skipped.parameters, '[');
+}
+
 Error SkipLine(stmacrocontext& context, const SkippedLine& skipped) {
     SkipState& skip = context.skipState;
     Error error = Error::None;
@@ -44,9 +53,7 @@ Error SkipLine(stmacrocontext& context, const SkippedLine& skipped) {
         skip = {};
         return command == Command::ElseIf ? ExecSkippedKeyword(context, skipped) : Error::None;
     }
-    if (command == Command::Label || command == Command::Function) {
-        error = ExecSkippedKeyword(context, skipped);
-    }
+    if (DefinesLabel(command)) error = ExecSkippedKeyword(context, skipped);
     if (kind == Skip::NextLine) {
         skip.kind = command == Command::If ? Skip::UntakenBranch : Skip::None;
     } else if (kind == Skip::LeftLoop) {

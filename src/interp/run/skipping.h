@@ -13,5 +13,8 @@ bool MattersWhileSkipping(const SkipState& skip, Cursor line);
 // Whether a line with this keyword ends the skip of a branch or a loop, or at least might.
 bool DecidesSkip(const SkipState& skip, Command command);
 
+// Such as `Label case[k]`, which may define another label each time that it is passed.
+bool DefinesComputedLabel(const SkippedLine& skipped);
+
 // Moves the context's skip state, and clears it if the next line is to be executed.
 Error SkipLine(stmacrocontext& context, const SkippedLine& skipped);

@@ -56,7 +56,11 @@ bool VarTable::AnyHolds(double handle, const VarTable* except) {
 
 bool VarTable::Enrol() {
     std::vector<uint32_t>& lastIds = LastIds();
-    const size_t place = std::ranges::find(live_, nullptr) - live_.begin();
+
+    // A place that has used up its count is retired, or old references would come back to life.
+    const auto isSpent = [](uint32_t id) { return id > UINT32_MAX - kMaxTables; };
+    size_t place = 0;
+    while (place < lastIds.size() && (live_[place] || isSpent(lastIds[place]))) ++place;
     if (place == kMaxTables) return false;
     if (place == lastIds.size()) lastIds.push_back(static_cast<uint32_t>(place));
     id_ = lastIds[place] += kMaxTables;
