@@ -7,6 +7,7 @@
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/pump.h"
+#include "platform/config/config_flags.h"
 #include "platform/files/program_folders.h"
 #include "run/run_fixture.h"
 #include "support/temp_folder.h"
@@ -254,6 +255,40 @@ TEST_F(Debugger, SampleCalls) {
     EXPECT_EQ(FormatCommandText(Command::TryStr), "TryStr(\"\")");
     EXPECT_EQ(FormatCommandText(Command::End), "End");
     EXPECT_EQ(FormatCommandText(Command::Assign), "");
+}
+
+TEST_F(Debugger, TheTraceDisplayFollowsTheRunWithoutHaltingIt) {
+    editor.text = "a = 1\r\n\r\nb = 2\r\nEnd\r\n";
+    DispatchRunCommand(Trace);
+    EXPECT_EQ(Steps(Go, {}), Halts{});
+    DispatchRunCommand(Trace);
+    EXPECT_EQ(editor.CaretLine(), 4);
+}
+
+TEST_F(Debugger, TheWordAtTheCaretIsEvaluatedInTheWatchWindowOrWithShiftAtOnce) {
+    static std::string shown;
+    const ScopedValue watch(g_Hooks.showWatchWindow,
+                            [](auto text) { (shown += "watch ") += text; });
+    const ScopedValue box(g_Hooks.showValueBox, [](auto text) { (shown += ", box ") += text; });
+    editor.text = "x = !pi * 2";
+    editor.selection = {6, 6};
+    DispatchRunCommand(EvaluateSelection);
+    editor.selection = {4, 11};
+    host.keysDown = {VK_SHIFT};
+    DispatchRunCommand(EvaluateSelection);
+    EXPECT_EQ(shown, "watch !pi, box !pi * 2");
+}
+
+TEST_F(RuntimeTest, APauseCanBeMadeToWaitForF5) {
+    const ScopedValue flags(g_ConfigFlags, Config::ResumeOnlyOnF5);
+    static std::set<int>* keys;
+    keys = &host.keysDown;
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { keys->insert(VK_F5); });
+    host.Run("Stop | after = 1");
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(host.keysDown.contains(VK_F5));
+    EXPECT_EQ(g_Final["after"], 1);
 }
 
 }  // namespace
