@@ -95,13 +95,14 @@ Error ResolveMethod(stmacrocontext& context, Cursor& cursor, Cursor dot, Keyword
 Error ResolveName(stmacrocontext& context, Cursor& cursor, Keyword& keyword) {
     const Cursor end = ScanIndexedNameExtent(cursor);
     if (!end) return Error::BadBracket;
-    const std::string_view name(cursor, end);
-    if (name.empty()) return Error::None;
-    cursor = end;
+    if (end == cursor) return Error::None;
 
-    // Looking for a declaration evaluates subscripts, which a variable is going to do once more.
+    // Without a bracket behind them, subscripts are a variable's, and it evaluates them itself.
     const bool bracketFollows = *AfterBlanks(end) == '(';
-    if (name.ends_with(']') && !bracketFollows) return Error::None;
+    if (end[-1] == ']' && !bracketFollows) return Error::None;
+    std::string name(IdentifierAt(cursor));
+    cursor += name.size();
+    RETURN_IF_FAILED(AppendSubscripts(context, cursor, name));
 
     const VarRef declaration = FindDeclaration(context, name);
     if (declaration && *declaration.Text() != kMacroFileMark) {
@@ -109,16 +110,10 @@ Error ResolveName(stmacrocontext& context, Cursor& cursor, Keyword& keyword) {
         return Error::None;
     }
     if (!bracketFollows) return Error::None;
-    if (!declaration) {
-        std::string label(IdentifierAt(name.data()));
-        Cursor subscripts = name.data() + label.size();
-        RETURN_IF_FAILED(AppendSubscripts(context, subscripts, label));
-        return ResolveUserFunction(context, label, keyword);
-    }
+    if (!declaration) return ResolveUserFunction(context, name, keyword);
 
     // ExternFn has named a macro file. No text has this label, so its search ends in the loader.
-    const std::string inFile =
-        std::string(name) + kMacroFileMark + std::to_string(declaration.Index());
+    const std::string inFile = name + kMacroFileMark + std::to_string(declaration.Index());
     return ResolveUserFunction(context, inFile, keyword);
 }
 
