@@ -24,6 +24,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
+#include "platform/viewer_codes.h"
 
 namespace {
 
@@ -110,9 +111,19 @@ void ShowHelpOn(std::string_view word) {
     if (g_Hooks.showHelp) g_Hooks.showHelp(word);
 }
 
+// Away from any word it is the character behind the selection, such as an operator.
+std::string HelpWordOf(const SourceEditor& editor) {
+    constexpr size_t kMaxWord = 254;
+    const std::string word = WordAtCaret(editor).text;
+    if (!word.empty()) return word.size() <= kMaxWord ? word : "";
+    const size_t end = editor.GetSelection().end;
+    const std::string next = editor.Text().substr(end, 1);
+    return end > 0 || next >= "A" ? next : "";
+}
+
 void OnHelpWord() {
     const CEditWnd* const editor = CurrentEditWindow();
-    ShowHelpOn(editor ? WordAtCaret(*editor).text : "");
+    ShowHelpOn(editor ? HelpWordOf(*editor) : "");
 }
 
 void OnPlotValue(const WindowMessage& message) {

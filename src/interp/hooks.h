@@ -96,9 +96,6 @@ struct Hooks {
     void (*showPlotCursor)(WPARAM wParam, LPARAM lParam);
 };
 
-// With this a plot window tells the main window which point is under the mouse.
-constexpr UINT WM_PLOT_CURSOR = 31030;
-
 inline Hooks g_Hooks{};
 
 // Callbacks that all run, in the order in which they were added.

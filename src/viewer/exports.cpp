@@ -11,22 +11,15 @@
 
 namespace {
 
-constexpr int kWindowCount = 32;
-constexpr int kQueryState = 0x83;
-constexpr double kStateAtRest = 0x1000;
-constexpr int kHighByteMode = 3;
-
 template <typename Window>
-std::array<std::optional<Window>, kWindowCount> g_Windows;
+std::array<std::optional<Window>, kViewerWindowCount> g_Windows;
 
 int g_CurrentDiagram = 1;
-
-bool IsWindowNumber(int number) { return number >= 1 && number <= kWindowCount; }
 
 // Runs an action on a diagram or an image. A bad number and a lack of memory both answer 0.
 template <typename Window, typename Result>
 Result With(int number, auto action) {
-    if (!IsWindowNumber(number)) return {};
+    if (!IsViewerWindow(number)) return {};
     try {
         auto& window = g_Windows<Window>[number - 1];
         return action(window ? *window : window.emplace(number));
@@ -50,8 +43,8 @@ Result Ask(int number, auto question) {
 
 // Changes one image, or all of them when the number names none.
 int64_t Configure(int number, auto action) {
-    if (IsWindowNumber(number)) return Change(number, action);
-    for (int each = 1; each <= kWindowCount; ++each) Change(each, action);
+    if (IsViewerWindow(number)) return Change(number, action);
+    for (int each = 1; each <= kViewerWindowCount; ++each) Change(each, action);
     return 1;
 }
 
@@ -68,7 +61,7 @@ bool AsksForChild(uint32_t imageFlags) {
 
 int64_t pxDiagramWnd(int number, HWND parent, const char* title, uint32_t flags, uint32_t style,
                      int width, int height, int x, int y) {
-    g_CurrentDiagram = IsWindowNumber(number) ? number : 1;
+    g_CurrentDiagram = IsViewerWindow(number) ? number : 1;
     const auto given = Flags<DiagramFlag>::FromBits(flags);
     return Change<DiagramWindow>(g_CurrentDiagram, [&](DiagramWindow& diagram) {
         diagram.SetXValues(std::nullopt, false);
@@ -97,7 +90,7 @@ int64_t pxDisplayDiagram(const void* samples, int64_t count, uint32_t flags, uin
 }
 
 double pxSetDiagramParameter(int, int parameter, double) {
-    return parameter == kQueryState ? kStateAtRest : 0;
+    return parameter == kQueryDiagramState ? kDiagramAtRest : 0;
 }
 
 void* pxImageNew(int number, HWND parent, int width, int height, int bits, uint32_t flags) {
@@ -155,7 +148,7 @@ int64_t pxSetPalette(int number, int palette) {
 
 int64_t pxSetImg16Display(int number, int mode, double low, double high) {
     return Configure(number, [&](ImageWindow& window) {
-        window.colouring.stretch = mode != kHighByteMode || low != 0 || high != 0;
+        window.colouring.stretch = mode != kHighByteDisplay || low != 0 || high != 0;
     });
 }
 

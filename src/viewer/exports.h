@@ -8,37 +8,8 @@
 
 #include <cstdint>
 
-#include "base/flags.h"
+#include "platform/viewer_codes.h"
 #include "platform/win32.h"
-
-enum class CurveFlag : uint32_t {
-    Plus = 0x1,     // the next curve joins this one
-    XValues = 0x2,  // not a curve: the abscissas of those that follow
-    Init = 0x4,     // cancels Add
-    Add = 0x40,     // join the curves that are there
-    LogX = 0x10040000,
-    LogY = 0x10080000,
-};
-DECLARE_FLAGS(CurveFlag);
-
-// Bits 8 to 11 of the curve flags.
-enum class SampleType { F64, U8, U16, I16, I32, F32, U32, I64 };
-constexpr int kSampleTypeShift = 8;
-constexpr uint32_t kSampleTypeMask = 0xF;
-
-enum class DiagramFlag : uint32_t { Size = 0x4, Position = 0x8 };
-enum class ImageFlag : uint32_t { Child = 0x100 };
-enum class PlacementFlag : uint32_t { Position = 0x1, Size = 0x2, Fit = 0x4 };
-
-// Bits of a click's state. The left button has none.
-constexpr int kRightClick = 0x1000;
-constexpr int kMiddleClick = 0x2000;
-
-// How the position of the mouse over an image is reported.
-enum class InfoMode { AsText = 0, AsMessage = 1 };
-
-// wParam: image number << 16. lParam: x | y << 16, in pixels of the image.
-constexpr UINT kPlotCursorMessage = 31030;
 
 #define VIEWER_API extern "C" __declspec(dllexport)
 

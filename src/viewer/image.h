@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/viewer_codes.h"
+
 // Top row first, rows unpadded. A pixel of 24 bits is blue, green, red.
 struct Image {
     int width = 0;
@@ -16,9 +18,6 @@ struct Image {
     // Keeps the pixels if nothing changes, else zeroes them. False for an impossible shape.
     bool Reshape(int newWidth, int newHeight, int newBits);
 };
-
-// Every other number means grey.
-enum class Palette { Grey = 0, Ramp = 3, BlueWhiteRed = 4 };
 
 struct Colouring {
     Palette palette = Palette::Grey;

@@ -64,7 +64,7 @@ void ImageWindow::OnHover(DataPoint pixel) const {
     const auto x = static_cast<int>(pixel.x);
     const auto y = static_cast<int>(pixel.y);
     if (g_InfoMode == InfoMode::AsMessage) {
-        PostMessageA(g_InfoWindow, kPlotCursorMessage, MAKEWPARAM(0, Number()), MAKELPARAM(x, y));
+        PostMessageA(g_InfoWindow, WM_PLOT_CURSOR, MAKEWPARAM(0, Number()), MAKELPARAM(x, y));
     } else {
         SetWindowTextA(g_InfoWindow, (std::to_string(x) + ',' + std::to_string(y)).c_str());
     }

@@ -209,7 +209,7 @@ TEST_F(Viewer, ZoomsAndReportsTheMouseInImagePixels) {
     CALL(pxSetInfoWindow, int(InfoMode::AsMessage), parent_, 0, nullptr);
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(39, 51));
     MSG posted{};
-    PeekMessageA(&posted, parent_, kPlotCursorMessage, kPlotCursorMessage, PM_REMOVE);
+    PeekMessageA(&posted, parent_, WM_PLOT_CURSOR, WM_PLOT_CURSOR, PM_REMOVE);
     EXPECT_EQ(posted.wParam, 2u << 16);
     EXPECT_EQ(posted.lParam, MAKELPARAM(3, 5));
 
