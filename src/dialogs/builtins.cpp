@@ -13,8 +13,11 @@ void RegisterDialogBuiltins() {
     RegisterCursorBuiltins();
     RegisterDialogEventVariables();
     RegisterDialogMessageBuiltins();
+    RegisterDrawingBuiltins();
     RegisterMacroDialogBuiltins();
     RegisterMenuVariables();
+    RegisterPlotBuiltins();
     RegisterQuestionBuiltins();
     RegisterValueDisplay();
+    RegisterWatchWindow();
 }

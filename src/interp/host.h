@@ -122,6 +122,9 @@ public:
     // The run has started, paused, gone on or ended: titles may want to show it.
     virtual void UpdateEditStatus() {}
 
+    // Shows the help on a word, or its start for the empty one. False if there is no help.
+    virtual bool OpenHelpOnWord(std::string_view) { return false; }
+
     virtual void OpenConsoleWindow() {}
     virtual void AppendConsoleText(std::string_view) {}
 

@@ -35,4 +35,5 @@ constexpr IdRange kRadioButtons{9860, 100};
 // A command that makes the engine forget what is being typed into a number field.
 constexpr int kForgetEditCommand = 9998;
 
+constexpr int kWatchOutputBox = 9991;
 constexpr int kWatchInputBox = 9999;

@@ -1,6 +1,5 @@
 #include "platform/files/file_doc.h"
 
-#include "base/scoped.h"
 #include "platform/files/file.h"
 
 #include <algorithm>
@@ -10,11 +9,7 @@ namespace {
 constexpr uint64_t kMaxSizeWithoutWaitCursor = 200'000;
 
 [[nodiscard]] auto WaitCursorForSize(uint64_t fileSize) {
-    const bool large = fileSize > kMaxSizeWithoutWaitCursor;
-    if (large) g_FileFeedback.showWaitCursor(true);
-    return ScopeExit([large] {
-        if (large) g_FileFeedback.showWaitCursor(false);
-    });
+    return WaitCursorIf(fileSize > kMaxSizeWithoutWaitCursor);
 }
 
 GlobalBlock ReadWholeFile(CFile& file, uint64_t fileLength, size_t limit) {

@@ -4,6 +4,7 @@
 // cursor for a large file. How that looks is up to the program, through g_FileFeedback.
 #pragma once
 
+#include "base/scoped.h"
 #include "platform/global_block.h"
 
 #include <optional>
@@ -20,6 +21,14 @@ struct FileFeedback {
 };
 
 inline FileFeedback g_FileFeedback;
+
+// The cursor shows for as long as the result lives.
+[[nodiscard]] inline auto WaitCursorIf(bool takesLong) {
+    if (takesLong) g_FileFeedback.showWaitCursor(true);
+    return ScopeExit([takesLong] {
+        if (takesLong) g_FileFeedback.showWaitCursor(false);
+    });
+}
 
 constexpr size_t kMaxLoadSize = INT32_MAX;
 

@@ -1,0 +1,70 @@
+#include "dialogs/watch/editor_aids.h"
+
+#include "dialogs/watch/source_scanner.h"
+#include "interp/host.h"
+#include "interp/run/error_report.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_folders.h"
+
+namespace {
+
+// Follows the lines behind the first of a block.
+class BlockEnd {
+public:
+    explicit BlockEnd(Command first) : first_(first) {}
+
+    bool IsReachedBy(Command keyword) {
+        if (first_ == Command::BeginDialog) return keyword == Command::EndDialog;
+        if (first_ == Command::Loop) return Closes(keyword, Command::Loop, Command::EndLoop);
+        if (depth_ == 0 && (keyword == Command::ElseIf || keyword == Command::Else)) return true;
+        return Closes(keyword, Command::If, Command::EndIf);
+    }
+
+private:
+    bool Closes(Command keyword, Command opens, Command closes) {
+        if (keyword == opens) ++depth_;
+        return keyword == closes && depth_-- == 0;
+    }
+
+    Command first_;
+    int depth_ = 0;
+};
+
+// Leaves the scanner at the closing line, or at one that cannot be read. False at the text's end.
+bool ScanToBlockEnd(SourceScanner& scanner) {
+    if (!scanner.Next()) return false;
+    if (Failed(scanner.Failure()) || scanner.Keyword() == Command::EndIf) return true;
+    for (BlockEnd end(scanner.Keyword()); scanner.Next();) {
+        if (Failed(scanner.Failure()) || end.IsReachedBy(scanner.Keyword())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FindBlockStart(int caretOffset) {
+    SourceEditor* const editor = g_Host->ActiveEditor();
+    if (!editor) return;
+    const std::string source = editor->Text();
+    SourceScanner scanner(source, editor->LineStart(editor->LineOfOffset(caretOffset)));
+    if (!ScanToBlockEnd(scanner)) return;
+    if (Failed(scanner.Failure())) {
+        g_Evaluator.failedStmt = scanner.Text();
+        return ReportMacroError(scanner.Failure(), ErrorSource::Interactive);
+    }
+    const int start = editor->LineStart(scanner.LineNumber());
+    editor->Select({start, start});
+}
+
+// Where our own viewer has no texts, the help of Windows gets its chance.
+void ShowHelp(std::string_view word) {
+    const std::string keyword(word.substr(0, word.find_first_of("( ;\r\n")));
+    if (g_Host->OpenHelpOnWord(keyword)) return;
+    const std::string file = GetProgramPath("QuodraH.hlp");
+    if (!keyword.empty()) {
+        WinHelpA(g_Host->MainWindow(), file.c_str(), HELP_PARTIALKEY,
+                 reinterpret_cast<ULONG_PTR>(keyword.c_str()));
+    } else if (FindFile(file)) {
+        WinHelpA(g_Host->MainWindow(), file.c_str(), HELP_CONTENTS, 0);
+    }
+}
