@@ -19,6 +19,7 @@
 #include "platform/exception_guard.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/paths.h"
+#include "services/ipc/dde_server.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, char* commandLine, int) {
         return 0;
     }
     RegisterAllBuiltins();
+    DdeServerInit();
     if (auto request = ChooseMacro(commandLine)) RunGuardedMacro(std::move(*request));
+    DdeServerUninit();
     ShutdownInterpreter();
     OleUninitialize();
     return 0;

@@ -19,6 +19,7 @@
 #include "interp/run/lifecycle.h"
 #include "platform/exception_guard.h"
 #include "platform/files/program_folders.h"
+#include "services/ipc/dde_server.h"
 
 #include <ole2.h>
 
@@ -63,6 +64,7 @@ int CApp::Run() {
         return EXIT_FAILURE;
     }
     RegisterAllBuiltins();
+    DdeServerInit();
     ReadOptions();
     ReportDamagedSettings();
     StartCommandLineMacro();
@@ -72,6 +74,7 @@ int CApp::Run() {
     // Whatever the libraries of a macro do when they are released, the settings are safe by then.
     WriteWindowPositions();
     WriteOptions();
+    DdeServerUninit();
     RunGuarded(ShutdownInterpreter);
     OleUninitialize();
     return exitCode;

@@ -19,6 +19,9 @@ struct Hooks {
     // DDE. Set only while a client is listening. An empty reference stands for all variables.
     void (*variableChanged)(VarRef variable);
 
+    // RPC. Set only while the server listens; the interpreter thread calls it after every line.
+    void (*serveOtherThreads)();
+
     // Input recording. Set only while it watches the draws of Random.
     void (*beforeRandomDraw)();
 

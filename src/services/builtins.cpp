@@ -8,6 +8,8 @@ void RegisterServiceBuiltins() {
     RegisterCompressionBuiltins();
     RegisterConsoleBuiltins();
     RegisterCryptFileBuiltins();
+    RegisterDdeClientBuiltins();
+    RegisterDdeServerBuiltins();
     RegisterDigestBuiltins();
     RegisterDotLineBuiltins();
     RegisterFileAccessBuiltins();
@@ -25,6 +27,9 @@ void RegisterServiceBuiltins() {
     RegisterRecorderBuiltins();
     RegisterRegistryBuiltins();
     RegisterSpeechBuiltins();
+    RegisterRpcBuiltins();
+    RegisterSerialBuiltins();
+    RegisterSharedMemoryBuiltins();
     RegisterTextSearchBuiltins();
     RegisterVectorFileBuiltins();
     RegisterWindowSearchBuiltins();

@@ -207,8 +207,8 @@ TEST_F(ViewerCalls, DoesNotBelieveAShapeThatTheElementsDoNotFill) {
 // A dialog without a font of its own has the base units of the system.
 TEST_F(ViewerCalls, PutsAChildIntoTheCurrentDialogByItsUnits) {
     const LONG units = GetDialogBaseUnits();
-    const std::string expected = Format("Plot e 40000000 %d,%d 3,4;", 10 * LOWORD(units),
-                                        10 * HIWORD(units));
+    const std::string expected =
+        Format("Plot e 40000000 %d,%d 3,4;", 10 * LOWORD(units), 10 * HIWORD(units));
     ExpectAmongOthers({{R"(BeginDialog 0, 0, 99, 99, "Home"
                            Text 1, 1, "x"
                            EndDialog

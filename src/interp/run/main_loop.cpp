@@ -59,6 +59,7 @@ public:
             } else if (!DebuggerWantsLine() || onMacroThread_ || DebugLine(context_)) {
                 ExecuteLine(unreadable);
             }
+            if (g_Hooks.serveOtherThreads && !onMacroThread_) g_Hooks.serveOtherThreads();
             PumpIfTickMoved();
         }
         return Failed(eval_.caughtError) ? CallOutcome::Stopped : CallOutcome::Returned;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int64_t kHeaderSize = sizeof(stvector);
 constexpr int64_t kGranule = 256;
-constexpr int64_t kLeastSlack = 16;
 constexpr int64_t kPadding = 96;  // Added when rounding up left no room for header and slack.
 constexpr int64_t kToleratedWaste = 512;
 constexpr int64_t kPlaceholderBytes = 192;
@@ -19,7 +18,7 @@ constexpr int64_t kPlaceholderBytes = 192;
 int64_t BlockSizeFor(int64_t dataBytes, bool spare) {
     int64_t size = (dataBytes + kGranule - 1) / kGranule * kGranule;
     if (spare) size += size / 4;
-    return size < kHeaderSize + dataBytes + kLeastSlack ? size + kPadding : size;
+    return size < kHeaderSize + dataBytes + kVectorSlack ? size + kPadding : size;
 }
 
 ElemType UsableType(ElemType type, const stvector* block) {

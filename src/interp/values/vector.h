@@ -99,6 +99,9 @@ static_assert(sizeof(stvector) == 64);
 
 constexpr int64_t kMaxVectorCount = INT32_MAX;
 
+// The spare bytes that every block has behind its elements.
+constexpr int64_t kVectorSlack = 16;
+
 enum class VectOption : uint16_t {
     Keep = 0x01,        // Keep the contents and the shape. The block never shrinks.
     ZeroGrowth = 0x02,  // With Keep: the added elements are zero.

@@ -163,10 +163,8 @@ void Pause(double milliseconds, Flags<PauseOption> options) {
 
 bool WaitForWakeUp(double milliseconds) {
     const DWORD slice = TruncToInt(std::clamp(milliseconds, 0.0, kLongestSliceMs));
-    if (slice == 0 || MacroThreadContext()) {
-        Sleep(slice);
-        return false;
-    }
+    if (slice == 0 || MacroThreadContext()) Sleep(slice);
+    if (MacroThreadContext()) return false;
     const HANDLE event = g_WakeEvent.Get();
     return MsgWaitForMultipleObjects(1, &event, FALSE, slice, QS_ALLINPUT) == WAIT_OBJECT_0;
 }

@@ -1,0 +1,64 @@
+// CreateSharedMemory: named blocks of memory that several processes see.
+
+#include <array>
+
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "platform/handle.h"
+#include "services/builtins.h"
+
+namespace {
+
+struct stsharedmem {
+    KernelHandle mapping;
+    MappedView view;
+    bool keep = false;  // Over one end of a run.
+};
+
+std::array<stsharedmem, 10> g_SharedMemory;
+
+HANDLE OpenOrCreateMapping(const char* name, int64_t size) {
+    if (size < 0) return OpenFileMappingA(FILE_MAP_ALL_ACCESS, TRUE, name);
+    return CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                              static_cast<DWORD>(size >> 32), static_cast<DWORD>(size), name);
+}
+
+// A probe would run on into whatever happens to lie behind the view.
+uint64_t ViewSize(const void* view) {
+    MEMORY_BASIC_INFORMATION region{};
+    return view && VirtualQuery(view, &region, sizeof region) ? region.RegionSize : 0;
+}
+
+// CreateSharedMemory(slot, name, size [, keep])
+Error CreateSharedMemory(Call& call) {
+    if (call.UInt32(0) >= g_SharedMemory.size()) return call.Return(0);
+    stsharedmem& slot = g_SharedMemory[call.UInt32(0)];
+    const std::string name = call.Text(1);  // It may lie in the block that goes.
+    const int64_t size = call.Int64(2);
+    slot = {};
+    if (size == 0) return call.Return(0);
+
+    KernelHandle mapping(OpenOrCreateMapping(name.c_str(), size));
+    MappedView view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
+    if (ViewSize(view.Get()) < static_cast<uint64_t>(size < 0 ? -size : size))
+        return call.Return(0);
+    slot = {std::move(mapping), std::move(view), (call.Int(3) & 1) != 0};
+    return call.ReturnAddress(slot.view.Get());
+}
+
+void CloseUnkeptSharedMemory() {
+    for (stsharedmem& slot : g_SharedMemory) {
+        if (!std::exchange(slot.keep, false)) slot = {};
+    }
+}
+
+constexpr Builtin kSharedMemoryBuiltins[] = {
+    {Command::CreateSharedMemory, CreateSharedMemory},
+};
+
+}  // namespace
+
+void RegisterSharedMemoryBuiltins() {
+    RegisterBuiltins(kSharedMemoryBuiltins);
+    g_Lifecycle.releaseResources.Add(CloseUnkeptSharedMemory);
+}

@@ -1,0 +1,49 @@
+// A macro in a second process, and the means to talk to it without waiting for fixed times.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "support/run_program.h"
+#include "support/test_host.h"
+
+// Test programs run side by side and share all channels and names.
+inline int32_t UniqueNumber() {
+    static int32_t count = 0;
+    return static_cast<int32_t>(GetCurrentProcessId() << 8) + ++count;
+}
+
+template <typename Condition>
+bool Eventually(Condition holds) {
+    constexpr ULONGLONG kPatienceMs = 30'000;
+    for (const ULONGLONG start = GetTickCount64(); !holds(); Sleep(5)) {
+        if (GetTickCount64() - start > kPatienceMs) return false;
+    }
+    return true;
+}
+
+class Peer {
+public:
+    explicit Peer(const std::string& macro, const char* program = MACRO_HOST_PATH)
+        : result_(
+              std::async(std::launch::async, [=, this, path = folder_.Write("peer.mac", macro)] {
+                  return RunProgram(program, '"' + path + '"', folder_.Path());
+              })) {}
+
+    // The macro has to come to its end, and without an error.
+    ~Peer() {
+        const ProgramResult result = result_.get();
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+
+private:
+    const TempFolder folder_;
+    std::future<ProgramResult> result_;
+};
+
+// Runs a macro in this process, where it must show no box.
+inline void ExpectToPass(TestHost& host, const std::string& macro) {
+    host.Run(macro);
+    for (const TestHost::Box& box : std::exchange(host.boxes, {})) ADD_FAILURE() << box.text;
+}
