@@ -2,6 +2,7 @@
 
 #include "ide/framework/application.h"
 #include "ide/framework/mdi_frame.h"
+#include "ide/help/help_dialog.h"
 #include "ide/menus/user_menus.h"
 #include "ide/options.h"
 #include "ide/windows/child_frame.h"
@@ -77,3 +78,5 @@ void IdeHost::WriteDataWindow(std::string_view text, Flags<DataWrite> how) {
 }
 
 void IdeHost::ShowDataWindow(DataShow how) { ::ShowDataWindow(how); }
+
+bool IdeHost::OpenHelpOnWord(std::string_view word) { return ::OpenHelpOnWord(word); }

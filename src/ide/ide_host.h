@@ -25,4 +25,6 @@ public:
     void AppendConsoleText(std::string_view text) override;
     void WriteDataWindow(std::string_view text, Flags<DataWrite> how) override;
     void ShowDataWindow(DataShow how) override;
+
+    bool OpenHelpOnWord(std::string_view word) override;
 };

@@ -1,5 +1,7 @@
 #include "ide/main_frame.h"
 
+#include "ide/builder/compile_dialog.h"
+#include "ide/help/help_dialog.h"
 #include "ide/input_dialog.h"
 #include "ide/menus/user_menus.h"
 #include "ide/options.h"
@@ -107,6 +109,11 @@ void WaitUntilCtrlIsReleased() {
     while (g_Host->IsKeyDown(VK_CONTROL) && PumpPendingMessages(kMessagesPerPoll)) Sleep(kPollMs);
 }
 
+void OnBuildCompile() {
+    const CEditWnd* const editor = CurrentEditWindow();
+    if (editor) CCompile({editor->Document().GetPathName(), editor->Text()}).DoModal();
+}
+
 void ShowHelpOn(std::string_view word) {
     if (g_Hooks.showHelp) g_Hooks.showHelp(word);
 }
@@ -147,8 +154,10 @@ CMainFrame::CMainFrame() {
         .Command(IDM_START_PROCESS, OnStartSeparateProcess)
         .Command(IDM_STOP_PROCESS, StopLastProcess)
         .Update(IDM_STOP_PROCESS, [](CCmdUI& item) { item.enabled = IsLastProcessRunning(); })
+        .Command(IDM_BUILD_COMPILE, OnBuildCompile)
         .Command(IDM_WINDOW_CONSOLE, OpenConsoleWindow)
         .Command(IDM_WINDOW_DATA, [] { ShowDataWindow(DataShow::Activate); })
+        .Command(IDM_HELP_DIALOG, CreateHelpDialog)
         .Command(IDM_HELP_SYNTAX, [] { ShowHelpOn(""); })
         .Command(IDM_HELP_WORD, OnHelpWord);
     MapDebugMenu();

@@ -22,6 +22,7 @@ std::optional<std::string> PromptForFile(const FilePrompt& prompt) {
         .lpstrFile = path,
         .nMaxFile = kPathSize,
         .lpstrInitialDir = prompt.folder.empty() ? nullptr : prompt.folder.c_str(),
+        .lpstrTitle = prompt.title,
         .Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST,
         .lpstrDefExt = prompt.extension.c_str()};
     const auto ask = prompt.mode == FileDialogMode::Open ? GetOpenFileNameA : GetSaveFileNameA;

@@ -15,6 +15,7 @@ enum class FileDialogMode { Open, Save };
 struct FilePrompt {
     FileDialogMode mode;
     HWND owner;
+    const char* title = nullptr;  // in place of "Open" or "Save As"
     std::string proposal;
     std::string extension;  // without a dot; given to a name that has none
     std::string filter;     // "Macros (*.mac)|*.mac|All Files (*.*)|*.*|"

@@ -60,20 +60,25 @@ std::optional<NameMatch> sthashlist::Match(std::string_view text, NameSearch sea
 }
 
 std::optional<NameMatch> sthashlist::MatchRtf(std::string_view rtf, bool caseSensitive) const {
-    std::optional<NameMatch> best;
-    for (size_t offset = 0; offset < rtf.size() && !best; ++offset) {
-        const auto keepLongest = [&](EntryNumber entry) {
-            const auto length = RtfStartsWith(rtf.substr(offset), Name(entry), caseSensitive);
-            if (length > (best ? best->length : 0)) best = NameMatch{entry, offset, *length};
-            return true;
-        };
-        size_t at = offset;
-        const char first = RtfNextChar(rtf, at).value_or('\0');
-        ForEachCandidate(first, RtfNextChar(rtf, at).value_or('\0'), keepLongest);
-        if (!best && flags_.Has(TableFlag::OneLetterNames)) {
-            ForEachCandidate(first, '\0', keepLongest);
-        }
+    for (size_t offset = 0; offset < rtf.size(); ++offset) {
+        const auto match = MatchRtfAtStart(rtf.substr(offset), caseSensitive);
+        if (match) return NameMatch{match->entry, offset, match->length};
     }
+    return std::nullopt;
+}
+
+std::optional<NameMatch> sthashlist::MatchRtfAtStart(std::string_view rtf,
+                                                     bool caseSensitive) const {
+    std::optional<NameMatch> best;
+    const auto keepLongest = [&](EntryNumber entry) {
+        const auto length = RtfStartsWith(rtf, Name(entry), caseSensitive);
+        if (length > (best ? best->length : 0)) best = NameMatch{entry, 0, *length};
+        return true;
+    };
+    size_t at = 0;
+    const char first = RtfNextChar(rtf, at).value_or('\0');
+    ForEachCandidate(first, RtfNextChar(rtf, at).value_or('\0'), keepLongest);
+    if (!best && flags_.Has(TableFlag::OneLetterNames)) ForEachCandidate(first, '\0', keepLongest);
     return best;
 }
 

@@ -108,6 +108,7 @@ public:
 
     // The same in RTF, whose markup counts in the offset and the length but is not compared.
     std::optional<NameMatch> MatchRtf(std::string_view rtf, bool caseSensitive) const;
+    std::optional<NameMatch> MatchRtfAtStart(std::string_view rtf, bool caseSensitive) const;
 
     // In a TwoLetterHash table, calls visit(entry) for the names that may begin with these two
     // characters (`second` is NUL for names of one letter), oldest first, while it returns true.

@@ -12,6 +12,11 @@
 
 namespace {
 
+// A trailer is the mark, '0' plus four option bits, and the length.
+constexpr std::string_view kTrailerMark("\0Xtv", 4);
+constexpr size_t kTrailerSize = 9;
+constexpr char kCompressedBit = 0x01, kScrambledBit = 0x02, kOptionBits = 0x0F;
+
 std::vector<std::shared_ptr<MacroText>> g_Modules;
 
 std::shared_ptr<MacroText> CannotLoad(std::string_view path) {
@@ -50,16 +55,17 @@ std::shared_ptr<MacroText> LoadMacroText(std::string_view name, ModuleUse use) {
     return text;
 }
 
-std::string_view WithoutResourceTrailer(ByteView resource) {
-    // A NUL, "Xtv", '0' plus four option bits, and the length of the text before it was packed.
-    constexpr std::string_view kMark("\0Xtv", 4);
-    constexpr size_t kTrailerSize = 9;
-    constexpr char kOptionBits = 0x0F;
+std::string ResourceTrailer::Bytes() const {
+    std::string bytes(kTrailerMark);
+    bytes += '0' | (compressed ? kCompressedBit : 0) | (scrambled ? kScrambledBit : 0);
+    return bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+}
 
+std::string_view WithoutResourceTrailer(ByteView resource) {
     std::string_view stored = AsText(resource);
     if (stored.size() < kTrailerSize) return stored;
     const std::string_view trailer = stored.substr(stored.size() - kTrailerSize);
-    if (trailer.starts_with(kMark) && (trailer[kMark.size()] & ~kOptionBits) == '0') {
+    if (trailer.starts_with(kTrailerMark) && (trailer[kTrailerMark.size()] & ~kOptionBits) == '0') {
         stored.remove_suffix(kTrailerSize);
     }
     return stored;
@@ -79,5 +85,7 @@ std::shared_ptr<MacroText> FindMacroModule(std::string_view name) {
         g_Modules, [&](const auto& text) { return EqualsNoCase(text->Name(), name); });
     return found != g_Modules.end() ? *found : nullptr;
 }
+
+std::span<const std::shared_ptr<MacroText>> MacroModules() { return g_Modules; }
 
 void ClearMacroModules() { g_Modules.clear(); }

@@ -17,6 +17,15 @@ enum class ModuleUse { Shared, Bypass };
 // table, the program's resources and on disk. Null after a failure, which the user has been shown.
 std::shared_ptr<MacroText> LoadMacroText(std::string_view name, ModuleUse use = ModuleUse::Shared);
 
+// What the builder puts behind each source that it stores in a program.
+struct ResourceTrailer {
+    uint32_t length = 0;  // Of the text before it was packed.
+    bool compressed = false;
+    bool scrambled = false;
+
+    std::string Bytes() const;
+};
+
 // A source that the builder has stored in a program, without the trailer behind it.
 std::string_view WithoutResourceTrailer(ByteView resource);
 
@@ -27,4 +36,5 @@ uint32_t UnpackedLength(ByteView resource);
 // name stays.
 void AddMacroModule(std::shared_ptr<MacroText> text);
 std::shared_ptr<MacroText> FindMacroModule(std::string_view name);
+std::span<const std::shared_ptr<MacroText>> MacroModules();
 void ClearMacroModules();
