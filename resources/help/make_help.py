@@ -82,8 +82,7 @@ def read_topics(docs):
         return [ListItem("-", page.link()) for page in start.sections if page.page in paths]
 
     # The index brings its own lists, without its title and introduction.
-    groups = itertools.dropwhile(lambda block: not (isinstance(block, Heading) and block.level == 2),
-                                 read_blocks(index_text))
+    groups = read_blocks(index_text[index_text.index("\n## "):])
     start.blocks = [
         Paragraph("Press F1 on a word in a macro to see what it means. To look for something else, "
                   "choose a keyword in the box above, or type any text there and press **Find**."),
@@ -178,7 +177,8 @@ def main(project, output):
     commands = read_table(project / "resources/commands.txt")
     signatures = {command.name.lower(): command.signature for command in commands}
     output.mkdir(parents=True, exist_ok=True)
-    for name, text in ("QuodraH.key", key_file(start)), ("QuodraH.rtf", rtf_file(start, signatures)):
+    files = {"QuodraH.key": key_file(start), "QuodraH.rtf": rtf_file(start, signatures)}
+    for name, text in files.items():
         (output / name).write_text(text, encoding="cp1252", newline="\r\n")
 
 

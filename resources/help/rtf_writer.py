@@ -21,6 +21,7 @@ FOOTNOTE = PLAIN + r"\cf3\fs18"
 GAP = 120
 ROW_GAP = 40
 INDENT = 300
+EXAMPLE = PLAIN + rf"\f1\fs18\li{INDENT}"
 
 CODE_LETTER_WIDTH = 120
 TEXT_LETTER_WIDTH = 105
@@ -50,6 +51,11 @@ def link(keyword):
 
 def paragraph(style, rtf):
     return f"\\par{style} {rtf}\n"
+
+
+def paragraphs(style, lines, gap_before, gap_between):
+    return "".join(paragraph(rf"{style}\sb{gap_between if number else gap_before}", line)
+                   for number, line in enumerate(lines))
 
 
 def estimated_width(cell):
@@ -88,8 +94,7 @@ class TopicWriter:
         return rtf
 
     def footnotes(self, notes):
-        return "".join(paragraph(rf"{FOOTNOTE}\sb{ROW_GAP if number else 2 * GAP}", self.inline(note))
-                       for number, note in enumerate(notes))
+        return paragraphs(FOOTNOTE, map(self.inline, notes), gap_before=2 * GAP, gap_between=ROW_GAP)
 
     def list_item(self, item, gap):
         marker = item.marker if item.marker[0].isdigit() else escape("\N{BULLET}")
@@ -97,8 +102,7 @@ class TopicWriter:
         return paragraph(style, rf"{marker}\tab {self.inline(item.text)}")
 
     def example(self, lines):
-        return "".join(paragraph(rf"{PLAIN}\f1\fs18\li{INDENT}\sb{0 if number else GAP}", escape(line))
-                       for number, line in enumerate(lines))
+        return paragraphs(EXAMPLE, map(escape, lines), gap_before=GAP, gap_between=0)
 
     def table(self, rows):
         """The control cannot wrap the cells of a real table. So columns are tab stops, and the last
@@ -118,7 +122,8 @@ class TopicWriter:
             return self.stacked_table(rows)
 
         stops = [INDENT + sum(map(width, columns[:count])) for count in range(1, len(columns))]
-        style = rf"{PLAIN}\li{stops[-1]}\fi{INDENT - stops[-1]}" + "".join(rf"\tx{x}" for x in stops)
+        tabs = "".join(rf"\tx{stop}" for stop in stops)
+        style = rf"{PLAIN}\li{stops[-1]}\fi{INDENT - stops[-1]}{tabs}"
         header, *body = [r"\tab ".join(map(self.inline, row)) for row in zip(*columns)]
         return (paragraph(rf"{style}\sb{GAP}\b", header) +
                 "".join(paragraph(rf"{style}\sb{ROW_GAP}", row) for row in body))
@@ -145,7 +150,8 @@ class TopicWriter:
     def span(self, span):
         if span["code"]:
             words = NAME.split(span["code"].strip() or span["code"])
-            return r"{\f1 " + "".join(link(w) if w in self.names else escape(w) for w in words) + "}"
+            code = "".join(link(word) if word in self.names else escape(word) for word in words)
+            return r"{\f1 " + code + "}"
         if span["bold"]:
             return r"{\b " + self.inline(span["bold"]) + "}"
         if span["italic"]:

@@ -89,6 +89,7 @@ HelpBook DeliveredHelp() {
 TEST(DeliveredHelp, HasATextForEveryKeywordAndATopicForEveryLink) {
     constexpr std::string_view kLinkStart = "{\\ul \\cf1 ";
     const HelpBook book = DeliveredHelp();
+    EXPECT_NE(book.FindKeyword("Watchwindow"), kNoEntry) << "the watch window asks for it";
     for (EntryNumber keyword = 1; keyword <= book.KeywordCount(); ++keyword) {
         SCOPED_TRACE(book.Name(keyword));
         EXPECT_EQ(book.FindKeyword(book.Name(keyword)), keyword);
