@@ -116,6 +116,11 @@ TEST_F(PlotWindows, AMacroHearsOfEveryClickOnce) {
     Run("Assert !ImgLClick = 1 AND !ImgLClick[4] = 1");
 }
 
+TEST_F(PlotWindows, AMacroReachesTheViewerByItsShortName) {
+    Run("Plot Matrix(20, 10)\nAssert .pq.pxGetXSize(1) = 20");
+    EXPECT_TRUE(Window("Image")) << "the viewer outlasts the macro's libraries";
+}
+
 class PlotWindowsInIde : public PlotWindows {
 protected:
     PlotWindowsInIde() : PlotWindows(TestHost::Kind::Ide) {}
