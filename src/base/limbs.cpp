@@ -110,10 +110,6 @@ void MulAddRow(LimbSpan dst, LimbView a, Word factor) {
 
 }  // namespace
 
-bool LimbsAddWord(LimbSpan dst, Limb word) {
-    return !dst.empty() && LimbsAddInPlace(dst, {&word, 1});
-}
-
 bool LimbsAddInPlace(LimbSpan dst, LimbView src) {
     return CombineInPlace<Addition>(dst, src, false);
 }
@@ -123,10 +119,6 @@ bool LimbsSubInPlace(LimbSpan dst, LimbView src, bool borrow) {
 }
 
 bool LimbsAdd(LimbSpan dst, LimbView a, LimbView b) { return Combine<Addition>(dst, a, b, false); }
-
-bool LimbsSub(LimbSpan dst, LimbView a, LimbView b, bool borrow) {
-    return Combine<Subtraction>(dst, a, b, borrow);
-}
 
 void LimbsAnd(LimbSpan dst, LimbView a, LimbView b) { CombineBits(dst, a, b, std::bit_and()); }
 void LimbsOr(LimbSpan dst, LimbView a, LimbView b) { CombineBits(dst, a, b, std::bit_or()); }
@@ -153,18 +145,6 @@ Limb LimbsShr(LimbSpan limbs, int count) {
         limbs[i] = static_cast<Limb>(window >> count);
     }
     return static_cast<Limb>(window) & ((Limb{1} << count) - 1);
-}
-
-void LimbsNot(LimbSpan limbs) {
-    for (Limb& limb : limbs) limb = ~limb;
-}
-
-bool LimbsNeg(LimbSpan limbs) { return LimbsNegTo(limbs, limbs); }
-
-bool LimbsNegTo(LimbSpan dst, LimbView src) {
-    const bool nonZero = LimbsSub(dst, {}, src);
-    std::fill(dst.begin() + src.size(), dst.end(), nonZero ? ~Limb{0} : 0);
-    return nonZero;
 }
 
 void LimbsMulAdd(LimbSpan dst, LimbView a, LimbView b) {

@@ -16,13 +16,11 @@ constexpr int kLimbBits = 32;
 
 // In place; the carry or borrow runs through all of dst, and the result says whether it left the
 // top. dst is at least as long as src.
-bool LimbsAddWord(LimbSpan dst, Limb word);
 bool LimbsAddInPlace(LimbSpan dst, LimbView src);
 bool LimbsSubInPlace(LimbSpan dst, LimbView src, bool borrow = false);
 
 // These write as many limbs as the longer operand has, and leave the rest of dst alone.
 bool LimbsAdd(LimbSpan dst, LimbView a, LimbView b);                       // Returns the carry.
-bool LimbsSub(LimbSpan dst, LimbView a, LimbView b, bool borrow = false);  // Returns the borrow.
 void LimbsAnd(LimbSpan dst, LimbView a, LimbView b);
 void LimbsOr(LimbSpan dst, LimbView a, LimbView b);
 void LimbsXor(LimbSpan dst, LimbView a, LimbView b);
@@ -31,13 +29,6 @@ void LimbsXor(LimbSpan dst, LimbView a, LimbView b);
 Limb LimbsShl(LimbSpan limbs, int count);
 Limb LimbsShr(LimbSpan limbs, int count);
 Limb LimbsShlTo(LimbSpan dst, LimbView src, int count);  // Writes src.size() limbs.
-
-void LimbsNot(LimbSpan limbs);
-
-// The two's complement, over all of dst, which is at least as long as src. Both return whether the
-// number is other than zero.
-bool LimbsNeg(LimbSpan limbs);
-bool LimbsNegTo(LimbSpan dst, LimbView src);
 
 // dst += a * b, by the schoolbook method. dst has at least a.size() + b.size() limbs; a carry runs
 // through all of it.

@@ -12,13 +12,12 @@ constexpr Limb kOnes = 0xFFFFFFFF;
 
 TEST(Limbs, CarriesRunToTheEndOfTheDestination) {
     Number x = {kOnes, kOnes, kOnes, 7};
-    EXPECT_FALSE(LimbsAddWord(x, 1));
+    EXPECT_FALSE(LimbsAddInPlace(x, Number{1}));
     EXPECT_EQ(x, (Number{0, 0, 0, 8}));
     EXPECT_TRUE(LimbsSubInPlace(LimbSpan(x).first(3), Number{0}, true));
     EXPECT_EQ(x, (Number{kOnes, kOnes, kOnes, 8}));
     EXPECT_TRUE(LimbsAddInPlace(LimbSpan(x).first(3), Number{1}));
     EXPECT_EQ(x, (Number{0, 0, 0, 8}));
-    EXPECT_FALSE(LimbsAddWord({}, 1));
 }
 
 TEST(Limbs, TheShorterOperandContinuesWithZeros) {
@@ -27,8 +26,6 @@ TEST(Limbs, TheShorterOperandContinuesWithZeros) {
     Number x = {9, 9, 9, 9};
     EXPECT_FALSE(LimbsAdd(x, shorter, longer));
     EXPECT_EQ(x, (Number{3, 0, 2, 9}));
-    EXPECT_TRUE(LimbsSub(x, shorter, longer));
-    EXPECT_EQ(x, (Number{9, 0, kOnes - 1, 9}));
     LimbsAnd(x, shorter, longer);
     EXPECT_EQ(x, (Number{4, 0, 0, 9}));
     LimbsOr(x, longer, shorter);
@@ -48,17 +45,6 @@ TEST(Limbs, ShiftsReturnWhatFallsOut) {
     EXPECT_EQ(LimbsShl(x, 32), 0U);
     EXPECT_EQ(LimbsShr(x, 0), 0U);
     EXPECT_EQ(x, (Number{0x789ABCDE, 0x3456}));
-}
-
-TEST(Limbs, NegationExtendsTheSign) {
-    Number x(3, 9);
-    EXPECT_FALSE(LimbsNegTo(x, Number{0}));
-    EXPECT_EQ(x, (Number{0, 0, 0}));
-    EXPECT_TRUE(LimbsNegTo(x, Number{0, 2}));
-    EXPECT_EQ(x, (Number{0, kOnes - 1, kOnes}));
-    EXPECT_TRUE(LimbsNeg(x));
-    LimbsNot(x);
-    EXPECT_EQ(x, (Number{kOnes, kOnes - 2, kOnes}));
 }
 
 void AddAt(Number& sum, size_t position, uint64_t value) {
