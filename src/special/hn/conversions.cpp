@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr size_t kRoomWithoutText = 256;
+
 enum class HnumOption : uint32_t {
     Binary = 1,  // A number is taken bit for bit, and the limbs set no resolution.
     IntegerQuotient = 2,
@@ -65,8 +67,10 @@ Error TextOfHn(const Call& call, int optionsParam, std::string& text) {
 // HnStr(x [, numberOptions, hnOptions])
 Error HnStr(Call& call) {
     constexpr int kDigits = 16;
+    constexpr size_t kRoomForNumber = 100;
     const MCVal& x = call.Value(0);
     std::string text;
+    size_t room = 0;
     if (x.IsHn()) {
         RETURN_IF_FAILED(TextOfHn(call, 2, text));
     } else if (call.IsText(0)) {
@@ -76,13 +80,21 @@ Error HnStr(Call& call) {
         text = FormatR80(x.AsR80(), {.digits = kDigits,
                                      .hexadecimal = options.Has(HnTextOption::Hexadecimal),
                                      .fitted = !x.ext.HasValue()});
+        room = kRoomForNumber;
+    } else {
+        room = kRoomWithoutText;
     }
-    return call.ReturnBlock(call.Pool().TakeByteString(text));
+
+    stvector* block = call.Pool().TakeZeroed(ElemType::UInt8, std::max(room, text.size()));
+    if (!block) return Error::CannotCreateVector;
+    *std::ranges::copy(text, block->Data<char>()).out = '\0';
+    block->flags = VectFlag::BigString;
+    block->cols = std::ssize(text);
+    return call.ReturnBlock(block);
 }
 
 // HnToStr(x, target [, options])
 Error HnToStr(Call& call) {
-    constexpr size_t kRoomWithoutText = 256;
     std::string text;
     if (call.Value(0).IsHn()) RETURN_IF_FAILED(TextOfHn(call, 2, text));
 

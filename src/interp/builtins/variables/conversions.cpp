@@ -58,7 +58,7 @@ Error BigString(Call& call) {
     const std::string_view text = call.IsText(0) ? call.Text(0) : std::string_view(digits);
     int64_t size = hasText ? std::ssize(text) : call.IsNumber(0) ? TruncToInt(call.Number(0)) : 0;
     if (!hasText && size == 0) size = kDefaultSize;
-    if (numberAt(1) > 0) size = std::max<int64_t>(size, numberAt(1));
+    size = std::max<int64_t>(size, numberAt(1));
 
     stvector* block = call.Pool().TakeZeroed(ElemType::UInt8, size);
     if (!block) return Error::CannotCreateVector;

@@ -19,6 +19,10 @@ Error SetCharacters(VarRef variable, int64_t start, int64_t count, double value)
     const int32_t code = RoundToInt(value);
     RETURN_IF_FAILED(variable.GrowStringVar(std::max<int64_t>(start + count - (code == 0), 0)));
     std::memset(variable.Text() + start, code, count);
+    // Appending looks for the end of a BigString only near its stored length.
+    if (variable.IsBigString() && count > 0 && variable.Text()[start] == '\0') {
+        variable.Vector()->cols = std::min(variable.Vector()->cols, start);
+    }
     return Error::None;
 }
 
