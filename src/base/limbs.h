@@ -20,7 +20,7 @@ bool LimbsAddInPlace(LimbSpan dst, LimbView src);
 bool LimbsSubInPlace(LimbSpan dst, LimbView src, bool borrow = false);
 
 // These write as many limbs as the longer operand has, and leave the rest of dst alone.
-bool LimbsAdd(LimbSpan dst, LimbView a, LimbView b);                       // Returns the carry.
+bool LimbsAdd(LimbSpan dst, LimbView a, LimbView b);  // Returns the carry.
 void LimbsAnd(LimbSpan dst, LimbView a, LimbView b);
 void LimbsOr(LimbSpan dst, LimbView a, LimbView b);
 void LimbsXor(LimbSpan dst, LimbView a, LimbView b);

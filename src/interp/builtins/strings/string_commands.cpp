@@ -28,6 +28,16 @@ Error LockPages(stvector& block, bool locked) {
     return Error::None;
 }
 
+// Laying a string out anew costs pool space, so a little room to spare is left alone.
+Error LowerCapacity(VarRef variable, size_t capacity) {
+    constexpr size_t kTolerated = 20;
+    if (variable.IsBigString() || variable.Capacity() <= capacity + kTolerated) return Error::None;
+    const std::string text(variable.Text(), variable.Length());
+    RETURN_IF_FAILED(variable.ShrinkToOneCharacter());
+    RETURN_IF_FAILED(variable.GrowStringVar(capacity));
+    return variable.SetText(text);
+}
+
 // StrDef text [, capacity [, options]]
 Error StrDef(Call& call) {
     const VarRef text = call.Variable(0);
@@ -40,6 +50,7 @@ Error StrDef(Call& call) {
     }
     if (call.Int64(1) == 1) return text.ShrinkToOneCharacter();
     if (options.Has(StrDefOption::PlainString)) RETURN_IF_FAILED(text.MakePlainString());
+    if (call.Int64(1) > 1) RETURN_IF_FAILED(LowerCapacity(text, capacity));
     return text.GrowStringVar(capacity);
 }
 
