@@ -234,9 +234,8 @@ TEST_F(DdeWhileIdle, HasSystemVariablesButNoOthers) {
     EXPECT_TRUE(host.boxes.empty());
 
     ASSERT_TRUE(client.Transact(XTYP_ADVSTART, "#n"));
-    host.Run("n = 3");
-    EXPECT_EQ(client.NextAdvice(), "3");
-    EXPECT_EQ(client.NextAdvice(), "0");
+    host.Run("Loop 4\nn = !ix1 * 2\nEndLoop");
+    for (const char* value : {"2", "4", "6", "8", "0"}) EXPECT_EQ(client.NextAdvice(), value);
     ASSERT_TRUE(client.Transact(XTYP_ADVSTOP, "#n"));
     EXPECT_FALSE(g_Hooks.variableChanged);
 }

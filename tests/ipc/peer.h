@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "platform/files/file.h"
 #include "support/run_program.h"
 #include "support/test_host.h"
 
@@ -26,10 +27,9 @@ bool Eventually(Condition holds) {
 class Peer {
 public:
     explicit Peer(const std::string& macro, const char* program = MACRO_HOST_PATH)
-        : result_(
-              std::async(std::launch::async, [=, this, path = folder_.Write("peer.mac", macro)] {
-                  return RunProgram(program, '"' + path + '"', folder_.Path());
-              })) {}
+        : result_(std::async(std::launch::async, [=, this, path = Save(macro)] {
+              return RunProgram(program, '"' + path + '"', folder_.Path());
+          })) {}
 
     // The macro has to come to its end, and without an error.
     ~Peer() {
@@ -38,6 +38,16 @@ public:
     }
 
 private:
+    // Not with a stream, whose handle another peer that starts just then would inherit and keep.
+    std::string Save(std::string_view macro) const {
+        const std::string path = folder_.Path("peer.mac");
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::Access::Write, CFile::Share::Exclusive,
+                              CFile::Creation::CreateOrTruncate) &&
+                    file.Write(AsBytes(macro)));
+        return path;
+    }
+
     const TempFolder folder_;
     std::future<ProgramResult> result_;
 };

@@ -120,10 +120,9 @@ constexpr SystemVariable kDdeVariables[] = {
 
 }  // namespace
 
-// Exported, for macros that open an instance of their own with it.
-extern "C" __declspec(dllexport) HDDEDATA CALLBACK
-    DdeCallback(UINT type, UINT format, HCONV, HSZ topic, HSZ name, HDDEDATA data, ULONG_PTR detail,
-                ULONG_PTR) try {
+// Exported (exports.def), for macros that open an instance of their own with it.
+extern "C" HDDEDATA CALLBACK DdeCallback(UINT type, UINT format, HCONV, HSZ topic, HSZ name,
+                                         HDDEDATA data, ULONG_PTR detail, ULONG_PTR) try {
     switch (type) {
         case XTYP_CONNECT: return Answer(IsName(topic, g_Topic));
         case XTYP_WILDCONNECT: return ListConversations(topic, name, format);
