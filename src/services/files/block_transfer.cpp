@@ -35,8 +35,9 @@ void PublishByteCount(size_t count) {
 IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
                       Flags<WriteOption> options, DWORD attributes) {
     PublishByteCount(0);
-    CFile* file =
-        OpenForWriting(name, {.start = StartFor(offset, options), .attributes = attributes});
+    CFile* file = OpenForWriting(
+        name,
+        {.start = StartFor(offset, options), .attributes = attributes, .length = bytes.size()});
     if (!file) return IoStatus::NotOpened;
 
     const size_t written = MoveTo(*file, offset) ? file->WriteWhatFits(bytes) : 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "platform/files/file_system.h"
+#include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
 
 namespace {
@@ -10,6 +12,16 @@ namespace {
 bool IsSamePath(std::string_view a, std::string_view b) {
     const auto fold = [](char c) { return c == '/' ? '\\' : ToLower(c); };
     return a == b || std::ranges::equal(a, b, {}, fold, fold);
+}
+
+// Only an existing file has anything to lose, and the room that it takes now counts as free.
+bool WouldBeLostToFullDisk(const std::string& path, uint64_t newLength) {
+    ULARGE_INTEGER free;
+    const std::wstring folder = ToWideName(SplitPath(path).folder);
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr)) return false;
+    if (newLength <= free.QuadPart) return false;
+    const auto old = FindFile(path);
+    return old && old->size > 0 && newLength > old->size + free.QuadPart;
 }
 
 // The end of a file is a status of its own, which an earlier failure must not seem to explain.
@@ -46,6 +58,10 @@ CFile* OpenReadHandle(const std::string& path, CFile::Share share) {
 CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
     const bool truncates = opening.start == WriteStart::Truncate;
     if (CFile* file = g_WriteHandle.Find(path); file && !truncates) return file;
+    if (truncates && WouldBeLostToFullDisk(path, opening.length)) {
+        SetLastError(ERROR_DISK_FULL);
+        return nullptr;
+    }
 
     const auto creation =
         truncates ? CFile::Creation::CreateOrTruncate : CFile::Creation::CreateOrKeep;

@@ -37,6 +37,9 @@ struct WriteOpening {
     WriteStart start = WriteStart::AtEnd;
     CFile::Share share = CFile::Share::DenyNone;
     DWORD attributes = 0;
+
+    // What is about to be written. A file is not truncated if the disk cannot hold that much.
+    uint64_t length = 0;
 };
 
 // Both take a complete path and give null if it cannot be opened. A file to write is created.

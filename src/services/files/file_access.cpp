@@ -17,12 +17,13 @@ namespace {
 // WriteFile file, text [, flags]
 Error WriteText(Call& call) {
     const auto options = call.Options<WriteOption>(2);
-    const bool truncates = options.Has(WriteOption::Truncate);
-    CFile* file =
-        OpenForWriting(call.Text(0), {truncates ? WriteStart::Truncate : WriteStart::AtEnd});
+    const ByteView bytes = AsBytes(call.Text(1));
+    const auto start =
+        options.Has(WriteOption::Truncate) ? WriteStart::Truncate : WriteStart::AtEnd;
+    CFile* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
     if (!file) return EndWithStatus(IoStatus::NotOpened);
 
-    const bool written = file->Write(AsBytes(call.Text(1)));
+    const bool written = file->Write(bytes);
     if (options.Has(WriteOption::CloseAfter)) g_WriteHandle.Close();
     return EndWithStatus(OkIf(written));
 }
