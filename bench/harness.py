@@ -25,8 +25,9 @@ def best_time(work, repeats=3):
 def run_windows(program, *arguments, cwd=None):
     """Runs a Windows program, named relative to the build folder, and returns its output."""
     with tempfile.TemporaryFile() as output:
-        subprocess.run(["wine", BUILD / program, *map(str, arguments)],
-                       stdout=output, cwd=cwd, check=True, timeout=600)
+        # With a time-out of its own, Python would look for the end only every 50 ms.
+        subprocess.run(["timeout", "600", "wine", BUILD / program, *map(str, arguments)],
+                       stdout=output, cwd=cwd, check=True)
         output.seek(0)
         return output.read().decode("cp1252")
 
