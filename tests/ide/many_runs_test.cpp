@@ -10,7 +10,8 @@ constexpr int kRunsToWarmUp = 20;
 constexpr int kRuns = 200;
 
 // It starts itself again and again. After the warm-up and at the end it counts what the process
-// holds, by trying every handle, and notes the figures in a file.
+// holds, by trying every handle, and notes the figures in a file. Windows are those of this
+// process only, as the tests beside it open their own.
 constexpr char kMacro[] = R"(
 Global runs
 runs += 1
@@ -34,11 +35,13 @@ If (runs = last) WriteFile "done.txt", "yes"
 End
 
 Function TakeStock()
-handles = 0 : objects = 0 : windows = 0 : bytes = 0 : flags = 0
+handles = 0 : objects = 0 : windows = 0 : bytes = 0 : flags = 0 : own = .wk.GetCurrentProcessId()
 Loop 20000
     handles += .wk.<l>GetHandleInformation(4 * !ix1, &flags) <> 0
     objects += .wg.<l>GetObjectType(!ix) <> 0
-    windows += .wu.<l>IsWindow(2 * !ix) <> 0
+    owner = 0
+    thread = .wu.<l>GetWindowThreadProcessId(2 * !ix, &owner)
+    If (PeekL(&owner) = own) windows += 1
 EndLoop
 VectInit entry, 64, 0, 1
 heap = .wk.GetProcessHeap()
