@@ -39,17 +39,21 @@ Error ResizeKeepingKind(stvector*& block, int64_t count, Change change) {
     return Error::None;
 }
 
+// The elements lie row by row, so a matrix keeps the length of its rows and gains or loses rows. A
+// column stays a column; anything else becomes one row. Appending to a single row lengthens it:
+// were it to keep its length, what is appended could not be read until a second row was full.
 void FitShape(stvector& block, Change change) {
     if (block.elemType != ElemType::RealMatrix && !block.IsComplex()) return;
     const int64_t count = ElementCount(block);
     if (HasSoundShape(block) && block.rows * block.cols == count) return;
-    const bool keepsRows = change == Change::Append ||
-                           (!block.IsComplex() && block.rows > 0 && count % block.rows == 0);
-    if ((block.rows == 1 && block.cols != 1) || (block.rows > 1 && keepsRows)) {
-        block.cols = count / block.rows;
+    const bool keepsRowLength =
+        block.cols > 1 &&
+        (change == Change::Append ? block.rows > 1 : !block.IsComplex() && count % block.cols == 0);
+    if ((block.cols == 1 && block.rows > 1) || keepsRowLength) {
+        block.rows = count / block.cols;
     } else {
-        block.rows = count;
-        block.cols = 1;
+        block.cols = count;
+        block.rows = 1;
     }
 }
 
