@@ -21,8 +21,9 @@ struct stpoolentry {
 
 std::vector<stpoolentry> g_PoolDirs;
 
-Error PlaceFolder(std::string_view folder, Flags<PoolOption> options) {
-    const std::string setting = options.Has(PoolOption::UseSetting) ? PoolSetting() : "";
+// With `usesSetting` the folder only stands in for the one of the setting.
+Error PlaceFolder(std::string_view folder, Flags<PoolOption> options, bool usesSetting) {
+    const std::string setting = usesSetting ? PoolSetting() : "";
     if (!setting.empty()) folder = setting;
     const std::string& base =
         options.Has(PoolOption::FromProgramFolder) ? g_MacroSearchDir : g_MacroDir;
@@ -32,7 +33,7 @@ Error PlaceFolder(std::string_view folder, Flags<PoolOption> options) {
     const stpoolentry entry{
         .folder = WithTrailingSeparator(*path),
         .depth = options.Has(PoolOption::NoSubfolders) ? TreeDepth::Flat : TreeDepth::Subfolders,
-        .isFromSetting = options.Has(PoolOption::UseSetting) && folder == setting};
+        .isFromSetting = usesSetting && folder == setting};
     std::erase_if(g_PoolDirs, [&](const stpoolentry& other) {
         return CompareNoCase(other.folder, entry.folder) == 0 ||
                (other.isFromSetting && options.Has(PoolOption::ReplaceSetting));
@@ -46,18 +47,22 @@ Error PlaceFolder(std::string_view folder, Flags<PoolOption> options) {
 
 // A setting that is too long leaves the pool empty.
 void FillEmptyPool() {
-    if (g_PoolDirs.empty())
-        (void)PlaceFolder("", PoolOption::UseSetting | PoolOption::NoSubfolders);
+    if (g_PoolDirs.empty()) (void)PlaceFolder("", PoolOption::NoSubfolders, true);
 }
 
 }  // namespace
 
 Error AddPool(std::string_view folder, Flags<PoolOption> options) {
     if (options.Has(PoolOption::ClearFirst)) ClearPool();
-    if (!options.Has(PoolOption::KeepLoadedTexts)) ClearMacroModules();
-    if (options.Has(PoolOption::UseSetting | PoolOption::ChangeNothing)) return Error::None;
-    if (!options.Any(PoolOption::UseSetting | PoolOption::ReplaceSetting)) FillEmptyPool();
-    return PlaceFolder(folder, options);
+    const bool hasFolder = !folder.empty();
+    if (hasFolder && !options.Has(PoolOption::KeepLoadedTexts)) ClearMacroModules();
+    if (hasFolder && !options.Any(PoolOption::UseSetting | PoolOption::ReplaceSetting)) {
+        FillEmptyPool();
+    }
+    // Without a folder of its own, a call is about the one of the setting.
+    const bool usesSetting = !hasFolder || options.Has(PoolOption::UseSetting);
+    if (usesSetting && options.Has(PoolOption::ChangeNothing)) return Error::None;
+    return PlaceFolder(folder, options, usesSetting);
 }
 
 void ClearPool() { g_PoolDirs.clear(); }

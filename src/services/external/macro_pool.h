@@ -21,7 +21,7 @@ enum class PoolOption : uint32_t {
     UseSetting = 0x20,      // The given folder only stands in for it.
     OnlyRemove = 0x40,
     KeepLoadedTexts = 0x80,
-    ChangeNothing = 0x1000,  // Together with UseSetting.
+    ChangeNothing = 0x1000,  // Where the setting is used.
 };
 DECLARE_FLAGS(PoolOption);
 
