@@ -2,9 +2,11 @@
 """Feeds hostile calls or mutated macros to fuzz_host and prints what it did not survive."""
 
 import argparse
+import os
 import random
 import re
 import resource
+import shutil
 import subprocess
 import tempfile
 import time
@@ -14,15 +16,21 @@ ROOT = Path(__file__).resolve().parents[2]
 BATCH = 2000
 MEMORY_LIMIT = 1 << 30  # Huge requests are to fail, not to fill the machine.
 
-# The reference pages whose built-ins only compute.
-HARMLESS_PAGES = """arrays bit-fields byte_commands compression conversions digests elliptic-curves
-    hn-numbers linear_algebra lists maths rounding special-functions strings text-search
-    vector-setup vector_commands vector_conversion""".split()
-LANGUAGE_PAGES = ["control_flow", "declarations", "classes"]
-WRITE_TO_ADDRESSES = {"memcopyconv", "membool"}
+# Every built-in is called except those whose very job is to write to an address that they are
+# given, to call native code, or to change the machine. The macros run in a Wine prefix of their
+# own that reaches no folder outside it, so files and folders can be named at will.
+NATIVE_PAGES = ["memory", "libraries", "automation"]
+LEFT_OUT = {"memcopyconv", "membool", "parproctest", "lptout", "senddlgmsg", "quochesstreeadr",
+            "externfn", "externobj", "addpool", "setcallback", "exec", "postkeystring",
+            "regwrite", "regdelete", "regsave", "regrestore", "terminate"}
+# A user answers these; there is no one to do so here.
+WAITS_FOR_A_USER = {"filedialog", "input", "strinput"}
 AS_SLOW_AS_ASKED = {"!pi", "!e", "!spi"}
-SEED_TOPICS = """arrays caches control_flow functions hn lists maths objects operators sorting
-    statements string_expressions strings text_search values vector_commands vector_setup""".split()
+SEED_TOPICS = """arrays caches called_macros clipboard control_flow crypt dialogs every_way files
+    functions games hn kept_variables lists maths objects operators options pause recording rpc
+    shared_memory sorting source_lines special-functions statements str_execute
+    string_expressions strings system_variables text_search values variables vector_commands
+    vector_setup""".split()
 
 VARIABLES = {
     "n": "n = 3",
@@ -41,7 +49,8 @@ VARIABLES = {
     "li": 'ListInit li\r\nListAdd li, "b"',
 }
 LITERALS = """0 1 2 3 4 8 13 14 -1 -2 0.5 255 2147483647 -2147483648 4294967296 1e18 -1e308 1e-320
-    !NaN !INF -!INF "" "x" 0h0 0h1.5 v[1] v[1:2] v[3:1] m[1] unset""".split()
+    !NaN !INF -!INF "" "x" "a.txt" "*.*" "..\\x" "sub\\" 0h0 0h1.5 v[1] v[1:2] v[3:1] m[1]
+    unset""".split()
 ADDRESS_OF = re.compile(r"[=(,] *&\w")
 TOKEN = re.compile(r'"[^"\n]*"|!?\w+|\s+|.')
 
@@ -55,16 +64,20 @@ def pages():
     return sorted((ROOT / "docs/reference").glob("*.md"))
 
 
+def left_out(name):
+    return name.lower() in LEFT_OUT | WAITS_FOR_A_USER | AS_SLOW_AS_ASKED
+
+
 def call_forms():
-    """Name, whether it takes brackets, and the most parameters, of every harmless call form."""
+    """Name, whether it takes brackets, and the most parameters, of every call form."""
     forms = set()
     for page in pages():
-        if page.stem not in HARMLESS_PAGES + ["system-variables"]:
+        if page.stem in NATIVE_PAGES + ["README"]:
             continue
         blocks = "".join(re.findall(r"^## .*\n+```.*\n([^`]*)", page.read_text("latin-1"), re.M))
         for name in names_on(page):
-            if name.lower() not in WRITE_TO_ADDRESSES | AS_SLOW_AS_ASKED:
-                for bracket, rest in re.findall(rf"(?<!\w){name}\b([(\[]?)(.*)", blocks):
+            if not left_out(name):
+                for bracket, rest in re.findall(rf"(?<!\w){re.escape(name)}\b([(\[]?)(.*)", blocks):
                     forms.add((name, bracket, rest.count(",") + 1))
     return sorted(forms)
 
@@ -95,9 +108,8 @@ def hostile_calls(rng):
 
 
 def mutated_macros(rng):
-    banned = WRITE_TO_ADDRESSES | {name.lower() for page in pages() for name in names_on(page)
-                                   if page.stem not in HARMLESS_PAGES + LANGUAGE_PAGES}
-    banned -= {"assert", "end"}
+    banned = {name.lower() for page in pages() for name in names_on(page)
+              if page.stem in NATIVE_PAGES or left_out(name)}
     seeds = []
     for topic in SEED_TOPICS:
         for path in sorted((ROOT / "tests/macros" / topic).glob("*.mac")):
@@ -118,15 +130,46 @@ def mutated_macros(rng):
         yield "\r\n".join(lines)
 
 
-def run_batch(macros, folder, deadline):
+class Sandbox:
+    """A Wine prefix of its own whose only drive is its C: folder, so that no macro reaches ours."""
+
+    def __init__(self, folder):
+        self.env = dict(os.environ, WINEPREFIX=str(folder / "prefix"))
+        subprocess.run(["wineboot", "--init"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
+        drives = folder / "prefix/dosdevices"
+        for drive in drives.iterdir():
+            if drive.name != "c:":
+                drive.unlink()
+        self.drive = drives / "c:"
+        self.host = self.drive / "host"
+        self.host.mkdir()
+        shutil.copy(ROOT / "build/tests/fuzz_host.exe", self.host)
+        subprocess.run(["wineserver", "--persistent"], env=self.env, check=True)
+
+    def run(self, first):
+        """Runs the macros from the given one on, in a working folder that is new each time."""
+        work = self.drive / "work"
+        shutil.rmtree(work, ignore_errors=True)
+        work.mkdir()
+        with open(self.host / "log", "wb") as log:
+            subprocess.run(["wine", r"C:\host\fuzz_host.exe", r"C:\host\macros", str(first),
+                            r"C:\work"],
+                           cwd=work, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                           stderr=subprocess.DEVNULL)
+        return (self.host / "log").read_text("latin-1").splitlines()
+
+    def close(self):
+        subprocess.run(["wineserver", "--kill"], env=self.env)
+
+
+def run_batch(macros, sandbox, deadline):
     """Starts the host again behind every macro that ends it. Answers how many have run."""
-    (folder / "macros").write_bytes("\f".join(macros).encode("latin-1"))
+    (sandbox.host / "macros").write_bytes("\f".join(macros).encode("latin-1"))
     following = 0
     while following < len(macros) and time.time() < deadline:
-        with open(folder / "log", "wb") as log:
-            subprocess.run(["wine", ROOT / "build/tests/fuzz_host.exe", "macros", str(following)],
-                           cwd=folder, stdout=log, stderr=subprocess.DEVNULL)
-        lines = (folder / "log").read_text("latin-1").splitlines()
+        lines = sandbox.run(following)
         if not lines or not lines[0].isdigit():
             raise SystemExit(f"fuzz_host did not start: {lines}")
         if lines[-1].isdigit():
@@ -148,12 +191,16 @@ def main():
     options = parser.parse_args()
     resource.setrlimit(resource.RLIMIT_DATA, (MEMORY_LIMIT, MEMORY_LIMIT))
     source = generators[options.kind](random.Random(options.seed))
-    deadline = time.time() + options.seconds
     total = 0
     with tempfile.TemporaryDirectory() as folder:
-        while time.time() < deadline:
-            total += run_batch([next(source) for _ in range(BATCH)], Path(folder), deadline)
-            print(f"{total} macros", flush=True)
+        sandbox = Sandbox(Path(folder))
+        deadline = time.time() + options.seconds
+        try:
+            while time.time() < deadline:
+                total += run_batch([next(source) for _ in range(BATCH)], sandbox, deadline)
+                print(f"{total} macros", flush=True)
+        finally:
+            sandbox.close()
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
 // Runs many macros in one process for abuse.py, and ends at the first crash, hang or damaged heap.
 //
-//     fuzz_host <file of macros, separated by form feeds> <number of the first to run>
+//     fuzz_host <file of macros, separated by form feeds> <number of the first to run> [folder]
 //
 // Each number is printed before its macro runs, so the last one names the culprit. Every macro runs
-// without caches and with plans made at once; "differs" means that it showed other boxes.
+// without caches and with plans made at once; "differs" means that it showed other boxes. When a
+// folder is named, it is emptied before each run, so that both runs find the same files.
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -45,7 +47,18 @@ void CALLBACK EndEndlessLoop(HWND, UINT, UINT_PTR, DWORD) {
     StopRun();
 }
 
-std::string BoxesOfRun(TestHost& host, const std::string& macro, CacheUse cacheUse) {
+// What a file of the last run holds open stays; the run after it then fails the same way twice.
+void Empty(const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+std::string BoxesOfRun(TestHost& host, const std::string& macro, CacheUse cacheUse,
+                       const std::filesystem::path& scratch) {
+    Empty(scratch);
     g_CacheUse = cacheUse;
     host.boxes.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, kLoopBudgetMs, EndEndlessLoop);
@@ -62,9 +75,10 @@ std::string BoxesOfRun(TestHost& host, const std::string& macro, CacheUse cacheU
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) GiveUp("usage: fuzz_host <macros> <first>");
+    if (argc != 3 && argc != 4) GiveUp("usage: fuzz_host <macros> <first> [folder]");
     std::ifstream macros(argv[1], std::ios::binary);
     const int first = std::stoi(argv[2]);
+    const std::filesystem::path scratch = argc == 4 ? argv[3] : "";
     TestHost host;
     std::thread(WatchForHangs).detach();
     for (std::string macro; std::getline(macros, macro, '\f'); ++g_Running) {
@@ -72,8 +86,8 @@ int main(int argc, char** argv) {
         std::printf("%d\n", g_Running.load());
         std::fflush(stdout);
         g_OutOfTime = false;
-        const std::string plain = BoxesOfRun(host, macro, CacheUse::Off);
-        const std::string planned = BoxesOfRun(host, macro, CacheUse::PlanAtOnce);
+        const std::string plain = BoxesOfRun(host, macro, CacheUse::Off, scratch);
+        const std::string planned = BoxesOfRun(host, macro, CacheUse::PlanAtOnce, scratch);
         if (plain != planned && !g_OutOfTime) std::puts("differs");
         if (g_Running % kMacrosPerHeapCheck == 0 && !HeapValidate(GetProcessHeap(), 0, nullptr)) {
             GiveUp("heap damaged by this macro or one shortly before");
