@@ -115,7 +115,11 @@ TEST_F(FileDoc, AFailedSaveOverAFileLeavesItsOldContent) {
     EXPECT_EQ(problems, (std::vector{FileProblem::CannotWrite, FileProblem::CannotCreate}));
     EXPECT_EQ(folder.Read("kept"), "precious");
 
+    const std::wstring name = ToWideName(path);
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN));
     EXPECT_TRUE(document.SaveFile(path, AsBytes("new")));
+    EXPECT_EQ(GetFileAttributesW(name.c_str()),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
     EXPECT_TRUE(document.SaveFile(path, {}));
     EXPECT_TRUE(document.SaveFile(path, AsBytes("again")));
     EXPECT_EQ(folder.Read("kept"), "again");

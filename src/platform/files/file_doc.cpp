@@ -41,6 +41,15 @@ std::string SiblingName(const std::string& path, int attempt) {
     return folder + name;
 }
 
+// The file keeps its old attributes, but has changed as much as if it had been written over.
+void MarkForBackup(const std::string& path) {
+    const std::wstring name = ToWideName(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_ARCHIVE)) {
+        SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_ARCHIVE);
+    }
+}
+
 // Writes the content into a new file first and lets it replace the old one only when complete,
 // so that a failure at any point leaves the old content where it was.
 bool ReplaceContent(const std::string& path, ByteView content) {
@@ -53,7 +62,10 @@ bool ReplaceContent(const std::string& path, ByteView content) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return false;
         }
-        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) return true;
+        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
+            MarkForBackup(path);
+            return true;
+        }
         const DWORD reason = GetLastError();
         DeleteNamedFile(sibling);
         SetLastError(reason);
