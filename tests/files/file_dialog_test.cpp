@@ -100,8 +100,12 @@ TEST_F(FileDialogTest, PutsSeveralFilesIntoAList) {
         Assert FileDialog(7, path, "", "", 0, 0, files) = 3
         Assert path = top + "a" AND ListSize(files) = 3 AND files[2] = top + "b c"
         Assert FileDialog(7, path, "", "", 0, 0, files) = 1
-        Assert path = top + "d" AND ListSize(files) = 1 AND files[1] = path)",
-                           {{LR"("a" "b c" "d")"}, {L"d"}});
+        Assert path = top + "d" AND ListSize(files) = 1 AND files[1] = path
+        Assert FileDialog(1, path, "", "", 0, 0, files) = 1
+        Assert ListSize(files) = 2 AND files[2] = top + "a", "one file is added to the list"
+        Assert FileDialog(7, path, "", "", 0, 0, files) = 0 AND ListSize(files) = 2
+        Assert FileDialog(1, path, "", "", 0, 0, fresh) = 0 AND ListSize(fresh) = 0)",
+                           {{LR"("a" "b c" "d")"}, {L"d"}, {L"a"}, {}, {}});
     EXPECT_EQ(boxes, Boxes());
 }
 

@@ -103,6 +103,33 @@ TEST_F(FileDoc, ReportsAWriteThatFailsAfterTheFileWasCreated) {
     EXPECT_TRUE(document.IsModified());
 }
 
+TEST_F(FileDoc, AFailedSaveOverAFileLeavesItsOldContent) {
+    const ByteView unreadable(reinterpret_cast<const uint8_t*>(0x10), 100);
+    const std::string path = folder.Write("kept", "precious");
+    EXPECT_FALSE(document.SaveFile(path, unreadable));
+    {
+        CFile other;
+        ASSERT_TRUE(other.Open(path, Read, DenyWrite));
+        EXPECT_FALSE(document.SaveFile(path, AsBytes("new")));
+    }
+    EXPECT_EQ(problems, (std::vector{FileProblem::CannotWrite, FileProblem::CannotCreate}));
+    EXPECT_EQ(folder.Read("kept"), "precious");
+
+    const std::wstring name = ToWideName(path);
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(document.SaveFile(path, AsBytes("new")));
+    EXPECT_EQ(GetFileAttributesW(name.c_str()),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+    EXPECT_TRUE(document.SaveFile(path, {}));
+    EXPECT_TRUE(document.SaveFile(path, AsBytes("again")));
+    EXPECT_EQ(folder.Read("kept"), "again");
+    size_t files = 0;
+    for (FileSearch search(folder.Path("*")); const auto file = search.Next();) {
+        files += !file->IsDotEntry();
+    }
+    EXPECT_EQ(files, 1u);
+}
+
 TEST(FileSystem, ASearchDescribesEachMatch) {
     const TempFolder folder;
     for (const char* name : {"a.txt", "b.txt", "c.mac"}) folder.Write(name, "12345");

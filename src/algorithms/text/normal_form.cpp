@@ -65,10 +65,14 @@ char NormalForm::Folded(size_t at) const {
 // NUL outside the text, also for a place that has wrapped around below 0.
 char NormalForm::LowerAt(size_t at) const { return at < text_.size() ? ToLower(text_[at]) : '\0'; }
 
-// Three or more "s" in a row are left as they are.
+// Three or more "s" in a row are left as they are. An "e" also follows an accented vowel, so that
+// "oe" after an "o" with a tilde is spelt the same as after a plain one.
 bool NormalForm::IsSecondLetter(size_t at) const {
     const char c = LowerAt(at), before = LowerAt(at - 1);
-    if (c == 'e') return before == 'a' || before == 'o' || before == 'u';
+    if (c == 'e') {
+        const char vowel = at - 1 < text_.size() ? Fold(text_[at - 1]) : '\0';
+        return vowel == 'a' || vowel == 'o' || vowel == 'u';
+    }
     return c == 's' && before == 's' && LowerAt(at - 2) != 's' && LowerAt(at + 1) != 's';
 }
 

@@ -31,6 +31,7 @@ public:
         MustExist = OPEN_EXISTING,
         CreateOrTruncate = CREATE_ALWAYS,
         CreateOrKeep = OPEN_ALWAYS,
+        MustBeNew = CREATE_NEW,
     };
 
     // `attributes` are the flags and attributes of CreateFile.

@@ -1,8 +1,10 @@
 #include "platform/files/file_doc.h"
 
 #include "platform/files/file.h"
+#include "platform/files/file_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +24,58 @@ GlobalBlock ReadWholeFile(CFile& file, uint64_t fileLength, size_t limit) {
 bool WriteAndClose(CFile file, ByteView content) {
     const auto cursor = WaitCursorForSize(content.size());
     return file.Write(content) && file.Close();
+}
+
+bool WriteAndFlush(CFile file, ByteView content) {
+    const auto cursor = WaitCursorForSize(content.size());
+    return file.Write(content) && FlushFileBuffers(file.Handle()) && file.Close();
+}
+
+// Beside the file, so that the finished copy can take its place without moving across volumes.
+std::string SiblingName(const std::string& path, int attempt) {
+    const size_t folderEnd = path.find_last_of("\\/:");
+    const std::string folder = folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "~qs%lx%lx.tmp", GetCurrentProcessId(),
+                  GetTickCount() + attempt);
+    return folder + name;
+}
+
+// The file keeps its old attributes, but has changed as much as if it had been written over.
+void MarkForBackup(const std::string& path) {
+    const std::wstring name = ToWideName(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_ARCHIVE)) {
+        SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_ARCHIVE);
+    }
+}
+
+// Writes the content into a new file first and lets it replace the old one only when complete,
+// so that a failure at any point leaves the old content where it was.
+bool ReplaceContent(const std::string& path, ByteView content) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string sibling = SiblingName(path, attempt);
+        CFile file;
+        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
+                       CFile::Creation::MustBeNew)) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return false;
+        }
+        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
+            MarkForBackup(path);
+            return true;
+        }
+        const DWORD reason = GetLastError();
+        DeleteNamedFile(sibling);
+        SetLastError(reason);
+        return false;
+    }
+    return false;
+}
+
+bool HoldsData(const CFile& file) {
+    return GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(1) != 0;
 }
 
 bool Fail(FileProblem problem, const std::string& path) {
@@ -57,13 +111,17 @@ bool CFileDoc::LoadFile(const std::string& path, LoadOptions options) {
     return buffer_ || Fail(FileProblem::CannotLoad, path);
 }
 
+// A file that holds data is replaced only by a complete copy of the new content. The open comes
+// first all the same: it tells whether the file may be written at all.
 bool CFileDoc::SaveFile(const std::string& path, ByteView content) {
     CFile file;
     if (!file.Open(path, CFile::Access::ReadWrite, CFile::Share::Exclusive,
-                   CFile::Creation::CreateOrTruncate)) {
+                   CFile::Creation::CreateOrKeep)) {
         return Fail(FileProblem::CannotCreate, path);
     }
-    if (!WriteAndClose(std::move(file), content)) return Fail(FileProblem::CannotWrite, path);
+    const bool written = HoldsData(file) ? file.Close() && ReplaceContent(path, content)
+                                         : WriteAndClose(std::move(file), content);
+    if (!written) return Fail(FileProblem::CannotWrite, path);
     SetModifiedFlag(false);
     return true;
 }

@@ -43,7 +43,8 @@ public:
     // Replaces the buffer. A file that cannot be opened leaves the old one; an empty file is fine.
     [[nodiscard]] bool LoadFile(const std::string& path, LoadOptions options = {});
 
-    // Create or replace the file. Success clears the modified flag.
+    // Create or replace the file. Success clears the modified flag; after a failure the file holds
+    // what it held before.
     bool SaveFile(const std::string& path, ByteView content);
     bool SaveBuffer(const std::string& path);
 

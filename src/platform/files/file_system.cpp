@@ -56,6 +56,15 @@ bool MoveNamedFile(const std::string& from, const std::string& to) {
     return MoveFileW(ToWideName(from).c_str(), ToWideName(to).c_str());
 }
 
+bool ReplaceNamedFile(const std::string& target, const std::string& replacement) {
+    const std::wstring targetName = ToWideName(target);
+    const std::wstring replacementName = ToWideName(replacement);
+    return ReplaceFileW(targetName.c_str(), replacementName.c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
+           MoveFileExW(replacementName.c_str(), targetName.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 std::optional<FoundFile> DescribeOpenFile(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION data;
     if (!GetFileInformationByHandle(file, &data)) return std::nullopt;

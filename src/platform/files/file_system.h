@@ -28,6 +28,10 @@ bool RemoveNamedFolder(const std::string& name);
 // An existing target is not replaced.
 bool MoveNamedFile(const std::string& from, const std::string& to);
 
+// Gives `target` the content of `replacement`, which is gone afterwards. The target keeps its
+// attributes and its creation time. On failure both files are as they were.
+bool ReplaceNamedFile(const std::string& target, const std::string& replacement);
+
 struct FoundFile {
     std::string name;  // without its folder
     uint32_t attributes;

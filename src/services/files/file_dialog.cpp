@@ -213,6 +213,10 @@ std::vector<std::string> FolderMeant(const FileRequest& request, const std::stri
 
 }  // namespace
 
+bool ChoosesSeveral(const FileRequest& request) {
+    return WindowsFlags(request) & OFN_ALLOWMULTISELECT;
+}
+
 std::vector<std::string> FileDialog(const FileRequest& request) {
     const Suggestion suggestion = Suggest(request);
     CopyStrSafe(g_StrResult256, suggestion.folder);

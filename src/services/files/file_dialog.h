@@ -41,6 +41,9 @@ struct FileRequest {
     bool takesSeveral = false;      // Without this, OFN_ALLOWMULTISELECT is ignored.
 };
 
+// Whether the dialog lets the user pick several files at once.
+bool ChoosesSeveral(const FileRequest& request);
+
 // The full paths that were chosen; none if the user has cancelled.
 std::vector<std::string> FileDialog(const FileRequest& request);
 

@@ -39,12 +39,15 @@ FileRequest RequestOf(const Call& call) {
             .takesSeveral = call.IsVariable(kList)};
 }
 
+// A choice of several files starts the list afresh; a single file is added to the list there is.
 // One path is not lost for want of a list, because the path variable has it.
-Error FillList(Call& call, const std::vector<std::string>& paths) {
+Error FillList(Call& call, const std::vector<std::string>& paths, bool startsAfresh) {
     double list = call.Number(kList);
-    const Error error = ListInit(list);
-    call.SetNumber(kList, Failed(error) ? 0 : list);
-    if (Failed(error)) return paths.size() > 1 ? error : Error::None;
+    if (startsAfresh || !ListTable(list)) {
+        const Error error = ListInit(list);
+        call.SetNumber(kList, Failed(error) ? 0 : list);
+        if (Failed(error)) return paths.size() > 1 ? error : Error::None;
+    }
     for (const std::string& path : paths) RETURN_IF_FAILED(AddListItem(list, path));
     return Error::None;
 }
@@ -53,8 +56,11 @@ Error FillList(Call& call, const std::vector<std::string>& paths) {
 Error FileDialogFunction(Call& call) {
     const auto options = call.Options<DialogOption>(kFlags);
     const bool isShown = g_Host->IsIde() || !options.Has(DialogOption::OnlyInIde);
-    const auto paths = isShown ? FileDialog(RequestOf(call)) : std::vector<std::string>();
-    if (call.IsVariable(kList)) RETURN_IF_FAILED(FillList(call, paths));
+    const FileRequest request = RequestOf(call);
+    const auto paths = isShown ? FileDialog(request) : std::vector<std::string>();
+    if (call.IsVariable(kList)) {
+        RETURN_IF_FAILED(FillList(call, paths, !paths.empty() && ChoosesSeveral(request)));
+    }
     if (!paths.empty() || options.Has(DialogOption::EmptyOnCancel)) {
         RETURN_IF_FAILED(call.SetText(kPath, paths.empty() ? "" : paths.front()));
     }

@@ -23,7 +23,7 @@ TEST(NormalForm, UnitesSpellings) {
     const std::tuple<std::string_view, Spacing, std::string_view> cases[] = {
         {"MUENCHEN M\xFCnchen", SingleBlanks, "munchen munchen"},
         {"Strasse Stra\xDF\x65 Strassse", SingleBlanks, "strase strase strassse"},
-        {"Seeufer \xFC\x65 uee", SingleBlanks, "seeufer ue ue"},
+        {"Seeufer \xFC\x65 uee l\xF5\x65 LI\xD5\x45", SingleBlanks, "seeufer u ue lo lio"},
         {"  a ._\xA0 b ", SingleBlanks, " a b "},
         {"\xC7\xE0\xF1\xD8\xFF\xD7`\x92\xB4\x96\xAD", SingleBlanks, "canoy\xD7'''--"},
         {" a, b.c ", NoBlanks, "a,bc"},
