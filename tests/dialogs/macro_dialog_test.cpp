@@ -159,6 +159,9 @@ TEST_F(MacroDialogs, TheRightButtonDragsBarsAndCrossesByMovement) {
                      };
                      SendMessageA(bar, WM_RBUTTONDOWN, MK_RBUTTON, 0);
                      takeCommands();
+                     // As when another program's window comes up: the button is still held.
+                     SetFocus(GetDlgItem(GetMacroDialogWindow(), 8200));
+                     EXPECT_EQ(GetCapture(), bar);
                      MoveMouseBy(24, -8);
                      takeCommands();
                      SendMessageA(bar, WM_RBUTTONUP, 0, 0);
