@@ -171,6 +171,31 @@ TEST_F(MacroDialogs, TheRightButtonDragsBarsAndCrossesByMovement) {
     EXPECT_TRUE(reachedEnd);
 }
 
+TEST_F(MacroDialogs, ADragEndsWhenAnotherWindowTakesTheMouse) {
+    RunMacro(R"(n = 10
+        BeginDialog 10, 10, 200, 40, "Taken"
+            EditNumber n, 5, 5, 40, 12
+            ScrollBar 50, 5, 100, 10, 0, 100, 1
+        EndDialog
+        Visit())",
+             [] {
+                 const HWND dialog = GetMacroDialogWindow();
+                 const HWND bar = GetDlgItem(dialog, 8400);
+                 for (const UINT button : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+                     SendMessageA(bar, button, 0, MAKELPARAM(60, 5));
+                     ASSERT_EQ(GetCapture(), bar);
+                     SetCapture(dialog);
+                     EXPECT_FALSE(g_RelativeMouse.active);
+                     EXPECT_EQ(GetCapture(), dialog);
+                     ReleaseCapture();
+                     const int position = GetScrollPos(bar, SB_CTL);
+                     SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(120, 5));
+                     EXPECT_EQ(GetScrollPos(bar, SB_CTL), position);
+                 }
+             });
+    EXPECT_TRUE(reachedEnd);
+}
+
 TEST_F(MacroDialogs, NativeEntriesRunTheirFunctionsUntilTheRunEnds) {
     using Entry = int(WINAPI*)(int);
     const auto entryIn = [](const char* name) {

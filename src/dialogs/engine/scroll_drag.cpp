@@ -127,6 +127,11 @@ bool HandleDuringDrag(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
                 EndDrag();
             }
             return false;
+        case WM_CAPTURECHANGED:
+            // Another window has the mouse now, so no button release would come here.
+            MouseCaptureProc(bar, message, lParam);
+            EndDrag();
+            return false;
         case WM_DESTROY: EndDrag(); return false;
         default: return false;
     }
