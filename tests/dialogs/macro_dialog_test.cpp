@@ -116,10 +116,16 @@ TEST_F(MacroDialogs, MenueReadsAndTicksTheChosenItem) {
     EXPECT_TRUE(reachedEnd);
 }
 
-// As the system would deliver it to the window that has captured the mouse.
-void MoveMouseBy(int dx, int dy) {
+// As when another program's window comes up. Tests run beside others.
+void LoseFocus() {
+    SendMessageA(GetMacroDialogWindow(), WM_CANCELMODE, 0, 0);
+    SetFocus(nullptr);
+}
+
+// As the system would deliver it to the window that follows the mouse.
+void MoveMouseBy(HWND window, int dx, int dy) {
     SetCursorPos(g_RelativeMouse.centre.x + dx, g_RelativeMouse.centre.y + dy);
-    SendMessageA(GetCapture(), WM_MOUSEMOVE, 0, 0);
+    SendMessageA(window, WM_MOUSEMOVE, 0, 0);
 }
 
 TEST_F(MacroDialogs, GrabCursorSumsUpMovesAndPutsThePointerBack) {
@@ -134,8 +140,9 @@ TEST_F(MacroDialogs, GrabCursorSumsUpMovesAndPutsThePointerBack) {
         GrabCursor 0
         Assert !CursorX = 50 AND !CursorY = 60)",
              [] {
-                 MoveMouseBy(7, -3);
-                 MoveMouseBy(7, -3);
+                 MoveMouseBy(GetMacroDialogWindow(), 7, -3);
+                 LoseFocus();
+                 MoveMouseBy(GetMacroDialogWindow(), 7, -3);
              });
     EXPECT_TRUE(reachedEnd);
 }
@@ -159,10 +166,9 @@ TEST_F(MacroDialogs, TheRightButtonDragsBarsAndCrossesByMovement) {
                      };
                      SendMessageA(bar, WM_RBUTTONDOWN, MK_RBUTTON, 0);
                      takeCommands();
-                     // As when another program's window comes up: the button is still held.
-                     SetFocus(GetDlgItem(GetMacroDialogWindow(), 8200));
+                     LoseFocus();  // The button is still held.
                      EXPECT_EQ(GetCapture(), bar);
-                     MoveMouseBy(24, -8);
+                     MoveMouseBy(bar, 24, -8);
                      takeCommands();
                      SendMessageA(bar, WM_RBUTTONUP, 0, 0);
                      EXPECT_EQ(GetCapture(), nullptr);
