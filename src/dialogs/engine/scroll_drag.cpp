@@ -129,6 +129,7 @@ bool HandleDuringDrag(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
             return false;
         case WM_CAPTURECHANGED:
             // Another window has the mouse now, so no button release would come here.
+            if (reinterpret_cast<HWND>(lParam) == bar) return false;
             MouseCaptureProc(bar, message, lParam);
             EndDrag();
             return false;
