@@ -50,30 +50,6 @@ void MarkForBackup(const std::string& path) {
     }
 }
 
-// Writes the content into a new file first and lets it replace the old one only when complete,
-// so that a failure at any point leaves the old content where it was.
-bool ReplaceContent(const std::string& path, ByteView content) {
-    constexpr int kAttempts = 16;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string sibling = SiblingName(path, attempt);
-        CFile file;
-        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
-                       CFile::Creation::MustBeNew)) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;
-        }
-        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
-            MarkForBackup(path);
-            return true;
-        }
-        const DWORD reason = GetLastError();
-        DeleteNamedFile(sibling);
-        SetLastError(reason);
-        return false;
-    }
-    return false;
-}
-
 bool HoldsData(const CFile& file) {
     return GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(1) != 0;
 }
@@ -84,6 +60,28 @@ bool Fail(FileProblem problem, const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<FileProblem> ReplaceWholeFile(const std::string& path, ByteView content) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string sibling = SiblingName(path, attempt);
+        CFile file;
+        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
+                       CFile::Creation::MustBeNew)) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return FileProblem::CannotCreate;
+        }
+        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
+            MarkForBackup(path);
+            return std::nullopt;
+        }
+        const DWORD reason = GetLastError();
+        DeleteNamedFile(sibling);
+        SetLastError(reason);
+        return FileProblem::CannotWrite;
+    }
+    return FileProblem::CannotCreate;
+}
 
 void ShowFileProblem(FileProblem problem, const std::string& path) {
     const auto warn = [&](const char* caption) {
@@ -119,7 +117,7 @@ bool CFileDoc::SaveFile(const std::string& path, ByteView content) {
                    CFile::Creation::CreateOrKeep)) {
         return Fail(FileProblem::CannotCreate, path);
     }
-    const bool written = HoldsData(file) ? file.Close() && ReplaceContent(path, content)
+    const bool written = HoldsData(file) ? file.Close() && !ReplaceWholeFile(path, content)
                                          : WriteAndClose(std::move(file), content);
     if (!written) return Fail(FileProblem::CannotWrite, path);
     SetModifiedFlag(false);

@@ -37,6 +37,11 @@ struct LoadOptions {
     bool quiet = false;           // do not report a file that cannot be opened
 };
 
+// Writes the content into a new file beside the old one, which it replaces only once it is
+// complete: a failure at any point leaves the old file as it was. Reports nothing itself.
+[[nodiscard]] std::optional<FileProblem> ReplaceWholeFile(const std::string& path,
+                                                          ByteView content);
+
 // A document that holds one file's content.
 class CFileDoc {
 public:
