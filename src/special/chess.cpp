@@ -9,7 +9,7 @@
 #include "algorithms/games/chess_tree.h"
 #include "interp/dispatch.h"
 #include "interp/run/pump.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "special/builtins.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "algorithms/games/code_puzzle.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
 #include "interp/values/string_list.h"
-#include "platform/address_probe.h"
-#include "platform/random.h"
+#include "platform/memory/address_probe.h"
+#include "platform/system/random.h"
 #include "special/builtins.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/r80_math.h"
+#include "base/arithmetic/r80_math.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Wine never calls the progress routine of a copy, so these tests play the part of Windows.
-#include "services/files/file_copy.h"
+#include "services/files/folders/file_copy.h"
 
 #include <gtest/gtest.h>
 

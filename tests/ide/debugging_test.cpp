@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 
 namespace {
 

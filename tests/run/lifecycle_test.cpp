@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/pump.h"
 #include "run/run_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/engine/bound_values.h"
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/scroll_cross.h"
 #include "dialogs/engine/scroll_drag.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "dialogs/engine/scroll_drag.h"
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/engine/relative_mouse.h"
 #include "dialogs/engine/scroll_bars.h"
 #include "dialogs/engine/scroll_cross.h"
-#include "platform/painting.h"
-#include "platform/subclass.h"
+#include "platform/gui/painting.h"
+#include "platform/gui/subclass.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "algorithms/hn/values/elementary.h"
 #include "algorithms/hn/values/operators.h"
 #include "interp/operands/hn_block.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
 
 namespace {

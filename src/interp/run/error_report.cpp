@@ -1,10 +1,10 @@
 #include "interp/run/error_report.h"
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/hooks.h"
 #include "interp/parse/statement.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/debugger/stepping.h"
-#include "interp/run/macro_threads.h"
 #include "interp/run/message_box.h"
 #include "interp/run/pump.h"
 #include "interp/run/source/line_reader.h"

@@ -1,10 +1,10 @@
 #include "interp/run/pump.h"
 
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
-#include "interp/run/macro_threads.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "platform/win32.h"
 
 namespace {

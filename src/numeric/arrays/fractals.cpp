@@ -7,7 +7,7 @@
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_functions.h"
 #include "numeric/builtins.h"
-#include "platform/worker_pool.h"
+#include "platform/native/worker_pool.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/config/protocol.h"
 #include "platform/files/file.h"
 #include "platform/files/file_system.h"
-#include "platform/system_random.h"
+#include "platform/system/system_random.h"
 
 namespace {
 

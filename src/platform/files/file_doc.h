@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/scoped.h"
-#include "platform/global_block.h"
+#include "platform/memory/global_block.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
-#include "platform/address_probe.h"
 #include "platform/files/program_folders.h"
+#include "platform/memory/address_probe.h"
 #include "services/builtins.h"
 #include "services/files/block_transfer.h"
 #include "services/files/text_scanning.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "algorithms/hn/text.h"
-#include "base/number_display.h"
+#include "base/numbers/number_display.h"
 #include "interp/dispatch.h"
 #include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"

@@ -10,7 +10,7 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/operands/hn_operands.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "special/builtins.h"
 
 namespace {

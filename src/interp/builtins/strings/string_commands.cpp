@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "base/text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"

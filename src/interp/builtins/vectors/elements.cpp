@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
-#include "platform/address_probe.h"
-#include "platform/random.h"
+#include "platform/memory/address_probe.h"
+#include "platform/system/random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
