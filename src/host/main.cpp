@@ -76,7 +76,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, char* commandLine, int) {
         ReportMacroError(error, ErrorSource::Interactive);
         return 0;
     }
-    RegisterAllBuiltins();
+    if (const std::string complaint = RegisterAllBuiltins(); !complaint.empty()) {
+        ShowNotice(complaint);
+        return EXIT_FAILURE;
+    }
     DdeServerInit();
     if (auto request = ChooseMacro(commandLine)) RunGuardedMacro(std::move(*request));
     DdeServerUninit();

@@ -63,7 +63,10 @@ int CApp::Run() {
         DoMessageBox(ErrorMessage(error));
         return EXIT_FAILURE;
     }
-    RegisterAllBuiltins();
+    if (const std::string complaint = RegisterAllBuiltins(); !complaint.empty()) {
+        DoMessageBox(complaint);
+        return EXIT_FAILURE;
+    }
     DdeServerInit();
     ReadOptions();
     ReportDamagedSettings();

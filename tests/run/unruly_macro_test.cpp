@@ -12,10 +12,8 @@ using UnrulyMacro = RuntimeTest;
 
 // Lets the command Beep do something else for the length of a test.
 auto ReplaceBeep(Handler handler) {
-    const auto install = [](Handler h) { RegisterBuiltins(std::array{Builtin{Command::Beep, h}}); };
-    const Handler original = FindHandler(Command::Beep);
-    install(handler);
-    return ScopeExit([=] { install(original); });
+    const Handler original = ReplaceHandler(Command::Beep, handler);
+    return ScopeExit([=] { ReplaceHandler(Command::Beep, original); });
 }
 
 TEST_F(UnrulyMacro, AThreadThatWillNotStopIsTerminated) {

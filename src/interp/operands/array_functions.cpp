@@ -40,7 +40,11 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
 }  // namespace
 
 void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
-    for (const auto& [command, handler] : builtins) g_ArrayHandlers[command] = handler;
+    for (const auto& [command, handler] : builtins) {
+        if (!g_ArrayHandlers.emplace(command, handler).second) {
+            NoteRegistrationClash(KeywordName(command));
+        }
+    }
 }
 
 Error CheckShapes(const Call& call) {

@@ -86,17 +86,6 @@ struct FlagCommand {
                              kForgetLock = -4, kFirstMask = -64;
 };
 
-Error SetPageLock(stvector& vector, bool locked) {
-    if (locked == vector.flags.Has(VectFlag::LockedPages)) return Error::None;
-    if (!(locked ? VirtualLock : VirtualUnlock)(&vector, vector.BlockSize())) {
-        g_WinError = GetLastError();
-        if (locked || g_WinError != ERROR_NOT_LOCKED) return Error::OutOfMemory;
-        g_WinError = 0;
-    }
-    vector.flags.Set(VectFlag::LockedPages, locked);
-    return Error::None;
-}
-
 void FollowInstructions(stvector& vector, uint32_t word) {
     using F = FlagCommand;
     switch (word & F::kKindMask) {
