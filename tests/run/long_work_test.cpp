@@ -1,16 +1,21 @@
 // Esc ends a built-in that works for long, and not only the run around it.
+#include "interp/values/string_list.h"
 #include "run/run_fixture.h"
 
 namespace {
 
 using LongWork = RuntimeTest;
 
-// The first move that the search has stored, when the run ended.
+// What the searches have left when the run ends: the first move stored, and the solutions found.
 double g_FirstMove = -1;
+int64_t g_SolutionCount = -1;
 
-void RecordFirstMove() {
-    const stvector* moves = g_MacroContext->locals->Find("moves").Vector();
+void RecordLeftovers() {
+    const VarTable& locals = *g_MacroContext->locals;
+    const stvector* moves = locals.Find("moves").Vector();
     g_FirstMove = moves ? VectGetDouble(moves, 0) : -1;
+    const sthashlist* solutions = ListTable(locals.Find("solutions").GetNumber());
+    g_SolutionCount = solutions ? solutions->Highest() : -1;
 }
 
 // Beep presses Esc. The key waits in the queue until the work on the same line pumps messages.
@@ -37,7 +42,7 @@ TEST_F(LongWork, HnComputationsEnd) {
 }
 
 TEST_F(LongWork, TheChessSearchEndsBeforeItStoresAMove) {
-    g_Lifecycle.stopRecording.Add(RecordFirstMove);
+    g_Lifecycle.stopRecording.Add(RecordLeftovers);
     const auto replaced = BeepPressesEsc();
     // The mate of the game test, which the search finds in one pass when it is not stopped.
     host.Run(
@@ -53,6 +58,20 @@ TEST_F(LongWork, TheChessSearchEndsBeforeItStoresAMove) {
         "board[0x70] = 14 | board[0x78] = 14 | values[3] = 500\n"
         "Beep : x = quoChessSuche(game)\nafter = 1");
     EXPECT_EQ(g_FirstMove, 0);
+    EXPECT_EQ(g_Final.count("after"), 0u);
+}
+
+TEST_F(LongWork, TheCodeSearchEndsWithoutSolutions) {
+    g_Lifecycle.stopRecording.Add(RecordLeftovers);
+    const auto replaced = BeepPressesEsc();
+    // Millions of codes fit these lines; unstopped, the search would end with a thousand of them.
+    host.Run(
+        "VectInit text, 64, 0, 1 | VectInit lines, 16, 0, 1\n"
+        "PokeP &lines, &text | PokeP &lines + 8, &text + 32\n"
+        "MemSet &text, 65, 30 | MemSet &text + 32, 66, 30\n"
+        "Beep : quoCLitSolveLst solutions, 1000, lines, 30, 2, 15, 0, \"0\"\n"
+        "after = 1");
+    EXPECT_EQ(g_SolutionCount, 0);
     EXPECT_EQ(g_Final.count("after"), 0u);
 }
 
