@@ -18,16 +18,20 @@ void RecordLeftovers() {
     g_SolutionCount = solutions ? solutions->Highest() : -1;
 }
 
-// Beep presses Esc. The key waits in the queue until the work on the same line pumps messages.
-auto BeepPressesEsc() {
-    return ReplaceBeep([](Call&) {
+// Runs the setup, then the work behind a Beep that presses Esc. The key waits in the queue until
+// the work pumps messages. The line after it must not run.
+void RunStopped(TestHost& host, const std::string& setup, const std::string& work) {
+    g_Lifecycle.stopRecording.Add(RecordLeftovers);
+    const auto replaced = ReplaceBeep([](Call&) {
         PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
         return Error::None;
     });
+    host.Run(setup + "Beep : " + work + "\nafter = 1");
+    EXPECT_EQ(g_Final.count("after"), 0u) << work;
+    EXPECT_TRUE(host.boxes.empty()) << work;
 }
 
 TEST_F(LongWork, HnComputationsEnd) {
-    const auto replaced = BeepPressesEsc();
     // Without the stop each would take seconds at least, and then store its result.
     const char* const works[] = {
         "x = HnFn(\"Pi\", 300000)",
@@ -35,44 +39,36 @@ TEST_F(LongWork, HnComputationsEnd) {
         "x = HnFn(\"!\", 3000000)",
     };
     for (const char* work : works) {
-        host.Run(std::string("before = 1\nBeep : ") + work + "\nafter = 1");
+        RunStopped(host, "before = 1\n", work);
         EXPECT_EQ(g_Final, (decltype(g_Final){{"before", 1}})) << work;
-        EXPECT_TRUE(host.boxes.empty()) << work;
     }
 }
 
 TEST_F(LongWork, TheChessSearchEndsBeforeItStoresAMove) {
-    g_Lifecycle.stopRecording.Add(RecordLeftovers);
-    const auto replaced = BeepPressesEsc();
     // The mate of the game test, which the search finds in one pass when it is not stopped.
-    host.Run(
-        "VectInit game, 120, 0, 1 | VectInit board, 128, 0, 1 | VectInit values, 30, 0, 3\n"
-        "VectInit breadths, 80, 4, 1 | VectInit moves, 200, 0, 3 | VectInit levels, 36, 0, 1\n"
-        "VectInit history, 32768, 0, 1\n"
-        "PokeP &game, &board | PokeL &game + 8, 16 | PokeP &game + 16, &values\n"
-        "PokeP &game + 64, &breadths | PokeP &game + 72, &moves | PokeP &game + 80, &levels\n"
-        "PokeP &game + 88, &levels + 12 | PokeP &game + 96, &history\n"
-        "PokeP &game + 104, &levels + 24 | PokeL &game + 112, 200\n"
-        "PokeL &game + 56, 1 | PokeL &game + 60, 1\n"
-        "board[0x51] = 6 | board[0x59] = 6 | board[0x07] = 4 | board[0x0F] = 4\n"
-        "board[0x70] = 14 | board[0x78] = 14 | values[3] = 500\n"
-        "Beep : x = quoChessSuche(game)\nafter = 1");
+    RunStopped(host,
+               "VectInit game, 120, 0, 1 | VectInit board, 128, 0, 1 | VectInit values, 30, 0, 3\n"
+               "VectInit breadths, 80, 4, 1 | VectInit moves, 200, 0, 3\n"
+               "VectInit levels, 36, 0, 1 | VectInit history, 32768, 0, 1\n"
+               "PokeP &game, &board | PokeL &game + 8, 16 | PokeP &game + 16, &values\n"
+               "PokeP &game + 64, &breadths | PokeP &game + 72, &moves\n"
+               "PokeP &game + 80, &levels | PokeP &game + 88, &levels + 12\n"
+               "PokeP &game + 96, &history | PokeP &game + 104, &levels + 24\n"
+               "PokeL &game + 112, 200 | PokeL &game + 56, 1 | PokeL &game + 60, 1\n"
+               "board[0x51] = 6 | board[0x59] = 6 | board[0x07] = 4 | board[0x0F] = 4\n"
+               "board[0x70] = 14 | board[0x78] = 14 | values[3] = 500\n",
+               "x = quoChessSuche(game)");
     EXPECT_EQ(g_FirstMove, 0);
-    EXPECT_EQ(g_Final.count("after"), 0u);
 }
 
 TEST_F(LongWork, TheCodeSearchEndsWithoutSolutions) {
-    g_Lifecycle.stopRecording.Add(RecordLeftovers);
-    const auto replaced = BeepPressesEsc();
     // Millions of codes fit these lines; unstopped, the search would end with a thousand of them.
-    host.Run(
-        "VectInit text, 64, 0, 1 | VectInit lines, 16, 0, 1\n"
-        "PokeP &lines, &text | PokeP &lines + 8, &text + 32\n"
-        "MemSet &text, 65, 30 | MemSet &text + 32, 66, 30\n"
-        "Beep : quoCLitSolveLst solutions, 1000, lines, 30, 2, 15, 0, \"0\"\n"
-        "after = 1");
+    RunStopped(host,
+               "VectInit text, 64, 0, 1 | VectInit lines, 16, 0, 1\n"
+               "PokeP &lines, &text | PokeP &lines + 8, &text + 32\n"
+               "MemSet &text, 65, 30 | MemSet &text + 32, 66, 30\n",
+               "quoCLitSolveLst solutions, 1000, lines, 30, 2, 15, 0, \"0\"");
     EXPECT_EQ(g_SolutionCount, 0);
-    EXPECT_EQ(g_Final.count("after"), 0u);
 }
 
 }  // namespace
