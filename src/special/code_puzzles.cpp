@@ -75,7 +75,6 @@ double DrawUniform() {
 Error FindLines(Call& call) {
     Puzzle puzzle;
     RETURN_IF_FAILED(ReadPuzzle(call, 4, puzzle));
-    if (!call.Address(3)) return Error::BadAddress;  // No secret.
     for (char* line : puzzle.lines) {
         if (!IsWritable(line, puzzle.rules.codeLength + 1)) return Error::BadAddress;
     }
