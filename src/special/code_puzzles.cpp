@@ -95,7 +95,7 @@ public:
 
     bool KeepGoing() {
         if (expression_.empty()) return true;
-        if (!PumpRunMessages(kMessagesPerPoll)) return false;
+        if (!stopCheck_.KeepGoing(kMessagesPerPoll)) return false;
         if (Clock::now() < nextTest_) return true;
         nextTest_ = Clock::now() + kTestInterval;
         MCVal value;
@@ -112,6 +112,7 @@ private:
 
     stmacrocontext& context_;
     std::string expression_;
+    StopCheck stopCheck_;
     Clock::time_point nextTest_;
     Error error_ = Error::None;
 };

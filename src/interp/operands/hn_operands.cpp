@@ -6,6 +6,7 @@
 #include "algorithms/hn/text.h"
 #include "algorithms/hn/values/elementary.h"
 #include "algorithms/hn/values/operators.h"
+#include "base/scoped.h"
 #include "interp/operands/hn_block.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
@@ -17,12 +18,13 @@ constexpr DWORD kMillisecondsBetweenPumps = 100;
 // Has no message of its own, and is reported as a syntax error with this number.
 constexpr Error kOperatorWithoutHnForm{237};
 
-// When the computation of this thread began or last pumped.
+// When the computation of this thread began or last pumped, and what may stop it.
 thread_local DWORD g_LastPump = 0;
+thread_local const StopCheck* g_StopCheck = nullptr;
 
 bool PumpNowAndThen() {
     if (GetTickCount() - g_LastPump < kMillisecondsBetweenPumps) return true;
-    const bool running = PumpRunMessages(kAllMessages);
+    const bool running = g_StopCheck->KeepGoing(kAllMessages);
     g_LastPump = GetTickCount();
     return running;
 }
@@ -99,6 +101,8 @@ void ReleaseHnTemp(TempArrayPool& pool, const MCVal& operand) {
 }  // namespace
 
 Error ComputeHn(const std::function<void()>& work) {
+    const StopCheck stopCheck;
+    const ScopedValue current(g_StopCheck, &stopCheck);
     g_LastPump = GetTickCount();
     return RunHnComputation(PumpNowAndThen, work);
 }

@@ -94,6 +94,12 @@ bool PumpRunMessages(int count, RunCommands commands) {
     return true;
 }
 
+StopCheck::StopCheck() : inRun_(!MacroThreadContext() && IsMacroRunning()) {}
+
+bool StopCheck::KeepGoing(int count) const {
+    return PumpRunMessages(count) && (!inRun_ || IsMacroRunning());
+}
+
 bool PumpPendingMessages(int count) {
     MSG message;
     for (int done = 0; count <= kAllMessages || done < count; ++done) {

@@ -18,6 +18,20 @@ enum class RunCommands { Honour, Discard };
 // stop.
 bool PumpRunMessages(int count, RunCommands commands = RunCommands::Honour);
 
+// Lets a built-in that works for long be stopped. Work that began while a macro was running ends
+// once the run has stopped in any way: a stop command, Esc, or macro code that ran while messages
+// were pumped. Other work ends only by a stop command.
+class StopCheck {
+public:
+    StopCheck();
+
+    // Pumps as PumpRunMessages does. False once the work is to end.
+    bool KeepGoing(int count) const;
+
+private:
+    bool inRun_;
+};
+
 // Only dispatches. False if the main window is to be closed; that message stays in the queue.
 bool PumpPendingMessages(int count);
 
