@@ -31,16 +31,6 @@ bool WriteAndFlush(CFile file, ByteView content) {
     return file.Write(content) && FlushFileBuffers(file.Handle()) && file.Close();
 }
 
-// Beside the file, so that the finished copy can take its place without moving across volumes.
-std::string SiblingName(const std::string& path, int attempt) {
-    const size_t folderEnd = path.find_last_of("\\/:");
-    const std::string folder = folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
-    char name[32];
-    std::snprintf(name, sizeof name, "~qs%lx%lx.tmp", GetCurrentProcessId(),
-                  GetTickCount() + attempt);
-    return folder + name;
-}
-
 // The file keeps its old attributes, but has changed as much as if it had been written over.
 void MarkForBackup(const std::string& path) {
     const std::wstring name = ToWideName(path);
@@ -64,7 +54,7 @@ bool Fail(FileProblem problem, const std::string& path) {
 std::optional<FileProblem> ReplaceWholeFile(const std::string& path, ByteView content) {
     constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string sibling = SiblingName(path, attempt);
+        const std::string sibling = TemporaryNameBeside(path, attempt);
         CFile file;
         if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
                        CFile::Creation::MustBeNew)) {
