@@ -99,6 +99,14 @@ R80 RoundR80(R80 x) {
     return rounded == 0 ? 0 : rounded;
 }
 
+R80 RoundR80HalfAway(R80 x) {
+    const R80Precision precision;
+    const R80 magnitude = std::fabs(x);
+    const R80 whole = std::floor(magnitude);
+    const R80 rounded = magnitude - whole >= 0.5L ? whole + 1 : whole;
+    return x < 0 ? -rounded : rounded;
+}
+
 R80 R80Floor(R80 x) { return std::floor(x); }
 R80 R80Ceil(R80 x) { return std::ceil(x); }
 

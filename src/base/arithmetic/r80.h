@@ -66,6 +66,8 @@ private:
 
 // To the nearest integer, halves to the even one. Never -0.
 R80 RoundR80(R80 x);
+// To the nearest integer, halves away from zero, as the number texts round a double.
+R80 RoundR80HalfAway(R80 x);
 R80 R80Floor(R80 x);
 R80 R80Ceil(R80 x);
 

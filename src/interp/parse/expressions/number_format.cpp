@@ -77,7 +77,8 @@ std::string IntegerText(const NumberFormat& format, const MCVal& value) {
     if (!(x >= -kTwoPow63 && x < (isExact || format.base != 10 ? kTwoPow64 : kTwoPow63))) {
         return InGeneralNotation(value.re, kDigitsOutOfRange);
     }
-    const uint64_t pattern = isExact ? R80ToUInt64(x) : TruncToUInt64(AddHalfAway(value.re));
+    const uint64_t pattern =
+        isExact ? R80ToUInt64(RoundR80HalfAway(x)) : TruncToUInt64(AddHalfAway(value.re));
     const bool isNegative = x < 0 && pattern != 0;
     const bool hasSign = isNegative && format.base == 10;
 
