@@ -71,6 +71,16 @@ TEST_P(IdeOnBothControls, StepsIntoOverAndOut) {
     ASSERT_SOON(Title(), "a.mac   4-01");
 }
 
+TEST_F(Ide, TraceFollowsTheRunningLine) {
+    StartWith("a = 1\nb = 2\nMsgBox \"traced\"\n");
+    Choose(IDM_DEBUG_TRACE);
+    Press(VK_F5);
+    const HWND box = Box("traced");
+    ASSERT_TRUE(box) << Describe();
+    EXPECT_EQ(Selection().first, 14);
+    Close(box, IDOK);
+}
+
 TEST_F(Ide, RunsToTheCursorAndGoesOnFromAnotherLine) {
     StartWith(kWithCall);
     GoToLine(9);
@@ -247,6 +257,36 @@ TEST_F(Ide, SurvivesACrashInAMacro) {
     Type("MsgBox \"alive\"");
     Press(VK_F5);
     ASSERT_BOX("alive", IDOK);
+}
+
+// What crashes is then the line typed while the macro is paused, not the line where it waits.
+TEST_F(Ide, CrashInATypedLineNamesThatLine) {
+    StartWith(
+        "VectInit v, 1000000\n"
+        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n"
+        "Stop\n"
+        "x = v[500000]\n");
+    Choose(IDM_WINDOW_CONSOLE);
+    const std::function<void()> typings[] = {[&] { Execute("y = v[500000]"); },
+                                             [&] {
+                                                 Choose(IDM_WINDOW_CONSOLE);
+                                                 ASSERT_SOON(Title(), "Console.txt *  2-01");
+                                                 Type("v[500000]\n");
+                                             }};
+    const char* const named[] = {">> y = v[500000] <<", ">> v[500000] <<"};
+    for (int way = 0; way < 2; ++way) {
+        Open("a.mac");
+        Press(VK_F5);
+        const HWND box = Box("page");
+        const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
+        DWORD before;
+        ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
+                                     PAGE_NOACCESS, &before));
+        Close(box, IDOK);
+        ASSERT_SOON(Title(), "a.mac   4-01~Step");
+        typings[way]();
+        ASSERT_BOX(named[way], IDOK);
+    }
 }
 
 TEST_F(Ide, SurvivesACrashInAWindowWhileAMacroIsPaused) {
