@@ -71,6 +71,40 @@ TEST_P(IdeOnBothControls, StepsIntoOverAndOut) {
     ASSERT_SOON(Title(), "a.mac   4-01");
 }
 
+// The tests hold no keys, since all programs on the desktop would see them: these are read from the
+// program's table instead.
+TEST(IdeKeys, HeldKeysChooseTheirCommands) {
+    const HMODULE program = LoadLibraryExA(
+        DIST_DIR "/Quodra.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(program);
+    const HACCEL table = LoadAcceleratorsA(program, MAKEINTRESOURCEA(IDR_MAIN));
+    std::vector<ACCEL> keys(CopyAcceleratorTableA(table, nullptr, 0));
+    CopyAcceleratorTableA(table, keys.data(), static_cast<int>(keys.size()));
+    const auto commandOf = [&](WORD key, BYTE modifiers) -> int {
+        for (const ACCEL& entry : keys) {
+            if (entry.key == key && (entry.fVirt & ~FNOINVERT) == (FVIRTKEY | modifiers)) {
+                return entry.cmd;
+            }
+        }
+        return 0;
+    };
+    const struct {
+        WORD key;
+        BYTE modifiers;
+        int command;
+    } cases[] = {
+        {VK_F5, FSHIFT, IDM_DEBUG_CONTINUE},           {VK_F5, FCONTROL, IDM_START_PROCESS},
+        {VK_F5, FCONTROL | FSHIFT, IDM_START_PROCESS}, {VK_F7, FSHIFT, IDM_DEBUG_STEP_OUT},
+        {VK_F8, FSHIFT, IDM_DEBUG_STEP_OVER},          {VK_F9, FSHIFT, IDM_DEBUG_SHOW_VALUE_NOW},
+        {VK_F3, FSHIFT, IDM_EDIT_FIND_PREVIOUS},       {'Q', FCONTROL, IDM_DEBUG_WATCH_WINDOW},
+    };
+    for (const auto& [key, modifiers, command] : cases) {
+        EXPECT_EQ(commandOf(key, modifiers), command) << key << " " << int{modifiers};
+    }
+    DestroyAcceleratorTable(table);
+    FreeLibrary(program);
+}
+
 TEST_F(Ide, TraceFollowsTheRunningLine) {
     StartWith("a = 1\nb = 2\nMsgBox \"traced\"\n");
     Choose(IDM_DEBUG_TRACE);
