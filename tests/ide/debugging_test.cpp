@@ -271,19 +271,28 @@ TEST_F(Ide, StartsAndStopsASeparateProcess) {
     ASSERT_SOON(isRunning(), false);
 }
 
-// No macro should be able to crash by itself, so the test takes away the memory under a vector.
-TEST_F(Ide, SurvivesACrashInAMacro) {
-    StartWith(
+// No macro should be able to crash by itself, so these tests take away the memory under a vector.
+class IdeCrash : public Ide {
+protected:
+    static constexpr char kShowsItsVector[] =
         "VectInit v, 1000000\n"
-        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n"
-        "x = v[500000]\n");
+        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n";
+
+    void TakeAwayTheVector() {
+        const HWND box = Box("page");
+        ASSERT_TRUE(box) << Describe();
+        const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
+        DWORD before;
+        ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
+                                     PAGE_NOACCESS, &before));
+        Close(box, IDOK);
+    }
+};
+
+TEST_F(IdeCrash, SurvivesACrashInAMacro) {
+    StartWith(std::string(kShowsItsVector) + "x = v[500000]\n");
     Press(VK_F5);
-    const HWND box = Box("page");
-    const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
-    DWORD before;
-    ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
-                                 PAGE_NOACCESS, &before));
-    Close(box, IDOK);
+    TakeAwayTheVector();
     ASSERT_BOX(">> x = v[500000] <<", IDOK);
     ASSERT_SOON(Title(), "a.mac   3-01");
 
@@ -294,12 +303,8 @@ TEST_F(Ide, SurvivesACrashInAMacro) {
 }
 
 // What crashes is then the line typed while the macro is paused, not the line where it waits.
-TEST_F(Ide, CrashInATypedLineNamesThatLine) {
-    StartWith(
-        "VectInit v, 1000000\n"
-        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n"
-        "Stop\n"
-        "x = v[500000]\n");
+TEST_F(IdeCrash, CrashInATypedLineNamesThatLine) {
+    StartWith(std::string(kShowsItsVector) + "Stop\nx = v[500000]\n");
     Choose(IDM_WINDOW_CONSOLE);
     const std::function<void()> typings[] = {[&] { Execute("y = v[500000]"); },
                                              [&] {
@@ -311,12 +316,7 @@ TEST_F(Ide, CrashInATypedLineNamesThatLine) {
     for (int way = 0; way < 2; ++way) {
         Open("a.mac");
         Press(VK_F5);
-        const HWND box = Box("page");
-        const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
-        DWORD before;
-        ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
-                                     PAGE_NOACCESS, &before));
-        Close(box, IDOK);
+        TakeAwayTheVector();
         ASSERT_SOON(Title(), "a.mac   4-01~Step");
         typings[way]();
         ASSERT_BOX(named[way], IDOK);
