@@ -310,7 +310,8 @@ TEST_F(IdeCrash, CrashInATypedLineNamesThatLine) {
                                              [&] {
                                                  Choose(IDM_WINDOW_CONSOLE);
                                                  ASSERT_SOON(Title(), "Console.txt *  2-01");
-                                                 Type("v[500000]\n");
+                                                 Type("v[500000]");
+                                                 Press(VK_RETURN);
                                              }};
     const char* const named[] = {">> y = v[500000] <<", ">> v[500000] <<"};
     for (int way = 0; way < 2; ++way) {
