@@ -193,7 +193,9 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
     const RunActivity activity;
     const std::string text(expression);
     Cursor cursor = text.c_str();
-    Viewing viewing(RunEmptyMacro(), flags);
+    stmacrocontext& context = RunEmptyMacro();
+    const TypedTextScope typed(context, text);
+    Viewing viewing(context, flags);
 
     // Functions in the expression run to their end, even while the macro is paused.
     std::optional<ScopedValue<Flags<Run>>> running(std::in_place, g_RunFlags, Run::Running);

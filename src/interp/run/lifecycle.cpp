@@ -9,6 +9,7 @@
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
 #include "interp/run/message_box.h"
 #include "interp/run/pump.h"
@@ -163,6 +164,7 @@ void AbandonRun() {
     }
     g_Evaluator.statement = nullptr;
     g_Evaluator.errorStmt = "";
+    ForgetTypedText();
     g_Evaluator.flags = {};
     g_Evaluator.caughtError = Error::None;
     g_Evaluator.parameterSlots = g_Evaluator.textNesting = g_Evaluator.strExecuteDepth = 0;

@@ -70,6 +70,7 @@ Error ExecCommandString(std::string_view text, Command* last) {
     const RunActivity activity;
     if (last) *last = Command::None;
     stmacrocontext& context = RunEmptyMacro();
+    const TypedTextScope typed(context, text);
     ResetMessageBoxNesting();
 
     const Flags<Run> before = g_RunFlags;
