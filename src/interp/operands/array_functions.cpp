@@ -28,7 +28,7 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
         case Command::Not: return call.Return(isZero());
         case Command::Bool: return call.Return(!isZero());
         case Command::Real:
-        case Command::R64: return call.Return(FirstElement(number));
+        case Command::R64: return call.Return(FirstElement(number).re);  // Without its R80.
         case Command::abs:
             call.result = number;
             if (!number.pData->Data<sthnnum>()->negative) return Error::None;
