@@ -23,8 +23,6 @@ NATIVE_PAGES = ["memory", "libraries", "automation"]
 LEFT_OUT = {"memcopyconv", "membool", "parproctest", "lptout", "senddlgmsg", "quochesstreeadr",
             "externfn", "externobj", "addpool", "setcallback", "exec", "postkeystring",
             "regwrite", "regdelete", "regsave", "regrestore", "terminate"}
-# A user answers these; there is no one to do so here.
-WAITS_FOR_A_USER = {"filedialog", "input", "strinput"}
 AS_SLOW_AS_ASKED = {"!pi", "!e", "!spi"}
 SEED_TOPICS = """arrays caches called_macros clipboard control_flow crypt dialogs every_way files
     functions games hn kept_variables lists maths objects operators options pause recording rpc
@@ -66,7 +64,7 @@ def pages():
 
 
 def left_out(name):
-    return name.lower() in LEFT_OUT | WAITS_FOR_A_USER | AS_SLOW_AS_ASKED
+    return name.lower() in LEFT_OUT | AS_SLOW_AS_ASKED
 
 
 def call_forms():
