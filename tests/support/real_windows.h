@@ -5,6 +5,9 @@
 
 #include "platform/gui/painting.h"
 #include "platform/gui/window_text.h"
+#include "platform/handle.h"
+
+using MemoryDc = UniqueHandle<HDC, DeleteDC>;
 
 inline void PumpMessages() {
     for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
