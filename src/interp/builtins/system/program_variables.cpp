@@ -13,6 +13,7 @@
 #include "interp/run/status_cells.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
+#include "platform/gui/key_state.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ Error KeyStat(Call& call) {
     constexpr int32_t kRightNow = 0x100, kToggled = 0x200;
     const int key = static_cast<uint8_t>(call.Int(0));
     const SHORT state = call.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
-    const uint32_t isSet = call.Int(0) & kToggled ? state & 1 : state < 0;
+    const uint32_t isSet = call.Int(0) & kToggled ? state & kKeyToggledOn : state < 0;
     return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(isSet, key) : isSet);
 }
 
