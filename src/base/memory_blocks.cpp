@@ -33,15 +33,3 @@ void CopyBlocksStrided(void* dst, const void* src, ptrdiff_t dstGap, ptrdiff_t s
                    static_cast<const uint8_t*>(src) + block * srcStep, size);
     }
 }
-
-void SwapMemory(void* a, void* b, size_t size) {
-    uint8_t buffer[256];
-    for (size_t done = 0; done < size; done += sizeof buffer) {
-        const size_t step = std::min(sizeof buffer, size - done);
-        uint8_t* const first = static_cast<uint8_t*>(a) + done;
-        uint8_t* const second = static_cast<uint8_t*>(b) + done;
-        std::memcpy(buffer, first, step);
-        std::memmove(first, second, step);
-        std::memcpy(second, buffer, step);
-    }
-}

@@ -20,8 +20,6 @@ void FillPattern(void* dst, size_t count, ByteView pattern);
 void CopyBlocksStrided(void* dst, const void* src, ptrdiff_t dstGap, ptrdiff_t srcGap, size_t size,
                        size_t count);
 
-void SwapMemory(void* a, void* b, size_t size);
-
 // These two are atomic, also towards other processes that share the memory.
 
 template <std::unsigned_integral T>

@@ -12,7 +12,3 @@ size_t CopyStrSafe(std::span<char> buffer, std::string_view text) {
     buffer[length] = '\0';
     return length;
 }
-
-size_t CatStrSafe(std::span<char> buffer, std::string_view text) {
-    return CopyStrSafe(buffer.subspan(StrLenLimit(buffer.data(), buffer.size())), text);
-}

@@ -11,6 +11,3 @@ size_t StrLenLimit(const char* text, size_t max);
 // Copies what fits, and a NUL unless the buffer is empty. The two may overlap. Returns the number
 // of characters copied.
 size_t CopyStrSafe(std::span<char> buffer, std::string_view text);
-
-// The same behind the text that the buffer holds.
-size_t CatStrSafe(std::span<char> buffer, std::string_view text);

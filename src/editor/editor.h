@@ -12,6 +12,9 @@
 #include "editor/style_sheet.h"
 #include "editor/viewport.h"
 
+// What a message answers for a line, place or match that is not there.
+constexpr int kNoPosition = -1;
+
 class Editor {
 public:
     explicit Editor(HWND window);

@@ -103,7 +103,7 @@ Editor::Answer Editor::OnPositionMessage(UINT message, WPARAM wParam, LPARAM lPa
         case EM_LINEFROMCHAR:
             return document_->LineOf(first < 0 ? Selection().start : document_->Clamp(first));
         case EM_LINEINDEX:
-            if (first >= document_->LineCount()) return -1;
+            if (first >= document_->LineCount()) return kNoPosition;
             return document_->WholeLine(first < 0 ? document_->LineOf(caret_) : first).start;
         case SCI_POSITIONFROMPOINTCLOSE: return PositionUnder({first, second});
         default: return std::nullopt;
@@ -158,7 +158,7 @@ int Editor::Find(TextToFind& request, bool matchCase) const {
     const Range range{document_->Clamp(std::min(request.from, request.to)),
                       document_->Clamp(std::max(request.from, request.to))};
     const auto found = document_->Find(pattern, range, request.from > request.to, matchCase);
-    if (!found) return -1;
+    if (!found) return kNoPosition;
     request.foundStart = *found;
     request.foundEnd = *found + static_cast<int>(pattern.size());
     return *found;

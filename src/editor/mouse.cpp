@@ -56,9 +56,9 @@ int Editor::PositionNear(POINT point) const {
 int Editor::PositionUnder(POINT point) const {
     const RECT client = ClientRect(window_);
     const int line = viewport_.LineAt(point.y);
-    if (!PtInRect(&client, point) || line >= document_->LineCount()) return -1;
+    if (!PtInRect(&client, point) || line >= document_->LineCount()) return kNoPosition;
     const int width = ColumnOf(*document_, document_->LineContent(line).end);
-    return viewport_.ColumnAt(point.x) > width ? -1 : PositionNear(point);
+    return viewport_.ColumnAt(point.x) > width ? kNoPosition : PositionNear(point);
 }
 
 void Editor::BeginDrag(Range origin, bool byWords) {

@@ -5,14 +5,13 @@
 #include "interp/run/error_report.h"
 #include "numeric/builtins.h"
 #include "numeric/destinations.h"
-#include "platform/win32.h"
+#include "platform/gui/key_state.h"
 
 namespace {
 
 constexpr int32_t kLongestValuePattern = 4;
 
 constexpr int kVirtualKeys = 256;
-constexpr SHORT kAsyncPressedBit = 1;
 constexpr uint8_t kKeyIsDown = 0x01;
 constexpr uint8_t kKeyWasPressed = 0x02;
 
@@ -91,7 +90,7 @@ uint8_t PollKey(int key) {
     const SHORT state = GetAsyncKeyState(key);
     const bool isDown = state < 0;
     const bool wasDown = std::exchange(g_KeyWasDown[key], isDown);
-    const bool wasPressed = (state & kAsyncPressedBit) != 0 || (isDown && !wasDown);
+    const bool wasPressed = (state & kKeyPressedSince) != 0 || (isDown && !wasDown);
     return (isDown ? kKeyIsDown : 0) | (wasPressed ? kKeyWasPressed : 0);
 }
 

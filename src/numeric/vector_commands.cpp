@@ -52,7 +52,8 @@ Error VectShift(Call& call) {
     const ElementView source = ElementsOf(call.Vector(1));
     const bool isNew = IsUnused(call.Vector(0));
     const ElementView old = isNew ? ElementView{.type = source.type} : ElementsOf(call.Vector(0));
-    const bool countsBytes = call.Int(8) == 1;
+    constexpr int32_t kByteUnits = 1;
+    const bool countsBytes = call.Int(8) == kByteUnits;
     const RunRequest request{.destinationUnit = countsBytes ? 1 : old.ElementSize(),
                              .sourceUnit = countsBytes ? 1 : source.ElementSize(),
                              .destinationStart = call.Int(2),

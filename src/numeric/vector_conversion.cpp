@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kLengthForExactCount = -1;
 constexpr int64_t kGuardedCount = (int64_t{1} << 30) + 1;
-constexpr uint32_t kFirstTwoCellsSigned = 0x03;
 constexpr double kEndMarker = 1;
 
 std::optional<std::string_view> TextToRead(const Call& call) {
@@ -90,7 +89,7 @@ Error VectFromAscii(Call& call) try {
 
     g_ResultCells[0] = static_cast<int32_t>(list.values.size());
     g_ResultCells[1] = static_cast<int32_t>(list.end);
-    g_FileStatus &= ~kFirstTwoCellsSigned;
+    MarkCellsUnsigned(2);
     return Error::None;
 } catch (const std::bad_alloc&) {
     return Error::CannotCreateVector;

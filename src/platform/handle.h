@@ -55,8 +55,6 @@ using ModuleHandle = UniqueHandle<HMODULE, FreeLibrary>;
 using RegistryKey = UniqueHandle<HKEY, RegCloseKey>;
 
 using MenuHandle = UniqueHandle<HMENU, DestroyMenu>;
-using IconHandle = UniqueHandle<HICON, DestroyIcon>;
-using MemoryDc = UniqueHandle<HDC, DeleteDC>;
 
 // GdiObject<HFONT>, GdiObject<HPEN>, GdiObject<HBRUSH>, GdiObject<HBITMAP>, GdiObject<HRGN>
 template <typename Handle>

@@ -41,10 +41,6 @@ TEST(Convert, CheckedRoundingSaysWhatFits) {
     expect(RoundToInt32Checked(-2147483648.4), INT32_MIN, Fit::Signed);
     expect(RoundToInt32Checked(-2147483648.5), INT32_MIN, Fit::TooSmall);
     expect(RoundToInt32Checked(NAN), INT32_MIN, Fit::TooSmall);
-    expect(RoundToInt64Checked(0x1p63, Refuse), INT64_MAX, Fit::TooLarge);
-    expect(RoundToInt64Checked(0x1p63, Accept), INT64_MIN, Fit::Unsigned);
-    expect(RoundToInt64Checked(0x1p64, Accept), INT64_MAX, Fit::TooLarge);
-    expect(RoundToInt64Checked(-0x1p63, Accept), INT64_MIN, Fit::Signed);
 }
 
 TEST(Convert, WrapsAndSaturates) {

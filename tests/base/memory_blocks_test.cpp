@@ -17,17 +17,12 @@ TEST(MemoryBlocks, RepeatCopyActsLikeAByteLoopAtEveryOverlap) {
     }
 }
 
-TEST(MemoryBlocks, FillsStridesAndSwaps) {
+TEST(MemoryBlocks, FillsAndStrides) {
     std::string text(8, '.');
     FillPattern(&text[1], 3, AsBytes("ab"));
     EXPECT_EQ(text, ".ababab.");
     CopyBlocksStrided(text.data(), "12--34--56", 1, 2, 2, 3);
     EXPECT_EQ(text, "12b34a56");
-
-    std::string a(601, 'a'), b(601, 'b');
-    SwapMemory(a.data(), b.data(), 600);
-    EXPECT_EQ(a, std::string(600, 'b') + 'a');
-    EXPECT_EQ(b, std::string(600, 'a') + 'b');
 }
 
 TEST(MemoryBlocks, AtomicsTouchOnlyTheirOwnBytes) {

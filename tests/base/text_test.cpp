@@ -11,10 +11,9 @@ TEST(Text, StaysInsideItsBuffer) {
     EXPECT_EQ(CopyStrSafe(buffer, "0123456789"), 4U);
     EXPECT_STREQ(buffer, "0123");
     EXPECT_EQ(CopyStrSafe(buffer, buffer + 2), 2U);
-    EXPECT_EQ(CatStrSafe(buffer, "abc"), 2U);
-    EXPECT_STREQ(buffer, "23ab");
+    EXPECT_STREQ(buffer, "23");
     EXPECT_EQ(CopyStrSafe({}, "x"), 0U);
-    EXPECT_EQ(StrLenLimit(buffer, 3), 3U);
+    EXPECT_EQ(StrLenLimit(buffer, 1), 1U);
     EXPECT_EQ(StrLenLimit(nullptr, 3), 0U);
 }
 

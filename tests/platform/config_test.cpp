@@ -48,8 +48,6 @@ TEST_F(Configuration, IniValuesHaveAnyLength) {
     ini.DeleteKey("S", "key");
     EXPECT_EQ(ini.GetString("S", "key", "fallback"), "fallback");
     EXPECT_EQ(ini.GetInt("S", "number", 0), -7);
-    ini.DeleteSection("S");
-    EXPECT_EQ(ini.GetInt("S", "number", -1), -1);
 }
 
 TEST_F(Configuration, IniNumbersAreDecimalOrHexadecimal) {

@@ -65,7 +65,7 @@ TEST_F(FileDoc, LoadsAndSavesWithAWaitCursorForLargeFiles) {
         document.SetModifiedFlag(true);
         ASSERT_TRUE(document.LoadFile(folder.Write("in", content)));
         EXPECT_TRUE(AsText(document.Buffer()) == content);
-        EXPECT_TRUE(document.SaveBuffer(folder.Path("out")));
+        EXPECT_TRUE(document.SaveFile(folder.Path("out"), document.Buffer()));
         EXPECT_FALSE(document.IsModified());
         EXPECT_TRUE(LoadFileToBuffer(folder.Path("out")).Text() == content);
         const std::vector<bool> thrice{true, false, true, false, true, false};
@@ -74,13 +74,9 @@ TEST_F(FileDoc, LoadsAndSavesWithAWaitCursorForLargeFiles) {
     EXPECT_TRUE(problems.empty());
 }
 
-TEST_F(FileDoc, StopsAtTheLimitAndReusesABufferOfTheRightSize) {
+TEST_F(FileDoc, StopsAtTheLimit) {
     ASSERT_TRUE(document.LoadFile(folder.Write("a", "abcdef"), {.limit = 2}));
-    EXPECT_EQ(document.FileLength(), 6u);
-    ASSERT_TRUE(document.AllocBuffer(2));
     EXPECT_EQ(AsText(document.Buffer()), "ab");
-    ASSERT_TRUE(document.AllocBuffer(3));
-    EXPECT_EQ(AsText(document.Buffer()), std::string(3, '\0'));
 }
 
 TEST_F(FileDoc, ReportsFailuresAndLosesNothing) {
@@ -89,9 +85,7 @@ TEST_F(FileDoc, ReportsFailuresAndLosesNothing) {
     EXPECT_FALSE(LoadFileToBuffer(folder.Path("missing"), {.quiet = true}));
     EXPECT_FALSE(document.LoadFile(folder.Path("missing")));
     EXPECT_FALSE(document.SaveFile(folder.Path("no\\folder"), AsBytes("x")));
-    EXPECT_FALSE(document.SaveBuffer(folder.Write("kept", "precious")));
-    EXPECT_EQ(problems, (std::vector{CannotLoad, CannotCreate, NothingToWrite}));
-    EXPECT_EQ(folder.Read("kept"), "precious");
+    EXPECT_EQ(problems, (std::vector{CannotLoad, CannotCreate}));
     EXPECT_TRUE(document.IsModified());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdarg>
 #include <thread>
 #include <vector>
@@ -94,7 +95,8 @@ TEST(NativeCall, MixesIntegersAndFloatsInRegistersAndOnTheStack) {
     EXPECT_EQ(
         Call(digits, {Bits(1.5), 2, std::bit_cast<uint32_t>(3.0f), address, 5, Bits(6)}).AsDouble(),
         659321.5);
-    EXPECT_EQ(Call(+[] { return 2.5f; }).AsFloat(), 2.5f);
+    EXPECT_EQ(std::bit_cast<float>(static_cast<uint32_t>(Call(+[] { return 2.5f; }).floatingBits)),
+              2.5f);
     EXPECT_EQ(Call(+[](uint64_t x) { return ~x; }, {1}).integer, ~uint64_t{1});
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool IsOpen(HANDLE handle) {
@@ -29,7 +31,8 @@ TEST(Handle, IsClosedByItsLastOwner) {
 }
 
 TEST(GlobalBlock, HasZeroedSlackAndRefusesImpossibleSizes) {
-    const GlobalBlock block = GlobalBlock::CopyOf(AsBytes("text"));
+    const GlobalBlock block(4);
+    std::ranges::copy(AsBytes("text"), block.Data());
     EXPECT_EQ(block.Text(), "text");
     ASSERT_GE(GlobalSize(GlobalHandle(block.Data())), 20u);
     EXPECT_EQ(AsText({block.Data() + 4, 16}), std::string(16, '\0'));

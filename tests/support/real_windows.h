@@ -5,6 +5,9 @@
 
 #include "platform/gui/painting.h"
 #include "platform/gui/window_text.h"
+#include "platform/handle.h"
+
+using MemoryDc = UniqueHandle<HDC, DeleteDC>;
 
 inline void PumpMessages() {
     for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
@@ -17,8 +20,7 @@ inline void PumpMessages() {
 class Snapshot {
 public:
     explicit Snapshot(HWND window)
-        : area_(ClientRect(window)), pixels_(area_.right * area_.bottom) {
-        PumpMessages();
+        : area_(SettledArea(window)), pixels_(area_.right * area_.bottom) {
         const HDC screen = GetDC(window);
         const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, area_.right, area_.bottom));
         const MemoryDc copy(CreateCompatibleDC(screen));
@@ -49,6 +51,12 @@ public:
     bool Has(COLORREF colour) const { return !Find(colour).empty(); }
 
 private:
+    // A window may still have to handle the change of its size.
+    static RECT SettledArea(HWND window) {
+        PumpMessages();
+        return ClientRect(window);
+    }
+
     RECT area_;
     std::vector<RGBQUAD> pixels_;
 };

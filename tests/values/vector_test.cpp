@@ -92,7 +92,7 @@ TEST(Vector, StoringGrowsTheVectorAndANulEndsABigString) {
     ASSERT_EQ(VectSetDouble(vector.Holder(), 5, -2.5), Error::None);
     EXPECT_EQ(vector->elemType, ElemType::Int16);
     EXPECT_EQ(VectElemCount(*vector), 6);
-    EXPECT_EQ(VectGetRounded(vector.Get(), 5, 0.5), -2);
+    EXPECT_EQ(VectGetDouble(vector.Get(), 5), -3);
     EXPECT_EQ(VectGetDouble(vector.Get(), 6), 0);
 
     VectorPtr text = Make(20, ElemType::UInt8, 'x');

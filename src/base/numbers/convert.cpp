@@ -31,10 +31,6 @@ Rounded<int32_t> RoundToInt32Checked(double x, UnsignedRange range) {
     return RoundChecked<int32_t>(x, range);
 }
 
-Rounded<int64_t> RoundToInt64Checked(double x, UnsignedRange range) {
-    return RoundChecked<int64_t>(x, range);
-}
-
 double RoundToMultiple(double x, double step) {
     if (step <= 0) step = 1;
     const double steps = x / step;

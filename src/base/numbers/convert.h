@@ -71,7 +71,6 @@ struct Rounded {
 };
 
 Rounded<int32_t> RoundToInt32Checked(double x, UnsignedRange range = UnsignedRange::Refuse);
-Rounded<int64_t> RoundToInt64Checked(double x, UnsignedRange range);
 
 // The nearest multiple of the step. A step that is not positive counts as 1.
 double RoundToMultiple(double x, double step);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kBeigeCode = -2;
 constexpr int32_t kSystemColorsCode = -3;
 constexpr int32_t kTransparentCode = -4;
 constexpr int32_t kLowestButtonFaceCode = -235;
@@ -27,7 +26,7 @@ COLORREF ResolveColorCode(int32_t code) {
     constexpr COLORREF kPaletteMarks = 0x81000000;
     constexpr COLORREF kPaletteIndex = 0x1F;
     if (code == 0 || code == kSystemColorsCode) return kNoColor;
-    if (code == kBeigeCode) return NearestColor(kBuiltInDialogColor);
+    if (code == kBeigeColorCode) return NearestColor(kBuiltInDialogColor);
     if (code == kTransparentCode) return kStockBrush | HOLLOW_BRUSH;
     if (code < 0 && code >= kLowestButtonFaceCode) return GetSysColor(COLOR_BTNFACE);
 

@@ -13,17 +13,24 @@ bool BoxesOfferCancel(const Call& call) {
     return call.context.flags.Has(ContextFlag::BoxesOfferCancel);
 }
 
-// The mode of Input and StrInput: 1 without Cancel, 2 and 3 with it, 0 as SetBreak says.
-int InputMode(const Call& call) { return call.Int(2) & 3; }
+// The mode of Input and StrInput, in its low two bits: 2 and 3 offer Cancel as well.
+enum class InputMode : int32_t { AsSetBreakSays = 0, WithoutCancel = 1 };
+
+InputMode ModeOf(const Call& call) {
+    constexpr int32_t kModeBits = 0x03;
+    return InputMode{call.Int(2) & kModeBits};
+}
 
 Cancel CancelButton(const Call& call) {
-    const bool offered = InputMode(call) == 0 ? BoxesOfferCancel(call) : InputMode(call) != 1;
+    const InputMode mode = ModeOf(call);
+    const bool offered = mode == InputMode::AsSetBreakSays ? BoxesOfferCancel(call)
+                                                           : mode != InputMode::WithoutCancel;
     return offered ? Cancel::Offered : Cancel::Hidden;
 }
 
 Error FinishInput(Call& call, bool confirmed) {
     g_ResultCells[0] = confirmed;
-    if (!confirmed && InputMode(call) == 0 && BoxesOfferCancel(call)) {
+    if (!confirmed && ModeOf(call) == InputMode::AsSetBreakSays && BoxesOfferCancel(call)) {
         StopRun();
     } else {
         g_OleError = !confirmed;

@@ -113,9 +113,11 @@ void RichText(Call& call, DialogDefinition& definition) {
 // EditNumber number, x, y, cx, cy [, style]
 void EditNumber(Call& call, DialogDefinition& definition) {
     constexpr int kWidestShortField = 50;
+    constexpr int32_t kFullPrecisionStyle = 1;
     const Place place = PlaceAt(call, 1);
     Flags<ControlFlag> flags;
-    flags.Set(ControlFlag::FullPrecision, call.Int(5) == 1 || place.cx > kWidestShortField);
+    flags.Set(ControlFlag::FullPrecision,
+              call.Int(5) == kFullPrecisionStyle || place.cx > kWidestShortField);
     AddBound(definition,
              {ControlClass::Edit, place, definition.numberEdit++, EditStyle(call.UInt32(5))},
              call.Variable(0), flags);

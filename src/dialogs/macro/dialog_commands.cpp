@@ -1,5 +1,7 @@
 // The commands that begin, open, update and close a macro dialog.
 
+#include <algorithm>
+
 #include "dialogs/builtins.h"
 #include "dialogs/engine/dialog_proc.h"
 #include "dialogs/macro/binding.h"
@@ -88,8 +90,9 @@ Error CloseDialog(Call& call) {
 // SetDialog [dialog, mode]
 Error SetDialog(Call& call) {
     constexpr int kRestore = 256, kStretch = 257;
+    constexpr int64_t kCurrentCodes[] = {1, 2};  // When no mode follows.
     const int mode = call.Int(1);
-    const bool meansCurrent = !call.Has(1) && (call.Int64(0) == 1 || call.Int64(0) == 2);
+    const bool meansCurrent = !call.Has(1) && std::ranges::count(kCurrentCodes, call.Int64(0)) > 0;
     MacroDialog* dialog = FindMacroDialog(meansCurrent ? 0 : call.Int64(0), Unknown::Nothing);
     if (dialog && (mode == kRestore || mode == kStretch)) {
         MaximizeMacroDialog(*dialog, mode == kStretch);

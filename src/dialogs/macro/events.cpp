@@ -169,7 +169,8 @@ Error DlgFlags(Call& call) { return call.Return(std::exchange(g_DialogActivity, 
 
 // !LinkText[1 to keep it]
 Error LinkText(Call& call) {
-    return call.ReturnText(call.Int(0) == 1 ? g_LinkWord : std::exchange(g_LinkWord, {}));
+    constexpr int32_t kKeepWord = 1;
+    return call.ReturnText(call.Int(0) == kKeepWord ? g_LinkWord : std::exchange(g_LinkWord, {}));
 }
 
 constexpr SystemVariable kEventVariables[] = {

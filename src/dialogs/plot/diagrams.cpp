@@ -51,7 +51,7 @@ void SendAbscissas(const PlotData& x, Flags<CurveFlag> flags) {
 void SendCurves(const PlotData& y, const PlotOptions& options) {
     Flags<CurveFlag> flags = options.curveFlags;
     flags.Set(CurveFlag::NoFlicker, !options.switches.Has(PlotSwitch::Flicker));
-    const bool hasColour = options.colour.value_or(-1) != -1;
+    const bool hasColour = options.colour.value_or(kNoColour) != kNoColour;
     uint32_t colour = hasColour ? *options.colour : kAutomaticCurveColour;
 
     // Color= is then for the imaginary parts, and the number for the real ones.

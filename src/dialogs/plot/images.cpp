@@ -100,7 +100,7 @@ private:
         }
         if (palette_ == kFittingPalette) {
             CallPixola("pxSetPalette", number_, symmetric_ ? Palette::BlueWhiteRed : Palette::Ramp);
-        } else if (palette_ != -1) {
+        } else if (palette_ != kNoColour) {
             CallPixola("pxSetPalette", number_, palette_);
         }
     }

@@ -49,13 +49,15 @@ struct DiagramSetting {
     double value;
 };
 
+constexpr int32_t kNoColour = -1;
+
 struct PlotOptions {
     Flags<PlotSwitch> switches;
     Flags<CurveFlag> curveFlags;
     Flags<CurveFlag> xFlags;
 
     std::optional<int32_t> number;  // The last parameter that is no text, unless that is -1.
-    std::optional<int32_t> colour;
+    std::optional<int32_t> colour;  // kNoColour is the same as none.
     std::optional<std::string> title;
     int imageWindow = 1;
     HWND parent = nullptr;

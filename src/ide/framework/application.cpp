@@ -19,7 +19,6 @@ const char* Describe(FileProblem problem) {
 }
 
 void ReportFileProblem(FileProblem problem, const std::string& path) {
-    if (problem == FileProblem::NothingToWrite) return ShowFileProblem(problem, path);
     g_Application->DoMessageBox(Describe(problem) + ("\n\n" + path));
 }
 

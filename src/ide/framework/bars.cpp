@@ -4,6 +4,7 @@
 
 #include "ide/framework/command_ids.h"
 #include "ide/framework/prompts.h"
+#include "platform/gui/key_state.h"
 #include "platform/gui/painting.h"
 
 namespace {
@@ -96,7 +97,8 @@ bool CStatusBar::Create(const CWnd& frame) {
 
 void CStatusBar::UpdateLockPanes() const {
     int pane = 0;
-    for (const auto& [key, label] : kLockPanes) SetPane(++pane, GetKeyState(key) & 1 ? label : "");
+    for (const auto& [key, label] : kLockPanes)
+        SetPane(++pane, GetKeyState(key) & kKeyToggledOn ? label : "");
 }
 
 // Setting a pane repaints it even when it says the same as before.

@@ -14,7 +14,6 @@ public:
     // Opens the dialog modeless. It can be opened again after it was closed.
     bool Create();
 
-    bool IsModal() const { return modal_; }
     bool PreTranslateMessage(MSG& message) override;
 
     HWND Item(int id) const { return GetDlgItem(Handle(), id); }

@@ -11,12 +11,6 @@
 
 class CRichEditCtrl : public CWnd {
 public:
-    CHARRANGE GetSel() const {
-        CHARRANGE range{};
-        Send(EM_EXGETSEL, 0, &range);
-        return range;
-    }
-
     void SetSel(CHARRANGE range) const { Send(EM_EXSETSEL, 0, &range); }
     void HideSelection(bool hide) const { Send(EM_HIDESELECTION, hide); }
 

@@ -13,7 +13,10 @@
 inline std::array<int32_t, 32> g_ResultCells{};  // !Result, !SResult
 inline uint32_t g_FileStatus = 0;                // Bit k: result cell k is signed.
 inline std::array<double, 8> g_DResultCells{};   // !DResult
-inline std::array<int32_t, 32> g_ParamCells{};   // SetParam, !GetParam
+
+// Makes !Result read the first `count` result cells as unsigned.
+inline void MarkCellsUnsigned(int count) { g_FileStatus &= ~0u << count; }
+inline std::array<int32_t, 32> g_ParamCells{};  // SetParam, !GetParam
 
 inline int32_t g_IoStatus = 0;    // Of the last file operation; 0 for success. !FileError
 inline uint32_t g_WinError = 0;   // What Windows said about it.

@@ -19,9 +19,11 @@ constexpr uint32_t kStartBuckets = 4096;  // One for every two-letter hash.
 // The flags that tell what has happened to a table, and that a resize therefore keeps.
 constexpr auto kHistoryFlags = Flags<TableFlag>::FromBits(0xFF00);
 
-// The limit on a table's dimensions: 16 MiB at 8 bytes an entry and 4 a bucket.
+// The limit on a table's dimensions, counted as if it were one block.
 bool IsAllowedSize(uint64_t capacity, uint64_t buckets) {
-    return 64 + 8 * capacity + 4 * buckets <= 16 * 1024 * 1024;
+    constexpr uint64_t kHeaderBytes = 64, kEntryBytes = 8, kBucketBytes = 4;
+    constexpr uint64_t kMostBytes = 16 * 1024 * 1024;
+    return kHeaderBytes + kEntryBytes * capacity + kBucketBytes * buckets <= kMostBytes;
 }
 
 // How much to allocate for `needed` units. A table that has grown once tends to go on, and moving

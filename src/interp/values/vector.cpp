@@ -205,7 +205,3 @@ Error VectSetDouble(stvector*& holder, int64_t index, double value, const Packed
     }
     return Error::None;
 }
-
-int32_t VectGetRounded(const stvector* block, int64_t index, double factor) {
-    return RoundToInt(VectGetDouble(block, index) * factor);
-}

@@ -148,9 +148,6 @@ double VectGetDouble(const stvector* block, int64_t index, PackedR80* exact = nu
 // in a 64-bit or 80-bit element. Fails with NegativeIndex or CannotCreateVector.
 Error VectSetDouble(stvector*& holder, int64_t index, double value, const PackedR80& exact = {});
 
-// An element times a factor, rounded half away from zero.
-int32_t VectGetRounded(const stvector* block, int64_t index, double factor);
-
 // The holder of a block that belongs to the C++ code.
 class VectorPtr {
 public:

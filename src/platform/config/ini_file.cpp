@@ -45,10 +45,6 @@ bool IniFile::DeleteKey(const std::string& section, const std::string& key) cons
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path_.c_str());
 }
 
-bool IniFile::DeleteSection(const std::string& section) const {
-    return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, path_.c_str());
-}
-
 std::string MakeIniPath() {
     SettleProgramFolders();
     return (g_StartDir.empty() ? g_ProgramDir : g_StartDir) + "Quodra.ini";

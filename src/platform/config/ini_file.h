@@ -22,7 +22,6 @@ public:
                      const std::string& value) const;
     bool WriteInt(const std::string& section, const std::string& key, int32_t value) const;
     bool DeleteKey(const std::string& section, const std::string& key) const;
-    bool DeleteSection(const std::string& section) const;
 
 private:
     std::string path_;

@@ -16,8 +16,11 @@ constexpr int kMaxCallDepth = 1000;
 // A colour with none of these bits is too dark for black text.
 constexpr int32_t kBrightBits = 0x1C0C0C0;
 
+// In the ini file, 1 chooses the beige as well.
+constexpr int32_t kBeigeSetting = 1;
+
 COLORREF DialogColor(int32_t setting) {
-    if (setting == 1 || setting == -2) return kBuiltInDialogColor;
+    if (setting == kBeigeColorCode || setting == kBeigeSetting) return kBuiltInDialogColor;
     if (setting < 0 || (setting & kBrightBits) == 0) return GetSysColor(COLOR_BTNFACE);
     return setting;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr uint32_t kBuiltInDialogColor = 0xD8E9EC;  // A light beige.
+constexpr int32_t kBeigeColorCode = -2;             // Stands for it where a colour is asked for.
 
 struct Settings {
     int callStackSize;     // one more than the number of calls that can be open

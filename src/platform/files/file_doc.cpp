@@ -81,8 +81,6 @@ void ShowFileProblem(FileProblem problem, const std::string& path) {
         case FileProblem::CannotLoad: return warn("File not found.");
         case FileProblem::CannotCreate: return warn("Invalid file name.");
         case FileProblem::CannotWrite: return warn("Failed to save document.");
-        case FileProblem::NothingToWrite:
-            MessageBoxA(nullptr, "Fehler beim schreiben", nullptr, MB_ICONINFORMATION);
     }
 }
 
@@ -95,7 +93,6 @@ bool CFileDoc::LoadFile(const std::string& path, LoadOptions options) {
     const auto length = file.GetLength();
     if (length) buffer_ = ReadWholeFile(file, *length, options.limit);
     file.Close();
-    fileLength_ = buffer_ ? length.value_or(0) : 0;
     return buffer_ || Fail(FileProblem::CannotLoad, path);
 }
 
@@ -112,17 +109,6 @@ bool CFileDoc::SaveFile(const std::string& path, ByteView content) {
     if (!written) return Fail(FileProblem::CannotWrite, path);
     SetModifiedFlag(false);
     return true;
-}
-
-bool CFileDoc::SaveBuffer(const std::string& path) {
-    return buffer_ ? SaveFile(path, Buffer()) : Fail(FileProblem::NothingToWrite, path);
-}
-
-bool CFileDoc::AllocBuffer(size_t size) {
-    if (buffer_ && buffer_.Size() == size) return true;
-    FreeBuffer();
-    buffer_ = GlobalBlock(size);
-    return static_cast<bool>(buffer_);
 }
 
 GlobalBlock LoadFileToBuffer(const std::string& path, LoadOptions options) {

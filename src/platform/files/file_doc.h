@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-enum class FileProblem { CannotLoad, CannotCreate, CannotWrite, NothingToWrite };
+enum class FileProblem { CannotLoad, CannotCreate, CannotWrite };
 
 // The plain message boxes of a program without a main window.
 void ShowFileProblem(FileProblem problem, const std::string& path);
@@ -51,23 +51,16 @@ public:
     // Create or replace the file. Success clears the modified flag; after a failure the file holds
     // what it held before.
     bool SaveFile(const std::string& path, ByteView content);
-    bool SaveBuffer(const std::string& path);
 
-    // Keeps a buffer that has this size already, content included; else makes a zeroed one.
-    [[nodiscard]] bool AllocBuffer(size_t size);
     void FreeBuffer() { buffer_ = {}; }
     GlobalBlock DetachBuffer() { return std::move(buffer_); }
     ByteSpan Buffer() const { return buffer_.Bytes(); }
-
-    // Of the file last loaded. More than the buffer's size when the limit cut it short.
-    uint64_t FileLength() const { return fileLength_; }
 
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified) { modified_ = modified; }
 
 private:
     GlobalBlock buffer_;
-    uint64_t fileLength_ = 0;
     bool modified_ = false;
 };
 

@@ -21,7 +21,6 @@ public:
     // Tests false when there is no memory. A block of size 0 exists and tests true.
     explicit GlobalBlock(size_t size)
         : data_(static_cast<uint8_t*>(AllocGlobalBlock(size))), size_(data_ ? size : 0) {}
-    static GlobalBlock CopyOf(ByteView bytes);
 
     GlobalBlock(GlobalBlock&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}

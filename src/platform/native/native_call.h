@@ -15,7 +15,6 @@ struct NativeResult {
     uint64_t floatingBits;
 
     double AsDouble() const { return std::bit_cast<double>(floatingBits); }
-    float AsFloat() const { return std::bit_cast<float>(static_cast<uint32_t>(floatingBits)); }
 };
 
 // An argument is an integer, an address, or the bits of a double or (in the low half) of a float.

@@ -112,8 +112,6 @@ void ShareAmongWorkers(size_t count, const ChunkWork& work) {
     for (const Worker& worker : StartedWorkers()) worker.WaitIdle();
 }
 
-size_t WorkerCount() { return g_WorkerCount; }
-
 void StopAllWorkers() {
     for (Worker& worker : StartedWorkers()) worker.Stop();
     g_WorkerCount = 0;

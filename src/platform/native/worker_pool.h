@@ -15,5 +15,4 @@ using ChunkWork = std::function<void(size_t first, size_t end)>;
 // worker takes: everything, if there are fewer than a thousand items or the pool is in use.
 void ShareAmongWorkers(size_t count, const ChunkWork& work);
 
-size_t WorkerCount();
 void StopAllWorkers();

@@ -84,9 +84,10 @@ Error CallNative(Call& call, const void* function, const CallSignature& signatur
     }
     NativeResult result;
     if (RunGuarded([&] { result = NativeCallArgs(function, std::span(arguments).first(count)); })) {
+        constexpr double kValueOfCrashedCall = -1;
         g_OleError = static_cast<uint32_t>(Error::DllCallFailed);
         const bool isError = call.context.flags.Has(ContextFlag::ReportDllFaults);
-        return isError ? Error::DllCallFailed : call.Return(-1);
+        return isError ? Error::DllCallFailed : call.Return(kValueOfCrashedCall);
     }
     MeasureWrittenTexts(call);
     return ReturnNative(call, signature.result, result);

@@ -32,9 +32,6 @@ Error EndWithStatus(Status status) {
 
 constexpr IoStatus OkIf(bool succeeded) { return succeeded ? IoStatus::Ok : IoStatus::Failed; }
 
-// Makes !Result read the first `count` result cells as unsigned.
-inline void MarkCellsUnsigned(int count) { g_FileStatus &= ~0u << count; }
-
 // Fills result cells from the given one on. Each value keeps its low 32 bits.
 template <typename... Values>
 void FillResultCells(size_t cell, Values... values) {

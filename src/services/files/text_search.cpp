@@ -55,14 +55,13 @@ Error SetBackwardRange(Search& search, int64_t length, int64_t start) {
 
 // Leaves in the result cells where the match ends and how close the search came to one.
 int32_t SearchDirectly(const Search& search) {
-    constexpr uint32_t kBothCellsSigned = 3;
     std::optional<TextMatch> match;
     if (search.method.Any(Method::Fuzzy)) {
         const FuzzyResult result =
             SearchFuzzy(search.memory, search.pattern, search.range, search.options);
         match = result.match;
         g_ResultCells[1] = static_cast<int32_t>(result.longestPartial);
-        g_FileStatus &= ~kBothCellsSigned;
+        MarkCellsUnsigned(2);
     } else {
         match = SearchPattern(search.memory, search.pattern, search.range, search.options);
     }

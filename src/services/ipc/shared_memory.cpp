@@ -42,7 +42,8 @@ Error CreateSharedMemory(Call& call) {
     MappedView view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
     if (ViewSize(view.Get()) < static_cast<uint64_t>(size < 0 ? -size : size))
         return call.Return(0);
-    slot = {std::move(mapping), std::move(view), (call.Int(3) & 1) != 0};
+    constexpr int32_t kKeepAfterRun = 0x01;
+    slot = {std::move(mapping), std::move(view), (call.Int(3) & kKeepAfterRun) != 0};
     return call.ReturnAddress(slot.view.Get());
 }
 

@@ -39,7 +39,7 @@ Error IsPrime(Call& call) {
     const int64_t factor = SmallestFactor(call.UInt32(0));
     if (factor != 0) {
         g_ResultCells[0] = static_cast<int32_t>(factor);
-        g_FileStatus &= ~1u;
+        MarkCellsUnsigned(1);
     }
     return call.Return(factor == 1);
 }

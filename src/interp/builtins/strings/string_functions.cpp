@@ -45,8 +45,10 @@ Error Scan(Call& call) {
     const char* text = call.Text(0);
     const char* set = call.Text(1);
     int64_t start = call.Int(2);
-    const auto options =
-        call.Int(3) == -1 ? Flags(ScanOption::FailsWithMinusOne) : call.Options<ScanOption>(3);
+    constexpr int32_t kOnlyFailsWithMinusOne = -1;  // Rather than all the bits.
+    const auto options = call.Int(3) == kOnlyFailsWithMinusOne
+                             ? Flags(ScanOption::FailsWithMinusOne)
+                             : call.Options<ScanOption>(3);
     const bool backward =
         options.Has(ScanOption::Backward) || (start < 0 && !options.Has(ScanOption::Forward));
     const bool trustsStart = start == 0 || (start > 0 && options.Has(ScanOption::Unmeasured));

@@ -13,20 +13,23 @@
 #include "interp/run/status_cells.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
+#include "platform/gui/key_state.h"
 
 namespace {
 
 constexpr int kVersionTimes100 = 150;
 constexpr int kBitWidth = 64;
 
-int ProgramKind() { return g_Host->IsIde() ? 1 : 2; }
+enum ProgramKind { kIde = 1, kStandAlone = 2 };
+
+int ProgramKind() { return g_Host->IsIde() ? kIde : kStandAlone; }
 int RuntimeModeComplement() { return g_Host->IsIde() ? 0xFFFF : 0xFFFE; }
 
 double ProgramVersion() {
     const int32_t cells[] = {kVersionTimes100, ProgramKind(), static_cast<int32_t>(g_ProgramTime),
                              RuntimeModeComplement(), kBitWidth};
     std::ranges::copy(cells, g_ResultCells.begin());
-    g_FileStatus &= ~0xFu;
+    MarkCellsUnsigned(4);
     return kVersionTimes100 / 100.0;
 }
 
@@ -162,12 +165,14 @@ Error MacroWord(Call& call) {
 // !Fnr[what]
 Error NumberRanges(Call& call) {
     enum What { kFunctions = 1, kChessFunctions, kEnd, kLibraryFunctions, kEndOfLibraryFunctions };
+    // The numbers of the functions that macros declare from libraries.
+    constexpr int32_t kFirstLibraryFunction = 0x4000000, kLibraryFunctionsEnd = 0x6000000;
     switch (call.Int(0)) {
         case kFunctions: return call.Return(static_cast<int>(kFirstFunction));
         case kChessFunctions: return call.Return(static_cast<int>(Command::quoChessWert));
         case kEnd: return call.Return(static_cast<int>(kLastFunction) + 1);
-        case kLibraryFunctions: return call.Return(0x4000000);
-        case kEndOfLibraryFunctions: return call.Return(0x6000000);
+        case kLibraryFunctions: return call.Return(kFirstLibraryFunction);
+        case kEndOfLibraryFunctions: return call.Return(kLibraryFunctionsEnd);
         default: return call.Return(static_cast<int>(kFirstCommand));
     }
 }
@@ -185,7 +190,7 @@ Error KeyStat(Call& call) {
     constexpr int32_t kRightNow = 0x100, kToggled = 0x200;
     const int key = static_cast<uint8_t>(call.Int(0));
     const SHORT state = call.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
-    const uint32_t isSet = call.Int(0) & kToggled ? state & 1 : state < 0;
+    const uint32_t isSet = call.Int(0) & kToggled ? state & kKeyToggledOn : state < 0;
     return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(isSet, key) : isSet);
 }
 

@@ -37,8 +37,9 @@ Error DisableMsg(Call& call) {
 
 // DisableWait bits
 Error DisableWait(Call& call) {
-    call.context.flags.Set(ContextFlag::DisableWait, call.Int(0) & 1);
-    call.context.eval->flags.Set(Interp::WaitDisabled, call.Int(0) & 2);
+    constexpr int32_t kThisMacro = 0x01, kEvaluator = 0x02;
+    call.context.flags.Set(ContextFlag::DisableWait, call.Int(0) & kThisMacro);
+    call.context.eval->flags.Set(Interp::WaitDisabled, call.Int(0) & kEvaluator);
     return Error::None;
 }
 

@@ -146,7 +146,8 @@ Error VarSpace(Call& call) {
 
 // !MatrixBase[what]
 Error MatrixBase(Call& call) {
-    return call.Return(call.Int(0) == 1 ? g_MatrixRowOrder : g_MatrixBase);
+    constexpr int32_t kRowOrder = 1;
+    return call.Return(call.Int(0) == kRowOrder ? g_MatrixRowOrder : g_MatrixBase);
 }
 
 // !M, !Max

@@ -1,10 +1,8 @@
-#include "dialogs/watch/editor_aids.h"
+#include "dialogs/watch/block_end.h"
 
 #include "dialogs/watch/source_scanner.h"
 #include "interp/host.h"
 #include "interp/run/error_report.h"
-#include "platform/files/file_system.h"
-#include "platform/files/program_folders.h"
 
 namespace {
 
@@ -54,17 +52,4 @@ void FindBlockStart(int caretOffset) {
     }
     const int start = editor->LineStart(scanner.LineNumber());
     editor->Select({start, start});
-}
-
-// Where our own viewer has no texts, the help of Windows gets its chance.
-void ShowHelp(std::string_view word) {
-    const std::string keyword(word.substr(0, word.find_first_of("( ;\r\n")));
-    if (g_Host->OpenHelpOnWord(keyword)) return;
-    const std::string file = GetProgramPath("QuodraH.hlp");
-    if (!keyword.empty()) {
-        WinHelpA(g_Host->MainWindow(), file.c_str(), HELP_PARTIALKEY,
-                 reinterpret_cast<ULONG_PTR>(keyword.c_str()));
-    } else if (FindFile(file)) {
-        WinHelpA(g_Host->MainWindow(), file.c_str(), HELP_CONTENTS, 0);
-    }
 }
