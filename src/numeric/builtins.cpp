@@ -7,6 +7,7 @@ void RegisterNumericBuiltins() {
     RegisterFindBuiltins();
     RegisterFractalBuiltins();
     RegisterGridBuiltins();
+    RegisterKeyboardStateBuiltins();
     RegisterLinearAlgebraBuiltins();
     RegisterMatrixFunctionBuiltins();
     RegisterReductionBuiltins();

@@ -10,6 +10,7 @@ void RegisterElementFunctionBuiltins();
 void RegisterFindBuiltins();
 void RegisterFractalBuiltins();
 void RegisterGridBuiltins();
+void RegisterKeyboardStateBuiltins();
 void RegisterLinearAlgebraBuiltins();
 void RegisterMatrixFunctionBuiltins();
 void RegisterReductionBuiltins();

@@ -1,21 +1,14 @@
-// Commands that work on bytes: tables, histograms, boolean operations and the keyboard's state.
+// Commands that work on bytes: tables, histograms and boolean operations.
 #include "algorithms/vectors/bits.h"
 #include "algorithms/vectors/byte_tables.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
 #include "numeric/builtins.h"
 #include "numeric/destinations.h"
-#include "platform/gui/key_state.h"
 
 namespace {
 
 constexpr int32_t kLongestValuePattern = 4;
-
-constexpr int kVirtualKeys = 256;
-constexpr uint8_t kKeyIsDown = 0x01;
-constexpr uint8_t kKeyWasPressed = 0x02;
-
-std::array<bool, kVirtualKeys> g_KeyWasDown{};
 
 // Parameter k is the area itself or, with a positive count, a list of the addresses of areas.
 template <typename Work>
@@ -85,28 +78,10 @@ Error MemBool(Call& call) {
     return Error::None;
 }
 
-// Any program can take Windows' note of a press away, so a key that is newly down counts too.
-uint8_t PollKey(int key) {
-    const SHORT state = GetAsyncKeyState(key);
-    const bool isDown = state < 0;
-    const bool wasDown = std::exchange(g_KeyWasDown[key], isDown);
-    const bool wasPressed = (state & kKeyPressedSince) != 0 || (isDown && !wasDown);
-    return (isDown ? kKeyIsDown : 0) | (wasPressed ? kKeyWasPressed : 0);
-}
-
-// VectKeyboardState vector
-Error VectKeyboardState(Call& call) {
-    RETURN_IF_FAILED(ResizeVector(call.Holder(0), kVirtualKeys, ElemType::UInt8));
-    const ByteSpan states = call.Holder(0)->Bytes();
-    states[0] = 0;
-    for (int key = 1; key < kVirtualKeys; ++key) states[key] = PollKey(key);
-    return Error::None;
-}
-
 constexpr Builtin kByteCommandBuiltins[] = {
     {Command::ByteHisto, ByteHisto},  {Command::ByteKeying, ByteKeying},
     {Command::ByteTansl, ByteTransl}, {Command::ByteTransl, ByteTransl},
-    {Command::MemBool, MemBool},      {Command::VectKeyboardState, VectKeyboardState},
+    {Command::MemBool, MemBool},
 };
 
 }  // namespace
