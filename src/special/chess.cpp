@@ -78,7 +78,8 @@ Error Rebuild(Call& call) {
 Error Search(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     if (!game || (CanSearchLevel(*game) && !CanSearch(*game))) return Error::BadAddress;
-    ChessSearch(*game, [] { return PumpRunMessages(kMessagesPerGroup); });
+    RunWatch watch;
+    ChessSearch(*game, [&watch] { return watch.Pump(kMessagesPerGroup); });
     return call.Return(0);
 }
 

@@ -87,15 +87,19 @@ Error FindLines(Call& call) {
     return Error::None;
 }
 
-// Keeps the windows alive and watches the macro's stop expression, if it has given one.
+// Keeps the windows alive and watches for a stop of the run, and the macro's stop expression if it
+// has given one.
 class StopWatcher {
 public:
     StopWatcher(stmacrocontext& context, std::string_view expression)
         : context_(context), expression_(expression) {}
 
     bool KeepGoing() {
+        if (!(expression_.empty() ? watch_() : watch_.Pump(kMessagesPerPoll))) {
+            error_ = Error::Stopped;
+            return false;
+        }
         if (expression_.empty()) return true;
-        if (!PumpRunMessages(kMessagesPerPoll)) return false;
         if (Clock::now() < nextTest_) return true;
         nextTest_ = Clock::now() + kTestInterval;
         MCVal value;
@@ -112,6 +116,7 @@ private:
 
     stmacrocontext& context_;
     std::string expression_;
+    RunWatch watch_;
     Clock::time_point nextTest_;
     Error error_ = Error::None;
 };

@@ -6,26 +6,20 @@
 #include "algorithms/hn/text.h"
 #include "algorithms/hn/values/elementary.h"
 #include "algorithms/hn/values/operators.h"
+#include "base/scoped.h"
 #include "interp/operands/hn_block.h"
 #include "interp/parse/expression.h"
 #include "interp/run/pump.h"
 
 namespace {
 
-constexpr DWORD kMillisecondsBetweenPumps = 100;
-
 // Has no message of its own, and is reported as a syntax error with this number.
 constexpr Error kOperatorWithoutHnForm{237};
 
-// When the computation of this thread began or last pumped.
-thread_local DWORD g_LastPump = 0;
+// That of the computation of this thread.
+thread_local RunWatch* g_RunWatch = nullptr;
 
-bool PumpNowAndThen() {
-    if (GetTickCount() - g_LastPump < kMillisecondsBetweenPumps) return true;
-    const bool running = PumpRunMessages(kAllMessages);
-    g_LastPump = GetTickCount();
-    return running;
-}
+bool PumpNowAndThen() { return (*g_RunWatch)(); }
 
 std::optional<HnOperator> HnOperatorOf(Operator what) {
     switch (what.op) {
@@ -99,7 +93,8 @@ void ReleaseHnTemp(TempArrayPool& pool, const MCVal& operand) {
 }  // namespace
 
 Error ComputeHn(const std::function<void()>& work) {
-    g_LastPump = GetTickCount();
+    RunWatch watch;
+    const ScopedValue current(g_RunWatch, &watch);
     return RunHnComputation(PumpNowAndThen, work);
 }
 

@@ -94,6 +94,21 @@ bool PumpRunMessages(int count, RunCommands commands) {
     return true;
 }
 
+RunWatch::RunWatch()
+    : wasRunning_(!MacroThreadContext() && IsMacroRunning()), lastPump_(GetTickCount()) {}
+
+bool RunWatch::Pump(int count) {
+    return PumpRunMessages(count) && !(wasRunning_ && !IsMacroRunning());
+}
+
+bool RunWatch::operator()() {
+    constexpr DWORD kMillisecondsBetweenPumps = 100;
+    if (GetTickCount() - lastPump_ < kMillisecondsBetweenPumps) return true;
+    const bool goesOn = Pump(kAllMessages);
+    lastPump_ = GetTickCount();
+    return goesOn;
+}
+
 bool PumpPendingMessages(int count) {
     MSG message;
     for (int done = 0; count <= kAllMessages || done < count; ++done) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "algorithms/keep_going.h"
 #include "platform/win32.h"
 
 constexpr int kAllMessages = 0;
@@ -17,6 +18,30 @@ enum class RunCommands { Honour, Discard };
 // end. On a macro thread it dispatches nothing, and gives false once the thread has been told to
 // stop.
 bool PumpRunMessages(int count, RunCommands commands = RunCommands::Honour);
+
+// Lets a long computation see Esc, the Stop command and anything else that stops the run, which
+// all arrive through the pump. A computation that began while the run was paused (the console, a
+// watch) ends only when the pump says that the run must end. On a macro thread it watches that
+// thread's stop.
+class RunWatch {
+public:
+    RunWatch();
+
+    // Pumps this many messages and answers whether to go on.
+    bool Pump(int count);
+
+    // Pumps all messages, but at most every tenth of a second, so that it may be asked often.
+    bool operator()();
+
+    // For the algorithms, which know no interpreter.
+    KeepGoing AsKeepGoing() {
+        return [this] { return (*this)(); };
+    }
+
+private:
+    bool wasRunning_;
+    DWORD lastPump_;
+};
 
 // Only dispatches. False if the main window is to be closed; that message stays in the queue.
 bool PumpPendingMessages(int count);
