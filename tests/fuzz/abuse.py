@@ -22,7 +22,8 @@ MEMORY_LIMIT = 1 << 30  # Huge requests are to fail, not to fill the machine.
 NATIVE_PAGES = ["memory", "libraries", "automation"]
 LEFT_OUT = {"memcopyconv", "membool", "parproctest", "lptout", "senddlgmsg", "quochesstreeadr",
             "externfn", "externobj", "addpool", "setcallback", "exec", "postkeystring",
-            "regwrite", "regdelete", "regsave", "regrestore", "terminate"}
+            "regwrite", "regdelete", "regsave", "regrestore", "terminate",
+            "setbits", "setsbits", "setbit"}  # These write to an address given as an expression.
 # A user answers these; there is no one to do so here.
 WAITS_FOR_A_USER = {"filedialog", "input", "strinput"}
 AS_SLOW_AS_ASKED = {"!pi", "!e", "!spi"}
@@ -51,7 +52,7 @@ VARIABLES = {
 LITERALS = """0 1 2 3 4 8 13 14 -1 -2 0.5 255 2147483647 -2147483648 4294967296 1e18 -1e308 1e-320
     !NaN !INF -!INF "" "x" "a.txt" "*.*" "..\\x" "sub\\" 0h0 0h1.5 v[1] v[1:2] v[3:1] m[1]
     unset""".split()
-ADDRESS_OF = re.compile(r"[=(,] *&\w")
+ADDRESS_OF = re.compile(r"[=(,] *&[!\w]")
 TOKEN = re.compile(r'"[^"\n]*"|!?\w+|\s+|.')
 
 

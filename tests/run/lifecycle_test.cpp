@@ -137,6 +137,8 @@ TEST_F(Pump, EscEndsABuiltInThatWorksForLong) {
         "x = HnFn(\"RndPrime\", 2000)",
         hole + "FindFReadPos \"" + file + "\", \"end\"",
         hole + "FindRTFReadPos \"" + file + "\", \"end\"",
+        hole + "CryptFile 1, \"" + file + "\", \"" + file + ".aes\", \"pw\"",
+        hole + "CryptFile 0x11, \"" + file + "\", \"" + file + ".blk\", \"pw\", 0",
     };
     for (const std::string& source : sources) {
         std::thread user([&] {
@@ -151,6 +153,8 @@ TEST_F(Pump, EscEndsABuiltInThatWorksForLong) {
         EXPECT_TRUE(host.boxes.empty()) << source;
         host.boxes.clear();
     }
+    EXPECT_FALSE(std::filesystem::exists(file + ".aes") || std::filesystem::exists(file + ".blk"))
+        << "an output that was stopped is deleted";
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
 }

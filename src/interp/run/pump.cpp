@@ -98,11 +98,13 @@ RunWatch::RunWatch()
     : wasRunning_(!MacroThreadContext() && IsMacroRunning()), lastPump_(GetTickCount()) {}
 
 bool RunWatch::Pump(int count) {
-    return PumpRunMessages(count) && !(wasRunning_ && !IsMacroRunning());
+    stopped_ = stopped_ || !PumpRunMessages(count) || (wasRunning_ && !IsMacroRunning());
+    return !stopped_;
 }
 
 bool RunWatch::operator()() {
     constexpr DWORD kMillisecondsBetweenPumps = 100;
+    if (stopped_) return false;
     if (GetTickCount() - lastPump_ < kMillisecondsBetweenPumps) return true;
     const bool goesOn = Pump(kAllMessages);
     lastPump_ = GetTickCount();

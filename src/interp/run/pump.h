@@ -27,7 +27,7 @@ class RunWatch {
 public:
     RunWatch();
 
-    // Pumps this many messages and answers whether to go on.
+    // Pumps this many messages and answers whether to go on. Once it has said no, it stays so.
     bool Pump(int count);
 
     // Pumps all messages, but at most every tenth of a second, so that it may be asked often.
@@ -41,6 +41,7 @@ public:
 private:
     bool wasRunning_;
     DWORD lastPump_;
+    bool stopped_ = false;
 };
 
 // Only dispatches. False if the main window is to be closed; that message stays in the queue.
