@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 #include "platform/win32.h"
 
 namespace {

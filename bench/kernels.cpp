@@ -5,7 +5,7 @@
 #include "algorithms/fractal/fractal.h"
 #include "algorithms/linear/fft.h"
 #include "algorithms/linear/product.h"
-#include "platform/worker_pool.h"
+#include "platform/native/worker_pool.h"
 #include "timing.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "base/convert.h"
-#include "base/r80.h"
+#include "base/arithmetic/r80.h"
+#include "base/numbers/convert.h"
 
 // Macros give these as numbers, so a value may be none of them.
 enum class ElemType : uint16_t {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "base/text.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 #include "platform/wide_text.h"
 
 namespace {

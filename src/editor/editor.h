@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "editor/document.h"
 #include "editor/lexer.h"
+#include "editor/model/document.h"
 #include "editor/style_sheet.h"
 #include "editor/viewport.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 
 // The upper quarter of the code page holds the accented letters.
 constexpr bool IsWordCharacter(char c) {

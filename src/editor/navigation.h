@@ -1,7 +1,7 @@
 // Where a caret goes: by characters, words and columns. A line end counts as one character.
 #pragma once
 
-#include "editor/document.h"
+#include "editor/model/document.h"
 
 constexpr int kTabWidth = 8;
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/edit_messages.h"
-#include "platform/painting.h"
+#include "platform/gui/edit_messages.h"
+#include "platform/gui/painting.h"
 
 struct Look {
     std::string face = "Courier New";

@@ -1,6 +1,6 @@
 #include "host/command_line.h"
 
-#include "interp/run/macro_request.h"
+#include "interp/run/calls/macro_request.h"
 
 namespace {
 

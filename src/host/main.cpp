@@ -16,10 +16,10 @@
 #include "interp/run/pump.h"
 #include "interp/run/status_cells.h"
 #include "platform/config/protocol.h"
-#include "platform/exception_guard.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/paths.h"
-#include "services/ipc/dde_server.h"
+#include "platform/native/exception_guard.h"
+#include "services/ipc/dde/dde_server.h"
 
 namespace {
 
@@ -76,7 +76,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, char* commandLine, int) {
         ReportMacroError(error, ErrorSource::Interactive);
         return 0;
     }
-    RegisterAllBuiltins();
+    if (const std::string complaint = RegisterAllBuiltins(); !complaint.empty()) {
+        ShowNotice(complaint);
+        return EXIT_FAILURE;
+    }
     DdeServerInit();
     if (auto request = ChooseMacro(commandLine)) RunGuardedMacro(std::move(*request));
     DdeServerUninit();

@@ -6,7 +6,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
-#include "platform/resource.h"
+#include "platform/system/resource.h"
 
 namespace {
 

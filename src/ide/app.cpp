@@ -14,12 +14,12 @@
 #include "ide/windows/pad_doc.h"
 #include "ide/windows/session.h"
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
-#include "platform/exception_guard.h"
 #include "platform/files/program_folders.h"
-#include "services/ipc/dde_server.h"
+#include "platform/native/exception_guard.h"
+#include "services/ipc/dde/dde_server.h"
 
 #include <ole2.h>
 
@@ -63,7 +63,10 @@ int CApp::Run() {
         DoMessageBox(ErrorMessage(error));
         return EXIT_FAILURE;
     }
-    RegisterAllBuiltins();
+    if (const std::string complaint = RegisterAllBuiltins(); !complaint.empty()) {
+        DoMessageBox(complaint);
+        return EXIT_FAILURE;
+    }
     DdeServerInit();
     ReadOptions();
     ReportDamagedSettings();

@@ -9,7 +9,7 @@
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
 #include "platform/config/protocol.h"
-#include "platform/exception_guard.h"
+#include "platform/native/exception_guard.h"
 
 namespace {
 

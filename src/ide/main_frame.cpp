@@ -8,15 +8,15 @@
 #include "ide/resource_ids.h"
 #include "ide/separate_process.h"
 #include "ide/window_positions.h"
-#include "ide/windows/console.h"
-#include "ide/windows/data_window.h"
+#include "ide/windows/console/console.h"
+#include "ide/windows/console/data_window.h"
 #include "ide/windows/edit_window.h"
 #include "ide/windows/pad_doc.h"
 #include "ide/windows/session.h"
 #include "ide/windows/text_windows.h"
 #include "ide/windows/window_table.h"
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/editor_commands.h"
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/run_commands.h"
@@ -26,7 +26,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
-#include "platform/viewer_codes.h"
+#include "platform/gui/viewer_codes.h"
 
 namespace {
 

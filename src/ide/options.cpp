@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "ide/framework/application.h"
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/display_flags.h"

@@ -4,10 +4,10 @@
 #include <map>
 #include <optional>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "ide/options.h"
 #include "platform/config/ini_file.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

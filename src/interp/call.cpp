@@ -1,8 +1,8 @@
 #include "interp/call.h"
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/hooks.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 const Param Call::kOmitted;
 

@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "base/bytes.h"
-#include "base/convert.h"
 #include "base/error.h"
 #include "base/flags.h"
+#include "base/numbers/convert.h"
 #include "interp/parse/keyword.h"
 #include "interp/run/context.h"
 #include "interp/values/mcval.h"

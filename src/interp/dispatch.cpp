@@ -1,6 +1,7 @@
 #include "interp/dispatch.h"
 
 #include <array>
+#include <utility>
 
 #include "interp/operands/array_operations.h"
 #include "interp/operands/extended.h"
@@ -12,6 +13,16 @@ constexpr size_t kSysVarNumbers = 300;
 
 std::array<Handler, static_cast<size_t>(kLastFunction) + 1> g_CommandHandlers;
 std::array<Handler, kSysVarNumbers> g_SysVarHandlers;
+std::vector<std::string> g_RegistrationClashes;
+
+// False if the number has a handler already.
+template <size_t N>
+bool Install(std::array<Handler, N>& handlers, size_t number, Handler handler) {
+    Handler& slot = handlers.at(number);
+    if (slot) return false;
+    slot = handler;
+    return true;
+}
 
 template <size_t N>
 Handler HandlerAt(const std::array<Handler, N>& handlers, size_t number) {
@@ -44,14 +55,28 @@ std::optional<Error> EvalOnSpecialOperands(Call& call) {
 
 void RegisterBuiltins(std::span<const Builtin> builtins) {
     for (const auto& [command, handler] : builtins) {
-        g_CommandHandlers.at(static_cast<size_t>(command)) = handler;
+        if (!Install(g_CommandHandlers, static_cast<size_t>(command), handler)) {
+            NoteRegistrationClash(KeywordName(command));
+        }
     }
 }
 
 void RegisterSystemVariables(std::span<const SystemVariable> variables) {
     for (const auto& [variable, handler] : variables) {
-        g_SysVarHandlers.at(static_cast<size_t>(variable)) = handler;
+        if (!Install(g_SysVarHandlers, static_cast<size_t>(variable), handler)) {
+            NoteRegistrationClash("!" + std::string(SysVarName(variable)));
+        }
     }
+}
+
+void NoteRegistrationClash(std::string_view name) { g_RegistrationClashes.emplace_back(name); }
+
+std::vector<std::string> TakeRegistrationClashes() {
+    return std::exchange(g_RegistrationClashes, {});
+}
+
+Handler ReplaceHandler(Command command, Handler handler) {
+    return std::exchange(g_CommandHandlers.at(static_cast<size_t>(command)), handler);
 }
 
 Handler FindHandler(Command command) {

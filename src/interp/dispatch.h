@@ -11,6 +11,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "interp/call.h"
 
@@ -26,8 +28,19 @@ struct SystemVariable {
     Handler handler;
 };
 
+// A number has one handler. Registering a second one for it is a mistake in the program: the first
+// stays, and the clash is kept for start-up, which must then refuse to go on.
 void RegisterBuiltins(std::span<const Builtin> builtins);
 void RegisterSystemVariables(std::span<const SystemVariable> variables);
+
+// For the other tables of handlers (those for arrays) to keep their clashes with these.
+void NoteRegistrationClash(std::string_view name);
+
+// The names registered more than once since the last call. Anything but empty is a broken program.
+std::vector<std::string> TakeRegistrationClashes();
+
+// For a test that lets a built-in do something else for a while. Returns the handler it replaced.
+Handler ReplaceHandler(Command command, Handler handler);
 
 // Null if none is registered.
 Handler FindHandler(Command command);

@@ -1,6 +1,6 @@
 #include "numeric/destinations.h"
 
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "interp/values/vector_views.h"
 #include "numeric/builtins.h"
 #include "numeric/destinations.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/win32.h"
 
 #include "base/bytes.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 
 #include <charconv>
 #include <optional>

@@ -9,7 +9,7 @@
 #include "algorithms/games/chess_tree.h"
 #include "interp/dispatch.h"
 #include "interp/run/pump.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "special/builtins.h"
 
 namespace {
@@ -78,8 +78,8 @@ Error Rebuild(Call& call) {
 Error Search(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     if (!game || (CanSearchLevel(*game) && !CanSearch(*game))) return Error::BadAddress;
-    RunWatch watch;
-    ChessSearch(*game, [&watch] { return watch.Pump(kMessagesPerGroup); });
+    const StopCheck stopCheck;
+    ChessSearch(*game, [&] { return stopCheck.KeepGoing(kMessagesPerGroup); });
     return call.Return(0);
 }
 

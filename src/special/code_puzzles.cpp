@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "algorithms/games/code_puzzle.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
 #include "interp/values/string_list.h"
-#include "platform/address_probe.h"
-#include "platform/random.h"
+#include "platform/memory/address_probe.h"
+#include "platform/system/random.h"
 #include "special/builtins.h"
 
 namespace {
@@ -87,19 +87,15 @@ Error FindLines(Call& call) {
     return Error::None;
 }
 
-// Keeps the windows alive and watches for a stop of the run, and the macro's stop expression if it
-// has given one.
+// Keeps the windows alive and watches the macro's stop expression, if it has given one.
 class StopWatcher {
 public:
     StopWatcher(stmacrocontext& context, std::string_view expression)
         : context_(context), expression_(expression) {}
 
     bool KeepGoing() {
-        if (!(expression_.empty() ? watch_() : watch_.Pump(kMessagesPerPoll))) {
-            error_ = Error::Stopped;
-            return false;
-        }
         if (expression_.empty()) return true;
+        if (!stopCheck_.KeepGoing(kMessagesPerPoll)) return false;
         if (Clock::now() < nextTest_) return true;
         nextTest_ = Clock::now() + kTestInterval;
         MCVal value;
@@ -116,7 +112,7 @@ private:
 
     stmacrocontext& context_;
     std::string expression_;
-    RunWatch watch_;
+    StopCheck stopCheck_;
     Clock::time_point nextTest_;
     Error error_ = Error::None;
 };

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "algorithms/functions/named_functions.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
 #include "special/builtins.h"

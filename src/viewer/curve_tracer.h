@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 class CurveTracer {
 public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 #include "viewer/curve_tracer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/viewer_codes.h"
+#include "platform/gui/viewer_codes.h"
 #include "platform/win32.h"
 
 #define VIEWER_API extern "C" __declspec(dllexport)

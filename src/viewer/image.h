@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/viewer_codes.h"
+#include "platform/gui/viewer_codes.h"
 
 // Top row first, rows unpadded. A pixel of 24 bits is blue, green, red.
 struct Image {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 #include "viewer/mouse_report.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 
 #include <gtest/gtest.h>
 

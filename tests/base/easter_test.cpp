@@ -1,4 +1,4 @@
-#include "base/easter.h"
+#include "base/dates/easter.h"
 
 #include <gtest/gtest.h>
 

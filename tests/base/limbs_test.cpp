@@ -1,4 +1,4 @@
-#include "base/limbs.h"
+#include "base/arithmetic/limbs.h"
 
 #include <gtest/gtest.h>
 

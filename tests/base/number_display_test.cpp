@@ -1,4 +1,4 @@
-#include "base/number_display.h"
+#include "base/numbers/number_display.h"
 
 #include <gtest/gtest.h>
 

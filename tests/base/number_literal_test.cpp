@@ -1,4 +1,4 @@
-#include "base/number_literal.h"
+#include "base/numbers/number_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/r80_math.h"
+#include "base/arithmetic/r80_math.h"
 
 namespace {
 
@@ -47,6 +47,10 @@ TEST_F(Extended, PacksIntoTenBytes) {
 
 TEST_F(Extended, RoundsAndConverts) {
     EXPECT_EQ(RoundR80(2.5), 2);
+    EXPECT_EQ(RoundR80HalfAway(2.5), 3);
+    EXPECT_EQ(RoundR80HalfAway(-2.5), -3);
+    EXPECT_EQ(RoundR80HalfAway(0.5L - 0x1p-65L), 0);
+    EXPECT_EQ(RoundR80HalfAway(0x1p63L + 1), 0x1p63L + 1);
     EXPECT_FALSE(std::signbit(RoundR80(-0.4)));
     EXPECT_EQ(R80Floor(0x1p62L + 1.5), 0x1p62L + 1);
     EXPECT_EQ(R80Ceil(0x1p62L + 0.5), 0x1p62L + 1);

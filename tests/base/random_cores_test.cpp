@@ -1,4 +1,4 @@
-#include "base/random_cores.h"
+#include "base/arithmetic/random_cores.h"
 
 #include <gtest/gtest.h>
 

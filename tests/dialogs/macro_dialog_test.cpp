@@ -116,10 +116,16 @@ TEST_F(MacroDialogs, MenueReadsAndTicksTheChosenItem) {
     EXPECT_TRUE(reachedEnd);
 }
 
-// As the system would deliver it to the window that has captured the mouse.
-void MoveMouseBy(int dx, int dy) {
+// As when another program's window comes up. Tests run beside others.
+void LoseFocus() {
+    SendMessageA(GetMacroDialogWindow(), WM_CANCELMODE, 0, 0);
+    SetFocus(nullptr);
+}
+
+// As the system would deliver it to the window that follows the mouse.
+void MoveMouseBy(HWND window, int dx, int dy) {
     SetCursorPos(g_RelativeMouse.centre.x + dx, g_RelativeMouse.centre.y + dy);
-    SendMessageA(GetCapture(), WM_MOUSEMOVE, 0, 0);
+    SendMessageA(window, WM_MOUSEMOVE, 0, 0);
 }
 
 TEST_F(MacroDialogs, GrabCursorSumsUpMovesAndPutsThePointerBack) {
@@ -134,8 +140,9 @@ TEST_F(MacroDialogs, GrabCursorSumsUpMovesAndPutsThePointerBack) {
         GrabCursor 0
         Assert !CursorX = 50 AND !CursorY = 60)",
              [] {
-                 MoveMouseBy(7, -3);
-                 MoveMouseBy(7, -3);
+                 MoveMouseBy(GetMacroDialogWindow(), 7, -3);
+                 LoseFocus();
+                 MoveMouseBy(GetMacroDialogWindow(), 7, -3);
              });
     EXPECT_TRUE(reachedEnd);
 }
@@ -159,10 +166,37 @@ TEST_F(MacroDialogs, TheRightButtonDragsBarsAndCrossesByMovement) {
                      };
                      SendMessageA(bar, WM_RBUTTONDOWN, MK_RBUTTON, 0);
                      takeCommands();
-                     MoveMouseBy(24, -8);
+                     LoseFocus();  // The button is still held.
+                     EXPECT_EQ(GetCapture(), bar);
+                     MoveMouseBy(bar, 24, -8);
                      takeCommands();
                      SendMessageA(bar, WM_RBUTTONUP, 0, 0);
                      EXPECT_EQ(GetCapture(), nullptr);
+                 }
+             });
+    EXPECT_TRUE(reachedEnd);
+}
+
+TEST_F(MacroDialogs, ADragEndsWhenAnotherWindowTakesTheMouse) {
+    RunMacro(R"(n = 10
+        BeginDialog 10, 10, 200, 40, "Taken"
+            EditNumber n, 5, 5, 40, 12
+            ScrollBar 50, 5, 100, 10, 0, 100, 1
+        EndDialog
+        Visit())",
+             [] {
+                 const HWND dialog = GetMacroDialogWindow();
+                 const HWND bar = GetDlgItem(dialog, 8400);
+                 for (const UINT button : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+                     SendMessageA(bar, button, 0, MAKELPARAM(60, 5));
+                     ASSERT_EQ(GetCapture(), bar);
+                     SetCapture(dialog);
+                     EXPECT_FALSE(g_RelativeMouse.active);
+                     EXPECT_EQ(GetCapture(), dialog);
+                     ReleaseCapture();
+                     const int position = GetScrollPos(bar, SB_CTL);
+                     SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(120, 5));
+                     EXPECT_EQ(GetScrollPos(bar, SB_CTL), position);
                  }
              });
     EXPECT_TRUE(reachedEnd);

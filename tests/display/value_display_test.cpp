@@ -6,7 +6,7 @@
 #include "dialogs/display/hex_dump.h"
 #include "dialogs/display/value_report.h"
 #include "dialogs/display/variable_list.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/lifecycle.h"
 #include "interp/run/run_state.h"
 #include "support/test_host.h"

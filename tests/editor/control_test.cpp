@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 #include "support/real_windows.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "editor/document.h"
 #include "editor/lexer.h"
+#include "editor/model/document.h"
 
 namespace {
 

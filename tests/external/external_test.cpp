@@ -5,7 +5,7 @@
 
 #include "base/scoped.h"
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/status_cells.h"
 #include "platform/config/protocol.h"
 #include "platform/files/program_folders.h"

@@ -1,5 +1,5 @@
 // Wine never calls the progress routine of a copy, so these tests play the part of Windows.
-#include "services/files/file_copy.h"
+#include "services/files/folders/file_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,7 @@ Error CopyFiveChunks(Call& call) {
 
 TEST(CopyProgress, RunsTheCommandUntilTheConditionHolds) {
     TestHost host;
-    const Builtin real[] = {{Command::CopyFileEx, FindHandler(Command::CopyFileEx)}};
-    const Builtin standIn[] = {{Command::CopyFileEx, CopyFiveChunks}};
-    RegisterBuiltins(standIn);
+    const Handler real = ReplaceHandler(Command::CopyFileEx, CopyFiveChunks);
     host.Run(R"(
         n = 0
         CopyFileEx "", "", "n += 1" : after = n
@@ -45,7 +43,7 @@ TEST(CopyProgress, RunsTheCommandUntilTheConditionHolds) {
         CopyFileEx "", "", "n = (", "0"
         Assert !Progress = 5 * 2^30
         MsgBox "done")");
-    RegisterBuiltins(real);
+    ReplaceHandler(Command::CopyFileEx, real);
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ(host.boxes[0].text, "done");
 }

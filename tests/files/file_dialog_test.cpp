@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
 

@@ -1,8 +1,8 @@
-#include "services/files/folders.h"
+#include "services/files/folders/folders.h"
 
 #include <gtest/gtest.h>
 
-#include "services/files/network_shares.h"
+#include "services/files/folders/network_shares.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ide/framework/dialog.h"
 #include "ide/framework/rich_edit_ctrl.h"
-#include "platform/rich_edit.h"
+#include "platform/gui/rich_edit.h"
 #include "sample_app.h"
 
 #include <dlgs.h>

@@ -52,7 +52,8 @@ VARIABLES = {
 LITERALS = """0 1 2 3 4 8 13 14 -1 -2 0.5 255 2147483647 -2147483648 4294967296 1e18 -1e308 1e-320
     !NaN !INF -!INF "" "x" "a.txt" "*.*" "..\\x" "sub\\" 0h0 0h1.5 v[1] v[1:2] v[3:1] m[1]
     unset""".split()
-ADDRESS_OF = re.compile(r"[=(,] *&[!\w]")
+# Lines that take an address, to hand it to a built-in that writes there.
+ADDRESS_OF = re.compile(r"&[\w!]|!S?Result\[-1\]")
 TOKEN = re.compile(r'"[^"\n]*"|!?\w+|\s+|.')
 
 

@@ -16,7 +16,7 @@
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
-#include "platform/exception_guard.h"
+#include "platform/native/exception_guard.h"
 #include "support/test_host.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "algorithms/gzip/gzip.h"
 #include "algorithms/hn/text.h"
 #include "algorithms/vectors/number_reader.h"
-#include "base/number_literal.h"
-#include "base/number_text.h"
+#include "base/numbers/number_literal.h"
+#include "base/numbers/number_text.h"
 
 namespace {
 

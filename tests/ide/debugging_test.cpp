@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 
 namespace {
 
@@ -69,6 +69,50 @@ TEST_P(IdeOnBothControls, StepsIntoOverAndOut) {
     Choose(IDM_RUN);
     ASSERT_BOX("a is 5", IDOK);
     ASSERT_SOON(Title(), "a.mac   4-01");
+}
+
+// The tests hold no keys, since all programs on the desktop would see them: these are read from the
+// program's table instead.
+TEST(IdeKeys, HeldKeysChooseTheirCommands) {
+    const HMODULE program = LoadLibraryExA(
+        DIST_DIR "/Quodra.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(program);
+    const HACCEL table = LoadAcceleratorsA(program, MAKEINTRESOURCEA(IDR_MAIN));
+    std::vector<ACCEL> keys(CopyAcceleratorTableA(table, nullptr, 0));
+    CopyAcceleratorTableA(table, keys.data(), static_cast<int>(keys.size()));
+    const auto commandOf = [&](WORD key, BYTE modifiers) -> int {
+        for (const ACCEL& entry : keys) {
+            if (entry.key == key && (entry.fVirt & ~FNOINVERT) == (FVIRTKEY | modifiers)) {
+                return entry.cmd;
+            }
+        }
+        return 0;
+    };
+    const struct {
+        WORD key;
+        BYTE modifiers;
+        int command;
+    } cases[] = {
+        {VK_F5, FSHIFT, IDM_DEBUG_CONTINUE},           {VK_F5, FCONTROL, IDM_START_PROCESS},
+        {VK_F5, FCONTROL | FSHIFT, IDM_START_PROCESS}, {VK_F7, FSHIFT, IDM_DEBUG_STEP_OUT},
+        {VK_F8, FSHIFT, IDM_DEBUG_STEP_OVER},          {VK_F9, FSHIFT, IDM_DEBUG_SHOW_VALUE_NOW},
+        {VK_F3, FSHIFT, IDM_EDIT_FIND_PREVIOUS},       {'Q', FCONTROL, IDM_DEBUG_WATCH_WINDOW},
+    };
+    for (const auto& [key, modifiers, command] : cases) {
+        EXPECT_EQ(commandOf(key, modifiers), command) << key << " " << int{modifiers};
+    }
+    DestroyAcceleratorTable(table);
+    FreeLibrary(program);
+}
+
+TEST_F(Ide, TraceFollowsTheRunningLine) {
+    StartWith("a = 1\nb = 2\nMsgBox \"traced\"\n");
+    Choose(IDM_DEBUG_TRACE);
+    Press(VK_F5);
+    const HWND box = Box("traced");
+    ASSERT_TRUE(box) << Describe();
+    EXPECT_EQ(Selection().first, 14);
+    Close(box, IDOK);
 }
 
 TEST_F(Ide, RunsToTheCursorAndGoesOnFromAnotherLine) {
@@ -227,19 +271,28 @@ TEST_F(Ide, StartsAndStopsASeparateProcess) {
     ASSERT_SOON(isRunning(), false);
 }
 
-// No macro should be able to crash by itself, so the test takes away the memory under a vector.
-TEST_F(Ide, SurvivesACrashInAMacro) {
-    StartWith(
+// No macro should be able to crash by itself, so these tests take away the memory under a vector.
+class IdeCrash : public Ide {
+protected:
+    static constexpr char kShowsItsVector[] =
         "VectInit v, 1000000\n"
-        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n"
-        "x = v[500000]\n");
+        "MsgBox \"page\", \"\" + #floor(VarPtr(v) / 4096)\n";
+
+    void TakeAwayTheVector() {
+        const HWND box = Box("page");
+        ASSERT_TRUE(box) << Describe();
+        const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
+        DWORD before;
+        ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
+                                     PAGE_NOACCESS, &before));
+        Close(box, IDOK);
+    }
+};
+
+TEST_F(IdeCrash, SurvivesACrashInAMacro) {
+    StartWith(std::string(kShowsItsVector) + "x = v[500000]\n");
     Press(VK_F5);
-    const HWND box = Box("page");
-    const uintptr_t element = std::stoull(TextOf(box)) * 4096 + 500000;
-    DWORD before;
-    ASSERT_TRUE(VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(element), 8192,
-                                 PAGE_NOACCESS, &before));
-    Close(box, IDOK);
+    TakeAwayTheVector();
     ASSERT_BOX(">> x = v[500000] <<", IDOK);
     ASSERT_SOON(Title(), "a.mac   3-01");
 
@@ -247,6 +300,28 @@ TEST_F(Ide, SurvivesACrashInAMacro) {
     Type("MsgBox \"alive\"");
     Press(VK_F5);
     ASSERT_BOX("alive", IDOK);
+}
+
+// What crashes is then the line typed while the macro is paused, not the line where it waits.
+TEST_F(IdeCrash, CrashInATypedLineNamesThatLine) {
+    StartWith(std::string(kShowsItsVector) + "Stop\nx = v[500000]\n");
+    Choose(IDM_WINDOW_CONSOLE);
+    const std::function<void()> typings[] = {[&] { Execute("y = v[500000]"); },
+                                             [&] {
+                                                 Choose(IDM_WINDOW_CONSOLE);
+                                                 ASSERT_SOON(Title(), "Console.txt *  2-01");
+                                                 Type("v[500000]");
+                                                 Press(VK_RETURN);
+                                             }};
+    const char* const named[] = {">> y = v[500000] <<", ">> v[500000] <<"};
+    for (int way = 0; way < 2; ++way) {
+        Open("a.mac");
+        Press(VK_F5);
+        TakeAwayTheVector();
+        ASSERT_SOON(Title(), "a.mac   4-01~Step");
+        typings[way]();
+        ASSERT_BOX(named[way], IDOK);
+    }
 }
 
 TEST_F(Ide, SurvivesACrashInAWindowWhileAMacroIsPaused) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/config/ini_file.h"
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 
 namespace {
 

@@ -111,6 +111,19 @@ TEST_F(Ide, ContextMenuRedoesAfterEverythingWasUndone) {
     ASSERT_SOON(Text(), "x");
 }
 
+// The last three numbers are kept for the Console, Console.txt and the Data window.
+TEST_F(Ide, RefusesTheWindowAfterTheLastNumber) {
+    Start();
+    for (int window = 0; window < 197; ++window) Choose(IDM_FILE_NEW);
+    Settle();
+    ASSERT_EQ(Documents().size(), 197u);
+    Choose(IDM_FILE_NEW);
+    ASSERT_BOX("No further window can be opened.", IDOK);
+    Choose(IDM_WINDOW_CONSOLE);
+    ASSERT_SOON(Title(), "Console.txt *  2-01");
+    EXPECT_EQ(Documents().size(), 198u);
+}
+
 TEST_F(Ide, AsksBeforeChangesAreLost) {
     Start();
     Choose(IDM_FILE_NEW);

@@ -105,7 +105,7 @@ TEST(DeliveredHelp, HasATextForEveryKeywordAndATopicForEveryLink) {
 // A name is a keyword of the help only if a heading in docs/reference/ lists it.
 TEST(DeliveredHelp, DescribesEveryNameOfTheLanguageAndEachHasAHandler) {
     ASSERT_EQ(LoadLanguageTables(), Error::None);
-    RegisterAllBuiltins();
+    ASSERT_EQ(RegisterAllBuiltins(), "");
     const HelpBook book = DeliveredHelp();
     int count = 0;
     const auto check = [&](const std::string& name, Handler handler) {

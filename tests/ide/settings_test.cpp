@@ -64,7 +64,8 @@ TEST_F(Ide, NamesDamagedSettingsAndStartsAllTheSame) {
 }
 
 TEST_F(Ide, RunsTheCommandsOfAUserMenu) {
-    folder_.Write("tool.mac", WithCrLf("MsgBox \"top\"\nEnd\nLabel later\nMsgBox \"later\"\nEnd"));
+    folder_.Write("tool.mac",
+                  WithCrLf("MsgBox \"top\", \"Apart\"\nEnd\nLabel later\nMsgBox \"later\"\nEnd"));
     folder_.Write("shared.mac", "a *= 2");
     folder_.Write("notes.txt", "");
     folder_.Write("ExtMenu.ini", WithCrLf("[Tools]\n"
@@ -72,6 +73,8 @@ TEST_F(Ide, RunsTheCommandsOfAUserMenu) {
                                           "Double = /v, shared\n"
                                           "Show = /e, MsgBox \"a is \" + #(a*7)\n"
                                           "Notes = /w, notes.txt\n"
+                                          "Call = /c, tool * later\n"
+                                          "Apart = /s, tool\n"
                                           "Nothing = *F4\n"));
     Start(folder_.Write("a.mac", "a = 3"));
     ASSERT_BOX("Nothing = *F4", IDOK);
@@ -87,6 +90,29 @@ TEST_F(Ide, RunsTheCommandsOfAUserMenu) {
     ASSERT_BOX("a is 42", IDOK);
     Choose(IDM_USER_FIRST + 3);
     ASSERT_SOON(Title(), "notes.txt   1-01");
+
+    Choose(IDM_USER_FIRST + 4);
+    ASSERT_BOX("later", IDOK);
+    Install("Quodrex64.exe");
+    const auto isApart = [] { return FindWindowA(nullptr, "Apart") != nullptr; };
+    Choose(IDM_USER_FIRST + 5);
+    ASSERT_SOON(isApart(), true);
+    Choose(IDM_STOP_PROCESS);
+    ASSERT_SOON(isApart(), false);
+}
+
+// Windows ends the program without closing it when the user logs off.
+TEST_F(Ide, KeepsItsSettingsWhenTheUserLogsOff) {
+    StartWith("a = 3");
+    Type("b = 4\n");
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(main_, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 100, &answer);
+    ASSERT_BOX("Save changes to a.mac?", IDYES);
+    ASSERT_SOON(folder_.Read("a.mac"), Text());
+    SendMessageA(main_, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(Setting("Files", "Pathname1"), folder_.Path("a.mac") + "|1");
+    EXPECT_EQ(Setting("State", "AppOpen"), "0");
+    EXPECT_EQ(Setting("Windows", "Child1").empty(), false);
 }
 
 TEST_F(Ide, RefusesAMenuFileThatIsNoText) {

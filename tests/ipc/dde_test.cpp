@@ -4,8 +4,8 @@
 #include "interp/run/lifecycle.h"
 #include "interp/values/language_tables.h"
 #include "ipc/peer.h"
-#include "services/ipc/dde_instance.h"
-#include "services/ipc/dde_server.h"
+#include "services/ipc/dde/dde_instance.h"
+#include "services/ipc/dde/dde_server.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <list>
 
 #include "base/scoped.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/context.h"
 #include "interp/values/vector.h"
 #include "ipc/peer.h"
-#include "services/ipc/rpc_binding.h"
-#include "services/ipc/rpc_cipher.h"
-#include "services/ipc/rpc_client.h"
+#include "services/ipc/rpc/rpc_binding.h"
+#include "services/ipc/rpc/rpc_cipher.h"
+#include "services/ipc/rpc/rpc_client.h"
 
 namespace {
 

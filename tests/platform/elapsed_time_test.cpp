@@ -1,4 +1,4 @@
-#include "platform/elapsed_time.h"
+#include "platform/system/elapsed_time.h"
 
 #include <gtest/gtest.h>
 

@@ -62,8 +62,19 @@ TEST_F(EncryptedFiles, AesStreamsAreRandomAndAFailureLeavesNoOutput) {
     EXPECT_EQ(Aes(CryptDirection::Decrypt, "one", "back"), Ok);
     EXPECT_TRUE(folder.Read("back") == plain);
 
-    EXPECT_EQ(Aes(CryptDirection::Decrypt, "one", "back", u"wrong"sv), Incomplete);
-    EXPECT_FALSE(folder.Has("back"));
+    EXPECT_EQ(Aes(CryptDirection::Decrypt, "one", "new", u"wrong"sv), Incomplete);
+    EXPECT_FALSE(folder.Has("new"));
+}
+
+TEST_F(EncryptedFiles, AFailedAesJobLeavesAnOldOutputAsItWas) {
+    folder.Write("old", "kept");
+    EXPECT_EQ(Aes(CryptDirection::Encrypt, "plain", "coded"), Ok);
+    EXPECT_EQ(Aes(CryptDirection::Decrypt, "coded", "old", u"wrong"sv), Incomplete);
+    EXPECT_EQ(folder.Read("old"), "kept");
+    EXPECT_EQ(Aes(CryptDirection::Decrypt, "coded", "old"), Ok);
+    EXPECT_TRUE(folder.Read("old") == plain);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 3)
+        << "no temporary file stays behind";
 }
 
 TEST_F(EncryptedFiles, AnOutputIsNotTouchedBeforeTheWorkCanBegin) {

@@ -1,5 +1,5 @@
-#include "platform/exception_guard.h"
-#include "platform/native_call.h"
+#include "platform/native/exception_guard.h"
+#include "platform/native/native_call.h"
 #include "platform/win32.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "base/scoped.h"
-#include "platform/address_probe.h"
-#include "platform/global_block.h"
 #include "platform/handle.h"
+#include "platform/memory/address_probe.h"
+#include "platform/memory/global_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/resource.h"
-#include "platform/rich_edit.h"
+#include "platform/system/resource.h"
+#include "platform/gui/rich_edit.h"
 
 #include <gtest/gtest.h>
 

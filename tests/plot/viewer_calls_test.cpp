@@ -1,7 +1,7 @@
 // What Plot asks of its library. This program stands in for that, and writes the calls down.
 
 #include "algorithms/vectors/element_span.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "base/scoped.h"
 #include "platform/files/program_folders.h"
 #include "plot/plot_test.h"

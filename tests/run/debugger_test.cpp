@@ -1,7 +1,7 @@
 #include <regex>
 
 #include "base/scoped.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/command_text.h"
 #include "interp/run/debugger/profiler.h"

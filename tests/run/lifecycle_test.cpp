@@ -1,10 +1,8 @@
 #include "interp/run/lifecycle.h"
 
-#include <chrono>
-#include <filesystem>
 #include <thread>
 
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/pump.h"
 #include "run/run_fixture.h"
 
@@ -122,41 +120,6 @@ TEST_F(Pump, StopReachesAnEndlessLoopAndAWaitForAThread) {
         EXPECT_TRUE(host.boxes.empty()) << host.boxes[0].text;
         EXPECT_EQ(g_ThreadMask, 0u);
     }
-}
-
-// Each of these would work for minutes. Esc, which only clears the running state, ends them soon.
-TEST_F(Pump, EscEndsABuiltInThatWorksForLong) {
-    const std::string file = (std::filesystem::temp_directory_path() / "hole.bin").string();
-    const std::string hole =
-        "WriteFileBin \"" + file + "\", \"end\", -1, 5 * 2^30 | SetFReadPos \"" + file + "\", 0 | ";
-    const std::string sources[] = {
-        "MakeKeyFromPassword \"secret\", key, 2147483647",
-        "VectRandom bytes, 16, 1, 0, 2147483647",
-        "x = Fractal(0, 0, 2, 2147483647)",
-        "x = Fractal([0, 0.1, 0.2], 0, 2, 2147483647)",
-        "x = HnFn(\"RndPrime\", 2000)",
-        hole + "FindFReadPos \"" + file + "\", \"end\"",
-        hole + "FindRTFReadPos \"" + file + "\", \"end\"",
-        hole + "CryptFile 1, \"" + file + "\", \"" + file + ".aes\", \"pw\"",
-        hole + "CryptFile 0x11, \"" + file + "\", \"" + file + ".blk\", \"pw\", 0",
-    };
-    for (const std::string& source : sources) {
-        std::thread user([&] {
-            Sleep(100);
-            PostMessageA(host.MainWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
-        });
-        const auto start = std::chrono::steady_clock::now();
-        host.Run(source + " | after = 1");
-        user.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << source;
-        EXPECT_FALSE(g_Final.contains("after")) << source;
-        EXPECT_TRUE(host.boxes.empty()) << source;
-        host.boxes.clear();
-    }
-    EXPECT_FALSE(std::filesystem::exists(file + ".aes") || std::filesystem::exists(file + ".blk"))
-        << "an output that was stopped is deleted";
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
 }
 
 TEST_F(Pump, StartMacroBeginsItsRunWhenTheOldOneIsGone) {

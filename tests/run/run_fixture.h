@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "base/scoped.h"
+#include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/debugger/run_commands.h"
 #include "support/test_host.h"
@@ -25,6 +27,12 @@ inline void RecordFinalVariables() {
 
 inline double CurrentValue(std::string_view name) {
     return g_MacroContext->locals->Find(name).GetNumber();
+}
+
+// Lets the command Beep do something else for the length of a test.
+inline auto ReplaceBeep(Handler handler) {
+    const Handler original = ReplaceHandler(Command::Beep, handler);
+    return ScopeExit([=] { ReplaceHandler(Command::Beep, original); });
 }
 
 class RuntimeTest : public testing::Test {

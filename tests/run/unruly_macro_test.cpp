@@ -1,22 +1,12 @@
 #include <random>
 
-#include "base/scoped.h"
 #include "interp/cache/line_cache.h"
-#include "interp/dispatch.h"
 #include "interp/run/debugger/break_condition.h"
 #include "run/run_fixture.h"
 
 namespace {
 
 using UnrulyMacro = RuntimeTest;
-
-// Lets the command Beep do something else for the length of a test.
-auto ReplaceBeep(Handler handler) {
-    const auto install = [](Handler h) { RegisterBuiltins(std::array{Builtin{Command::Beep, h}}); };
-    const Handler original = FindHandler(Command::Beep);
-    install(handler);
-    return ScopeExit([=] { install(original); });
-}
 
 TEST_F(UnrulyMacro, AThreadThatWillNotStopIsTerminated) {
     const auto replaced = ReplaceBeep([](Call&) -> Error {

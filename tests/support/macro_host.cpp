@@ -17,9 +17,9 @@
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
-#include "platform/exception_guard.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/paths.h"
+#include "platform/native/exception_guard.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/painting.h"
-#include "platform/window_text.h"
+#include "platform/gui/painting.h"
+#include "platform/gui/window_text.h"
 
 inline void PumpMessages() {
     for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {

@@ -24,7 +24,9 @@ void InitOnce() {
     if (std::exchange(done, true)) return;
     OleInitialize(nullptr);
     RequireSuccess(InitInterpreter());
-    RegisterAllBuiltins();
+    if (const std::string complaint = RegisterAllBuiltins(); !complaint.empty()) {
+        throw std::runtime_error(complaint);
+    }
     g_FileFeedback.report = [](FileProblem problem, const std::string& path) {
         const bool loading = problem == FileProblem::CannotLoad;
         g_Host->ShowBox(nullptr, path, loading ? "File not found." : "File not saved.", MB_OK);

@@ -8,7 +8,7 @@
 #include "interp/hooks.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/run_commands.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 #include "support/test_host.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "algorithms/functions/zeta.h"
 #include "algorithms/hn/small_integers.h"
 #include "base/ascii.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "algorithms/functions/gamma.h"
 #include "algorithms/functions/method_option.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "algorithms/hn/natural/natural.h"
-#include "base/r80.h"
+#include "base/arithmetic/r80.h"
 
 struct HnNumber {
     static constexpr int32_t kInfinityExponent = 0x7FFFFFFF;

@@ -1,4 +1,4 @@
-// Fills vectors with random elements: the work behind VectRandom (platform/random.h).
+// Fills vectors with random elements: the work behind VectRandom (platform/system/random.h).
 //
 // Integers get raw bits; floats and doubles are made uniform in [0, 1) or (-1, 1). A mode chooses
 // the generator and how it is seeded. The plain generator's whole state is a RandomState, which
@@ -7,9 +7,9 @@
 
 #include "algorithms/keep_going.h"
 #include "algorithms/random/random_sources.h"
+#include "base/arithmetic/random_cores.h"
 #include "base/elements.h"
 #include "base/flags.h"
-#include "base/random_cores.h"
 
 // A number above 0 or below -16 is a seed: the plain generator starts the sequence of that number.
 // -9 to -16 act like Mixed.

@@ -1,6 +1,6 @@
 #include "algorithms/random/scalar_random.h"
 
-#include "base/random_cores.h"
+#include "base/arithmetic/random_cores.h"
 
 namespace {
 

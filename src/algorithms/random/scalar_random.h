@@ -1,4 +1,4 @@
-// The small generator behind the special modes of the built-in Random (platform/random.h).
+// The small generator behind the special modes of the built-in Random (platform/system/random.h).
 //
 // Two draws of 15 bits make a number. In its usual mode the performance counter is stirred in;
 // other modes leave it out or hand out the counters themselves.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/elements.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 
 struct NumberSyntax {
     ElemType type;

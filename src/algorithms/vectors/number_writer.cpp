@@ -1,6 +1,6 @@
 #include "algorithms/vectors/number_writer.h"
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/bytes.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/host.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "dialogs/display/value_text.h"
 #include "dialogs/display/variable_list.h"
 #include "interp/hooks.h"
-#include "interp/parse/expression.h"
-#include "interp/run/command_string.h"
+#include "interp/parse/expressions/expression.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
@@ -193,7 +193,9 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
     const RunActivity activity;
     const std::string text(expression);
     Cursor cursor = text.c_str();
-    Viewing viewing(RunEmptyMacro(), flags);
+    stmacrocontext& context = RunEmptyMacro();
+    const TypedTextScope typed(context, text);
+    Viewing viewing(context, flags);
 
     // Functions in the expression run to their end, even while the macro is paused.
     std::optional<ScopedValue<Flags<Run>>> running(std::in_place, g_RunFlags, Run::Running);

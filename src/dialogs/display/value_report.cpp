@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/display/hex_dump.h"
 #include "dialogs/display/value_text.h"
 #include "dialogs/display/variable_list.h"
@@ -13,7 +13,7 @@
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
 #include "interp/values/string_list.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "services/system/console.h"
 
 namespace {

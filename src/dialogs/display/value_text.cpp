@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "algorithms/hn/text.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/values/handles.h"

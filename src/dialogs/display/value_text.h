@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/number_display.h"
+#include "base/numbers/number_display.h"
 #include "interp/run/display_flags.h"
 #include "interp/values/mcval.h"
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/display/value_text.h"
 #include "interp/host.h"
 #include "interp/parse/scopes.h"

@@ -8,7 +8,7 @@
 #include "dialogs/macro/macro_dialog.h"
 #include "interp/dispatch.h"
 #include "interp/values/vector_views.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

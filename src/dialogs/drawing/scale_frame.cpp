@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/drawing/pens.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

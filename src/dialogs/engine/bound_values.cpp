@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/scroll_bars.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "interp/run/run_state.h"
 #include "platform/config/settings.h"
-#include "platform/painting.h"
-#include "platform/window_text.h"
+#include "platform/gui/painting.h"
+#include "platform/gui/window_text.h"
 
 namespace {
 

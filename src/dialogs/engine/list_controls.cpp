@@ -2,8 +2,8 @@
 
 #include "dialogs/engine/control_ids.h"
 #include "interp/run/message_box.h"
-#include "platform/subclass.h"
-#include "platform/window_text.h"
+#include "platform/gui/subclass.h"
+#include "platform/gui/window_text.h"
 
 namespace {
 

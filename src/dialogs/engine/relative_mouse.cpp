@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 
@@ -74,6 +74,9 @@ void MouseCaptureProc(HWND window, UINT message, LPARAM lParam) {
         case WM_CAPTURE_MOUSE: return Capture(window);
         case WM_START_RELATIVE_MOUSE: return Start(window);
         case WM_SET_RETURN_POINT: g_RelativeMouse.returnPoint = MousePoint(lParam); return;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != window) g_RelativeMouse.captured = false;
+            return;
         case WM_MOUSEMOVE:
             if (g_RelativeMouse.active) TakeMovement(window);
             return;

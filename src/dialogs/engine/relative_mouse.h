@@ -38,5 +38,5 @@ struct RelativeMouse {
 
 inline RelativeMouse g_RelativeMouse;
 
-// Acts on the four messages above and on WM_MOUSEMOVE.
+// Acts on the four messages above, on WM_MOUSEMOVE and on WM_CAPTURECHANGED.
 void MouseCaptureProc(HWND window, UINT message, LPARAM lParam = 0);

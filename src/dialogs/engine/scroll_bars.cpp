@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/engine/bound_values.h"
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/scroll_cross.h"
 #include "dialogs/engine/scroll_drag.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 
 namespace {
 
@@ -27,14 +27,17 @@ struct Move {
     int lineStep = 0;
 };
 
-int ThumbPosition(HWND bar) {
+// A bar that the system drags has not moved yet. One that is dragged here has, and its track
+// position is not kept up to date then.
+int ThumbPosition(HWND bar, UINT message) {
+    if (message == WM_BAR_DRAGGED) return GetScrollPos(bar, SB_CTL);
     SCROLLINFO info{sizeof info, SIF_TRACKPOS};
     GetScrollInfo(bar, SB_CTL, &info);
     return info.nTrackPos;
 }
 
-Move MoveFor(int code, int64_t position, HWND bar, const ScrollParams& params) {
-    switch (code) {
+Move MoveFor(const DialogMessage& message, int64_t position, HWND bar, const ScrollParams& params) {
+    switch (LOWORD(message.wParam)) {
         case SB_LINEUP: return {position - 1, -1};
         case SB_LINEDOWN: return {position + 1, 1};
         case SB_PAGEUP: return {position - params.page};
@@ -42,7 +45,7 @@ Move MoveFor(int code, int64_t position, HWND bar, const ScrollParams& params) {
         case SB_TOP: return {params.min};
         case SB_BOTTOM: return {params.max};
         case SB_THUMBTRACK: {
-            const int thumb = ThumbPosition(bar);
+            const int thumb = ThumbPosition(bar, message.message);
             const bool creeps = IsRelativeDrag() && std::abs(thumb - position) == 1;
             return {thumb, creeps ? static_cast<int>(thumb - position) : 0};
         }
@@ -123,7 +126,7 @@ bool OnDialogScroll(stdlgslot& slot, const DialogMessage& message) {
     const ScrollParams params = ReadScrollParams(bar);
     const int position = field ? params.PositionOf(field->Value()) : TruncToInt(*ownPosition);
     const int code = LOWORD(message.wParam);
-    const Move move = MoveFor(code, position, bar, params);
+    const Move move = MoveFor(message, position, bar, params);
     if (!field && params.flags.Has(BarFlag::PostsSteps)) {
         PostCrossStep(bar, code == SB_THUMBTRACK ? 0 : move.lineStep);
         return false;

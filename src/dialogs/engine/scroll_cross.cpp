@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/relative_mouse.h"
 #include "dialogs/engine/scroll_bars.h"

@@ -1,12 +1,12 @@
 #include "dialogs/engine/scroll_drag.h"
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/engine/relative_mouse.h"
 #include "dialogs/engine/scroll_bars.h"
 #include "dialogs/engine/scroll_cross.h"
-#include "platform/painting.h"
-#include "platform/subclass.h"
+#include "platform/gui/painting.h"
+#include "platform/gui/subclass.h"
 
 namespace {
 
@@ -122,7 +122,16 @@ bool HandleDuringDrag(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!g_Drag.leftDown && !g_Drag.rightDown) EndDrag();
             return true;
         case WM_KILLFOCUS:
-            if (reinterpret_cast<HWND>(wParam) != bar) EndDrag();
+            // While a button is held the drag goes on: the mouse is still captured.
+            if (reinterpret_cast<HWND>(wParam) != bar && !g_Drag.leftDown && !g_Drag.rightDown) {
+                EndDrag();
+            }
+            return false;
+        case WM_CAPTURECHANGED:
+            // Another window has the mouse now, so no button release would come here.
+            if (reinterpret_cast<HWND>(lParam) == bar) return false;
+            MouseCaptureProc(bar, message, lParam);
+            EndDrag();
             return false;
         case WM_DESTROY: EndDrag(); return false;
         default: return false;

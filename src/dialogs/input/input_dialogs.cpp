@@ -5,7 +5,7 @@
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/dialog_proc.h"
 #include "interp/parse/lexical.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 
 namespace {
 

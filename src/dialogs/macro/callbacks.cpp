@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "base/ascii.h"
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "base/scoped.h"
 #include "dialogs/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
-#include "interp/run/macro_threads.h"
 #include "interp/run/status_cells.h"
-#include "platform/subclass.h"
+#include "platform/gui/subclass.h"
 
 namespace {
 

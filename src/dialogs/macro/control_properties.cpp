@@ -1,7 +1,7 @@
 // The built-ins that reach a control of an open dialog by its variable.
 
 #include "base/ascii.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "dialogs/builtins.h"
 #include "dialogs/engine/bound_values.h"
 #include "dialogs/engine/control_ids.h"
@@ -11,7 +11,7 @@
 #include "dialogs/macro/text_controls.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

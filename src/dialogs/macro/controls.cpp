@@ -3,7 +3,7 @@
 // A style that a macro gives is combined with the control's usual one by exclusive or, so it can
 // take bits away as well as add them.
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "dialogs/builtins.h"
 #include "dialogs/engine/scroll_bars.h"
 #include "dialogs/macro/definition.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogs/fonts.h"
-#include "platform/rich_edit.h"
+#include "platform/gui/rich_edit.h"
 #include "platform/wide_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "dialogs/macro/events.h"
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "dialogs/builtins.h"
 #include "dialogs/engine/colors.h"
 #include "dialogs/engine/control_ids.h"
@@ -12,7 +12,7 @@
 #include "dialogs/macro/text_controls.h"
 #include "interp/dispatch.h"
 #include "interp/run/run_state.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

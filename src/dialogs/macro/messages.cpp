@@ -8,7 +8,7 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/status_cells.h"
-#include "platform/exception_guard.h"
+#include "platform/native/exception_guard.h"
 #include "platform/wide_text.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "dialogs/macro/macro_dialog.h"
 #include "dialogs/macro/text_controls.h"
 #include "interp/run/error_report.h"
-#include "platform/painting.h"
-#include "platform/subclass.h"
+#include "platform/gui/painting.h"
+#include "platform/gui/subclass.h"
 #include "platform/wide_text.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "dialogs/macro/text_controls.h"
 
 #include "dialogs/macro/rich_text.h"
-#include "platform/subclass.h"
+#include "platform/gui/subclass.h"
+#include "platform/gui/window_text.h"
 #include "platform/wide_text.h"
-#include "platform/window_text.h"
 
 namespace {
 

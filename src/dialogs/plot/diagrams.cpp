@@ -1,6 +1,6 @@
 #include "dialogs/plot/diagrams.h"
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/plot/viewer_library.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "dialogs/plot/images.h"
 
 #include "algorithms/images/pixels.h"
-#include "base/number_display.h"
-#include "base/number_text.h"
+#include "base/numbers/number_display.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/dialog_slot.h"
 #include "dialogs/plot/viewer_library.h"
 #include "interp/host.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Plot, and the system variables that tell about its windows.
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "dialogs/builtins.h"
 #include "dialogs/macro/macro_dialog.h"
 #include "dialogs/plot/diagrams.h"

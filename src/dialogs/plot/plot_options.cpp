@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/macro/macro_dialog.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "algorithms/images/level_mapping.h"
 #include "interp/run/context.h"
-#include "platform/viewer_codes.h"
+#include "platform/gui/viewer_codes.h"
 
 enum class PlotSwitch : uint16_t {
     EightBits = 0x001,

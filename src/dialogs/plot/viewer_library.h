@@ -9,8 +9,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/native_call.h"
-#include "platform/viewer_codes.h"
+#include "platform/gui/viewer_codes.h"
+#include "platform/native/native_call.h"
 
 // The path of the library; nothing if there is none that will do.
 std::optional<std::string> LoadPixola();

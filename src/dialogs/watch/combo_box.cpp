@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 
 void SortEntries(ListEntries& entries) {
     constexpr size_t kMaxLength = 127;

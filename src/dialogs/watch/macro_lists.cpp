@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "dialogs/watch/source_scanner.h"
 #include "interp/run/debugger/command_text.h"
 #include "interp/run/run_state.h"

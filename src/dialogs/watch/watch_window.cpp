@@ -8,7 +8,7 @@
 #include "dialogs/watch/editor_aids.h"
 #include "dialogs/watch/watch_output.h"
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/error_report.h"
 #include "interp/run/message_box.h"

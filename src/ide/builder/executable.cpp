@@ -5,7 +5,7 @@
 
 #include "algorithms/crypto/protected_source.h"
 #include "algorithms/functions/method_option.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "ide/builder/icon_file.h"
 #include "ide/builder/source_blob.h"
 #include "ide/framework/application.h"

@@ -4,7 +4,7 @@
 
 #include "ide/framework/command_ids.h"
 #include "ide/framework/prompts.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ide/framework/application.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

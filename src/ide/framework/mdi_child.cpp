@@ -6,7 +6,7 @@
 #include "ide/framework/command_ids.h"
 #include "ide/framework/documents/view.h"
 #include "ide/framework/mdi_frame.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ide/framework/documents/view.h"
 #include "ide/framework/mdi_child.h"
 #include "ide/framework/prompts.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

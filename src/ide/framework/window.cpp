@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ide/framework/application.h"
-#include "platform/exception_guard.h"
+#include "platform/native/exception_guard.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ide/framework/command_target.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 
 // A number or a pointer, as the parameter of a message.
 struct MessageParameter {

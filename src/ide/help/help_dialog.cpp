@@ -7,8 +7,8 @@
 #include "ide/resource_ids.h"
 #include "ide/stored_dialog.h"
 #include "interp/run/message_box.h"
-#include "platform/painting.h"
-#include "platform/rich_edit.h"
+#include "platform/gui/painting.h"
+#include "platform/gui/rich_edit.h"
 
 namespace {
 

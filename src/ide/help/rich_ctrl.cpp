@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/ascii.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "platform/text_case.h"
 
 namespace {

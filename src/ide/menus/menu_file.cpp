@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "ide/resource_ids.h"
 #include "interp/run/source/line_reader.h"
 #include "platform/handle.h"

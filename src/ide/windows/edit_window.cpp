@@ -1,16 +1,16 @@
 #include "ide/windows/edit_window.h"
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "ide/framework/common_dialogs.h"
 #include "ide/resource_ids.h"
 #include "ide/windows/child_frame.h"
-#include "ide/windows/console.h"
+#include "ide/windows/console/console.h"
 #include "ide/windows/context_menu.h"
 #include "ide/windows/find_replace.h"
 #include "ide/windows/pad_doc.h"
 #include "ide/windows/window_table.h"
 #include "interp/run/debugger/editor_commands.h"
-#include "platform/painting.h"
+#include "platform/gui/painting.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ide/framework/common_dialogs.h"
 #include "ide/windows/text_view.h"
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 
 namespace {
 

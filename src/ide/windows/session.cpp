@@ -1,10 +1,10 @@
 #include "ide/windows/session.h"
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "ide/framework/application.h"
 #include "ide/options.h"
 #include "ide/windows/child_frame.h"
-#include "ide/windows/console.h"
+#include "ide/windows/console/console.h"
 #include "ide/windows/edit_window.h"
 #include "ide/windows/pad_doc.h"
 #include "ide/windows/window_table.h"

@@ -5,7 +5,7 @@
 #include "base/ascii.h"
 #include "ide/framework/window.h"
 #include "interp/values/language_tables.h"
-#include "platform/edit_messages.h"
+#include "platform/gui/edit_messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "base/scoped.h"
 #include "ide/framework/documents/document.h"
 #include "ide/windows/syntax_colours.h"
-#include "platform/edit_messages.h"
 #include "platform/files/program_folders.h"
+#include "platform/gui/edit_messages.h"
 #include "platform/handle.h"
 
 namespace {

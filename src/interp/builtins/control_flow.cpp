@@ -4,13 +4,13 @@
 
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 #include "interp/parse/scopes.h"
-#include "interp/run/calls.h"
+#include "interp/run/calls/calls.h"
+#include "interp/run/calls/nested_run.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
-#include "interp/run/nested_run.h"
 
 namespace {
 

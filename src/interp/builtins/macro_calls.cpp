@@ -4,8 +4,8 @@
 
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
+#include "interp/run/calls/nested_run.h"
 #include "interp/run/debugger/break_condition.h"
-#include "interp/run/nested_run.h"
 #include "interp/run/run_state.h"
 #include "interp/run/source/line_reader.h"
 #include "platform/files/paths.h"

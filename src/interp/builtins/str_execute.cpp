@@ -5,9 +5,9 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/parse/statement.h"
-#include "interp/run/macro_threads.h"
+#include "interp/run/calls/macro_threads.h"
+#include "interp/run/calls/silent_errors.h"
 #include "interp/run/pump.h"
-#include "interp/run/silent_errors.h"
 #include "interp/run/source/line_reader.h"
 #include "interp/run/status_cells.h"
 

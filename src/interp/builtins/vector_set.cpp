@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "base/text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "interp/cache/name_sites.h"
-#include "interp/parse/number_format.h"
-#include "interp/parse/operators.h"
-#include "interp/parse/string_expression.h"
+#include "interp/parse/expressions/number_format.h"
+#include "interp/parse/expressions/operators.h"
+#include "interp/parse/expressions/string_expression.h"
 
 // One attempt to evaluate trees. Once it is declined, the values that they give mean nothing.
 class TreeRun {

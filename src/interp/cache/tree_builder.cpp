@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/number_literal.h"
-#include "interp/parse/function_call.h"
+#include "base/numbers/number_literal.h"
+#include "interp/parse/expressions/function_call.h"
 #include "interp/parse/scopes.h"
 
 namespace {

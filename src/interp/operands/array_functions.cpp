@@ -28,7 +28,7 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
         case Command::Not: return call.Return(isZero());
         case Command::Bool: return call.Return(!isZero());
         case Command::Real:
-        case Command::R64: return call.Return(FirstElement(number));
+        case Command::R64: return call.Return(FirstElement(number).re);  // Without its R80.
         case Command::abs:
             call.result = number;
             if (!number.pData->Data<sthnnum>()->negative) return Error::None;
@@ -40,7 +40,11 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
 }  // namespace
 
 void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
-    for (const auto& [command, handler] : builtins) g_ArrayHandlers[command] = handler;
+    for (const auto& [command, handler] : builtins) {
+        if (!g_ArrayHandlers.emplace(command, handler).second) {
+            NoteRegistrationClash(KeywordName(command));
+        }
+    }
 }
 
 Error CheckShapes(const Call& call) {

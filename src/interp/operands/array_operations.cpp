@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "algorithms/hn/layout.h"
-#include "base/r80_math.h"
+#include "base/arithmetic/r80_math.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/extended.h"
 #include "interp/operands/hn_operands.h"

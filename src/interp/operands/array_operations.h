@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "interp/call.h"
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 
 // left = left op right. At least one of the two is an Array; the other may be a scalar.
 Error MArrayOperation(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);

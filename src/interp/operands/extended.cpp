@@ -1,6 +1,6 @@
 #include "interp/operands/extended.h"
 
-#include "base/r80_math.h"
+#include "base/arithmetic/r80_math.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "interp/call.h"
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 
 // left = left op right in 80 bits. False if the operator has no such form; nothing has changed
 // then.

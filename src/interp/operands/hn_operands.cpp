@@ -8,18 +8,26 @@
 #include "algorithms/hn/values/operators.h"
 #include "base/scoped.h"
 #include "interp/operands/hn_block.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
 
 namespace {
 
+constexpr DWORD kMillisecondsBetweenPumps = 100;
+
 // Has no message of its own, and is reported as a syntax error with this number.
 constexpr Error kOperatorWithoutHnForm{237};
 
-// That of the computation of this thread.
-thread_local RunWatch* g_RunWatch = nullptr;
+// When the computation of this thread began or last pumped, and what may stop it.
+thread_local DWORD g_LastPump = 0;
+thread_local const StopCheck* g_StopCheck = nullptr;
 
-bool PumpNowAndThen() { return (*g_RunWatch)(); }
+bool PumpNowAndThen() {
+    if (GetTickCount() - g_LastPump < kMillisecondsBetweenPumps) return true;
+    const bool running = g_StopCheck->KeepGoing(kAllMessages);
+    g_LastPump = GetTickCount();
+    return running;
+}
 
 std::optional<HnOperator> HnOperatorOf(Operator what) {
     switch (what.op) {
@@ -93,8 +101,9 @@ void ReleaseHnTemp(TempArrayPool& pool, const MCVal& operand) {
 }  // namespace
 
 Error ComputeHn(const std::function<void()>& work) {
-    RunWatch watch;
-    const ScopedValue current(g_RunWatch, &watch);
+    const StopCheck stopCheck;
+    const ScopedValue current(g_StopCheck, &stopCheck);
+    g_LastPump = GetTickCount();
     return RunHnComputation(PumpNowAndThen, work);
 }
 

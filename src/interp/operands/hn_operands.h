@@ -11,7 +11,7 @@
 
 #include "algorithms/hn/values/value.h"
 #include "interp/call.h"
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 
 // Runs Hn arithmetic and gives its error, if any. Work that takes long keeps the windows alive and
 // can be stopped, so macro code may have run afterwards: fetch every operand before computing.

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_operations.h"
 #include "interp/operands/selection_walk.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/run/source/line_reader.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/operands/array_operations.h"
 #include "interp/operands/extended.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/values/handles.h"
 
 namespace {

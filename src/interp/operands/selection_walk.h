@@ -4,7 +4,7 @@
 // it is now, which need not be as it was when the subscript was parsed.
 #pragma once
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/operands/array_elements.h"
 #include "interp/values/reference.h"
 

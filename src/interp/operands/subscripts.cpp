@@ -5,11 +5,11 @@
 #include <cstring>
 #include <optional>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "base/scoped.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/selection_walk.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/hooks.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/operands/subscripts.h"
 #include "interp/operands/vector_assignment.h"
-#include "interp/parse/expression.h"
-#include "interp/parse/string_expression.h"
+#include "interp/parse/expressions/expression.h"
+#include "interp/parse/expressions/string_expression.h"
 #include "interp/parse/var_ref.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"

@@ -1,7 +1,7 @@
 // Stores a value of any kind into a reference of any kind.
 #pragma once
 
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 #include "interp/run/context.h"
 #include "interp/values/mcval.h"
 #include "interp/values/reference.h"

@@ -5,8 +5,8 @@
 #include "base/scoped.h"
 #include "base/text.h"
 #include "interp/host.h"
-#include "interp/parse/expression.h"
-#include "interp/parse/string_expression.h"
+#include "interp/parse/expressions/expression.h"
+#include "interp/parse/expressions/string_expression.h"
 #include "interp/parse/var_ref.h"
 
 namespace {

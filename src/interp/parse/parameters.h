@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "interp/call.h"
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 
 constexpr bool IsSignatureLetter(char c) {
     return std::string_view("vnmilbrfpskac").find(ToLower(c)) != std::string_view::npos;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/run/run_state.h"
 #include "interp/values/objects.h"
 #include "platform/config/config_flags.h"

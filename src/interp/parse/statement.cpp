@@ -6,12 +6,12 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/parse/assignment.h"
-#include "interp/parse/function_call.h"
+#include "interp/parse/expressions/function_call.h"
 #include "interp/parse/parameters.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/var_ref.h"
-#include "interp/run/calls.h"
-#include "platform/stack_space.h"
+#include "interp/run/calls/calls.h"
+#include "platform/native/stack_space.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What can be told about a statement from its text alone, without running anything.
 #pragma once
 
-#include "interp/parse/operators.h"
+#include "interp/parse/expressions/operators.h"
 #include "interp/values/language_tables.h"
 
 // What stands behind the target of an assignment.

@@ -1,17 +1,17 @@
 #include "interp/parse/var_ref.h"
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/operands/subscripts.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/parse/scopes.h"
 #include "interp/run/status_cells.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
 #include "interp/values/string_list.h"
-#include "platform/stack_space.h"
+#include "platform/native/stack_space.h"
 
 namespace {
 

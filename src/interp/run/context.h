@@ -16,7 +16,7 @@
 #include "base/flags.h"
 #include "interp/parse/evaluator.h"
 #include "interp/parse/lexical.h"
-#include "interp/run/macro_request.h"
+#include "interp/run/calls/macro_request.h"
 #include "interp/values/labels.h"
 #include "interp/values/variable.h"
 

@@ -1,10 +1,12 @@
 #include "interp/run/error_report.h"
 
-#include "base/number_text.h"
+#include <utility>
+
+#include "base/numbers/number_text.h"
 #include "interp/hooks.h"
 #include "interp/parse/statement.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/debugger/stepping.h"
-#include "interp/run/macro_threads.h"
 #include "interp/run/message_box.h"
 #include "interp/run/pump.h"
 #include "interp/run/source/line_reader.h"
@@ -13,6 +15,9 @@
 namespace {
 
 constexpr size_t kMaxReportLength = 523;
+
+const stmacrocontext* g_TypedContext = nullptr;
+std::string g_TypedText;
 
 std::string Headline(Error error) {
     if (error > Error::Stopped) return Format("Syntax Error %d", static_cast<int>(error));
@@ -116,8 +121,23 @@ std::string ErrorMessage(Error error) {
 
 std::string RunningLineText() {
     if (!g_MacroContext) return {};
+    if (g_TypedContext == g_MacroContext) return g_TypedText;
     Cursor position = g_MacroContext->lineStart;
     SourceLine line;
     (void)ReadSourceLine(position, line);  // The beginning of too long a line will do.
     return line.text;
+}
+
+TypedTextScope::TypedTextScope(const stmacrocontext& context, std::string_view text)
+    : savedContext_(std::exchange(g_TypedContext, &context)),
+      savedText_(std::exchange(g_TypedText, std::string(text))) {}
+
+TypedTextScope::~TypedTextScope() {
+    g_TypedContext = savedContext_;
+    g_TypedText = std::move(savedText_);
+}
+
+void ForgetTypedText() {
+    g_TypedContext = nullptr;
+    g_TypedText.clear();
 }

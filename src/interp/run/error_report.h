@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 
@@ -27,6 +28,25 @@ void SettleShownError();
 // From the string table; empty for a code that has none.
 std::string ErrorMessage(Error error);
 
-// The line that the running macro has got to. It is read from the text again, so it is there even
-// after a fault has destroyed the stack.
+struct stmacrocontext;
+
+// The line that the running macro has got to, or the command string or expression that is being
+// run in its context, such as a line typed while it is paused. It is read from a copy, so it is
+// there even after a fault has destroyed the stack.
 std::string RunningLineText();
+
+// Makes RunningLineText name this text while it runs in the context.
+class TypedTextScope {
+public:
+    TypedTextScope(const stmacrocontext& context, std::string_view text);
+    ~TypedTextScope();
+    TypedTextScope(const TypedTextScope&) = delete;
+    TypedTextScope& operator=(const TypedTextScope&) = delete;
+
+private:
+    const stmacrocontext* savedContext_;
+    std::string savedText_;
+};
+
+// After a fault, whose scopes are gone without having ended.
+void ForgetTypedText();

@@ -2,13 +2,14 @@
 
 #include "interp/hooks.h"
 #include "interp/parse/scopes.h"
-#include "interp/run/calls.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/calls.h"
+#include "interp/run/calls/command_string.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/debugger/stepping.h"
-#include "interp/run/macro_threads.h"
+#include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
 #include "interp/run/message_box.h"
 #include "interp/run/pump.h"
@@ -163,6 +164,7 @@ void AbandonRun() {
     }
     g_Evaluator.statement = nullptr;
     g_Evaluator.errorStmt = "";
+    ForgetTypedText();
     g_Evaluator.flags = {};
     g_Evaluator.caughtError = Error::None;
     g_Evaluator.parameterSlots = g_Evaluator.textNesting = g_Evaluator.strExecuteDepth = 0;

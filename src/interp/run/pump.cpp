@@ -1,10 +1,10 @@
 #include "interp/run/pump.h"
 
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
-#include "interp/run/macro_threads.h"
 
 namespace {
 
@@ -94,21 +94,20 @@ bool PumpRunMessages(int count, RunCommands commands) {
     return true;
 }
 
-RunWatch::RunWatch()
-    : wasRunning_(!MacroThreadContext() && IsMacroRunning()), lastPump_(GetTickCount()) {}
+StopCheck::StopCheck() : inRun_(!MacroThreadContext() && IsMacroRunning()) {}
 
-bool RunWatch::Pump(int count) {
-    stopped_ = stopped_ || !PumpRunMessages(count) || (wasRunning_ && !IsMacroRunning());
-    return !stopped_;
+bool StopCheck::KeepGoing(int count) const {
+    return PumpRunMessages(count) && (!inRun_ || IsMacroRunning());
 }
 
-bool RunWatch::operator()() {
+::KeepGoing StopCheck::NowAndThen() const {
     constexpr DWORD kMillisecondsBetweenPumps = 100;
-    if (stopped_) return false;
-    if (GetTickCount() - lastPump_ < kMillisecondsBetweenPumps) return true;
-    const bool goesOn = Pump(kAllMessages);
-    lastPump_ = GetTickCount();
-    return goesOn;
+    return [check = *this, lastPump = GetTickCount(), stopped = false]() mutable {
+        if (stopped || GetTickCount() - lastPump < kMillisecondsBetweenPumps) return !stopped;
+        stopped = !check.KeepGoing(kAllMessages);
+        lastPump = GetTickCount();
+        return !stopped;
+    };
 }
 
 bool PumpPendingMessages(int count) {

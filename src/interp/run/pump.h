@@ -19,29 +19,22 @@ enum class RunCommands { Honour, Discard };
 // stop.
 bool PumpRunMessages(int count, RunCommands commands = RunCommands::Honour);
 
-// Lets a long computation see Esc, the Stop command and anything else that stops the run, which
-// all arrive through the pump. A computation that began while the run was paused (the console, a
-// watch) ends only when the pump says that the run must end. On a macro thread it watches that
-// thread's stop.
-class RunWatch {
+// Lets a built-in that works for long be stopped. Work that began while a macro was running ends
+// once the run has stopped in any way: a stop command, Esc, or macro code that ran while messages
+// were pumped. Other work ends only by a stop command.
+class StopCheck {
 public:
-    RunWatch();
+    StopCheck();
 
-    // Pumps this many messages and answers whether to go on. Once it has said no, it stays so.
-    bool Pump(int count);
+    // Pumps as PumpRunMessages does. False once the work is to end.
+    bool KeepGoing(int count) const;
 
-    // Pumps all messages, but at most every tenth of a second, so that it may be asked often.
-    bool operator()();
-
-    // For the algorithms, which know no interpreter.
-    KeepGoing AsKeepGoing() {
-        return [this] { return (*this)(); };
-    }
+    // For the loops of the algorithms, which may ask it often: pumps all messages, but at most
+    // every tenth of a second. Once it has said no, it stays so.
+    ::KeepGoing NowAndThen() const;
 
 private:
-    bool wasRunning_;
-    DWORD lastPump_;
-    bool stopped_ = false;
+    bool inRun_;
 };
 
 // Only dispatches. False if the main window is to be closed; that message stays in the queue.

@@ -1,7 +1,7 @@
 // Where a macro stands, so that it can be put back there after code that did not run to its end.
 #pragma once
 
-#include "interp/run/calls.h"
+#include "interp/run/calls/calls.h"
 
 struct RunPosition {
     explicit RunPosition(const stmacrocontext& context)

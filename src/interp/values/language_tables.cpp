@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "interp/values/name_table.h"
-#include "platform/resource.h"
+#include "platform/system/resource.h"
 
 namespace {
 

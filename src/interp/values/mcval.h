@@ -6,7 +6,7 @@
 #pragma once
 
 #include "algorithms/functions/complex.h"
-#include "base/r80.h"
+#include "base/arithmetic/r80.h"
 #include "interp/values/variable.h"
 #include "interp/values/vector.h"
 

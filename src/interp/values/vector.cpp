@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "platform/address_probe.h"
+#include "interp/run/status_cells.h"
+#include "platform/memory/address_probe.h"
 #include "platform/win32.h"
 
 namespace {
@@ -140,6 +141,17 @@ Error VectCopy(stvector*& holder, const stvector& source) {
     holder->CopyShapeFrom(source);
     holder->flags.Set(VectFlag::LockedPages, isLocked);
     if (source.IsPlaceholder()) holder->bytesAlloc |= stvector::kPlaceholderBit;
+    return Error::None;
+}
+
+Error SetPageLock(stvector& block, bool locked) {
+    if (locked == block.flags.Has(VectFlag::LockedPages)) return Error::None;
+    if (!(locked ? VirtualLock : VirtualUnlock)(&block, block.BlockSize())) {
+        g_WinError = GetLastError();
+        if (locked || g_WinError != ERROR_NOT_LOCKED) return Error::OutOfMemory;
+        g_WinError = 0;
+    }
+    block.flags.Set(VectFlag::LockedPages, locked);
     return Error::None;
 }
 

@@ -129,6 +129,11 @@ Error VectCopy(stvector*& holder, const stvector& source);
 // Frees the block, if there is one, and empties the holder.
 void VectFree(stvector*& holder);
 
+// Keeps the block's pages out of the page file, or lets them go, and marks the block so. A failure
+// is OutOfMemory, with Windows' reason in g_WinError. Pages that Windows finds unlocked already
+// count as unlocked: a small block shares its pages, which another block may have let go.
+Error SetPageLock(stvector& block, bool locked);
+
 // The block whose elements begin at an address that a macro gave, or null.
 stvector* VectorWithDataAt(void* address);
 

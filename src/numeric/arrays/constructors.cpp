@@ -3,7 +3,7 @@
 #include "interp/dispatch.h"
 #include "interp/operands/array_elements.h"
 #include "numeric/builtins.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "interp/operands/array_functions.h"
 #include "interp/run/pump.h"
 #include "numeric/builtins.h"
-#include "platform/worker_pool.h"
+#include "platform/native/worker_pool.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ FractalSettings SettingsOf(const Call& call) {
 }
 
 Error FractalOfPoint(Call& call) {
-    RunWatch watch;
-    const auto value = Fractal(call.ComplexNumber(kPoints), SettingsOf(call), watch.AsKeepGoing());
+    const StopCheck stopCheck;
+    const auto value =
+        Fractal(call.ComplexNumber(kPoints), SettingsOf(call), stopCheck.NowAndThen());
     return value ? call.Return(*value) : Error::Stopped;
 }
 
@@ -91,11 +92,11 @@ Error FractalOfPoints(Call& call) {
     if (!result) return Error::CannotCreateVector;
 
     // Only the thread that called may pump; the workers learn of a stop from it.
-    RunWatch watch;
+    const KeepGoing callerGoesOn = StopCheck().NowAndThen();
     const DWORD caller = GetCurrentThreadId();
     std::atomic<bool> stopped = false;
     const KeepGoing keepGoing = [&] {
-        if (GetCurrentThreadId() == caller && !watch()) stopped = true;
+        if (GetCurrentThreadId() == caller && !callerGoesOn()) stopped = true;
         return !stopped;
     };
     const std::span<double> values = result->Elements<double>();

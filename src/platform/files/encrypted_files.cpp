@@ -8,7 +8,7 @@
 #include "platform/config/protocol.h"
 #include "platform/files/file.h"
 #include "platform/files/file_system.h"
-#include "platform/system_random.h"
+#include "platform/system/system_random.h"
 
 namespace {
 
@@ -42,6 +42,14 @@ bool OpenInput(CFile& file, const std::string& path) {
 bool CreateOutput(CFile& file, const std::string& path) {
     return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
                      CFile::Creation::CreateOrTruncate);
+}
+
+// An output that may be written and already holds data is written under another name first.
+bool HoldsData(const std::string& path) {
+    CFile file;
+    return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
+                     CFile::Creation::MustExist) &&
+           GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(0) != 0;
 }
 
 FileCryptOutcome DiscardOutput(CFile& file, const std::string& path, uint32_t windowsError) {
@@ -182,7 +190,10 @@ FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input
     if (!OpenInput(in, input)) return Failure(InputNotOpened);
     if (extension.size() > kLongestAesCryptExtension) return {Incomplete, ERROR_INVALID_PARAMETER};
     if (IsSameFile(input, output)) return {OutputNotOpened, ERROR_SHARING_VIOLATION};
-    if (!CreateOutput(out, output)) return Failure(OutputNotOpened);
+    // A wrong password shows only once the output is open, and must not cost an old file its
+    // content: that is replaced only by a complete result.
+    const std::string written = HoldsData(output) ? TemporaryNameBeside(output, 0) : output;
+    if (!CreateOutput(out, written)) return Failure(OutputNotOpened);
 
     std::optional<uint32_t> error;
     if (direction == CryptDirection::Decrypt) {
@@ -191,7 +202,8 @@ FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input
         error = GetLastError();
     }
     if (!error && !out.Close()) error = GetLastError();
-    return error ? DiscardOutput(out, output, *error) : FileCryptOutcome{};
+    if (!error && written != output && !ReplaceNamedFile(output, written)) error = GetLastError();
+    return error ? DiscardOutput(out, written, *error) : FileCryptOutcome{};
 }
 
 FileCryptOutcome ReadAesCryptFileExtension(const std::string& path,

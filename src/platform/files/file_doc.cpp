@@ -31,16 +31,6 @@ bool WriteAndFlush(CFile file, ByteView content) {
     return file.Write(content) && FlushFileBuffers(file.Handle()) && file.Close();
 }
 
-// Beside the file, so that the finished copy can take its place without moving across volumes.
-std::string SiblingName(const std::string& path, int attempt) {
-    const size_t folderEnd = path.find_last_of("\\/:");
-    const std::string folder = folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
-    char name[32];
-    std::snprintf(name, sizeof name, "~qs%lx%lx.tmp", GetCurrentProcessId(),
-                  GetTickCount() + attempt);
-    return folder + name;
-}
-
 // The file keeps its old attributes, but has changed as much as if it had been written over.
 void MarkForBackup(const std::string& path) {
     const std::wstring name = ToWideName(path);
@@ -48,30 +38,6 @@ void MarkForBackup(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_ARCHIVE)) {
         SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_ARCHIVE);
     }
-}
-
-// Writes the content into a new file first and lets it replace the old one only when complete,
-// so that a failure at any point leaves the old content where it was.
-bool ReplaceContent(const std::string& path, ByteView content) {
-    constexpr int kAttempts = 16;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string sibling = SiblingName(path, attempt);
-        CFile file;
-        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
-                       CFile::Creation::MustBeNew)) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;
-        }
-        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
-            MarkForBackup(path);
-            return true;
-        }
-        const DWORD reason = GetLastError();
-        DeleteNamedFile(sibling);
-        SetLastError(reason);
-        return false;
-    }
-    return false;
 }
 
 bool HoldsData(const CFile& file) {
@@ -84,6 +50,28 @@ bool Fail(FileProblem problem, const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<FileProblem> ReplaceWholeFile(const std::string& path, ByteView content) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string sibling = TemporaryNameBeside(path, attempt);
+        CFile file;
+        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
+                       CFile::Creation::MustBeNew)) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return FileProblem::CannotCreate;
+        }
+        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
+            MarkForBackup(path);
+            return std::nullopt;
+        }
+        const DWORD reason = GetLastError();
+        DeleteNamedFile(sibling);
+        SetLastError(reason);
+        return FileProblem::CannotWrite;
+    }
+    return FileProblem::CannotCreate;
+}
 
 void ShowFileProblem(FileProblem problem, const std::string& path) {
     const auto warn = [&](const char* caption) {
@@ -119,7 +107,7 @@ bool CFileDoc::SaveFile(const std::string& path, ByteView content) {
                    CFile::Creation::CreateOrKeep)) {
         return Fail(FileProblem::CannotCreate, path);
     }
-    const bool written = HoldsData(file) ? file.Close() && ReplaceContent(path, content)
+    const bool written = HoldsData(file) ? file.Close() && !ReplaceWholeFile(path, content)
                                          : WriteAndClose(std::move(file), content);
     if (!written) return Fail(FileProblem::CannotWrite, path);
     SetModifiedFlag(false);

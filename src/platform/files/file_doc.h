@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/scoped.h"
-#include "platform/global_block.h"
+#include "platform/memory/global_block.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +36,11 @@ struct LoadOptions {
     size_t limit = kMaxLoadSize;  // read no more than this from the start of the file
     bool quiet = false;           // do not report a file that cannot be opened
 };
+
+// Writes the content into a new file beside the old one, which it replaces only once it is
+// complete: a failure at any point leaves the old file as it was. Reports nothing itself.
+[[nodiscard]] std::optional<FileProblem> ReplaceWholeFile(const std::string& path,
+                                                          ByteView content);
 
 // A document that holds one file's content.
 class CFileDoc {

@@ -1,5 +1,7 @@
 #include "platform/files/file_system.h"
 
+#include <cstdio>
+
 #include "platform/files/file_time.h"
 #include "platform/wide_text.h"
 
@@ -63,6 +65,15 @@ bool ReplaceNamedFile(const std::string& target, const std::string& replacement)
                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
            MoveFileExW(replacementName.c_str(), targetName.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+std::string TemporaryNameBeside(const std::string& path, int attempt) {
+    const size_t folderEnd = path.find_last_of("\\/:");
+    const std::string folder = folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "~qs%lx%lx.tmp", GetCurrentProcessId(),
+                  GetTickCount() + attempt);
+    return folder + name;
 }
 
 std::optional<FoundFile> DescribeOpenFile(HANDLE file) {

@@ -32,6 +32,10 @@ bool MoveNamedFile(const std::string& from, const std::string& to);
 // attributes and its creation time. On failure both files are as they were.
 bool ReplaceNamedFile(const std::string& target, const std::string& replacement);
 
+// A name for a new file in the same folder, so that it can take the file's place without moving
+// across volumes. Another attempt gives another name.
+std::string TemporaryNameBeside(const std::string& path, int attempt);
+
 struct FoundFile {
     std::string name;  // without its folder
     uint32_t attributes;

@@ -6,8 +6,8 @@
 
 #include "algorithms/crypto/aes/crypt_aes.h"
 #include "interp/dispatch.h"
-#include "platform/address_probe.h"
 #include "platform/files/encrypted_files.h"
+#include "platform/memory/address_probe.h"
 #include "services/builtins.h"
 #include "services/crypt/caller_state.h"
 

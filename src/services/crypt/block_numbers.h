@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "algorithms/crypto/block_cipher.h"
-#include "base/convert.h"
-#include "platform/address_probe.h"
+#include "base/numbers/convert.h"
+#include "platform/memory/address_probe.h"
 
 // Reads the whole record, or just its block number. Nothing for a bad address.
 inline std::optional<BlockNumbers> BlockNumbersAt(double address,

@@ -5,7 +5,7 @@
 #include "algorithms/gzip/gzip.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "services/builtins.h"
 
 namespace {

@@ -28,7 +28,7 @@ class Watch {
 public:
     KeepGoing AsKeepGoing() {
         return [this] {
-            stopped_ = !run_();
+            stopped_ = !goesOn_();
             return !stopped_;
         };
     }
@@ -37,7 +37,7 @@ public:
     Error Publish(FileCryptOutcome outcome) const;
 
 private:
-    RunWatch run_;
+    KeepGoing goesOn_ = StopCheck().NowAndThen();
     bool stopped_ = false;
 };
 

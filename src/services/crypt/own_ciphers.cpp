@@ -80,9 +80,9 @@ Error RoomInByteVector(VarRef variable, uint8_t*& room) {
 Error MakeKeyFromPassword(Call& call) {
     // A copy, as the messages that reach the run meanwhile may run macro code.
     std::string password(call.Text(0));
-    RunWatch watch;
+    const StopCheck stopCheck;
     auto derived = ::MakeKeyFromPassword(password, call.Int(2), call.UInt32(3),
-                                         call.Options<Derivation>(4), watch.AsKeepGoing());
+                                         call.Options<Derivation>(4), stopCheck.NowAndThen());
     WipeBytes(AsWritableBytes(password));
     if (!derived) return Error::Stopped;
     const Secret<DerivedKey> key = {*derived};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/message_box.h"

@@ -3,13 +3,13 @@
 // ExternFn and ExternObj name such files. Without them a function f is looked for in f.mac, and
 // the methods of an object c in Class.c.mac.
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/source/line_reader.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
-#include "platform/resource.h"
+#include "platform/system/resource.h"
 #include "services/builtins.h"
 #include "services/external/declaration.h"
 #include "services/external/macro_pool.h"

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "interp/parse/expressions/operators.h"
 #include "interp/parse/keyword.h"
-#include "interp/parse/operators.h"
 #include "interp/parse/var_ref.h"
 
 namespace {

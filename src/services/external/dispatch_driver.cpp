@@ -1,10 +1,10 @@
 #include "services/external/dispatch_driver.h"
 
 #include "base/ascii.h"
-#include "base/number_text.h"
-#include "interp/run/macro_threads.h"
+#include "base/numbers/number_text.h"
+#include "interp/run/calls/macro_threads.h"
 #include "platform/config/protocol.h"
-#include "platform/exception_guard.h"
+#include "platform/native/exception_guard.h"
 #include "platform/wide_text.h"
 
 namespace {

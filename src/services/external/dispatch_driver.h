@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 // By ProgID, or by a class identifier in braces. Empty if that fails.
 ComPtr<IDispatch> CreateDispatchObject(std::string_view name);

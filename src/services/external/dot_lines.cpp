@@ -6,7 +6,7 @@
 //
 // The first kinds are given a declaration on the fly and are then called like any other.
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/parse/scopes.h"

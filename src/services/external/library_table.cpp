@@ -4,8 +4,8 @@
 #include <deque>
 
 #include "base/ascii.h"
-#include "platform/exception_guard.h"
-#include "platform/native_call.h"
+#include "platform/native/exception_guard.h"
+#include "platform/native/native_call.h"
 #include "services/external/dispatch_driver.h"
 #include "services/external/pari_hook.h"
 #include "services/external/path_setting.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 struct Library {
     std::string name;

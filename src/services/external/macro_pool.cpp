@@ -9,7 +9,7 @@
 #include "platform/files/program_folders.h"
 #include "platform/text_case.h"
 #include "services/external/path_setting.h"
-#include "services/files/folders.h"
+#include "services/files/folders/folders.h"
 
 namespace {
 

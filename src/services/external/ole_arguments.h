@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "interp/call.h"
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 class OleArguments {
 public:

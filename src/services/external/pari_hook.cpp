@@ -3,8 +3,8 @@
 #include "base/ascii.h"
 #include "interp/hooks.h"
 #include "interp/run/status_cells.h"
-#include "platform/exception_guard.h"
-#include "platform/native_call.h"
+#include "platform/native/exception_guard.h"
+#include "platform/native/native_call.h"
 
 namespace {
 

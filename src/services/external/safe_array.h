@@ -5,7 +5,7 @@
 #pragma once
 
 #include "interp/values/vector.h"
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 // Gives an empty variant a copy of the block. False without memory.
 bool MacroArrayToSafeArray(const stvector& block, Variant& array);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "platform/files/program_folders.h"
 
 namespace {

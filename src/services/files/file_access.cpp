@@ -5,8 +5,8 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/pump.h"
-#include "platform/address_probe.h"
 #include "platform/files/program_folders.h"
+#include "platform/memory/address_probe.h"
 #include "services/builtins.h"
 #include "services/files/block_transfer.h"
 #include "services/files/text_scanning.h"
@@ -215,8 +215,9 @@ Error FindFReadPos(Call& call) {
     if (!file) return EndWithStatus(IoStatus::NotOpened);
     // A copy, as the messages that reach the run meanwhile may run macro code.
     const std::string text(call.Text(1));
-    RunWatch watch;
-    return EndSearch(FindInFile(*file, {text, call.Bool(2)}, call.Int64(3), watch.AsKeepGoing()));
+    const StopCheck stopCheck;
+    return EndSearch(
+        FindInFile(*file, {text, call.Bool(2)}, call.Int64(3), stopCheck.NowAndThen()));
 }
 
 // FindRTFReadPos file, text [, ignore case]
@@ -224,8 +225,8 @@ Error FindRTFReadPos(Call& call) {
     CFile* file = OpenForReading(call.Text(0));
     if (!file) return EndWithStatus(IoStatus::NotOpened);
     const std::string text(call.Text(1));
-    RunWatch watch;
-    return EndSearch(FindInRtfFile(*file, {text, call.Bool(2)}, watch.AsKeepGoing()));
+    const StopCheck stopCheck;
+    return EndSearch(FindInRtfFile(*file, {text, call.Bool(2)}, stopCheck.NowAndThen()));
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {

@@ -9,7 +9,7 @@
 #include "platform/files/paths.h"
 #include "platform/wide_text.h"
 #include "services/files/file_information.h"
-#include "services/files/folders.h"
+#include "services/files/folders/folders.h"
 #include "services/files/io_status.h"
 
 #include <commdlg.h>

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "base/time_text.h"
+#include "base/dates/time_text.h"
 #include "interp/dispatch.h"
 #include "platform/files/file_system.h"
 #include "platform/files/program_folders.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "algorithms/text/rtf.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "interp/run/source/macro_loader.h"
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
-#include "platform/resource.h"
+#include "platform/system/resource.h"
 #include "services/builtins.h"
 #include "services/files/block_transfer.h"
 #include "services/files/file_information.h"

@@ -1,6 +1,6 @@
 #include "services/files/zone_conversion.h"
 
-#include "base/time_text.h"
+#include "base/dates/time_text.h"
 #include "platform/files/file_time.h"
 
 namespace {

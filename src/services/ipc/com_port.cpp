@@ -1,6 +1,6 @@
 #include "services/ipc/com_port.h"
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/host.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/status_cells.h"

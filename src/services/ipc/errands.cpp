@@ -10,7 +10,7 @@
 
 #include "base/scoped.h"
 #include "interp/hooks.h"
-#include "interp/run/macro_threads.h"
+#include "interp/run/calls/macro_threads.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "base/text.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
-#include "platform/address_probe.h"
 #include "platform/handle.h"
-#include "platform/system_message.h"
+#include "platform/memory/address_probe.h"
+#include "platform/system/system_message.h"
 #include "services/builtins.h"
 
 namespace {

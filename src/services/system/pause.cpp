@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
-#include "interp/run/macro_threads.h"
+#include "interp/run/calls/macro_threads.h"
 #include "interp/run/pump.h"
 #include "services/builtins.h"
 

@@ -5,7 +5,7 @@
 // from the recording and starts the generator where it stood; everything else it only compares, to
 // find the first place at which the two runs part.
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/maths/random_numbers.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"

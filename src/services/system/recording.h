@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "base/random_cores.h"
+#include "base/arithmetic/random_cores.h"
 #include "interp/values/variable.h"
 #include "services/files/io_status.h"
 

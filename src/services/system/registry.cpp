@@ -1,17 +1,17 @@
 // Reads, writes, lists and saves the registry. No command fails: each leaves its outcome in !Error.
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
 #include "interp/values/string_list.h"
 #include "platform/files/file_system.h"
 #include "platform/files/program_folders.h"
-#include "platform/system_message.h"
+#include "platform/system/system_message.h"
 #include "services/builtins.h"
 #include "services/files/cached_files.h"
 #include "services/files/io_status.h"

@@ -3,15 +3,15 @@
 // A computer without a voice or a microphone is nothing unusual, so neither built-in ever fails:
 // the one stays silent and the other hears nothing.
 
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 #include <sapi.h>
 
 #include "base/ascii.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "platform/wide_text.h"
 #include "services/builtins.h"
 

@@ -4,7 +4,7 @@
 
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
-#include "platform/window_text.h"
+#include "platform/gui/window_text.h"
 #include "services/builtins.h"
 
 namespace {

@@ -2,10 +2,11 @@
 #include <algorithm>
 
 #include "algorithms/hn/text.h"
-#include "base/number_display.h"
+#include "base/numbers/number_display.h"
 #include "interp/dispatch.h"
 #include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
+#include "interp/run/error_report.h"
 #include "special/builtins.h"
 
 namespace {
@@ -100,7 +101,9 @@ Error HnToStr(Call& call) {
 
     stvector*& target = call.Holder(1);
     const size_t room = text.empty() ? kRoomWithoutText : text.size();
-    if (Failed(VectAlloc(target, room + 1, ElemType::UInt8))) return Error::CannotCreateVector;
+    if (Failed(VectAlloc(target, room + 1, ElemType::UInt8))) {
+        return ReportAtOnce(Error::CannotCreateVector);
+    }
     std::ranges::copy(text, target->Data<char>());
     target->flags = VectFlag::BigString | (target->flags & VectFlag::LockedPages);
     target->cols = std::ssize(text);

@@ -10,7 +10,7 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/operands/hn_operands.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "special/builtins.h"
 
 namespace {
@@ -31,8 +31,12 @@ uint32_t DrawRandomWord() {
 Error HnFn(Call& call) {
     const std::string name = call.Text(0);
     return ReturnHn(call, [&] {
-        const HnFnArguments in{FetchHnOperand(call.Value(1)), FetchHnOperand(call.Value(2)),
-                               FetchHnOperand(call.Value(3)), call.Int(4), DrawRandomWord};
+        const HnFnArguments in{FetchHnOperand(call.Value(1)),
+                               FetchHnOperand(call.Value(2)),
+                               FetchHnOperand(call.Value(3)),
+                               call.Int(4),
+                               DrawRandomWord,
+                               call.Has(1)};
         if (StartsWithNoCase(name, kCurvePrefix)) {
             return EccOperation(g_CurrentCurve, name.substr(kCurvePrefix.size()), in.x, in.y, in.z);
         }

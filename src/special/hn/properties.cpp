@@ -6,11 +6,11 @@
 #include "algorithms/hn/text.h"
 #include "algorithms/hn/tuning.h"
 #include "base/ascii.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "special/builtins.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "algorithms/functions/modular/theta.h"
 #include "algorithms/functions/named_functions.h"
 #include "algorithms/functions/zeta.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "close_to.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // is ever rounded, so the result is exact at every size.
 #pragma once
 
-#include "base/limbs.h"
+#include "base/arithmetic/limbs.h"
 
 // The longest transform that all three primes allow.
 constexpr size_t kMaxFftLimbs = size_t{1} << 25;

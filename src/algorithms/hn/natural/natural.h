@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/limbs.h"
+#include "base/arithmetic/limbs.h"
 
 constexpr double kDigitsPerLimb = 9.632959861247398;  // 32 log10(2)
 

@@ -17,9 +17,10 @@ using Result = std::optional<HnOperand>;
 HnNumber NumberOf(const HnOperand& operand) { return ToHnValue(operand).number; }
 
 // The tests and searches take a plain number bit for bit: 2^70 is not the decimal next to it.
-HnNumber ExactNumberOf(const HnOperand& operand) {
-    const auto* plain = std::get_if<PlainNumber>(&operand);
-    return plain ? NumberToHnExactly(*plain) : NumberOf(operand);
+HnNumber ExactNumberOf(Arguments in) {
+    if (!in.hasX) FailHnComputation(Error::BadParameters);
+    const auto* plain = std::get_if<PlainNumber>(&in.x);
+    return plain ? NumberToHnExactly(*plain) : NumberOf(in.x);
 }
 
 const HnNumber& FiniteHn(const HnOperand& operand) {
@@ -101,13 +102,13 @@ Result PowMod(Arguments in) {
 PrimalityTest TestOf(Arguments in) { return {HnOperandInt(in.y), in.random}; }
 
 Result IsPrime(Arguments in) {
-    const HnNumber x = ExactNumberOf(in.x);
+    const HnNumber x = ExactNumberOf(in);
     const bool prime = x.exponent == 0 && !x.negative && HnIsPrime(x.mantissa, TestOf(in));
     return PlainNumber{prime ? 1.0 : 0.0};
 }
 
 Natural SearchStart(Arguments in) {
-    const HnNumber x = ExactNumberOf(in.x);
+    const HnNumber x = ExactNumberOf(in);
     if (x.IsSpecial()) FailHnComputation(Error::BadParameters);
     return HnRoundToExp(x, 0).InUnitsOf(0);
 }

@@ -14,6 +14,7 @@ struct HnFnArguments {
     HnOperand z;
     int32_t n = 0;
     RandomWord random;
+    bool hasX = true;  // False when the macro gave no operand at all.
 };
 
 // Nothing for a name that is unknown. "IsPrime" gives a plain number.

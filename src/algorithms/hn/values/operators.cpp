@@ -5,7 +5,7 @@
 #include "algorithms/hn/arithmetic.h"
 #include "algorithms/hn/computation.h"
 #include "algorithms/hn/values/powers.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 
 namespace {
 

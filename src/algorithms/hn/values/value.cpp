@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "algorithms/hn/text.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 
 namespace {
 

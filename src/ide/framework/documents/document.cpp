@@ -21,34 +21,12 @@ bool IsWritableFile(const std::string& path) {
 
 size_t FileNameStart(const std::string& path) { return path.find_last_of("\\/:") + 1; }
 
-std::string UnusedNameBeside(const std::string& path) {
-    for (int number = 1;; ++number) {
-        const std::string name = path + ".~" + std::to_string(number);
-        if (!Exists(name)) return name;
-    }
-}
-
-// ReplaceFile keeps the old file's rights and dates, but may fail after removing that file.
-bool PutInPlace(const std::string& written, const std::string& path) {
-    if (Exists(path) && !IsWritableFile(path)) return false;
-    return ReplaceFileA(path.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                        nullptr, nullptr) ||
-           MoveFileA(written.c_str(), path.c_str());
-}
-
+// Saving goes through a copy, so a failed save never costs the old file.
 std::optional<FileProblem> WriteSafely(const std::string& path, const std::string& content) {
     CWinApp::Instance().DoWaitCursor(true);
     const ScopeExit restoreCursor([] { CWinApp::Instance().DoWaitCursor(false); });
-    const std::string temporary = UnusedNameBeside(path);
-    CFile file;
-    if (!file.Open(temporary, CFile::Access::Write, CFile::Share::Exclusive,
-                   CFile::Creation::CreateOrTruncate)) {
-        return FileProblem::CannotCreate;
-    }
-    const bool written = file.Write(AsBytes(content));
-    if (file.Close() && written && PutInPlace(temporary, path)) return std::nullopt;
-    DeleteFileA(temporary.c_str());
-    return FileProblem::CannotWrite;
+    if (Exists(path) && !IsWritableFile(path)) return FileProblem::CannotWrite;
+    return ReplaceWholeFile(path, AsBytes(content));
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include "algorithms/bit_field.h"
 #include "algorithms/hn/layout.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "algorithms/hn/layout.h"
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/values/objects.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"

@@ -1,7 +1,7 @@
 // The generator behind the function Random, as far as the input recorder has to know it.
 #pragma once
 
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 inline RandomState g_RandomWords;
 

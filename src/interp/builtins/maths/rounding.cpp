@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 

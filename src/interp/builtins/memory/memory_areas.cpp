@@ -9,7 +9,7 @@
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 namespace {
 

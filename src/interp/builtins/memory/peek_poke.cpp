@@ -1,8 +1,8 @@
 // Reading and writing single values at an address.
 
-#include "base/convert.h"
 #include "base/elements.h"
 #include "base/memory_blocks.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 
 namespace {
 

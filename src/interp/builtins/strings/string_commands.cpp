@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "base/text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
@@ -18,15 +18,6 @@
 namespace {
 
 enum class StrDefOption { BigString = 0x01, PlainString = 0x02, LockPages = 0x04 };
-
-Error LockPages(stvector& block, bool locked) {
-    if (locked && !VirtualLock(&block, block.BlockSize())) return Error::OutOfMemory;
-    if (!locked && block.flags.Has(VectFlag::LockedPages)) {
-        if (!VirtualUnlock(&block, block.BlockSize())) return Error::OutOfMemory;
-    }
-    block.flags.Set(VectFlag::LockedPages, locked);
-    return Error::None;
-}
 
 // Laying a string out anew costs pool space, so a little room to spare is left alone.
 Error LowerCapacity(VarRef variable, size_t capacity) {
@@ -46,7 +37,7 @@ Error StrDef(Call& call) {
 
     if (options.Has(StrDefOption::BigString)) {
         RETURN_IF_FAILED(text.MakeBigString(capacity));
-        return LockPages(*text.Vector(), options.Has(StrDefOption::LockPages));
+        return SetPageLock(*text.Vector(), options.Has(StrDefOption::LockPages));
     }
     if (call.Int64(1) == 1) return text.ShrinkToOneCharacter();
     if (options.Has(StrDefOption::PlainString)) RETURN_IF_FAILED(text.MakePlainString());

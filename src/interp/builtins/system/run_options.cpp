@@ -7,7 +7,7 @@
 #include "interp/run/error_report.h"
 #include "interp/run/message_box.h"
 #include "interp/run/status_cells.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "platform/win32.h"
 
 namespace {

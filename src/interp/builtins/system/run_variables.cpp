@@ -4,10 +4,10 @@
 
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/var_ref.h"
-#include "interp/run/nested_run.h"
+#include "interp/run/calls/nested_run.h"
 #include "interp/run/run_state.h"
 #include "interp/run/source/macro_text.h"
 #include "interp/run/status_cells.h"

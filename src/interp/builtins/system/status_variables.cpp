@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/builtins/system/scratch_buffer.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
 #include "interp/run/status_cells.h"
-#include "platform/address_probe.h"
-#include "platform/system_message.h"
+#include "platform/memory/address_probe.h"
+#include "platform/system/system_message.h"
 #include "platform/win32.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <ctime>
 #include <optional>
 
-#include "base/easter.h"
-#include "base/time_text.h"
+#include "base/dates/easter.h"
+#include "base/dates/time_text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/run/status_cells.h"
-#include "platform/elapsed_time.h"
+#include "platform/system/elapsed_time.h"
 #include "platform/win32.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "algorithms/functions/complex.h"
-#include "base/number_literal.h"
-#include "base/number_text.h"
+#include "base/numbers/number_literal.h"
+#include "base/numbers/number_text.h"
 #include "base/text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
-#include "platform/address_probe.h"
+#include "platform/memory/address_probe.h"
 #include "platform/win32.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/hn_operands.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/run/status_cells.h"
 
 namespace {

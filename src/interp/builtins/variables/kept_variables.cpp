@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "base/convert.h"
-#include "base/number_text.h"
+#include "base/numbers/convert.h"
+#include "base/numbers/number_text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"

@@ -45,7 +45,7 @@ int64_t BlockLen(const stvector& block, LenMode mode) {
     const int64_t parts = block.IsComplex() ? 2 : 1;
     const int64_t size = VectElemSize(block.elemType);
     switch (mode) {
-        case LenMode::Capacity: return block.DataCapacity() / std::max<int64_t>(size, 1);
+        case LenMode::Capacity: return block.DataCapacity() / std::max<int64_t>(size, 1) / parts;
         case LenMode::ElementSize: return size * parts;
         case LenMode::BytesUsed: return block.bytesUsed;
         case LenMode::BytesOfElements: return VectElemCount(block) * size;

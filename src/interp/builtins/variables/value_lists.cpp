@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/parse/statement.h"
 #include "interp/run/source/line_reader.h"
 

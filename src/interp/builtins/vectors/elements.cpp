@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
 #include "interp/run/pump.h"
-#include "platform/address_probe.h"
-#include "platform/random.h"
+#include "platform/memory/address_probe.h"
+#include "platform/system/random.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ Error VectBitSet(Call& call) {
 // VectRandom target [, count, type, seed or mode, options]
 
 Error FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
-    RunWatch watch;
+    const StopCheck stopCheck;
     return VectRandom(elements, type, static_cast<RandomMode>(call.Int(3)),
-                      call.Options<RandomOption>(4), nullptr, watch.AsKeepGoing())
+                      call.Options<RandomOption>(4), nullptr, stopCheck.NowAndThen())
                ? Error::None
                : Error::Stopped;
 }

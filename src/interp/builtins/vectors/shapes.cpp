@@ -84,18 +84,12 @@ struct FlagCommand {
     // The negative commands clear all the new flags. The last two forget a lock without lifting it.
     static constexpr int32_t kClearAndUnlock = -1, kClear = -2, kClearAndForgetLock = -3,
                              kForgetLock = -4, kFirstMask = -64;
-};
 
-Error SetPageLock(stvector& vector, bool locked) {
-    if (locked == vector.flags.Has(VectFlag::LockedPages)) return Error::None;
-    if (!(locked ? VirtualLock : VirtualUnlock)(&vector, vector.BlockSize())) {
-        g_WinError = GetLastError();
-        if (locked || g_WinError != ERROR_NOT_LOCKED) return Error::OutOfMemory;
-        g_WinError = 0;
-    }
-    vector.flags.Set(VectFlag::LockedPages, locked);
-    return Error::None;
-}
+    // The words that the first four stand for: one that unlocks, and one that leaves the lock be.
+    static constexpr uint32_t kUnlockingWord = 0x40000000, kLockKeepingWord = 0x20000000;
+    // A word with none of these bits leaves the flags alone: it can only lift a lock.
+    static constexpr uint32_t kSettingBits = 0xF000FFFF;
+};
 
 void FollowInstructions(stvector& vector, uint32_t word) {
     using F = FlagCommand;
@@ -110,30 +104,43 @@ void FollowInstructions(stvector& vector, uint32_t word) {
     if (word & F::kRowOrder) vector.flags.Set(VectFlag::RowOrder);
 }
 
-uint32_t CommandWord(int32_t command, uint32_t flags) {
+struct CommandWord {
+    uint32_t bits;
+    bool isFromFlags;  // Then it sets the flags even where it is 0, which removes them all.
+};
+
+CommandWord CommandWordOf(int32_t command, uint32_t flags) {
     using F = FlagCommand;
-    if (command <= F::kFirstMask) return flags & ~(-command & F::kNewFlags);
-    if (command < 0) return 0;
-    if ((command & F::kInstructions) == F::kAddFlags) return flags | (command & F::kNewFlags);
-    if ((command & F::kInstructions) == F::kRemoveFlags) return flags & ~(command & F::kNewFlags);
-    return command;
+    if (command <= F::kFirstMask) return {flags & ~(-command & F::kNewFlags), true};
+    if (command == F::kClearAndUnlock || command == F::kForgetLock) return {F::kUnlockingWord};
+    if (command < 0) return {F::kLockKeepingWord};
+    if ((command & F::kInstructions) == F::kAddFlags) {
+        return {flags | (command & F::kNewFlags), true};
+    }
+    if ((command & F::kInstructions) == F::kRemoveFlags) {
+        return {flags & ~(command & F::kNewFlags), true};
+    }
+    return {static_cast<uint32_t>(command)};
 }
 
 Error ApplyFlagCommand(stvector& vector, int32_t command) {
     using F = FlagCommand;
     if (command == 0 || (command < F::kForgetLock && command > F::kFirstMask)) return Error::None;
 
-    const auto word = Flags<VectFlag>::FromBits(CommandWord(command, vector.flags.Bits()));
+    const CommandWord word = CommandWordOf(command, vector.flags.Bits());
     if (command == F::kClearAndForgetLock || command == F::kForgetLock) {
         vector.flags.Clear(VectFlag::LockedPages);
     }
-    if (command != F::kClear)
-        RETURN_IF_FAILED(SetPageLock(vector, word.Has(VectFlag::LockedPages)));
+    if (word.bits != F::kLockKeepingWord) {
+        const bool locks = (word.bits & uint32_t(VectFlag::LockedPages)) != 0;
+        RETURN_IF_FAILED(SetPageLock(vector, locks));
+    }
 
-    FollowInstructions(vector, word.Bits());
+    FollowInstructions(vector, word.bits);
+    if (!word.isFromFlags && (word.bits & F::kSettingBits) == 0) return Error::None;
     const auto kept = Flags<VectFlag>::FromBits(F::kInstructions) | VectFlag::LockedPages;
-    vector.flags =
-        (vector.flags & kept) | (word.Without(kept) & Flags<VectFlag>::FromBits(F::kNewFlags));
+    const auto given = Flags<VectFlag>::FromBits(word.bits & F::kNewFlags);
+    vector.flags = (vector.flags & kept) | given.Without(kept);
     return Error::None;
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "base/convert.h"
+#include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
@@ -18,6 +18,14 @@ namespace {
 constexpr int kFractionBits = 16;
 
 int32_t ToFixedPoint(double x) { return RoundToInt(std::ldexp(x, kFractionBits)); }
+
+// Fixed-point sums and products wrap around in 32 bits.
+int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrappingMultiply(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 bool IsFixedPoint(const stvector& vector) {
     constexpr int64_t kLimit = 65536;
@@ -132,8 +140,9 @@ void SumUpFixedPoint(std::span<const int16_t> samples, int16_t* sums, double fac
     const int32_t fixedFactor = ToFixedPoint(factor) != 0 ? ToFixedPoint(factor) : ToFixedPoint(1);
     int32_t sum = 0;
     for (const int16_t sample : samples) {
-        sum += sample;
-        *sums++ = static_cast<int16_t>((sum * fixedFactor >> kFractionBits) + RoundToInt(offset));
+        sum = WrappingAdd(sum, sample);
+        const int32_t scaled = WrappingMultiply(sum, fixedFactor) >> kFractionBits;
+        *sums++ = static_cast<int16_t>(WrappingAdd(scaled, RoundToInt(offset)));
     }
 }
 
@@ -197,8 +206,9 @@ Error VectRamp(Call& call) {
     const double step = call.Number(2);
     if (IsFixedPoint(*target)) {
         int32_t x = ToFixedPoint(call.Number(1));
-        Update(*target, 0, count,
-               [&](double) { return std::exchange(x, x + ToFixedPoint(step)) >> kFractionBits; });
+        Update(*target, 0, count, [&](double) {
+            return std::exchange(x, WrappingAdd(x, ToFixedPoint(step))) >> kFractionBits;
+        });
         return Error::None;
     }
     // Like the fixed-point ramp, those of the short integer types round down.

@@ -1,10 +1,10 @@
 #include "interp/run/debugger/break_condition.h"
 
 #include "algorithms/crc32.h"
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "base/scoped.h"
 #include "interp/hooks.h"
-#include "interp/parse/expression.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/parse/statement.h"
 #include "interp/run/error_report.h"
 

@@ -1,7 +1,7 @@
 #include "interp/run/debugger/editor_commands.h"
 
 #include "interp/hooks.h"
-#include "interp/run/command_string.h"
+#include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"

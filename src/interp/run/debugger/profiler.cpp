@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "base/number_text.h"
+#include "base/numbers/number_text.h"
 #include "interp/run/debugger/stepping.h"
-#include "platform/elapsed_time.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/program_folders.h"
+#include "platform/system/elapsed_time.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "interp/run/debugger/run_commands.h"
 
 #include "interp/hooks.h"
+#include "interp/run/calls/nested_run.h"
 #include "interp/run/debugger/editor_commands.h"
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
-#include "interp/run/nested_run.h"
 #include "interp/run/pump.h"
 #include "platform/files/file_doc.h"
 

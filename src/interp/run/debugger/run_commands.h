@@ -4,7 +4,7 @@
 // fresh start therefore only stops the run, and is posted again once the run has left the stack.
 #pragma once
 
-#include "interp/run/macro_request.h"
+#include "interp/run/calls/macro_request.h"
 #include "interp/run/run_state.h"
 
 enum class RunCommand {

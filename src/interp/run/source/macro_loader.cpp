@@ -7,7 +7,7 @@
 #include "interp/run/run_state.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/paths.h"
-#include "platform/resource.h"
+#include "platform/system/resource.h"
 #include "platform/text_case.h"
 
 namespace {

@@ -1,0 +1,56 @@
+// The expression evaluator: recursive descent straight over the text.
+//
+// One evaluator serves numbers, arrays and texts. What an expression turns out to be is told by
+// the kind of its value, and every part of it is evaluated exactly once, from left to right.
+#pragma once
+
+#include <string_view>
+
+#include "base/flags.h"
+#include "interp/parse/expressions/operators.h"
+#include "interp/run/context.h"
+#include "interp/values/mcval.h"
+
+enum class Want : uint8_t {
+    Operand = 0x01,      // A vector becomes an array operand even when it stands alone.
+    NewVariable = 0x02,  // An unknown name at the start is made a variable, as in subscripts.
+    TextPiece = 0x04,    // One piece of a string expression: stop before "+" and comparisons.
+};
+DECLARE_FLAGS(Want);
+
+// Evaluates as much as the bound allows and leaves the cursor behind it and the following blanks.
+// The value can be of any kind, Undefined included.
+Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+               Flags<Want> want = {});
+
+// The same where only a number or an array operand will do.
+Error EvalOperand(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+                  Flags<Want> want = {});
+
+// left = left op right, for scalars and array operands of every kind.
+Error ApplyExtBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);
+
+// Turns a Block or an object Variable into a scalar (if it has one element) or an array operand.
+Error ObjectToNumber(stmacrocontext& context, MCVal& value);
+
+enum class ExprText : uint32_t {
+    DecimalComma = 0x02,  // A comma between two digits is a decimal point.
+    Quiet = 0x04,
+    MayCreate = 0x08,     // Lifts Quiet, also that of the caller.
+    ReportErrors = 0x10,  // Otherwise they only show in the status.
+    WholeText = 0x20,     // Text behind the expression is an error.
+};
+DECLARE_FLAGS(ExprText);
+
+// Evaluates a numeric expression that is given as a text of its own, as Val and number fields do.
+// On failure the value is 0. `status`, if given, and !Error receive 0 or 0x8000 + the code; the
+// code itself is returned only with ReportErrors.
+Error EvalExprText(stmacrocontext& context, std::string_view text, Flags<ExprText> options,
+                   MCVal& value, double* status = nullptr);
+
+// The remainder of the last DIV, which !Mod reads. `block` is set if it is an Hn number.
+struct DivRemainder {
+    double real = 0;
+    VectorPtr block;
+};
+inline DivRemainder g_DivRemainder;

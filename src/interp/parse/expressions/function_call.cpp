@@ -1,0 +1,108 @@
+#include "interp/parse/expressions/function_call.h"
+
+#include "interp/cache/line_cache.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/parse/parameters.h"
+#include "interp/run/calls/calls.h"
+
+namespace {
+
+bool IsCallable(const Keyword& keyword) {
+    if (keyword.kind == Keyword::Kind::Builtin) return IsFunction(keyword.command);
+    return keyword.kind != Keyword::Kind::Unknown;
+}
+
+// Of a user function, also takes the arguments.
+Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword,
+                  std::string_view& arguments) {
+    if (const LabelId function = FindCachedCall(context, cursor, arguments)) {
+        keyword = {.kind = Keyword::Kind::UserFunction, .function = function};
+        return Error::None;
+    }
+    RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
+    return keyword.kind == Keyword::Kind::UserFunction ? ScanArguments(cursor, arguments)
+                                                       : Error::None;
+}
+
+// Gives back the scratch space of a call's parameters, and moves a text result down into it.
+void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, MCVal& result) {
+    scratch.DropTo(usedBefore);
+    if (result.kind != ValueKind::Text || !scratch.Contains(result.text)) return;
+    if (result.text >= scratch.Top()) result.text = scratch.Push(result.text);
+}
+
+Error ParseArguments(Call& call, Cursor& cursor, std::string_view signature, bool isStatement) {
+    return ParseParams(call, cursor, signature,
+                       isStatement ? Bound::Statement : ArgumentBound(signature));
+}
+
+// The declaration is copied, because a dot call among the arguments may reuse its variable.
+Error ParseAndCallExternal(Call& call, Cursor& cursor, bool isStatement) {
+    const std::string declaration = call.keyword.declaration.Text();
+    std::string signature;
+    RETURN_IF_FAILED(DeclaredSignature(declaration, signature));
+    RETURN_IF_FAILED(ParseArguments(call, cursor, signature, isStatement));
+    return g_Hooks.callExternal ? g_Hooks.callExternal(call, declaration) : Error::NotSupported;
+}
+
+}  // namespace
+
+bool LooksLikeCall(Cursor text, Bound bound) {
+    const Cursor nameEnd = ScanIndexedNameExtent(text);
+    if (!nameEnd) return false;
+    if (*nameEnd == '.') return FindMethodDot(text) != nullptr;
+
+    const Cursor next = AfterBlanks(nameEnd);
+    if (!IsOperandStart(*next) || next[-1] == '\t') return false;
+    if (bound == Bound::LiteralElement && next != nameEnd) return false;
+    return ScanWordOperator(IdentifierAt(next)) == Op::None;
+}
+
+Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+    const Cursor start = cursor;
+    const size_t scratchUsed = context.eval->scratch.Used();
+    for (bool retry = true, first = true; retry; first = false) {
+        Keyword keyword;
+        cursor = start;
+        std::string_view arguments;
+        RETURN_IF_FAILED(ResolveCall(context, cursor, keyword, arguments));
+        if (!IsCallable(keyword)) {
+            cursor = start;
+            value.kind = ValueKind::Undefined;
+            const bool bracketFollows = *AfterBlanks(ScanVarRefExtent(start)) == '(';
+            return bracketFollows || *start == '.' ? Error::UndefinedFunction : Error::None;
+        }
+        if (keyword.kind != Keyword::Kind::UserFunction) {
+            RETURN_IF_FAILED(ParseAndCall(context, keyword, cursor, false, value));
+            break;
+        }
+        RETURN_IF_FAILED(CallUserFunctionInExpr(context, keyword, arguments, value, retry));
+        if (retry && !first) return Error::UndefinedFunction;
+    }
+    KeepOnlyResult(context.eval->scratch, scratchUsed, value);
+    return Error::None;
+}
+
+Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& cursor,
+                   bool isStatement, MCVal& result) {
+    Call call(context, keyword.command);
+    if (keyword.kind == Keyword::Kind::External) {
+        call.keyword = keyword;
+        RETURN_IF_FAILED(ParseAndCallExternal(call, cursor, isStatement));
+    } else {
+        RETURN_IF_FAILED(
+            ParseArguments(call, cursor, KeywordSignature(keyword.command), isStatement));
+        RETURN_IF_FAILED(IsFunction(call.command) ? EvalFunction(call) : ExecCommand(call));
+    }
+    result = call.result;
+    return Error::None;
+}
+
+Error ScanArguments(Cursor& cursor, std::string_view& arguments) {
+    const Cursor close = MatchBracket(cursor);
+    if (!close) return Error::BadBracket;
+    arguments = {cursor + 1, close};
+    cursor = close + 1;
+    return Error::None;
+}

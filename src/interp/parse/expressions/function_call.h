@@ -1,0 +1,20 @@
+// Calls inside expressions, and calls that are statements.
+#pragma once
+
+#include "interp/parse/expressions/operators.h"
+#include "interp/parse/keyword.h"
+#include "interp/values/mcval.h"
+
+// Whether the name at `text` is written like a call: an operand follows it, or it is a method.
+bool LooksLikeCall(Cursor text, Bound bound);
+
+// Evaluates the call at the cursor. If the name is no function and no bracket follows, the value
+// is Undefined and the cursor stays, since the name may be a variable.
+Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value);
+
+// Parses the parameters of a built-in or an external function, and runs it.
+Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& cursor,
+                   bool isStatement, MCVal& result);
+
+// The text between the brackets of a user function's call.
+Error ScanArguments(Cursor& cursor, std::string_view& arguments);

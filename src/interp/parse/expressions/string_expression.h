@@ -1,0 +1,38 @@
+// String expressions: literals, texts, #-formats and $-forms, joined by "+".
+#pragma once
+
+#include "interp/parse/expressions/operators.h"
+#include "interp/run/context.h"
+#include "interp/values/mcval.h"
+
+// Evaluates a whole string expression. Afterwards value.Text() is not null. A number counts as the
+// address of a text; anything else that is no text is an error.
+Error EvalStrExpr(stmacrocontext& context, Cursor& cursor, MCVal& value);
+
+// For the expression evaluator.
+
+// Whether a piece that begins with this character can only be a text.
+constexpr bool StartsStringPiece(char c) { return c == '"' || c == '#' || c == '$'; }
+
+// One piece, without what "+" joins to it.
+Error EvalStringPiece(stmacrocontext& context, Cursor& cursor, MCVal& value);
+
+// Joins to the text in `value` whatever follows with "+". `scratchStart` is how much of the scratch
+// area was in use before that text was evaluated.
+Error JoinStringPieces(stmacrocontext& context, Cursor& cursor, size_t scratchStart, MCVal& value);
+
+bool IsStringComparison(Cursor text);
+
+struct StringComparison {
+    Op op = Op::None;  // None if the operator is not one for strings.
+    bool ignoresCase = false;
+
+    // 1 or 0.
+    double operator()(const char* left, const char* right) const;
+};
+
+// Reads the operator that IsStringComparison has seen.
+StringComparison ScanStringComparison(Cursor& cursor);
+
+// Compares the text in `value` with the string expression behind the operator, giving 1 or 0.
+Error CompareStrOperands(stmacrocontext& context, Cursor& cursor, MCVal& value);

@@ -1,0 +1,114 @@
+#include "interp/run/calls/macro_threads.h"
+
+#include <malloc.h>
+
+#include "base/numbers/convert.h"
+#include "interp/parse/statement.h"
+#include "interp/run/message_box.h"
+#include "interp/run/run_state.h"
+#include "platform/native/exception_guard.h"
+
+namespace {
+
+// Long enough for a thread that waits in slices to notice that it is to stop.
+constexpr double kGraceSeconds = 0.1;
+
+std::array<std::shared_ptr<MacroThread>, kMacroThreadSlots> g_Slots;
+thread_local MacroThread* g_ThisThread = nullptr;
+
+}  // namespace
+
+std::shared_ptr<MacroThread> MacroThread::Start(int slot, const stmacrocontext& context,
+                                                std::string statement, bool visible) {
+    const auto thread = g_Slots[slot] = std::make_shared<MacroThread>();
+    thread->slot_ = slot;
+    thread->statement_ = std::move(statement);
+    thread->eval_.flags = context.eval->flags & Interp::SilentErrors;
+    thread->CopyContexts(context);
+
+    g_ThreadMask |= 1u << slot;
+    if (visible) g_VisibleThreadMask |= 1u << slot;
+    thread->thread_.Reset(CreateThread(nullptr, 0, MacroThreadProc, thread.get(), 0, nullptr));
+    if (!thread->thread_) MacroThreadProc(thread.get());
+    return thread;
+}
+
+std::shared_ptr<MacroThread> MacroThread::InSlot(int slot) {
+    // A thread clears its bit as its last act, so a macro that has seen that finds the slot free.
+    if (g_Slots[slot] && !TestBit(g_ThreadMask, slot)) {
+        g_Slots[slot]->Wait(kGraceSeconds);
+        g_Slots[slot].reset();
+    }
+    return g_Slots[slot];
+}
+
+bool MacroThread::Wait(double seconds) const {
+    const DWORD milliseconds = seconds > 0 ? RoundSaturated<int32_t>(seconds * 1000) : 0;
+    return !thread_ || WaitForSingleObject(thread_.Get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+void MacroThread::Stop() {
+    stopping_ = true;
+    if (!Wait(kGraceSeconds)) Terminate();
+    ResetMessageBoxNesting();
+}
+
+void MacroThread::CopyContexts(const stmacrocontext& context) {
+    for (const stmacrocontext* original = &context; original; original = original->caller) {
+        stmacrocontext* const callee = contexts_.empty() ? nullptr : &contexts_.back();
+        stmacrocontext& copy = contexts_.emplace_back(*original);
+        if (callee) callee->caller = &copy;
+        copy.eval = &eval_;
+        copy.flags.Set(ContextFlag::ThreadCopy);
+        // The calls that it makes must not share their variables with those of the macro.
+        copy.frameTables.resize(std::min(copy.frameTables.size(), copy.calls.size()));
+    }
+}
+
+DWORD WINAPI MacroThread::MacroThreadProc(void* self) {
+    MacroThread& thread = *static_cast<MacroThread*>(self);
+    R80SetPrecision();
+    g_ThisThread = &thread;
+    if (RunGuarded([&] { thread.result_ = thread.Execute(); })) thread.result_ = Error::Internal;
+    g_ThisThread = nullptr;
+    thread.ClearMaskBits();
+    return 0;
+}
+
+Error MacroThread::Execute() {
+    const Error error = ExecLine(contexts_.front(), statement_.c_str());
+    return Failed(eval_.caughtError) ? eval_.caughtError : error;
+}
+
+// With these locks in our hands, the thread cannot take one of them to its grave.
+void MacroThread::Terminate() {
+    const std::lock_guard tables(g_NameTableLock);
+    const HANDLE heaps[] = {GetProcessHeap(), reinterpret_cast<HANDLE>(_get_heap_handle())};
+    for (const HANDLE heap : heaps) HeapLock(heap);
+    TerminateThread(thread_.Get(), 1);
+    WaitForSingleObject(thread_.Get(), INFINITE);
+    for (const HANDLE heap : heaps) HeapUnlock(heap);
+    ClearMaskBits();
+
+    // What it was working on may be half changed, and is better never destroyed.
+    static auto& terminated = *new std::vector<std::shared_ptr<MacroThread>>;
+    terminated.push_back(std::move(g_Slots[slot_]));
+}
+
+void MacroThread::ClearMaskBits() const {
+    g_VisibleThreadMask &= ~(1u << slot_);
+    g_ThreadMask &= ~(1u << slot_);
+}
+
+void StopAllMacroThreads() {
+    for (int slot = 0; slot < kMacroThreadSlots; ++slot) {
+        if (const auto thread = MacroThread::InSlot(slot)) thread->Stop();
+        g_Slots[slot].reset();
+    }
+}
+
+stmacrocontext* MacroThreadContext() {
+    return g_ThisThread ? &g_ThisThread->contexts_.front() : nullptr;
+}
+
+bool IsMacroThreadStopping() { return g_ThisThread && g_ThisThread->stopping_; }

@@ -1,0 +1,164 @@
+#include "interp/run/calls/nested_run.h"
+
+#include "base/scoped.h"
+#include "interp/hooks.h"
+#include "interp/parse/scopes.h"
+#include "interp/parse/statement.h"
+#include "interp/run/calls/calls.h"
+#include "interp/run/debugger/run_commands.h"
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
+#include "interp/run/lifecycle.h"
+#include "interp/run/main_loop.h"
+#include "platform/files/program_folders.h"
+
+namespace {
+
+constexpr int kMaxMacroDepth = 4095;
+
+// These describe the variables, so they go wherever the table goes.
+constexpr auto kFlagsOfLocals = ContextFlag::LockVarPtr | ContextFlag::HasKeptVariables |
+                                ContextFlag::HasExternFn | ContextFlag::HasExternObj;
+
+// What a called macro may change for itself, and its caller gets back.
+struct CallerSettings {
+    ScopedValue<stmacrocontext*> context{g_MacroContext};
+    ScopedValue<std::string> macroName{g_MacroName};
+    ScopedValue<std::string> macroDir{g_MacroDir};
+    ScopedValue<std::string> groupName{g_GroupName};
+    ScopedValue<std::string> permanentFile{g_PermanentFile};
+    ScopedValue<int> matrixBase{g_MatrixBase};
+    ScopedValue<bool> matrixRowOrder{g_MatrixRowOrder};
+    ScopedValue<int> statementOffset{g_StmtOffset};
+    ScopedValue<Flags<Interp>> interpFlags{g_Evaluator.flags};
+    ScopedValue<EditorRef> editor{g_RunEdit};
+};
+
+std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller, MacroStart how) {
+    auto callee = std::make_unique<stmacrocontext>();
+    callee->caller = &caller;
+    callee->macroDepth = caller.macroDepth + 1;
+    callee->flags = caller.flags & kBreakOptions;
+    if (how == MacroStart::CallCommon) {
+        callee->flags.Set((caller.flags & kFlagsOfLocals) | ContextFlag::SharesLocals);
+        callee->locals = caller.locals;
+        callee->labelIdBase = caller.labelIdBase + caller.labels->Count();
+    }
+    return callee;
+}
+
+void LeaveCallee(stmacrocontext& callee) {
+    if (callee.flags.Has(ContextFlag::SharesLocals)) {
+        Flags<ContextFlag>& callerFlags = callee.caller->flags;
+        callerFlags = callerFlags.Without(kFlagsOfLocals) | (callee.flags & kFlagsOfLocals);
+        ResetNumberedVars(*callee.locals, callee.labelIdBase);
+    } else {
+        g_Lifecycle.saveKeptVariables(callee);
+    }
+    g_Lifecycle.calleeEnded(callee);
+    DeleteMacroVariables(callee);
+    g_Evaluator.pool.FreeCached();
+}
+
+// Gives the macro that the callee has started in its own place, if any.
+std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest& request) {
+    auto text = LoadRequestedText(request);
+    if (!text) {
+        NoteShownError();
+        return {};
+    }
+    const auto callee = MakeCalleeContext(caller, request.how);
+    StepAcrossMacro stepping;
+    const CallerSettings settings;
+    g_Evaluator.flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
+    g_RunEdit = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
+    if (const Error error = EnterMacro(*callee, std::move(text)); Failed(error)) {
+        ReportMacroError(error);
+        return {};
+    }
+    stepping.EnterCallee();
+    RunMacro(*callee, request.label);
+    LeaveCallee(*callee);
+    return g_RunFlags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
+}
+
+void RunCalleeAndSuccessors(stmacrocontext& caller, MacroRequest request) {
+    if (caller.macroDepth >= kMaxMacroDepth) return ReportMacroError(Error::TooManyNestedMacros);
+
+    constexpr auto kCallersOwn = Run::CommandString | Run::QueuedCommand | Run::PausedAtEnd;
+    const Flags<Run> callersOwn = g_RunFlags & kCallersOwn;
+    for (std::optional next = std::move(request); next;) {
+        g_RunFlags = (g_RunFlags & (Run::Pause | Run::Tracing)) | Run::Running;
+        next = RunCallee(caller, *next);
+    }
+    if (g_RunFlags.Any(Run::Running | Run::ChangingMacro)) {
+        g_RunFlags = (g_RunFlags & (Run::Pause | Run::Tracing)) | callersOwn | Run::Running;
+    }
+}
+
+// An RPC client does not wait for a callee if a running macro can take the call over.
+bool MustCallAtOnce() {
+    return g_Evaluator.flags.Has(Interp::CommandString) &&
+           (g_RunFlags == (Run::Running | Run::CommandString) ||
+            g_RunFlags.Any(Run::Pause | Run::PausedAtEnd));
+}
+
+void RunMacroNestedNow(stmacrocontext& caller, MacroRequest request) {
+    const Flags<Run> before = std::exchange(g_RunFlags, Run::Running);
+    RunCalledMacro(caller, std::move(request));
+    if (g_RunFlags != kStoppedForRestart) g_RunFlags = before;
+}
+
+}  // namespace
+
+void RequestMacroStart(MacroRequest request) {
+    stmacrocontext* const context = g_MacroContext;
+    const bool isCall = request.how != MacroStart::Replace;
+    if (context && isCall && MustCallAtOnce())
+        return RunMacroNestedNow(*context, std::move(request));
+
+    // A second request of one line takes the place of the first.
+    const bool inRun = context && g_RunFlags.Any(Run::Running | Run::ChangingMacro);
+    const bool staysInRun =
+        inRun && (isCall ? !g_RunFlags.Has(Run::PausedAtEnd)
+                         : context->caller && !g_Evaluator.flags.Has(Interp::CommandString));
+    if (staysInRun) {
+        context->request = std::move(request);
+        g_RunFlags = g_RunFlags.Without(Run::Running | Run::PausedAtEnd) | Run::ChangingMacro;
+        return;
+    }
+    if (context && request.name.empty() && !g_Host->IsIde()) request.text = context->text;
+    if (inRun && g_RunFlags.Has(Run::Tracing) && g_StepMode == StepMode::None) {
+        g_StepMode = StepMode::StartStepping;
+    }
+    QueueMacroStart(std::move(request));
+    RestartWith(RunCommand::Go, QUEUED_MACRO_START);
+}
+
+std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request) {
+    return request.text ? request.text : LoadMacroText(request.name, request.moduleUse);
+}
+
+void RunCalledMacro(stmacrocontext& caller, MacroRequest request) {
+    const ScopedValue callersCall(caller.eval->pendingCall, {});
+    RunCalleeAndSuccessors(caller, std::move(request));
+}
+
+void RunMacroForFunction(stmacrocontext& caller, MacroRequest request) {
+    RunCalleeAndSuccessors(caller, std::move(request));
+}
+
+uint16_t MacroNestingWord() {
+    constexpr uint16_t kCalls = 0x8000;
+    constexpr uint16_t kKeepsNoState = 0x4000;
+    constexpr uint16_t kBypassesModules = 0x2000;
+
+    if (!g_MacroContext) return 0;
+    uint16_t word = static_cast<uint16_t>(g_MacroContext->macroDepth);
+    if (const auto& request = g_MacroContext->request) {
+        if (request->how != MacroStart::Replace) word |= kCalls;
+        if (request->how != MacroStart::Call) word |= kKeepsNoState;
+        if (request->moduleUse == ModuleUse::Bypass) word |= kBypassesModules;
+    }
+    return word;
+}

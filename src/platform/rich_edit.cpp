@@ -1,9 +1,0 @@
-#include "platform/rich_edit.h"
-
-#include "platform/handle.h"
-
-bool LoadRichEditLibrary() {
-    static ModuleHandle library;
-    if (!library) library.Reset(LoadLibraryA("RICHED32.DLL"));
-    return static_cast<bool>(library);
-}

@@ -1,0 +1,121 @@
+#include "services/files/folders/file_copy.h"
+
+#include "base/numbers/convert.h"
+#include "interp/dispatch.h"
+#include "interp/parse/expressions/expression.h"
+#include "interp/run/calls/command_string.h"
+#include "interp/run/pump.h"
+#include "interp/run/run_state.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_folders.h"
+#include "platform/text_case.h"
+#include "platform/wide_text.h"
+#include "services/builtins.h"
+#include "services/files/cached_files.h"
+#include "services/files/folders/folders.h"
+#include "services/files/io_status.h"
+
+namespace {
+
+std::array<double, 4> g_ProgressCells{};
+
+enum class CopyOption : uint32_t { CreateFolders = 0x01, Ansi = 0x1000, Wide = 0x2000 };
+
+bool AsksToCancel(const CopyProgress& progress) {
+    if (progress.condition.empty()) return false;
+    // The copying statement goes on for long, and must not collect the temporaries of every report.
+    const StatementScope scope(progress.context);
+    MCVal value;
+    double status = 0;
+    const Error error =
+        EvalExprText(progress.context, progress.condition, ExprText::Quiet, value, &status);
+    return Failed(error) || status != 0 || RoundToInt(value.re) != 0;
+}
+
+std::wstring NameForWindows(const std::string& path, Flags<CopyOption> options) {
+    if (options.Has(CopyOption::Wide)) return EscapedToWide(path);
+    return options.Has(CopyOption::Ansi) ? AnsiToWide(path) : ToWideName(path);
+}
+
+bool Copy(std::string_view source, std::string_view target, Flags<CopyOption> options = {},
+          CopyProgress* progress = nullptr) {
+    const auto from = CompletePath(source), to = CompletePath(target);
+    if (!from || !to) return false;
+    if (CompareNoCase(*from, *to) == 0) return true;
+    CloseHandlesOfFile(*from);
+    CloseHandlesOfFile(*to);
+    if (options.Has(CopyOption::CreateFolders) && !CreatePathOfFile(target)) return false;
+
+    return CopyFileExW(NameForWindows(*from, options).c_str(), NameForWindows(*to, options).c_str(),
+                       progress ? CopyProgressCallback : nullptr, progress, nullptr, 0);
+}
+
+// CopyFile source, target [, flags]
+Error CopyFile(Call& call) {
+    if (Copy(call.Text(0), call.Text(1))) return EndWithStatus(IoStatus::Ok);
+    const bool triesAgain = GetLastError() == ERROR_PATH_NOT_FOUND &&
+                            call.Options<CopyOption>(2).Has(CopyOption::CreateFolders);
+    return EndWithStatus(
+        OkIf(triesAgain && Copy(call.Text(0), call.Text(1), CopyOption::CreateFolders)));
+}
+
+// CopyFileEx source, target [, command, cancel condition, flags]
+Error CopyFileEx(Call& call) {
+    CopyProgress progress{call.context, call.Text(2), call.Text(3)};
+    const bool isWatched = !progress.command.empty() || !progress.condition.empty();
+    return EndWithStatus(OkIf(Copy(call.Text(0), call.Text(1), call.Options<CopyOption>(4),
+                                   isWatched ? &progress : nullptr)));
+}
+
+// !Progress[cell]
+Error Progress(Call& call) {
+    return call.Return(g_ProgressCells[call.UInt32(0) % g_ProgressCells.size()]);
+}
+
+constexpr Builtin kFileCopyBuiltins[] = {
+    {Command::CopyFile, CopyFile},
+    {Command::CopyFileEx, CopyFileEx},
+};
+
+constexpr SystemVariable kFileCopyVariables[] = {
+    {SysVar::Progress, Progress},
+};
+
+}  // namespace
+
+DWORD CALLBACK CopyProgressCallback(LARGE_INTEGER totalSize, LARGE_INTEGER totalDone,
+                                    LARGE_INTEGER streamSize, LARGE_INTEGER streamDone, DWORD,
+                                    DWORD, HANDLE, HANDLE, void* data) {
+    constexpr DWORD kIntervalMs = 200;
+    constexpr int kMessagesPerReport = 1000;
+    auto& progress = *static_cast<CopyProgress*>(data);
+    const DWORD now = GetTickCount();
+    if (now - progress.lastReport < kIntervalMs) return PROGRESS_CONTINUE;
+    progress.lastReport = now;
+    if (!PumpRunMessages(kMessagesPerReport)) return PROGRESS_CANCEL;
+
+    const auto number = [](LARGE_INTEGER count) { return static_cast<double>(count.QuadPart); };
+    g_ProgressCells = {number(totalDone), number(totalSize), number(streamDone),
+                       number(streamSize)};
+    if (!IsMacroRunning()) return PROGRESS_CANCEL;
+
+    // A display that fails is no reason to give up the copy.
+    if (!progress.command.empty()) static_cast<void>(ExecCommandString(progress.command));
+    return AsksToCancel(progress) ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
+}
+
+BOOL WINAPI CopyFileOfEitherWidth(const void* source, const void* target,
+                                  LPPROGRESS_ROUTINE routine, void* data, BOOL* cancel,
+                                  DWORD flags) {
+    if (flags & kCopyWideNames) {
+        return CopyFileExW(static_cast<const wchar_t*>(source), static_cast<const wchar_t*>(target),
+                           routine, data, cancel, flags & ~kCopyWideNames);
+    }
+    return CopyFileExA(static_cast<const char*>(source), static_cast<const char*>(target), routine,
+                       data, cancel, flags);
+}
+
+void RegisterFileCopyBuiltins() {
+    RegisterBuiltins(kFileCopyBuiltins);
+    RegisterSystemVariables(kFileCopyVariables);
+}

@@ -1,0 +1,184 @@
+// The Rpc built-ins. None fails for what a peer does: each leaves its result in result cell 0 and a
+// status in !Error.
+
+#include <limits>
+
+#include "base/numbers/number_text.h"
+#include "interp/dispatch.h"
+#include "interp/hooks.h"
+#include "interp/run/calls/macro_threads.h"
+#include "interp/run/pump.h"
+#include "interp/run/status_cells.h"
+#include "services/builtins.h"
+#include "services/ipc/rpc/rpc_client.h"
+#include "services/ipc/rpc/rpc_server.h"
+#include "services/ipc/rpc/rpc_values.h"
+#include "services/system/pause.h"
+
+namespace {
+
+// A status that is there already, such as that of a failed transport, stays.
+Error StoreResult(int32_t result) {
+    constexpr uint32_t kNotFound = 1, kDoesNotFit = 2;
+    uint32_t status = result < 0 ? -result : 0;
+    if (result == kRpcNotFound) {
+        status = kNotFound;
+        result = 0;
+    } else if (result < kRpcLowestFailure) {
+        status = kDoesNotFit;
+        result &= ~kRpcDoesNotFit;
+    }
+    g_ResultCells[0] = result;
+    if (g_OleError == 0) g_OleError = status;
+    return Error::None;
+}
+
+RpcRequest MakeRequest(RpcVerb verb, const char* text, int32_t replyCapacity = 0) {
+    return {.text = ToRpcBytes(AsBytes(text)),
+            .code = static_cast<uint32_t>(verb),
+            .replyCapacity = replyCapacity};
+}
+
+// An empty reply with the result 0 if the transport fails.
+RpcReply Send(int32_t channel, RpcRequest request) {
+    RpcReply reply;
+    const RPC_STATUS status = SendRpcRequest(channel, std::move(request), reply);
+    g_OleError = HRESULT_FROM_WIN32(status);
+    return reply;
+}
+
+// RpcListen [channel, rights, password, unused, endpoint]
+Error Listen(Call& call) {
+    if (!call.IsNumber(0)) return Error::BadParameters;
+    if (MacroThreadContext()) return Error::NotSupported;
+    const RpcAccess access{call.Options<RpcRight>(1), MakeRpcKey(call.Text(2))};
+    return StoreResult(RpcListen(call.Int(0), call.Text(4), access));
+}
+
+// RpcUnlisten [channel]
+Error Unlisten(Call&) {
+    if (MacroThreadContext()) return Error::NotSupported;
+    RpcUnlisten();
+    return StoreResult(RPC_S_OK);
+}
+
+// RpcConnect [channel,] address, password [, options]
+Error Connect(Call& call) {
+    constexpr int32_t kPlainData = 0x100;
+    const bool hasChannel = !call.IsText(0);
+    const int address = hasChannel ? 1 : 0;
+
+    // Without a channel the options stand where the signature wants a text.
+    const int32_t options = hasChannel ? call.Int(3) : ParseInt(call.Text(2));
+    return StoreResult(RpcConnect(hasChannel ? call.Int(0) : kRpcDefaultChannel, call.Text(address),
+                                  call.Text(address + 1),
+                                  options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
+}
+
+// RpcUnconnect [channel]
+Error Unconnect(Call& call) {
+    RpcUnconnect(call.Int(0));
+    return StoreResult(RPC_S_OK);
+}
+
+// A text that an expression has left in a block is a string all the same, if one can hold it.
+RpcBytes ValueToWire(const Call& call, int k) {
+    const stvector* block = call.Vector(k);
+    if (call.IsText(k) &&
+        (!block || (!call.IsVariable(k) && std::strlen(call.Text(k)) <= kMaxStringCapacity))) {
+        return TextToWire(call.Text(k));
+    }
+    return block ? BlockToWire(*block) : NumberToWire(call.Number(k));
+}
+
+// RpcSet name, value [, channel]
+Error Set(Call& call) {
+    RpcRequest request = MakeRequest(RpcVerb::Write, call.Text(0));
+    request.data = ValueToWire(call, 1);
+    return StoreResult(Send(call.Int(2), std::move(request)).result);
+}
+
+double NumberOf(const RpcReply& reply, double otherwise) {
+    return reply.data.size() == sizeof(double) ? LoadUnaligned<double>(reply.data.data())
+                                               : otherwise;
+}
+
+// RpcGet name, variable [, channel]
+// RpcGet1 variable, name [, channel]
+template <int kName, int kTarget>
+Error Get(Call& call) {
+    if (!call.IsVariable(kTarget)) return Error::WrongParameterType;
+    const VarRef variable = call.Variable(kTarget);
+    const RpcReply reply =
+        Send(call.Int(2), MakeRequest(RpcVerb::Read, call.Text(kName), RpcRoom(variable)));
+    if (call.IsNumberVariable(kTarget)) {
+        call.SetNumber(kTarget, NumberOf(reply, std::numeric_limits<double>::quiet_NaN()));
+    } else if (!reply.data.empty()) {
+        if (WriteRpcValue(variable, reply.data) < 0) return StoreResult(kRpcNotFound);
+        call.NotifyChange(kTarget);
+    }
+    return StoreResult(reply.result);
+}
+
+// RpcGetVal(name [, channel])
+Error GetVal(Call& call) {
+    const RpcReply reply =
+        Send(call.Int(1), MakeRequest(RpcVerb::Read, call.Text(0), sizeof(double)));
+    RETURN_IF_FAILED(StoreResult(reply.result));
+    return call.Return(NumberOf(reply, 0));
+}
+
+// RpcExecute command [, channel, time-out]
+Error Execute(Call& call) {
+    constexpr int32_t kDefaultTimeoutMs = 1000;
+    const int32_t timeout = call.Int(2) != 0 ? call.Int(2) : kDefaultTimeoutMs;
+    RpcRequest request = MakeRequest(RpcVerb::Execute, call.Text(0));
+    request.code |= std::clamp(timeout, 0, kRpcLongestTimeoutMs) << kRpcTimeoutShift;
+    const int32_t result = Send(call.Int(1), std::move(request)).result;
+    if (result > 0) g_OleError = result;
+    return StoreResult(result);
+}
+
+// RpcInfo string variable, name [, channel]
+Error Info(Call& call) {
+    constexpr int32_t kAnswerLength = 80;
+    RETURN_IF_FAILED(call.Variable(0).GrowStringVar(kAnswerLength));
+    return StoreResult(
+        Send(call.Int(2), MakeRequest(RpcVerb::Inquire, call.Text(1), kAnswerLength + 1)).result);
+}
+
+// RpcWait time-out [, mask]
+Error Wait(Call& call) {
+    g_WakeMask = call.UInt32(1);
+    const ULONGLONG end = GetTickCount64() + call.UInt32(0);
+    const auto rest = [end] { return static_cast<double>(end) - GetTickCount64(); };
+    do {
+        if (WaitForWakeUp(rest())) return StoreResult(WAIT_OBJECT_0);
+    } while (PumpRunMessages(kAllMessages) && IsMacroRunning() && rest() > 0);
+    return StoreResult(WAIT_TIMEOUT);
+}
+
+void EndRpcOfRun() {
+    SetRpcMacroRunning(false);
+    RpcUnlisten();
+    RpcUnconnect(kRpcAllChannels);
+    g_WakeMask = 0;
+    ResetEvent(g_WakeEvent.Get());
+}
+
+constexpr Builtin kRpcBuiltins[] = {
+    {Command::RpcConnect, Connect},     {Command::RpcExecute, Execute},
+    {Command::RpcGet, Get<0, 1>},       {Command::RpcGet1, Get<1, 0>},
+    {Command::RpcGetVal, GetVal},       {Command::RpcInfo, Info},
+    {Command::RpcListen, Listen},       {Command::RpcSet, Set},
+    {Command::RpcUnconnect, Unconnect}, {Command::RpcUnlisten, Unlisten},
+    {Command::RpcWait, Wait},
+};
+
+}  // namespace
+
+void RegisterRpcBuiltins() {
+    RegisterBuiltins(kRpcBuiltins);
+    g_Lifecycle.runStart.Add([] { SetRpcMacroRunning(IsMacroRunning()); });
+    g_Lifecycle.releaseResources.Add(EndRpcOfRun);
+}
