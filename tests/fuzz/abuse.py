@@ -22,10 +22,7 @@ MEMORY_LIMIT = 1 << 30  # Huge requests are to fail, not to fill the machine.
 NATIVE_PAGES = ["memory", "libraries", "automation"]
 LEFT_OUT = {"memcopyconv", "membool", "parproctest", "lptout", "senddlgmsg", "quochesstreeadr",
             "externfn", "externobj", "addpool", "setcallback", "exec", "postkeystring",
-            "regwrite", "regdelete", "regsave", "regrestore", "terminate",
-            "setbits", "setsbits", "setbit"}  # These write to an address given as an expression.
-# A user answers these; there is no one to do so here.
-WAITS_FOR_A_USER = {"filedialog", "input", "strinput"}
+            "regwrite", "regdelete", "regsave", "regrestore", "terminate"}
 AS_SLOW_AS_ASKED = {"!pi", "!e", "!spi"}
 SEED_TOPICS = """arrays caches called_macros clipboard control_flow crypt dialogs every_way files
     functions games hn kept_variables lists maths objects operators options pause recording rpc
@@ -67,7 +64,7 @@ def pages():
 
 
 def left_out(name):
-    return name.lower() in LEFT_OUT | WAITS_FOR_A_USER | AS_SLOW_AS_ASKED
+    return name.lower() in LEFT_OUT | AS_SLOW_AS_ASKED
 
 
 def call_forms():

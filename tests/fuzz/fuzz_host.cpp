@@ -42,9 +42,19 @@ void WatchForHangs() {
     }
 }
 
+// Nobody is there to answer a window that waits, so each is cancelled and closed.
+BOOL CALLBACK CloseShownWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) {
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    return TRUE;
+}
+
 void CALLBACK EndEndlessLoop(HWND, UINT, UINT_PTR, DWORD) {
     g_OutOfTime = true;
     StopRun();
+    EnumThreadWindows(GetCurrentThreadId(), CloseShownWindow, 0);
 }
 
 // What a file of the last run holds open stays; the run after it then fails the same way twice.
