@@ -1,4 +1,6 @@
 // Esc ends a built-in that works for long, and not only the run around it.
+#include <filesystem>
+
 #include "interp/values/string_list.h"
 #include "run/run_fixture.h"
 
@@ -69,6 +71,27 @@ TEST_F(LongWork, TheCodeSearchEndsWithoutSolutions) {
                "MemSet &text, 65, 30 | MemSet &text + 32, 66, 30\n",
                "quoCLitSolveLst solutions, 1000, lines, 30, 2, 15, 0, \"0\"");
     EXPECT_EQ(g_SolutionCount, 0);
+}
+
+TEST_F(LongWork, KeysFilesFractalsAndRandomBytesEnd) {
+    const std::string file = (std::filesystem::temp_directory_path() / "hole.bin").string();
+    const std::string hole = "file = \"" + file + "\"\nWriteFileBin file, \"end\", -1, 5 * 2^30\n";
+    // Each would take minutes: 2^31 rounds, 5 GiB to read, 2^31 steps for each point, 2^31 passes.
+    const char* const works[] = {
+        "MakeKeyFromPassword \"secret\", key, 2147483647",
+        "SetFReadPos file, 0 : FindFReadPos file, \"end\"",
+        "SetFReadPos file, 0 : FindRTFReadPos file, \"end\"",
+        "CryptFile 1, file, file + \".aes\", \"pw\"",
+        "CryptFile 0x11, file, file + \".blk\", \"pw\", 0",
+        "x = Fractal(0, 0, 2, 2147483647)",
+        "x = Fractal([0, 0.1, 0.2], 0, 2, 2147483647)",
+        "VectRandom bytes, 16, 1, 0, 2147483647",
+    };
+    for (const char* work : works) RunStopped(host, hole, work);
+    EXPECT_FALSE(std::filesystem::exists(file + ".aes") || std::filesystem::exists(file + ".blk"))
+        << "an output that was stopped is deleted";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
 }
 
 }  // namespace

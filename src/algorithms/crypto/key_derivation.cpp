@@ -58,8 +58,10 @@ void ReplaceZeroBytes(DerivedKey& key) {
 
 }  // namespace
 
-DerivedKey MakeKeyFromPassword(std::string_view password, int32_t iterations, uint32_t salt,
-                               Flags<Derivation> flags) {
+std::optional<DerivedKey> MakeKeyFromPassword(std::string_view password, int32_t iterations,
+                                              uint32_t salt, Flags<Derivation> flags,
+                                              const KeepGoing& keepGoing) {
+    constexpr int32_t kIterationsPerQuestion = 256;
     if (iterations < 1) iterations = kDefaultIterations;
     const int64_t switchIteration = SwitchIteration(iterations, flags);
     DerivedKey state = kDerivationStart;
@@ -67,6 +69,10 @@ DerivedKey MakeKeyFromPassword(std::string_view password, int32_t iterations, ui
 
     CipherStep cipherStep(password);
     for (int32_t i = 0; i < iterations; ++i) {
+        if (i % kIterationsPerQuestion == 0 && keepGoing && !keepGoing()) {
+            WipeBytes(state);
+            return std::nullopt;
+        }
         if (flags.Has(Derivation::Hash) ||
             !flags.Any(Derivation::Cipher | Derivation::ScrambleState)) {
             state = Sha256Chain(state, AsBytes(password));
@@ -79,4 +85,9 @@ DerivedKey MakeKeyFromPassword(std::string_view password, int32_t iterations, ui
     }
     if (!flags.Has(Derivation::KeepZeroBytes)) ReplaceZeroBytes(state);
     return state;
+}
+
+DerivedKey MakeKeyFromPassword(std::string_view password, int32_t iterations, uint32_t salt,
+                               Flags<Derivation> flags) {
+    return *MakeKeyFromPassword(password, iterations, salt, flags, nullptr);
 }

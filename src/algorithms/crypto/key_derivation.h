@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "algorithms/keep_going.h"
 #include "base/bytes.h"
 #include "base/flags.h"
 
@@ -24,6 +26,9 @@ DECLARE_FLAGS(Derivation);
 
 using DerivedKey = std::array<uint8_t, 32>;
 
-// Fewer iterations than 1 mean 100000.
+// Fewer iterations than 1 mean 100000. Nothing if `keepGoing` gives up; it is asked now and then.
+std::optional<DerivedKey> MakeKeyFromPassword(std::string_view password, int32_t iterations,
+                                              uint32_t salt, Flags<Derivation> flags,
+                                              const KeepGoing& keepGoing);
 DerivedKey MakeKeyFromPassword(std::string_view password, int32_t iterations, uint32_t salt,
                                Flags<Derivation> flags = {});

@@ -22,14 +22,21 @@ using Components = std::array<double, 4>;
 struct Limits {
     int32_t steps;
     double bailout;
+    const KeepGoing& keepGoing;
 
     double Squared() const { return bailout * bailout; }
     bool IsInward() const { return bailout < 0; }
+
+    bool GivesUpAt(int64_t step) const {
+        constexpr int64_t kStepsPerQuestion = 4096;
+        return step % kStepsPerQuestion == 0 && keepGoing && !keepGoing();
+    }
 };
 
 struct Orbit {
     double count = 0;
     Point4 last;
+    bool stopped = false;
 };
 
 double SquaredLength(Complex z) { return ComplexNorm(z); }
@@ -49,6 +56,7 @@ template <typename Value, typename Step, typename Ends = std::greater<>>
 Orbit Iterate(Value z, Limits limits, Step step, Ends ends = {}) {
     double before = limits.bailout;
     for (int64_t count = 1; count <= limits.steps; ++count) {
+        if (limits.GivesUpAt(count)) return {.stopped = true};
         z = step(z);
         const double reached = SquaredLength(z);
         if (ends(reached, limits.Squared())) {
@@ -201,12 +209,19 @@ double InnerValue(Point4 last, Flags<FractalFlag> flags, Limits limits) {
 }  // namespace
 
 double Fractal(Complex point, const FractalSettings& settings) {
+    return *Fractal(point, settings, nullptr);
+}
+
+std::optional<double> Fractal(Complex point, const FractalSettings& settings,
+                              const KeepGoing& keepGoing) {
     constexpr auto kInnerColours =
         FractalFlag::InnerMagnitude | FractalFlag::InnerRealPart | FractalFlag::InnerAngle;
     const Limits limits{settings.limit < 1 ? kDefaultLimit : settings.limit,
-                        settings.bailout == 0 ? kDefaultBailout : settings.bailout};
+                        settings.bailout == 0 ? kDefaultBailout : settings.bailout, keepGoing};
 
-    auto [value, last] = FollowOrbit(PlacePoint(point, settings.parameter), settings, limits);
+    auto [value, last, stopped] =
+        FollowOrbit(PlacePoint(point, settings.parameter), settings, limits);
+    if (stopped) return std::nullopt;
     if (value != 0 && settings.flags.Has(FractalFlag::Invert)) value = limits.steps - value + 2;
     if (value == 0 && settings.flags.Any(kInnerColours)) {
         value = InnerValue(last, settings.flags, limits);

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "algorithms/functions/complex.h"
+#include "algorithms/keep_going.h"
 #include "base/flags.h"
 
 // The low byte of the flags. Modes without a name give 0.
@@ -58,3 +60,7 @@ struct FractalSettings {
 };
 
 double Fractal(Complex point, const FractalSettings& settings);
+
+// The same, asking `keepGoing` every few thousand steps. Nothing if it gives up.
+std::optional<double> Fractal(Complex point, const FractalSettings& settings,
+                              const KeepGoing& keepGoing);

@@ -48,18 +48,24 @@ struct UniformBits {
 
 }  // namespace
 
-void RandomFiller::Fill(ByteSpan elements, ElemType type, RandomMode mode,
-                        Flags<RandomOption> options, RandomState& state) {
-    if (mode == RandomMode::ControlMixer) return ControlMixer(options.Bits());
-    if (options.Bits() >= kLeastPasses) return Whiten(elements, options.Bits(), state);
-    if (mode == RandomMode::Reset) {
-        state = {1, 1};
-        return ControlMixer(static_cast<int32_t>(MixerControl::Clear));
+bool RandomFiller::Fill(ByteSpan elements, ElemType type, RandomMode mode,
+                        Flags<RandomOption> options, RandomState& state,
+                        const KeepGoing& keepGoing) {
+    if (options.Bits() >= kLeastPasses && mode != RandomMode::ControlMixer) {
+        return Whiten(elements, options.Bits(), state, keepGoing);
     }
-    Seed(mode, state);
-    Generate(elements, mode, state);
-    if (type == ElemType::Float) MakeUniform<float>(elements, mode, options, state);
-    if (HoldsDoubles(type)) MakeUniform<double>(elements, mode, options, state);
+    if (mode == RandomMode::ControlMixer) {
+        ControlMixer(options.Bits());
+    } else if (mode == RandomMode::Reset) {
+        state = {1, 1};
+        ControlMixer(static_cast<int32_t>(MixerControl::Clear));
+    } else {
+        Seed(mode, state);
+        Generate(elements, mode, state);
+        if (type == ElemType::Float) MakeUniform<float>(elements, mode, options, state);
+        if (HoldsDoubles(type)) MakeUniform<double>(elements, mode, options, state);
+    }
+    return true;
 }
 
 void RandomFiller::ControlMixer(int32_t options) {
@@ -71,18 +77,20 @@ void RandomFiller::ControlMixer(int32_t options) {
 }
 
 // Each pass reads the noise one byte further on, so that its words differ from the last pass's.
-void RandomFiller::Whiten(ByteSpan bytes, int32_t passes, RandomState& state) {
+bool RandomFiller::Whiten(ByteSpan bytes, int32_t passes, RandomState& state,
+                          const KeepGoing& keepGoing) {
     constexpr size_t kWordSize = sizeof(uint32_t);
     constexpr size_t kWordsPerRefill = 251;
     constexpr size_t kMostWords = size_t{1} << 31;
 
     const size_t words = (bytes.size() + kWordSize - 1) / kWordSize;
-    if (words == 0) return;
+    if (words == 0) return true;
     std::array<uint8_t, 1024> noise;
     size_t used = kWordsPerRefill;
     for (size_t pass = 0; pass < std::min<size_t>(passes, kMostWords / words); ++pass) {
         for (size_t at = 0; at < bytes.size(); at += kWordSize) {
             if (used == kWordsPerRefill) {
+                if (keepGoing && !keepGoing()) return false;
                 Fill(noise, ElemType::UInt8, RandomMode::Mixed, {}, state);
                 used = 0;
             }
@@ -91,6 +99,7 @@ void RandomFiller::Whiten(ByteSpan bytes, int32_t passes, RandomState& state) {
             for (size_t i = 0; i < length; ++i) bytes[at + i] ^= word[i];
         }
     }
+    return true;
 }
 
 void RandomFiller::Seed(RandomMode mode, RandomState& state) const {

@@ -5,6 +5,7 @@
 // the caller owns, so that independent sequences do not disturb each other.
 #pragma once
 
+#include "algorithms/keep_going.h"
 #include "algorithms/random/random_sources.h"
 #include "base/arithmetic/random_cores.h"
 #include "base/elements.h"
@@ -37,13 +38,14 @@ class RandomFiller {
 public:
     explicit constexpr RandomFiller(RandomSources sources) : sources_(sources) {}
 
-    // A state of two zeros is seeded first.
-    void Fill(ByteSpan elements, ElemType type, RandomMode mode, Flags<RandomOption> options,
-              RandomState& state);
+    // A state of two zeros is seeded first. False if `keepGoing` gave up: the passes of whitening
+    // ask it now and then, and leave the bytes half done.
+    bool Fill(ByteSpan elements, ElemType type, RandomMode mode, Flags<RandomOption> options,
+              RandomState& state, const KeepGoing& keepGoing = nullptr);
 
 private:
     void ControlMixer(int32_t options);
-    void Whiten(ByteSpan bytes, int32_t passes, RandomState& state);
+    bool Whiten(ByteSpan bytes, int32_t passes, RandomState& state, const KeepGoing& keepGoing);
     void Seed(RandomMode mode, RandomState& state) const;
     void Generate(ByteSpan bytes, RandomMode mode, RandomState& state);
     RandomMixer& SeededMixer();

@@ -100,6 +100,16 @@ bool StopCheck::KeepGoing(int count) const {
     return PumpRunMessages(count) && (!inRun_ || IsMacroRunning());
 }
 
+::KeepGoing StopCheck::NowAndThen() const {
+    constexpr DWORD kMillisecondsBetweenPumps = 100;
+    return [check = *this, lastPump = GetTickCount(), stopped = false]() mutable {
+        if (stopped || GetTickCount() - lastPump < kMillisecondsBetweenPumps) return !stopped;
+        stopped = !check.KeepGoing(kAllMessages);
+        lastPump = GetTickCount();
+        return !stopped;
+    };
+}
+
 bool PumpPendingMessages(int count) {
     MSG message;
     for (int done = 0; count <= kAllMessages || done < count; ++done) {

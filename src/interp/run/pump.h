@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "algorithms/keep_going.h"
 #include "platform/win32.h"
 
 constexpr int kAllMessages = 0;
@@ -27,6 +28,10 @@ public:
 
     // Pumps as PumpRunMessages does. False once the work is to end.
     bool KeepGoing(int count) const;
+
+    // For the loops of the algorithms, which may ask it often: pumps all messages, but at most
+    // every tenth of a second. Once it has said no, it stays so.
+    ::KeepGoing NowAndThen() const;
 
 private:
     bool inRun_;

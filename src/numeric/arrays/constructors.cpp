@@ -52,6 +52,7 @@ Complex RampOffsets(ComplexMatrix matrix, Complex step, Flags<FillFlag> flags) {
 
 template <typename T, typename Rule>
 void FillEach(MatrixView<T> matrix, Rule valueAt) {
+    if (matrix.cols == 0) return;  // Billions of empty rows would take seconds.
     for (size_t row = 0; row < matrix.rows; ++row) {
         for (size_t col = 0; col < matrix.cols; ++col) matrix(row, col) = valueAt(col, row);
     }

@@ -1,11 +1,13 @@
 // Fractal, for one point or for a whole picture.
 
+#include <atomic>
 #include <cstring>
 
 #include "algorithms/fractal/fractal.h"
 #include "interp/hooks.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_functions.h"
+#include "interp/run/pump.h"
 #include "numeric/builtins.h"
 #include "platform/native/worker_pool.h"
 
@@ -28,7 +30,10 @@ FractalSettings SettingsOf(const Call& call) {
 }
 
 Error FractalOfPoint(Call& call) {
-    return call.Return(Fractal(call.ComplexNumber(kPoints), SettingsOf(call)));
+    const StopCheck stopCheck;
+    const auto value =
+        Fractal(call.ComplexNumber(kPoints), SettingsOf(call), stopCheck.NowAndThen());
+    return value ? call.Return(*value) : Error::Stopped;
 }
 
 // What a picture is computed from. The parameter and the power may have a value for each point.
@@ -62,14 +67,14 @@ public:
                !powers_.IsArray();
     }
 
-    double ValueAt(size_t k) const {
+    std::optional<double> ValueAt(size_t k, const KeepGoing& keepGoing) const {
         FractalSettings settings = settings_;
         if (parameters_.IsArray()) {
             const Complex parameter = ElementValue(parameters_, k).AsComplex();
             settings.parameter.value = {parameter.re, parameter.im};
         }
         if (powers_.IsArray()) settings.power = ElementValue(powers_, k).AsComplex();
-        return Fractal(ElementValue(points_, k).AsComplex(), settings);
+        return Fractal(ElementValue(points_, k).AsComplex(), settings, keepGoing);
     }
 
 private:
@@ -86,18 +91,26 @@ Error FractalOfPoints(Call& call) {
     stvector* result = TakeResultBlock(call.Pool(), ResultType<double>(points), points);
     if (!result) return Error::CannotCreateVector;
 
+    // Only the thread that called may pump; the workers learn of a stop from it.
+    const KeepGoing callerGoesOn = StopCheck().NowAndThen();
+    const DWORD caller = GetCurrentThreadId();
+    std::atomic<bool> stopped = false;
+    const KeepGoing keepGoing = [&] {
+        if (GetCurrentThreadId() == caller && !callerGoesOn()) stopped = true;
+        return !stopped;
+    };
     const std::span<double> values = result->Elements<double>();
-    if (picture.MayBeShared()) {
-        ShareAmongWorkers(values.size(), [&](size_t first, size_t end) {
-            for (size_t k = first; k < end; ++k) values[k] = picture.ValueAt(k);
-        });
-    } else {
-        const bool wasRunning = IsMacroRunning();
-        for (size_t k = 0; k < values.size(); ++k) {
-            if (wasRunning && !IsMacroRunning()) return Error::Stopped;
-            values[k] = picture.ValueAt(k);
+    const auto fill = [&](size_t first, size_t end) {
+        for (size_t k = first; k < end && keepGoing(); ++k) {
+            if (const auto value = picture.ValueAt(k, keepGoing)) values[k] = *value;
         }
+    };
+    if (picture.MayBeShared()) {
+        ShareAmongWorkers(values.size(), fill);
+    } else {
+        fill(0, values.size());
     }
+    if (stopped) return Error::Stopped;
     ReplaceOperands(call.Pool(), result, points);
     return Error::None;
 }

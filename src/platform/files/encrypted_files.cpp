@@ -58,12 +58,19 @@ FileCryptOutcome DiscardOutput(CFile& file, const std::string& path, uint32_t wi
     return {Incomplete, windowsError};
 }
 
+bool GivesUp(const KeepGoing& keepGoing) {
+    if (!keepGoing || keepGoing()) return false;
+    SetLastError(ERROR_CANCELLED);
+    return true;
+}
+
 class OpenFiles final : public BlockFileIo {
 public:
-    OpenFiles(CFile& input, CFile& output) : input_(input), output_(output) {}
+    OpenFiles(CFile& input, CFile& output, const KeepGoing& keepGoing)
+        : input_(input), output_(output), keepGoing_(keepGoing) {}
 
     bool Read(uint64_t offset, ByteSpan bytes) override {
-        return input_.Seek(offset) && input_.Read(bytes) == bytes.size();
+        return !GivesUp(keepGoing_) && input_.Seek(offset) && input_.Read(bytes) == bytes.size();
     }
     bool Write(uint64_t offset, ByteView bytes) override {
         return output_.Seek(offset) && output_.Write(bytes);
@@ -73,10 +80,12 @@ public:
 private:
     CFile& input_;
     CFile& output_;
+    const KeepGoing& keepGoing_;
 };
 
 // Completes the job with what the system knows, and runs it.
-FileCryptOutcome RunBlockJob(BlockFileJob job, CFile& input, CFile& output) {
+FileCryptOutcome RunBlockJob(BlockFileJob job, CFile& input, CFile& output,
+                             const KeepGoing& keepGoing) {
     const std::optional<uint64_t> size = input.GetLength();
     FILETIME time;
     if (!size || !GetFileTime(input.Handle(), nullptr, nullptr, &time) ||
@@ -86,7 +95,7 @@ FileCryptOutcome RunBlockJob(BlockFileJob job, CFile& input, CFile& output) {
     job.inputSize = *size;
     job.inputTime = std::bit_cast<uint64_t>(time);
 
-    OpenFiles files(input, output);
+    OpenFiles files(input, output, keepGoing);
     const std::optional<BlockFileResult> result = CryptBlockFile(job, files);
     if (!result) return Failure(Incomplete);
 
@@ -116,8 +125,10 @@ FileCryptOutcome InputFailure(const std::string& path, bool inPlace) {
     return outcome;
 }
 
-ByteSource SourceOf(CFile& file) {
-    return [&file](ByteSpan bytes) { return file.Read(bytes); };
+ByteSource SourceOf(CFile& file, const KeepGoing& keepGoing = nullptr) {
+    return [&file, keepGoing](ByteSpan bytes) {
+        return GivesUp(keepGoing) ? std::nullopt : file.Read(bytes);
+    };
 }
 
 ByteSink SinkOf(CFile& file) {
@@ -125,8 +136,9 @@ ByteSink SinkOf(CFile& file) {
 }
 
 // The Windows error of a failure, or 0 for a wrong key or a damaged stream.
-std::optional<uint32_t> AesCryptDecrypt(CFile& input, CFile& output, const AesCryptKey& key) {
-    const AesCryptOutcome outcome = AesCryptRead(SourceOf(input), SinkOf(output), key);
+std::optional<uint32_t> AesCryptDecrypt(CFile& input, CFile& output, const AesCryptKey& key,
+                                        const KeepGoing& keepGoing) {
+    const AesCryptOutcome outcome = AesCryptRead(SourceOf(input, keepGoing), SinkOf(output), key);
     if (outcome.succeeded) return std::nullopt;
     if (outcome.ioFailure.empty()) return 0;
     const DWORD error = GetLastError();
@@ -140,7 +152,7 @@ std::optional<uint32_t> AesCryptDecrypt(CFile& input, CFile& output, const AesCr
 
 FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& input,
                                   const std::string& output, std::string_view password,
-                                  BlockNumbering numbering) {
+                                  BlockNumbering numbering, const KeepGoing& keepGoing) {
     if (!HasValidCipherMode(flags)) return {Incomplete, ERROR_INVALID_PARAMETER};
     const bool inPlace = IsSameFile(input, output);
     CFile in, separateOut;
@@ -153,8 +165,9 @@ FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& inp
         return Failure(OutputNotOpened);
     }
 
-    const FileCryptOutcome outcome = RunBlockJob(
-        {flags, password, numbering, input, output, inPlace}, in, inPlace ? in : separateOut);
+    const FileCryptOutcome outcome =
+        RunBlockJob({flags, password, numbering, input, output, inPlace}, in,
+                    inPlace ? in : separateOut, inPlace ? nullptr : keepGoing);
     if (outcome.status != Ok && !inPlace)
         return DiscardOutput(separateOut, output, outcome.windowsError);
     if (flags.Has(FileCrypt::Unbuffered)) DropFromCache(output);
@@ -171,8 +184,8 @@ bool AesCryptEncrypt(const ByteSource& in, const ByteSink& out, const AesCryptKe
 }
 
 FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input,
-                              const std::string& output, const AesCryptKey& key,
-                              ByteView extension) {
+                              const std::string& output, const AesCryptKey& key, ByteView extension,
+                              const KeepGoing& keepGoing) {
     CFile in, out;
     if (!OpenInput(in, input)) return Failure(InputNotOpened);
     if (extension.size() > kLongestAesCryptExtension) return {Incomplete, ERROR_INVALID_PARAMETER};
@@ -184,8 +197,8 @@ FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input
 
     std::optional<uint32_t> error;
     if (direction == CryptDirection::Decrypt) {
-        error = AesCryptDecrypt(in, out, key);
-    } else if (!AesCryptEncrypt(SourceOf(in), SinkOf(out), key, extension)) {
+        error = AesCryptDecrypt(in, out, key, keepGoing);
+    } else if (!AesCryptEncrypt(SourceOf(in, keepGoing), SinkOf(out), key, extension)) {
         error = GetLastError();
     }
     if (!error && !out.Close()) error = GetLastError();

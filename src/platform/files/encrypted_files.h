@@ -11,6 +11,7 @@
 #include "algorithms/crypto/aes/aes_crypt_stream.h"
 #include "algorithms/crypto/files/block_file.h"
 #include "algorithms/crypto/secrets.h"
+#include "algorithms/keep_going.h"
 
 enum class FileCryptStatus { Ok, InputNotOpened, OutputNotOpened, Incomplete };
 
@@ -20,15 +21,18 @@ struct FileCryptOutcome {
     uint32_t windowsError = 0;
 };
 
+// Both ask `keepGoing` before each read, and when it gives up they fail as Incomplete and delete
+// the output. A file that is encrypted in place is always finished, as half of it would be lost.
+
 // The block format. Input and output may be one file.
 FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& input,
                                   const std::string& output, std::string_view password,
-                                  BlockNumbering numbering);
+                                  BlockNumbering numbering, const KeepGoing& keepGoing = nullptr);
 
 // AES Crypt streams, which cannot be written in place. The extension goes with a raw key only.
 FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input,
                               const std::string& output, const AesCryptKey& key,
-                              ByteView extension = {});
+                              ByteView extension = {}, const KeepGoing& keepGoing = nullptr);
 
 // The same encryption between any two streams, with its random values from the system.
 bool AesCryptEncrypt(const ByteSource& in, const ByteSink& out, const AesCryptKey& key,

@@ -25,9 +25,9 @@ constinit RandomState g_SharedState;
 
 }  // namespace
 
-void VectRandom(ByteSpan elements, ElemType type, RandomMode mode, Flags<RandomOption> options,
-                RandomState* state) {
-    g_Filler.Fill(elements, type, mode, options, state ? *state : g_SharedState);
+bool VectRandom(ByteSpan elements, ElemType type, RandomMode mode, Flags<RandomOption> options,
+                RandomState* state, const KeepGoing& keepGoing) {
+    return g_Filler.Fill(elements, type, mode, options, state ? *state : g_SharedState, keepGoing);
 }
 
 double Random(int32_t range, int32_t request) { return g_Scalar.Draw(range, request); }

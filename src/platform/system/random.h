@@ -7,9 +7,10 @@
 #include "algorithms/random/random_filler.h"
 
 // Fills exactly these bytes with elements of the type. Callers that want a sequence of their own
-// pass a state; the others share one.
-void VectRandom(ByteSpan elements, ElemType type, RandomMode mode = RandomMode::Mixed,
-                Flags<RandomOption> options = {}, RandomState* state = nullptr);
+// pass a state; the others share one. False if `keepGoing` gave up (see RandomFiller::Fill).
+bool VectRandom(ByteSpan elements, ElemType type, RandomMode mode = RandomMode::Mixed,
+                Flags<RandomOption> options = {}, RandomState* state = nullptr,
+                const KeepGoing& keepGoing = nullptr);
 
 // See ScalarRandom::Draw.
 double Random(int32_t range, int32_t request);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "algorithms/hn/layout.h"
+#include "base/scoped.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
+#include "interp/run/pump.h"
 #include "interp/run/status_cells.h"
 #include "platform/files/encrypted_files.h"
 #include "platform/files/program_folders.h"
@@ -21,6 +23,24 @@ enum class CryptFileMode : uint32_t { Encrypt = 0x01, BlockFormat = 0x10, RawKey
 
 constexpr size_t kLongestAesPassword = 1024;
 
+// Keeps the windows alive during a long file, and notes whether the run was stopped.
+class Watch {
+public:
+    KeepGoing AsKeepGoing() {
+        return [this] {
+            stopped_ = !goesOn_();
+            return !stopped_;
+        };
+    }
+
+    // The outcome of a stopped run does not matter.
+    Error Publish(FileCryptOutcome outcome) const;
+
+private:
+    KeepGoing goesOn_ = StopCheck().NowAndThen();
+    bool stopped_ = false;
+};
+
 Error Publish(FileCryptOutcome outcome) {
     constexpr int kInputFailed = 1, kOutputFailed = 2;
     if (outcome.status != FileCryptStatus::Ok) {
@@ -29,6 +49,10 @@ Error Publish(FileCryptOutcome outcome) {
     }
     g_WinError = outcome.windowsError;
     return Error::None;
+}
+
+Error Watch::Publish(FileCryptOutcome outcome) const {
+    return stopped_ ? Error::Stopped : ::Publish(outcome);
 }
 
 std::optional<BlockNumbering> NumberingFrom(double value, Flags<FileCrypt> flags) {
@@ -47,7 +71,12 @@ Error CryptInBlockFormat(const Call& call, const std::string& input, const std::
     if (!HasValidCipherMode(flags)) return Error::BadParameters;
     const auto numbering = NumberingFrom(call.Number(kExtra), flags);
     if (!numbering) return Error::BadAddress;
-    return Publish(FileCrypt7056Bit(flags, input, output, call.Text(kPassword), *numbering));
+    // A copy, as the messages that reach the run meanwhile may run macro code.
+    std::string password(call.Text(kPassword));
+    const ScopeExit wipe([&] { WipeBytes(AsWritableBytes(password)); });
+    Watch watch;
+    return watch.Publish(
+        FileCrypt7056Bit(flags, input, output, password, *numbering, watch.AsKeepGoing()));
 }
 
 // The limbs of an Hn number as they are stored, whatever count a macro has written in front.
@@ -69,10 +98,14 @@ Error CryptInAesFormat(const Call& call, const std::string& input, const std::st
     if (mode.Has(CryptFileMode::RawKey)) {
         const auto key = call.ReadableBytes(kPassword, sizeof(AesCryptRawKey));
         if (!key) return Error::BadAddress;
-        const ByteView extension =
+        // A copy, as the messages that reach the run meanwhile may run macro code.
+        const ByteView limbs =
             number && direction == CryptDirection::Encrypt ? LimbBytes(*number) : ByteView();
-        return Publish(AesCryptFile(direction, input, output,
-                                    LoadUnaligned<AesCryptRawKey>(key->data()), extension));
+        const std::vector<uint8_t> extension(limbs.begin(), limbs.end());
+        Watch watch;
+        return watch.Publish(AesCryptFile(direction, input, output,
+                                          LoadUnaligned<AesCryptRawKey>(key->data()), extension,
+                                          watch.AsKeepGoing()));
     }
 
     const std::string_view password = call.Text(kPassword);
@@ -80,8 +113,10 @@ Error CryptInAesFormat(const Call& call, const std::string& input, const std::st
     Secret<std::array<char16_t, kLongestAesPassword>> wide;
     const int length = MultiByteToWideChar(CP_ACP, 0, password.data(), password.size(),
                                            reinterpret_cast<wchar_t*>(wide.data()), wide.size());
-    return Publish(
-        AesCryptFile(direction, input, output, std::u16string_view(wide.data(), length)));
+    Watch watch;
+    return watch.Publish(AesCryptFile(direction, input, output,
+                                      std::u16string_view(wide.data(), length), {},
+                                      watch.AsKeepGoing()));
 }
 
 Error StoreAsHnNumber(VarRef variable, ByteView bytes) {

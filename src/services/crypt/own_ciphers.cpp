@@ -7,6 +7,7 @@
 #include "algorithms/crypto/scrambler.h"
 #include "algorithms/crypto/secrets.h"
 #include "interp/dispatch.h"
+#include "interp/run/pump.h"
 #include "platform/win32.h"
 #include "services/builtins.h"
 #include "services/crypt/block_numbers.h"
@@ -77,8 +78,15 @@ Error RoomInByteVector(VarRef variable, uint8_t*& room) {
 
 // MakeKeyFromPassword password, output [, iterations, salt, flags]
 Error MakeKeyFromPassword(Call& call) {
-    const Secret<DerivedKey> key = {::MakeKeyFromPassword(call.Text(0), call.Int(2), call.UInt32(3),
-                                                          call.Options<Derivation>(4))};
+    // A copy, as the messages that reach the run meanwhile may run macro code.
+    std::string password(call.Text(0));
+    const StopCheck stopCheck;
+    auto derived = ::MakeKeyFromPassword(password, call.Int(2), call.UInt32(3),
+                                         call.Options<Derivation>(4), stopCheck.NowAndThen());
+    WipeBytes(AsWritableBytes(password));
+    if (!derived) return Error::Stopped;
+    const Secret<DerivedKey> key = {*derived};
+    WipeBytes(*derived);
     const VarRef variable = call.Variable(1);
     if (variable.HasText()) return call.SetText(1, AsText(key));
 

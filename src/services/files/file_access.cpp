@@ -4,6 +4,7 @@
 
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
+#include "interp/run/pump.h"
 #include "platform/files/program_folders.h"
 #include "platform/memory/address_probe.h"
 #include "services/builtins.h"
@@ -204,18 +205,28 @@ Error SetFReadPos(Call& call) {
     return EndWithStatus(OkIf(file && file->Seek(position)));
 }
 
+Error EndSearch(std::optional<bool> found) {
+    return found ? EndWithStatus(OkIf(*found)) : Error::Stopped;
+}
+
 // FindFReadPos file, text [, ignore case, byte limit]
 Error FindFReadPos(Call& call) {
     CFile* file = OpenForReading(call.Text(0));
     if (!file) return EndWithStatus(IoStatus::NotOpened);
-    return EndWithStatus(OkIf(FindInFile(*file, {call.Text(1), call.Bool(2)}, call.Int64(3))));
+    // A copy, as the messages that reach the run meanwhile may run macro code.
+    const std::string text(call.Text(1));
+    const StopCheck stopCheck;
+    return EndSearch(
+        FindInFile(*file, {text, call.Bool(2)}, call.Int64(3), stopCheck.NowAndThen()));
 }
 
 // FindRTFReadPos file, text [, ignore case]
 Error FindRTFReadPos(Call& call) {
     CFile* file = OpenForReading(call.Text(0));
     if (!file) return EndWithStatus(IoStatus::NotOpened);
-    return EndWithStatus(OkIf(FindInRtfFile(*file, {call.Text(1), call.Bool(2)})));
+    const std::string text(call.Text(1));
+    const StopCheck stopCheck;
+    return EndSearch(FindInRtfFile(*file, {text, call.Bool(2)}, stopCheck.NowAndThen()));
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {

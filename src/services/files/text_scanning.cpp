@@ -117,11 +117,13 @@ std::optional<ScannedNumber> ReadNumber(CFile& file) {
     return ScannedNumber{number.value, atEnd ? '\0' : window.Text()[number.length]};
 }
 
-bool FindInFile(CFile& file, TextSearch search, int64_t limit) {
+std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
+                               const KeepGoing& keepGoing) {
     const std::string_view wanted = Wanted(search);
     const size_t step = std::max(kChunkSize, wanted.size());
     Window window(file);
     for (size_t left = limit > 0 ? limit : SIZE_MAX; window.Extend(std::min(step, left));) {
+        if (!keepGoing()) return std::nullopt;
         const std::string_view text = window.Text();
         if (const auto match = std::ranges::search(text, wanted, SameCharacter(search))) {
             window.ContinueAt(match.end() - text.begin());
@@ -133,9 +135,10 @@ bool FindInFile(CFile& file, TextSearch search, int64_t limit) {
     return false;
 }
 
-bool FindInRtfFile(CFile& file, TextSearch search) {
+std::optional<bool> FindInRtfFile(CFile& file, TextSearch search, const KeepGoing& keepGoing) {
     Window window(file);
     for (bool more = true; more;) {
+        if (!keepGoing()) return std::nullopt;
         more = window.Extend(std::max(kChunkSize, window.Text().size()));
         const std::string_view rtf = window.Text();
         size_t start = 0;

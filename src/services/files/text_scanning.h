@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "algorithms/keep_going.h"
 #include "platform/files/file.h"
 
 // Reads up to and including the first of the terminators. The text also ends before a NUL and
@@ -28,6 +29,8 @@ struct TextSearch {
 };
 
 // Both leave the position behind the match, or else behind what they have looked at. A `limit` that
-// is positive is the most bytes to look at.
-bool FindInFile(CFile& file, TextSearch search, int64_t limit);
-bool FindInRtfFile(CFile& file, TextSearch search);
+// is positive is the most bytes to look at. They ask `keepGoing` before each piece of the file, and
+// give nothing if it gives up.
+std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
+                               const KeepGoing& keepGoing);
+std::optional<bool> FindInRtfFile(CFile& file, TextSearch search, const KeepGoing& keepGoing);

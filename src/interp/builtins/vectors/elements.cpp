@@ -8,6 +8,7 @@
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
+#include "interp/run/pump.h"
 #include "platform/memory/address_probe.h"
 #include "platform/system/random.h"
 
@@ -89,8 +90,12 @@ Error VectBitSet(Call& call) {
 
 // VectRandom target [, count, type, seed or mode, options]
 
-void FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
-    VectRandom(elements, type, static_cast<RandomMode>(call.Int(3)), call.Options<RandomOption>(4));
+Error FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
+    const StopCheck stopCheck;
+    return VectRandom(elements, type, static_cast<RandomMode>(call.Int(3)),
+                      call.Options<RandomOption>(4), nullptr, stopCheck.NowAndThen())
+               ? Error::None
+               : Error::Stopped;
 }
 
 Error RandomHnNumber(Call& call, stvector*& vector, int64_t limbs) {
@@ -102,9 +107,8 @@ Error RandomHnNumber(Call& call, stvector*& vector, int64_t limbs) {
     vector->rows = 0;
     vector->flags.Clear(VectFlag::HasResolution);
     constexpr size_t kLimbSize = sizeof(uint32_t);
-    FillRandomly(call, vector->Bytes().subspan(kHeaderWords * kLimbSize, limbs * kLimbSize),
-                 ElemType::Hn);
-    return Error::None;
+    return FillRandomly(call, vector->Bytes().subspan(kHeaderWords * kLimbSize, limbs * kLimbSize),
+                        ElemType::Hn);
 }
 
 Error RandomVector(Call& call) {
@@ -121,8 +125,7 @@ Error RandomVector(Call& call) {
         if (Failed(VectAlloc(vector, count, type))) return ReportAtOnce(Error::CannotCreateVector);
         FitShapeToCount(*vector);
     }
-    FillRandomly(call, vector->Bytes(), vector->elemType);
-    return Error::None;
+    return FillRandomly(call, vector->Bytes(), vector->elemType);
 }
 
 Error RandomFill(Call& call) {
@@ -136,16 +139,14 @@ Error RandomFill(Call& call) {
         if (size < 0 || static_cast<size_t>(size) > variable.Capacity()) {
             return ReportAtOnce(Error::BadAddress);
         }
-        FillRandomly(call, *call.WritableBytes(0, size), type);
-        return Error::None;
+        return FillRandomly(call, *call.WritableBytes(0, size), type);
     }
     if (!call.IsNumber(0)) return ReportAtOnce(Error::WrongParameterType);
 
     auto* address = reinterpret_cast<uint8_t*>(call.Int64(0));
     const bool isInteger = call.Number(0) == static_cast<double>(call.Int64(0));
     if (isInteger && size >= 0 && IsWritable(address, std::max<int64_t>(size, 1))) {
-        FillRandomly(call, ByteSpan(address, size), type);
-        return Error::None;
+        return FillRandomly(call, ByteSpan(address, size), type);
     }
     if (!variable) return ReportAtOnce(Error::BadAddress);
     RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
