@@ -22,7 +22,7 @@ StatementScope::StatementScope(stmacrocontext& context)
       poolLevel_(eval_.pool.Level()) {}
 
 StatementScope::~StatementScope() {
-    std::ranges::for_each(returnedObjects_, ReleaseObject);
+    std::ranges::for_each(returnedObjects_, SettleReturnedObject);
     eval_.scratch.DropTo(scratchUsed_);
     eval_.pool.DropTo(poolLevel_);
     eval_.statement = outer_;

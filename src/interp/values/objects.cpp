@@ -12,6 +12,7 @@ namespace {
 struct Object {
     std::shared_ptr<VarTable> members;  // Null in a free slot.
     std::vector<std::string> names;
+    bool unclaimed = false;  // Returned by a function, and held by the variables of calls only.
 };
 
 std::vector<Object> g_SymbolTables;
@@ -150,6 +151,24 @@ void ReleaseObject(double handle) {
     const std::vector<double> parts = PartsOf(handle);
     *object = {};
     std::ranges::for_each(parts, ReleaseObject);
+}
+
+void NoteReturnedObject(double handle) {
+    if (Object* object = FindObject(handle)) object->unclaimed = true;
+}
+
+bool IsUnclaimedObject(double handle) {
+    const Object* object = FindObject(handle);
+    return object && object->unclaimed;
+}
+
+void SettleReturnedObject(double handle) {
+    Object* object = FindObject(handle);
+    if (!object) return;
+    if (object->unclaimed) {
+        object->unclaimed = !VarTable::AnyHolds(handle, object->members.get(), false);
+    }
+    ReleaseObject(handle);
 }
 
 void FreeAllSymbolTables() { g_SymbolTables.clear(); }

@@ -35,4 +35,11 @@ bool OwnsObject(VarRef variable);
 // Frees an object and those that belong to it, except where a variable still holds the handle.
 void ReleaseObject(double handle);
 
+// An object that a function has given back belongs to no variable by its name. Until a variable
+// outside the calls takes it over, it goes with the last call that holds it: ReleaseObject at the
+// end of the receiving statement, and then when the frames that hold it are emptied.
+void NoteReturnedObject(double handle);
+bool IsUnclaimedObject(double handle);
+void SettleReturnedObject(double handle);
+
 void FreeAllSymbolTables();

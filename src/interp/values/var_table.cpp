@@ -44,9 +44,11 @@ Error VarTable::Recreate(TableSize size, Flags<TableFlag> flags) {
     return Error::None;
 }
 
-bool VarTable::AnyHolds(double handle, const VarTable* except) {
+bool VarTable::AnyHolds(double handle, const VarTable* except, bool framesToo) {
     for (const VarTable* table : std::span(live_).first(LastIds().size())) {
-        if (!table || table == except) continue;
+        if (!table || table == except || (!framesToo && table->role_ == TableRole::Frame)) {
+            continue;
+        }
         for (EntryNumber entry = 1; entry <= table->Count(); ++entry) {
             if (DoubleEquals((*table)[entry].GetNumber(), handle)) return true;
         }

@@ -164,8 +164,9 @@ public:
     // Deletes all variables and starts again with other dimensions. Old references stay dead.
     Error Recreate(TableSize size, Flags<TableFlag> flags);
 
-    // Whether a number in any table but `except` has exactly these bits.
-    static bool AnyHolds(double handle, const VarTable* except);
+    // Whether a number in any table but `except` has exactly these bits. The variables of calls
+    // may be left out.
+    static bool AnyHolds(double handle, const VarTable* except, bool framesToo = true);
 
 private:
     friend class VarRef;

@@ -13,13 +13,15 @@
 
 namespace {
 
-// The objects that were made for a frame's variables go with it, but for one that is being
-// returned.
+// The objects that were made for a frame's variables go with it, and so do those that a function
+// returned into it, but for one that is being returned.
 void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
     std::vector<double> objects;
     for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
         const double value = frame[entry].GetNumber();
-        if (IsHandle(value) && OwnsObject(frame[entry])) objects.push_back(value);
+        if (IsHandle(value) && (OwnsObject(frame[entry]) || IsUnclaimedObject(value))) {
+            objects.push_back(value);
+        }
     }
     frame.Clear();
     for (const double object : objects) {
@@ -41,7 +43,10 @@ void DropReturnValue(ReturnedValue& returned) {
 Error TakeReturnValue(Evaluator& eval, MCVal& result) {
     ReturnedValue& returned = eval.returned;
     result = std::exchange(returned.value, MCVal::FromReal(0));
-    if (std::exchange(returned.ownsObject, false)) eval.statement->AdoptObject(result.re);
+    if (std::exchange(returned.ownsObject, false)) {
+        NoteReturnedObject(result.re);
+        eval.statement->AdoptObject(result.re);
+    }
     if (returned.block) result.pData = eval.pool.Adopt(std::move(returned.block));
     if (result.kind != ValueKind::Text) return Error::None;
 
