@@ -41,7 +41,7 @@ Error AssignConverting(VarRef variable, const MCVal& value) {
 
 Error AssignKeepingNumber(VarRef variable, const MCVal& value) {
     if (const char* text = value.Text()) {
-        variable.SetNumber(static_cast<int8_t>(*text));
+        variable.SetNumber(static_cast<uint8_t>(*text));
     } else if (kObjectHandles.Slot(value.re)) {
         return CopyObjectMembers(value.re, variable, CopyMode::Replace);
     } else {

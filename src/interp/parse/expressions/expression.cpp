@@ -124,6 +124,13 @@ Error EvalOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal&
         if (!next.BindsWithin(bound)) return Error::None;
         if (next.what.op == Op::Unknown) return Error::UnknownOperator;
 
+        // `a or= b` is an assignment, which has no place inside an expression.
+        const Cursor word = cursor + next.what.dotted;
+        if (IsLetter(*word) && *IdentifierAt(word).end() == '=') {
+            cursor = word;
+            return Error::TooManyParameters;
+        }
+
         MCVal right;
         cursor = next.end;
         RETURN_IF_FAILED(EvalOperand(context, cursor, next.bound, right));
