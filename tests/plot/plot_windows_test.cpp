@@ -20,6 +20,16 @@ protected:
 
     static HWND Window(const char* title) { return FindWindowA("PixolaQ", title); }
 
+    // A window has its new size only once the window manager has agreed to it.
+    static LONG SettledWidth(HWND window, LONG expected) {
+        constexpr int kTries = 200;
+        for (int tries = 0; tries < kTries && ClientRect(window).right != expected; ++tries) {
+            PumpMessages();
+            Sleep(10);
+        }
+        return ClientRect(window).right;
+    }
+
     const ScopedValue<std::string> programFolder_{g_ProgramDir, DIST_DIR "/"};
 };
 
@@ -44,7 +54,7 @@ TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(M = Matrix(20, 10) : M[19, 0] = 1 : M[0, 9] = -1
            Plot M, "Zoom=10")");
     const HWND window = Window("Image");
-    EXPECT_EQ(ClientRect(window).right, 200);
+    ASSERT_EQ(SettledWidth(window, 200), 200);
     const Snapshot image(window);
     EXPECT_EQ(image.At(195, 5), kRed);
     EXPECT_EQ(image.At(5, 95), kBlue);
@@ -55,6 +65,7 @@ TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(Plot Matrix(20, 10, 0xFF), "bgr")");
     EXPECT_EQ(Snapshot(window).At(5, 5), kBlue);
     Run(R"(Plot "", "Zoom=15")");
+    ASSERT_EQ(SettledWidth(window, 300), 300);
     EXPECT_EQ(Snapshot(window).At(295, 145), kBlue);
 }
 
