@@ -32,18 +32,23 @@ TEST_F(PlotWindows, CurvesAddUpOrReplaceEachOther) {
     EXPECT_LT(falling.front().x, falling.back().x - 200);
 
     Run(R"(Plot [0, 1], 0xFF0000, "Size=300,200 Pos=40,50 Title=One, alone")");
+    const auto width = [] {
+        RECT frame{};
+        GetWindowRect(Window("One, alone"), &frame);
+        return Width(frame);
+    };
+    WaitFor([&] { return width() == 300; });
     const Snapshot one(Window("One, alone"));
     EXPECT_TRUE(one.Has(kBlue));
     EXPECT_FALSE(one.Has(kRed));
-    RECT frame;
-    GetWindowRect(Window("One, alone"), &frame);
-    EXPECT_EQ(Width(frame), 300);
+    EXPECT_EQ(width(), 300);
 }
 
 TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(M = Matrix(20, 10) : M[19, 0] = 1 : M[0, 9] = -1
            Plot M, "Zoom=10")");
     const HWND window = Window("Image");
+    WaitFor([&] { return ClientRect(window).right == 200; });
     EXPECT_EQ(ClientRect(window).right, 200);
     const Snapshot image(window);
     EXPECT_EQ(image.At(195, 5), kRed);
@@ -55,6 +60,7 @@ TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(Plot Matrix(20, 10, 0xFF), "bgr")");
     EXPECT_EQ(Snapshot(window).At(5, 5), kBlue);
     Run(R"(Plot "", "Zoom=15")");
+    WaitFor([&] { return ClientRect(window).right == 300; });
     EXPECT_EQ(Snapshot(window).At(295, 145), kBlue);
 }
 

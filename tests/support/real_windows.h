@@ -16,6 +16,16 @@ inline void PumpMessages() {
     }
 }
 
+// A window manager answers each change of a shown window's place or size late, and until it has
+// answered them all, Wine may report and paint an earlier size again. Pumps messages until the
+// condition holds or some seconds have passed; the test then checks as usual.
+template <typename Condition>
+void WaitFor(Condition condition) {
+    constexpr DWORD kPatienceMs = 5000, kPollMs = 10;
+    const ULONGLONG end = GetTickCount64() + kPatienceMs;
+    for (PumpMessages(); !condition() && GetTickCount64() < end; PumpMessages()) Sleep(kPollMs);
+}
+
 // The client area of a window as it is shown now.
 class Snapshot {
 public:
