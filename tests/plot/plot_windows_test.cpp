@@ -38,19 +38,18 @@ TEST_F(PlotWindows, CurvesAddUpOrReplaceEachOther) {
         return Width(frame);
     };
     WaitFor([&] { return width() == 300; });
+    EXPECT_EQ(width(), 300);
     const Snapshot one(Window("One, alone"));
     EXPECT_TRUE(one.Has(kBlue));
     EXPECT_FALSE(one.Has(kRed));
-    EXPECT_EQ(width(), 300);
 }
 
 TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(M = Matrix(20, 10) : M[19, 0] = 1 : M[0, 9] = -1
            Plot M, "Zoom=10")");
     const HWND window = Window("Image");
-    WaitFor([&] { return ClientRect(window).right == 200; });
-    EXPECT_EQ(ClientRect(window).right, 200);
-    const Snapshot image(window);
+    const Snapshot image(window, SIZE{200, 100});
+    ASSERT_EQ(image.Width(), 200);
     EXPECT_EQ(image.At(195, 5), kRed);
     EXPECT_EQ(image.At(5, 95), kBlue);
     EXPECT_GT(GetGValue(image.At(100, 50)), 250);
@@ -60,8 +59,9 @@ TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(Plot Matrix(20, 10, 0xFF), "bgr")");
     EXPECT_EQ(Snapshot(window).At(5, 5), kBlue);
     Run(R"(Plot "", "Zoom=15")");
-    WaitFor([&] { return ClientRect(window).right == 300; });
-    EXPECT_EQ(Snapshot(window).At(295, 145), kBlue);
+    const Snapshot zoomed(window, SIZE{300, 150});
+    ASSERT_EQ(zoomed.Width(), 300);
+    EXPECT_EQ(zoomed.At(295, 145), kBlue);
 }
 
 TEST_F(PlotWindows, AnImageThatIsTooLargeEndsAtTheEdgeOfTheScreen) {
