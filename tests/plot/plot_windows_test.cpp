@@ -20,16 +20,6 @@ protected:
 
     static HWND Window(const char* title) { return FindWindowA("PixolaQ", title); }
 
-    // A window has its new size only once the window manager has agreed to it.
-    static LONG SettledWidth(HWND window, LONG expected) {
-        constexpr int kTries = 200;
-        for (int tries = 0; tries < kTries && ClientRect(window).right != expected; ++tries) {
-            PumpMessages();
-            Sleep(10);
-        }
-        return ClientRect(window).right;
-    }
-
     const ScopedValue<std::string> programFolder_{g_ProgramDir, DIST_DIR "/"};
 };
 
@@ -42,20 +32,24 @@ TEST_F(PlotWindows, CurvesAddUpOrReplaceEachOther) {
     EXPECT_LT(falling.front().x, falling.back().x - 200);
 
     Run(R"(Plot [0, 1], 0xFF0000, "Size=300,200 Pos=40,50 Title=One, alone")");
+    const auto width = [] {
+        RECT frame{};
+        GetWindowRect(Window("One, alone"), &frame);
+        return Width(frame);
+    };
+    WaitFor([&] { return width() == 300; });
+    EXPECT_EQ(width(), 300);
     const Snapshot one(Window("One, alone"));
     EXPECT_TRUE(one.Has(kBlue));
     EXPECT_FALSE(one.Has(kRed));
-    RECT frame;
-    GetWindowRect(Window("One, alone"), &frame);
-    EXPECT_EQ(Width(frame), 300);
 }
 
 TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(M = Matrix(20, 10) : M[19, 0] = 1 : M[0, 9] = -1
            Plot M, "Zoom=10")");
     const HWND window = Window("Image");
-    ASSERT_EQ(SettledWidth(window, 200), 200);
-    const Snapshot image(window);
+    const Snapshot image(window, SIZE{200, 100});
+    ASSERT_EQ(image.Width(), 200);
     EXPECT_EQ(image.At(195, 5), kRed);
     EXPECT_EQ(image.At(5, 95), kBlue);
     EXPECT_GT(GetGValue(image.At(100, 50)), 250);
@@ -65,8 +59,9 @@ TEST_F(PlotWindows, AMatrixIsAZoomedImageWithItsFirstRowOnTop) {
     Run(R"(Plot Matrix(20, 10, 0xFF), "bgr")");
     EXPECT_EQ(Snapshot(window).At(5, 5), kBlue);
     Run(R"(Plot "", "Zoom=15")");
-    ASSERT_EQ(SettledWidth(window, 300), 300);
-    EXPECT_EQ(Snapshot(window).At(295, 145), kBlue);
+    const Snapshot zoomed(window, SIZE{300, 150});
+    ASSERT_EQ(zoomed.Width(), 300);
+    EXPECT_EQ(zoomed.At(295, 145), kBlue);
 }
 
 TEST_F(PlotWindows, AnImageThatIsTooLargeEndsAtTheEdgeOfTheScreen) {

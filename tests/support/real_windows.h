@@ -1,6 +1,7 @@
 // For tests that work with real windows.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/gui/painting.h"
@@ -16,11 +17,23 @@ inline void PumpMessages() {
     }
 }
 
-// The client area of a window as it is shown now.
+// A window manager answers each change of a shown window's place or size late, and until it has
+// answered them all, Wine may take an earlier size back for a while. Pumps messages until the
+// condition holds or some seconds have passed; the test then checks as usual, without pumping in
+// between, since the next message may change the size again.
+template <typename Condition>
+void WaitFor(Condition condition) {
+    constexpr DWORD kPatienceMs = 5000, kPollMs = 10;
+    const ULONGLONG end = GetTickCount64() + kPatienceMs;
+    for (PumpMessages(); !condition() && GetTickCount64() < end; PumpMessages()) Sleep(kPollMs);
+}
+
+// The client area of a window as it is shown now. Given a size, waits for the window to have it
+// and to be painted in it.
 class Snapshot {
 public:
-    explicit Snapshot(HWND window)
-        : area_(SettledArea(window)), pixels_(area_.right * area_.bottom) {
+    explicit Snapshot(HWND window, std::optional<SIZE> size = std::nullopt)
+        : area_(SettledArea(window, size)), pixels_(area_.right * area_.bottom) {
         const HDC screen = GetDC(window);
         const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, area_.right, area_.bottom));
         const MemoryDc copy(CreateCompatibleDC(screen));
@@ -50,10 +63,15 @@ public:
 
     bool Has(COLORREF colour) const { return !Find(colour).empty(); }
 
+    int Width() const { return area_.right; }
+
 private:
     // A window may still have to handle the change of its size.
-    static RECT SettledArea(HWND window) {
-        PumpMessages();
+    static RECT SettledArea(HWND window, std::optional<SIZE> size) {
+        WaitFor([&] {
+            const RECT area = ClientRect(window);
+            return !size || (area.right == size->cx && area.bottom == size->cy);
+        });
         return ClientRect(window);
     }
 
