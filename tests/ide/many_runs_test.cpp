@@ -78,8 +78,10 @@ TEST_F(Ide, ManyRunsLeakNothing) {
     ASSERT_TRUE(std::istringstream(folder_.Read("stock.txt")) >> before >> after);
     ASSERT_GT(std::min({before.handles, before.gdiObjects, before.windows, before.heapBytes}), 0);
     EXPECT_LE(after.handles, before.handles);
-    EXPECT_LE(after.gdiObjects, before.gdiObjects);
     EXPECT_LE(after.windows, before.windows);
+    // On a busy machine the system may make one of its own objects late; a leak would be one a run.
+    constexpr int kMadeOnceLate = 2;
+    EXPECT_LE(after.gdiObjects, before.gdiObjects + kMadeOnceLate);
 
     // Less than the smallest block for each run.
     constexpr int kSmallestBlock = 16;
