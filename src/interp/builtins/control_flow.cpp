@@ -65,7 +65,7 @@ Error DefineFunction(Call& call) {
     if (isNew && ScanWordOperator(context.labels->Name(id)) != Op::None) {
         ReportMacroError(Error::ReservedFunctionName);
     }
-    return context.skipState.Active() ? Error::None : BindFunctionArgs(context, call.Raw(1));
+    return context.skipState.Active() ? Error::None : BindFunctionArgs(context, id, call.Raw(1));
 }
 
 bool NamesCallersLabel(const Call& call) {
@@ -122,7 +122,7 @@ Error LeaveCall(stmacrocontext& context) {
         pending = {};
         context.skipState = {};
     }
-    const CallLevel level = PopCall(context);
+    const CallRecord level = PopCall(context);
     if (level.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
     context.readPos = level.returnPosition;
     CheckStepTarget(StepMode::OutOfCall, context);

@@ -5,6 +5,7 @@
 #include "interp/cache/tree_builder.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
+#include "interp/parse/assignment.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/statement.h"
 
@@ -92,6 +93,46 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
     });
 }
 
+// A call cannot be taken back, so once the tree has a value the statement ends as its text would.
+// The statement's scope keeps what the functions return until the value has been taken.
+template <typename Finish>
+ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
+    return MakeAction(
+        [value = std::move(value), finish = std::move(finish)](TreeRun& run, Error& error) mutable {
+            StatementScope scope(run.context);
+            MCVal result;
+            error = value->Eval(run, result);
+            if (run.declined) return Then::GoOn;
+            if (!Failed(error)) error = finish(run, result);
+            if (!Failed(error)) error = scope.Flush();
+            if (!Failed(error)) error = KeepRoomForVariables(run.context);
+            return Then::GoOn;
+        });
+}
+
+ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
+    return WithCallResult(std::move(value), [site = VariableSite(name), target](
+                                                TreeRun& run, MCVal& result) mutable {
+        stvarentry* entry = site.Find(run.context);
+        const bool isPlain = result.IsPlainReal() && !result.isAddress && result.re == result.re;
+        if (isPlain && entry && entry->kind == VarKind::Number && !g_Hooks.variableChanged) {
+            entry->number = result.re;
+            return Error::None;
+        }
+        return AssignValue(run.context, target, result, AssignMode::Convert);
+    });
+}
+
+ActionPtr ReturnCallResult(CallTreePtr value) {
+    return WithCallResult(std::move(value), [](TreeRun& run, MCVal& result) {
+        Call call(run.context, Command::Return);
+        Param& param = call.Add();
+        param.letter = 'f';
+        param.value = result;
+        return ExecCommand(call);
+    });
+}
+
 ActionPtr OneLineIf(RealTreePtr condition) {
     return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
         return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::GoOn : Then::EndLine;
@@ -175,8 +216,14 @@ private:
             }
             return AssignNumber(name, std::move(value));
         }
-        if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
         cursor_ = valueStart;
+        if (!isElement && !isCompound) {
+            if (CallTreePtr calls = trees_.Calling(Bound::Assignment)) {
+                return AssignCallResult(name, target, std::move(calls));
+            }
+            cursor_ = valueStart;
+        }
+        if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
         TextTreePtr text = trees_.Text();
         return text ? AssignText(name, std::move(text), isCompound) : nullptr;
     }
@@ -209,12 +256,21 @@ private:
         if (std::ranges::count(kCommandsOverLabels, command) > 0) return PlanLabelCommand(command);
 
         std::vector<Argument> arguments;
-        if (std::ranges::count(kCommandsOverNumbers, command) == 0 ||
-            !trees_.Arguments(KeywordSignature(command), arguments)) {
-            return nullptr;
+        if (std::ranges::count(kCommandsOverNumbers, command) == 0) return nullptr;
+        const Cursor parameters = cursor_;
+        if (!trees_.Arguments(KeywordSignature(command), arguments)) {
+            cursor_ = parameters;
+            return command == Command::Return ? PlanReturnOfCall() : nullptr;
         }
         return EndedBy(MustBeLastInLine(command) ? "" : ":",
                        CommandOverNumbers(command, std::move(arguments)));
+    }
+
+    ActionPtr PlanReturnOfCall() {
+        CallTreePtr value = trees_.Calling(Bound::Statement);
+        if (!value) return nullptr;
+        return EndedBy(MustBeLastInLine(Command::Return) ? "" : ":",
+                       ReturnCallResult(std::move(value)));
     }
 
     ActionPtr PlanLabelCommand(Command command) {

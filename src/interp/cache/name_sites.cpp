@@ -3,7 +3,7 @@
 #include "interp/parse/scopes.h"
 
 stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
-    const CallLevel& level = context.calls.back();
+    const CallRecord& level = context.calls.back();
     if (level.hasLocals) {
         const VarTable& frame = *context.frameTables[context.CallDepth()];
         if (frame.Names().Name(frameEntry_) != name_)
@@ -16,7 +16,7 @@ stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
 }
 
 VarRef VariableSite::Variable(stmacrocontext& context) {
-    const CallLevel& level = context.calls.back();
+    const CallRecord& level = context.calls.back();
     if (!level.hasLocals && !level.hasStatics && context.locals->Id() == macroTable_) {
         return {macroTable_, macroEntry_};
     }

@@ -14,7 +14,7 @@ public:
 
     // The variable as FindOrCreateVar finds it, and its entry; null if there is none.
     stvarentry* Find(stmacrocontext& context) {
-        const CallLevel& level = context.calls.back();
+        const CallRecord& level = context.calls.back();
         if (level.hasLocals || level.hasStatics) return FindInCall(context);
         return FindInMacro(context);
     }

@@ -6,6 +6,7 @@
 #include "base/numbers/number_literal.h"
 #include "interp/parse/expressions/function_call.h"
 #include "interp/parse/scopes.h"
+#include "interp/parse/statement_forms.h"
 
 namespace {
 
@@ -208,4 +209,66 @@ bool TreeBuilder::OneArgument(bool anyKind, Argument& argument) {
         }
     }
     return (argument.real = Real(Bound::Statement)) != nullptr;
+}
+
+CallTreePtr TreeBuilder::Calling(Bound bound, Flags<Want> want) {
+    auto level = std::make_unique<CallTree>(CallTree{.bound = bound, .want = want});
+    SkipBlanks(cursor_);
+    if (StartsUserCall(bound)) {
+        level->call = UserCall();
+        if (!level->call) return nullptr;
+    } else if (!(level->first = Primary(bound))) {
+        return nullptr;
+    }
+    if (*cursor_ == '\'') return nullptr;
+    level->firstEnd = cursor_;
+
+    bool hasCall = level->call != nullptr;
+    for (SkipBlanks(cursor_);;) {
+        const ScannedOperator next = ScanOperator(cursor_);
+        if (!next.BindsWithin(bound)) break;
+        if (next.what.op == Op::Unknown) return nullptr;
+        cursor_ = next.end;
+        CallTree::Step& step = level->steps.emplace_back(next.what, next.bound);
+        if (!CallingOperand(next.bound, step.right)) return nullptr;
+        hasCall |= step.right.calls != nullptr;
+    }
+    return hasCall ? std::move(level) : nullptr;
+}
+
+bool TreeBuilder::CallingOperand(Bound bound, CallTree::Operand& operand) {
+    operand.start = cursor_;
+    if (!(operand.real = Real(bound))) {
+        cursor_ = operand.start;
+        if (!(operand.calls = Calling(bound, Want::Operand))) return false;
+    }
+    operand.end = cursor_;
+    return true;
+}
+
+// A function that the macro has defined, called by a plain name.
+bool TreeBuilder::StartsUserCall(Bound bound) const {
+    const std::string_view name = IdentifierAt(cursor_);
+    if (!IsNameStart(*cursor_) || *cursor_ == '@' || *name.end() != '(') return false;
+    if (!LooksLikeCall(cursor_, bound) || FindKeyword(name) != Command::None) return false;
+    Cursor probe = cursor_;
+    if (ResolveBuiltin(probe) != Command::None || !context_.labels) return false;
+    const LabelId label = context_.labels->Find(name);
+    return label != kNoEntry && (*context_.labels)[label].isFunction;
+}
+
+std::unique_ptr<UserCallSite> TreeBuilder::UserCall() {
+    const std::string_view name = IdentifierAt(cursor_);
+    cursor_ = AfterBlanks(name.end() + 1);
+    std::vector<RealTreePtr> arguments;
+    if (*cursor_ != ')') {
+        do {
+            if (arguments.size() == UserCallSite::kMostArguments) return nullptr;
+            RealTreePtr argument = Real(Bound::UserArgument);
+            if (!argument) return nullptr;
+            arguments.push_back(std::move(argument));
+        } while (Accept(cursor_, ','));
+    }
+    if (*cursor_++ != ')') return nullptr;
+    return std::make_unique<UserCallSite>(name, std::move(arguments));
 }

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "interp/cache/expression_tree.h"
+#include "interp/cache/call_tree.h"
 
 class TreeBuilder {
 public:
@@ -24,6 +24,10 @@ public:
     // name[index]
     std::optional<ElementSite> Element();
 
+    // An expression that calls functions of the macro, as EvalExpr with this bound would read it.
+    // Null for one that calls none, or has calls where a CallTree cannot hold them.
+    CallTreePtr Calling(Bound bound, Flags<Want> want = {});
+
     // As many parameters as stand there, separated by commas. False if they do not fit the
     // signature, or it asks for something else than numbers and strings.
     bool Arguments(std::string_view signature, std::vector<Argument>& arguments);
@@ -39,6 +43,9 @@ private:
     RealTreePtr BuiltinCall();
     TextTreePtr Piece();
     bool OneArgument(bool anyKind, Argument& argument);
+    bool StartsUserCall(Bound bound) const;
+    std::unique_ptr<UserCallSite> UserCall();
+    bool CallingOperand(Bound bound, CallTree::Operand& operand);
 
     stmacrocontext& context_;
     Cursor& cursor_;

@@ -155,10 +155,14 @@ Error Store(stmacrocontext& context, const Reference& target, MCVal& value, Assi
     }
 }
 
-Error EvalRightSide(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value, want));
+Error CheckRightSide(const MCVal& value) {
     if (value.kind == ValueKind::Undefined) return Error::UndefinedVariable;
     return value.kind == ValueKind::Empty ? Error::NotEnoughParameters : Error::None;
+}
+
+Error EvalRightSide(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value, want));
+    return CheckRightSide(value);
 }
 
 // "+=" on a string appends to it, and on a string list adds an item.
@@ -184,7 +188,12 @@ VarKind KindToHold(const MCVal& value) {
 
 Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode) {
     MCVal value;
-    RETURN_IF_FAILED(EvalRightSide(context, cursor, value));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value));
+    return AssignValue(context, target, value, mode);
+}
+
+Error AssignValue(stmacrocontext& context, Cursor target, MCVal& value, AssignMode mode) {
+    RETURN_IF_FAILED(CheckRightSide(value));
     Reference reference;
     RETURN_IF_FAILED(ParseVarRef(context, target, {KindToHold(value), true}, reference));
     RETURN_IF_FAILED(value.Refresh());

@@ -19,4 +19,7 @@ VarKind KindToHold(const MCVal& value);
 
 // `target = expression` and `target += expression`. `cursor` stands behind the operator.
 Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode);
+
+// Its second half, for a value that has been evaluated already.
+Error AssignValue(stmacrocontext& context, Cursor target, MCVal& value, AssignMode mode);
 Error ExecCompoundAssignment(stmacrocontext& context, Cursor target, Operator what, Cursor& cursor);

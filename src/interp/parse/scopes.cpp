@@ -21,7 +21,7 @@ std::string NumberedName(const stmacrocontext& context, std::string_view name) {
 }
 
 VarRef FindInCall(const stmacrocontext& context, std::string_view name) {
-    const CallLevel& level = context.calls.back();
+    const CallRecord& level = context.calls.back();
     if (level.hasLocals) {
         if (const VarRef local = context.frameTables[context.CallDepth()]->Find(name)) return local;
     }

@@ -181,7 +181,7 @@ private:
         }
         std::string_view arguments;
         RETURN_IF_FAILED(ScanArguments(cursor_, arguments));
-        return StartUserFunction(context_, function, arguments);
+        return StartUserFunction(context_, function, arguments, *AfterBlanks(cursor_) == '\0');
     }
 
     void DropRestOfLine() { cursor_ += std::strlen(cursor_); }

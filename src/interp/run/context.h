@@ -76,12 +76,16 @@ struct LoopLevel {
 };
 
 // The macro's top level, or one open GoSub or function call.
-struct CallLevel {
+struct CallRecord {
     Cursor returnPosition = nullptr;
     LabelId label = kNoEntry;
     int loopLevel = 0;  // At the moment of the call.
     bool hasLocals = false;
     bool hasStatics = false;
+
+    // What went wrong when the arguments were bound at the call. The Function line reports it, as
+    // it would have if it had bound them itself.
+    Error bindError = Error::None;
 };
 
 constexpr int kMaxLoopLevels = 32;
@@ -111,7 +115,7 @@ struct stmacrocontext {
     std::array<LoopLevel, kMaxLoopLevels> loops{};
 
     // Never empty: the first is the top level.
-    std::vector<CallLevel> calls{CallLevel{}};
+    std::vector<CallRecord> calls{CallRecord{}};
     int CallDepth() const { return static_cast<int>(calls.size()) - 1; }
 
     // Null while no macro runs.

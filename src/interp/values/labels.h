@@ -12,10 +12,15 @@
 
 using LabelId = EntryNumber;
 
+struct FormalList;
+
 struct Label {
     // Behind a Label line, or at the start of a Function line. Null until it has been passed.
     const char* position = nullptr;
     bool isFunction = false;
+
+    // Of a function: its parameters, once its Function line has bound a call.
+    std::shared_ptr<const FormalList> formals;
 };
 
 class LabelTable {

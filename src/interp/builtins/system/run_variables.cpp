@@ -48,7 +48,7 @@ Error OpenLoops(Call& call) { return call.Return(call.context.loopLevel); }
 Error SubLevel(Call& call) { return call.Return(call.context.CallDepth()); }
 
 // The call that the argument names, from the innermost or with a mark from the outermost.
-const CallLevel* ChosenCall(const Call& call) {
+const CallRecord* ChosenCall(const Call& call) {
     constexpr int32_t kFromOutside = 0x8000;
     const int32_t n = call.Int(0);
     const int depth = call.context.CallDepth();
@@ -64,7 +64,7 @@ Error ReturnResultText(Call& call, std::string_view text) {
 // !SubName[levels up]
 Error SubName(Call& call) {
     if (!call.context.labels) return Error::BadSymbolName;
-    const CallLevel* level = ChosenCall(call);
+    const CallRecord* level = ChosenCall(call);
     return ReturnResultText(call, level ? call.context.labels->Name(level->label) : "");
 }
 
@@ -73,7 +73,7 @@ Error CallingLine(Call& call) {
     constexpr size_t kMaxLength = 255;
     const MacroText* text = call.context.text.get();
     if (!text) return Error::BadSymbolName;
-    const CallLevel* level = ChosenCall(call);
+    const CallRecord* level = ChosenCall(call);
     const Cursor end = level ? level->returnPosition : call.context.readPos;
     if (!text->Contains(end)) return ReturnResultText(call, "");
 

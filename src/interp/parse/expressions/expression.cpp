@@ -162,6 +162,11 @@ Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& valu
 
     const size_t scratchStart = context.eval->scratch.Used();
     RETURN_IF_FAILED(EvalPrimary(context, cursor, bound, value, want));
+    return ContinueExpr(context, cursor, bound, scratchStart, value, want);
+}
+
+Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Bound bound, size_t scratchStart,
+                   MCVal& value, Flags<Want> want) {
     if (!value.IsScalar() && !value.IsArray()) {
         if (value.Text()) {
             if (!want.Has(Want::TextPiece)) {
@@ -184,6 +189,10 @@ Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& valu
     if (bound < Bound::Power) return Error::None;
     if (bound == Bound::LiteralElement && EndsLiteralElement(cursor)) return Error::None;
 
+    return ContinueOperators(context, cursor, bound, value);
+}
+
+Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
     RETURN_IF_FAILED(EvalOperators(context, cursor, bound, value));
     if (value.IsComplex()) DropComplexNoise(value);
     return Error::None;

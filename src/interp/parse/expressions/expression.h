@@ -27,6 +27,13 @@ Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& valu
 Error EvalOperand(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
                   Flags<Want> want = {});
 
+// The rest of EvalExpr, for the caches, which may have evaluated a part already: the first
+// operand, which `value` holds, stands in front of the cursor, and its evaluation began when the
+// scratch area was used up to `scratchStart`. ContinueOperators goes on behind a later operand.
+Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Bound bound, size_t scratchStart,
+                   MCVal& value, Flags<Want> want = {});
+Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value);
+
 // left = left op right, for scalars and array operands of every kind.
 Error ApplyExtBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);
 

@@ -25,13 +25,6 @@ Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword,
                                                        : Error::None;
 }
 
-// Gives back the scratch space of a call's parameters, and moves a text result down into it.
-void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, MCVal& result) {
-    scratch.DropTo(usedBefore);
-    if (result.kind != ValueKind::Text || !scratch.Contains(result.text)) return;
-    if (result.text >= scratch.Top()) result.text = scratch.Push(result.text);
-}
-
 Error ParseArguments(Call& call, Cursor& cursor, std::string_view signature, bool isStatement) {
     return ParseParams(call, cursor, signature,
                        isStatement ? Bound::Statement : ArgumentBound(signature));
@@ -97,6 +90,12 @@ Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& curs
     }
     result = call.result;
     return Error::None;
+}
+
+void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, MCVal& result) {
+    scratch.DropTo(usedBefore);
+    if (result.kind != ValueKind::Text || !scratch.Contains(result.text)) return;
+    if (result.text >= scratch.Top()) result.text = scratch.Push(result.text);
 }
 
 Error ScanArguments(Cursor& cursor, std::string_view& arguments) {

@@ -4,6 +4,7 @@
 #include "interp/parse/expressions/operators.h"
 #include "interp/parse/keyword.h"
 #include "interp/values/mcval.h"
+#include "interp/values/str_scratch.h"
 
 // Whether the name at `text` is written like a call: an operand follows it, or it is a method.
 bool LooksLikeCall(Cursor text, Bound bound);
@@ -18,3 +19,6 @@ Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& curs
 
 // The text between the brackets of a user function's call.
 Error ScanArguments(Cursor& cursor, std::string_view& arguments);
+
+// Gives back the scratch space of a call's parameters, and moves a text result down into it.
+void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, MCVal& result);

@@ -7,6 +7,9 @@
 #include "interp/parse/assignment.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/scopes.h"
+#include "interp/run/calls/formals.h"
+#include "interp/run/debugger/profiler.h"
+#include "interp/run/debugger/stepping.h"
 #include "interp/run/main_loop.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
@@ -88,20 +91,18 @@ Error EvalValueArgument(stmacrocontext& caller, Cursor& actual, Binding& binding
     return value.text ? Error::None : Error::OutOfMemory;
 }
 
-Error EvalArguments(stmacrocontext& caller, Cursor actual, std::string_view formals,
+// The formals that have no argument get none.
+Error EvalArguments(stmacrocontext& caller, Cursor actual, const FormalList& formals,
                     Bindings& bindings) {
     SkipBlanks(actual);
-    for (Cursor formal = AfterBlanks(formals.data()); formal < formals.end();) {
-        const bool byReference = Accept(formal, '&');
-        Binding binding{IdentifierAt(formal)};
-        if (binding.name.empty() || IsDigit(*formal)) return Error::BadSymbolName;
+    for (const FormalList::Formal& formal : formals.formals) {
+        Binding binding{formal.name};
         if (*actual != ',' && *actual != ')') {
-            RETURN_IF_FAILED(byReference ? EvalReferenceArgument(caller, actual, binding.target)
-                                         : EvalValueArgument(caller, actual, binding));
+            RETURN_IF_FAILED(formal.byReference
+                                 ? EvalReferenceArgument(caller, actual, binding.target)
+                                 : EvalValueArgument(caller, actual, binding));
         }
         bindings.push_back(binding);
-        formal = AfterBlanks(binding.name.end());
-        Accept(formal, ',');
         Accept(actual, ',');
     }
     return Error::None;
@@ -109,14 +110,14 @@ Error EvalArguments(stmacrocontext& caller, Cursor actual, std::string_view form
 
 // The arguments see the caller's variables, and may call functions themselves, so the new level
 // steps aside meanwhile.
-Error EvalArgumentsInCaller(const PendingCall& pending, std::string_view formals,
+Error EvalArgumentsInCaller(const PendingCall& pending, const FormalList& formals,
                             Bindings& bindings) {
     stmacrocontext& caller = *pending.caller;
     std::optional<ScopedValue<stmacrocontext*>> current;
     if (g_MacroContext && g_MacroContext->caller == &caller)
         current.emplace(g_MacroContext, &caller);
 
-    const CallLevel level = caller.calls.back();
+    const CallRecord level = caller.calls.back();
     caller.calls.pop_back();
     const ScopedValue line(caller.eval->cachedLine, pending.line);
     const Cursor actuals = pending.line ? pending.arguments : pending.copy.c_str();
@@ -139,6 +140,130 @@ Error Bind(stmacrocontext& context, Binding& binding) {
     return Error::None;
 }
 
+// The usual few parameters need no heap.
+class ArgumentList {
+public:
+    ArgumentList() { bindings.reserve(kUsualCount); }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+
+    void AddThis(double object) {
+        if (object != 0) bindings.push_back({"this", MCVal::FromReal(object)});
+    }
+
+    Error BindAll(stmacrocontext& context) {
+        for (Binding& binding : bindings) RETURN_IF_FAILED(Bind(context, binding));
+        return Error::None;
+    }
+
+    static constexpr size_t kUsualCount = 8;
+    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
+    std::pmr::monotonic_buffer_resource memory{room, sizeof room};
+    Bindings bindings{&memory};
+};
+
+// The parameters of a function of this macro whose Function line has bound a call before.
+std::shared_ptr<const FormalList> KnownFormals(const stmacrocontext& context, LabelId function) {
+    const Label& label = (*context.labels)[function];
+    return label.isFunction && label.position ? label.formals : nullptr;
+}
+
+// The debugger and the profiler see the Function line run at every call.
+bool MayPassFunctionLine(const FormalList& formals) {
+    return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
+}
+
+// What the Function line would do with the call, done at once: `evaluate` gives the arguments
+// in the caller's frame, and they are bound in the new one. A fault is left for the Function line
+// to report, as if it had bound them itself.
+template <typename Evaluate>
+void EnterKnownFunction(stmacrocontext& context, LabelId function, const FormalList& formals,
+                        Evaluate evaluate) {
+    Error bindError;
+    {
+        StatementScope scope(context);
+        ArgumentList list;
+        bindError = evaluate(list);
+        context.calls.push_back({context.readPos, function, context.loopLevel});
+        if (!Failed(bindError)) bindError = list.BindAll(context);
+        if (!Failed(bindError)) bindError = scope.Flush();
+    }
+    if (!Failed(bindError)) bindError = KeepRoomForVariables(context);
+    JumpToLabel(context, function);
+    if (Failed(bindError)) {
+        context.calls.back().bindError = bindError;
+    } else if (MayPassFunctionLine(formals)) {
+        context.readPos = formals.bodyStart;
+    }
+}
+
+// The call waits for its Function line, which is not known yet or must see the arguments as
+// text.
+Error EnterWaitingFunction(stmacrocontext& context, const Keyword& function,
+                           std::string_view arguments) {
+    RETURN_IF_FAILED(PushCall(context, function.function));
+    PendingCall& pending = context.eval->pendingCall;
+    CachedLine* line = context.eval->cachedLine;
+    pending.caller = &context;
+    pending.thisObject = function.object;
+    pending.arguments = arguments.data();
+    pending.line = line && line->Holds(pending.arguments) ? line : nullptr;
+    if (!pending.line) pending.copy.assign(arguments) += ')';
+    JumpToLabel(context, function.function);
+    return Error::None;
+}
+
+Error EnterUserFunction(stmacrocontext& context, const Keyword& function,
+                        std::string_view arguments) {
+    const auto formals = KnownFormals(context, function.function);
+    if (!formals) return EnterWaitingFunction(context, function, arguments);
+    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
+    EnterKnownFunction(context, function.function, *formals, [&](ArgumentList& list) {
+        list.AddThis(function.object);
+        return EvalArguments(context, arguments.data(), *formals, list.bindings);
+    });
+    return Error::None;
+}
+
+// What a call inside an expression sets aside while the function runs.
+class CallInExpression {
+public:
+    explicit CallInExpression(stmacrocontext& context)
+        : eval_(*context.eval),
+          pending_(eval_.pendingCall, {}),
+          skipState_(context.skipState, {}),
+          flags_(eval_.flags, eval_.flags.Without(Interp::Quiet) | Interp::FunctionInExpression) {
+        DropReturnValue(eval_.returned);
+    }
+
+    // Runs the function that has been entered to its Return and takes its value.
+    Error Finish(stmacrocontext& context, MCVal& result, bool& retry) {
+        const CallOutcome outcome = RunCalledFunction(context);
+        retry = outcome == CallOutcome::LibraryBound;
+        if (outcome == CallOutcome::Stopped) return Error::Stopped;
+        if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
+        return TakeReturnValue(eval_, result);
+    }
+
+private:
+    Evaluator& eval_;
+    ScopedValue<PendingCall> pending_;
+    ScopedValue<SkipState> skipState_;
+    ScopedValue<Flags<Interp>> flags_;
+};
+
+// A call that binds by position later needs to know where the body begins: behind the line, if
+// nothing else stands on it.
+void KeepFormals(stmacrocontext& context, LabelId function, std::string_view text,
+                 std::shared_ptr<FormalList> formals) {
+    Label& label = (*context.labels)[function];
+    if (label.formals || label.position != context.lineStart) return;
+    const Cursor behindList = text.starts_with('(') ? MatchBracket(text.data()) + 1 : text.data();
+    const bool standsAlone = AfterBlanks(behindList) == text.end() && *text.end() == '\0';
+    if (standsAlone) formals->bodyStart = context.readPos;
+    label.formals = std::move(formals);
+}
+
 }  // namespace
 
 Error PushCall(stmacrocontext& context, LabelId label) {
@@ -147,8 +272,8 @@ Error PushCall(stmacrocontext& context, LabelId label) {
     return Error::None;
 }
 
-CallLevel PopCall(stmacrocontext& context) {
-    const CallLevel level = context.calls.back();
+CallRecord PopCall(stmacrocontext& context) {
+    const CallRecord level = context.calls.back();
     if (level.hasLocals) {
         EmptyFrame(*context.frameTables[context.CallDepth()], context.eval->returned);
     }
@@ -169,54 +294,59 @@ void DeleteMacroVariables(stmacrocontext& context) {
 }
 
 Error StartUserFunction(stmacrocontext& context, const Keyword& function,
-                        std::string_view arguments) {
-    RETURN_IF_FAILED(PushCall(context, function.function));
-    PendingCall& pending = context.eval->pendingCall;
-    CachedLine* line = context.eval->cachedLine;
-    pending.caller = &context;
-    pending.thisObject = function.object;
-    pending.arguments = arguments.data();
-    pending.line = line && line->Holds(pending.arguments) ? line : nullptr;
-    if (!pending.line) pending.copy.assign(arguments) += ')';
-    JumpToLabel(context, function.function);
-    return Error::None;
+                        std::string_view arguments, bool endsLine) {
+    // The statements behind it on its line run before its Function line does.
+    if (!endsLine) return EnterWaitingFunction(context, function, arguments);
+    return EnterUserFunction(context, function, arguments);
 }
 
 Error CallUserFunctionInExpr(stmacrocontext& context, const Keyword& function,
                              std::string_view arguments, MCVal& result, bool& retry) {
-    Evaluator& eval = *context.eval;
-    const ScopedValue pending(eval.pendingCall, {});
-    const ScopedValue skipState(context.skipState, {});
-    const ScopedValue flags(eval.flags,
-                            eval.flags.Without(Interp::Quiet) | Interp::FunctionInExpression);
-    DropReturnValue(eval.returned);
-    RETURN_IF_FAILED(StartUserFunction(context, function, arguments));
-
-    const CallOutcome outcome = RunCalledFunction(context);
-    retry = outcome == CallOutcome::LibraryBound;
-    if (outcome == CallOutcome::Stopped) return Error::Stopped;
-    if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
-    return TakeReturnValue(eval, result);
+    CallInExpression call(context);
+    RETURN_IF_FAILED(EnterUserFunction(context, function, arguments));
+    return call.Finish(context, result, retry);
 }
 
-Error BindFunctionArgs(stmacrocontext& context, std::string_view formals) {
+std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId function,
+                                           std::span<const double> arguments, MCVal& result) {
+    const auto formals = KnownFormals(context, function);
+    if (!formals) return std::nullopt;
+    const auto& parameters = formals->formals;
+    for (size_t k = 0; k < std::min(arguments.size(), parameters.size()); ++k) {
+        if (parameters[k].byReference) return std::nullopt;
+    }
+    CallInExpression call(context);
+    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
+    EnterKnownFunction(context, function, *formals, [&](ArgumentList& list) {
+        for (size_t k = 0; k < parameters.size(); ++k) {
+            list.bindings.push_back({parameters[k].name, k < arguments.size()
+                                                             ? MCVal::FromReal(arguments[k])
+                                                             : MCVal()});
+        }
+        return Error::None;
+    });
+    bool retry = false;
+    return call.Finish(context, result, retry);
+}
+
+Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_view text) {
+    CallRecord& call = context.calls.back();
+    if (Failed(call.bindError) && call.label == function) {
+        return std::exchange(call.bindError, Error::None);
+    }
     const PendingCall pending = std::exchange(context.eval->pendingCall, {});
     if (!pending.caller || pending.caller->CallDepth() == 0) return Error::None;
 
-    if (formals.starts_with('(')) {
-        const Cursor close = MatchBracket(formals.data());
-        if (!close) return Error::BadBracket;
-        formals = {formals.data() + 1, close};
+    auto formals = std::make_shared<FormalList>();
+    const Error listError = ReadFormalList(text, *formals);
+    ArgumentList list;
+    list.AddThis(pending.thisObject);
+    if (!formals->formals.empty()) {
+        RETURN_IF_FAILED(EvalArgumentsInCaller(pending, *formals, list.bindings));
     }
-    // The usual few parameters need no heap.
-    constexpr size_t kUsualCount = 8;
-    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
-    std::pmr::monotonic_buffer_resource memory(room, sizeof room);
-    Bindings bindings(&memory);
-    bindings.reserve(kUsualCount);
-    if (pending.thisObject != 0) bindings.push_back({"this", MCVal::FromReal(pending.thisObject)});
-    if (!formals.empty()) RETURN_IF_FAILED(EvalArgumentsInCaller(pending, formals, bindings));
-    for (Binding& binding : bindings) RETURN_IF_FAILED(Bind(context, binding));
+    RETURN_IF_FAILED(listError);
+    RETURN_IF_FAILED(list.BindAll(context));
+    KeepFormals(context, function, text, std::move(formals));
     return Error::None;
 }
 

@@ -1,11 +1,15 @@
 // Call levels and user functions.
 //
-// Calling a function pushes a level and jumps, like GoSub, and leaves the arguments behind as text.
-// They are evaluated when the Function line is reached, which is the first to know what it wants
-// of them. A call that is a statement of its own ends there, and the main loop runs the body as
-// its next lines; a call inside an expression runs a main loop of its own.
+// Calling a function pushes a level and jumps, like GoSub. The first call leaves the arguments
+// behind as text: they are evaluated when the Function line is reached, which is the first to know
+// what it wants of them, and the line's parameter list is then kept with the function. Later calls
+// evaluate their arguments at once, bind them by position and go straight to the body. A call that
+// is a statement of its own ends there, and the main loop runs the body as its next lines; a call
+// inside an expression runs a main loop of its own.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "interp/parse/keyword.h"
@@ -16,7 +20,7 @@
 Error PushCall(stmacrocontext& context, LabelId label);
 
 // Closes the innermost level and deletes its variables. Does not move the read position.
-CallLevel PopCall(stmacrocontext& context);
+CallRecord PopCall(stmacrocontext& context);
 
 // Deletes the variables of every level from this one up.
 void ClearFrameTables(stmacrocontext& context, int firstLevel);
@@ -24,18 +28,24 @@ void ClearFrameTables(stmacrocontext& context, int firstLevel);
 // At the end of a macro: deletes its variables, unless a caller or a macro thread shares them.
 void DeleteMacroVariables(stmacrocontext& context);
 
-// Pushes the level and jumps.
+// Pushes the level and jumps. `endsLine` tells whether the call is the line's last statement.
 Error StartUserFunction(stmacrocontext& context, const Keyword& function,
-                        std::string_view arguments);
+                        std::string_view arguments, bool endsLine);
 
 // The same, and runs the function to its Return. `retry` is set instead if the name has turned out
 // to mean a library, so that the call must be parsed again.
 Error CallUserFunctionInExpr(stmacrocontext& context, const Keyword& function,
                              std::string_view arguments, MCVal& result, bool& retry);
 
-// What a Function line does: gives the pending call's arguments to the parameters in `formals`.
-// The caller may be another macro, if the function had to be loaded. Nothing without such a call.
-Error BindFunctionArgs(stmacrocontext& context, std::string_view formals);
+// The same for a call whose arguments the caches have evaluated already, to real numbers: the
+// function must be known, and take them by value. Nothing if it is not so and nothing has happened.
+std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId function,
+                                           std::span<const double> arguments, MCVal& result);
+
+// What a Function line does: gives the pending call's arguments to the parameters that `formals`
+// names, and keeps the list with the function for the calls to come. The caller may be another
+// macro, if the function had to be loaded. Nothing without such a call.
+Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_view formals);
 
 // What Return does before it leaves: saves the value from the variables that are about to go.
 Error SetReturnValue(stmacrocontext& context, const MCVal& value);

@@ -1,0 +1,93 @@
+#include "interp/cache/call_tree.h"
+
+#include <array>
+
+#include "interp/parse/expressions/function_call.h"
+#include "interp/run/calls/calls.h"
+#include "platform/native/stack_space.h"
+
+namespace {
+
+// What the trees would take as a number. A NaN may be a handle.
+bool IsNumber(const MCVal& value) {
+    return value.IsPlainReal() && !value.isAddress && value.re == value.re;
+}
+
+}  // namespace
+
+Error UserCallSite::Eval(TreeRun& run, MCVal& value) {
+    stmacrocontext& context = run.context;
+    if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
+    const LabelId label = function_.Find(context);
+    if (label == kNoEntry || !(*context.labels)[label].isFunction) return run.Decline(Error::None);
+
+    const size_t scratchUsed = run.scratch.Used();
+    std::array<double, kMostArguments> arguments;
+    for (size_t k = 0; k < arguments_.size(); ++k) {
+        arguments[k] = arguments_[k]->Eval(run);
+        if (run.declined) return Error::None;
+    }
+    const std::optional<Error> outcome =
+        CallWithRealArguments(context, label, {arguments.data(), arguments_.size()}, value);
+    if (!outcome) return run.Decline(Error::None);
+    RETURN_IF_FAILED(*outcome);
+    KeepOnlyResult(run.scratch, scratchUsed, value);
+    return Error::None;
+}
+
+Error CallTree::Operand::Eval(TreeRun& run, Bound bound, MCVal& value) {
+    if (real) {
+        const double number = real->Eval(run);
+        if (!run.declined) {
+            value = MCVal::FromReal(number);
+            return Error::None;
+        }
+    } else {
+        RETURN_IF_FAILED(calls->Eval(run, value));
+        if (!run.declined) return Error::None;
+    }
+    run.declined = false;
+    Cursor cursor = start;
+    return EvalOperand(run.context, cursor, bound, value);
+}
+
+Error CallTree::EvalFirst(TreeRun& run, MCVal& value) {
+    if (call) return call->Eval(run, value);
+    const double number = first->Eval(run);
+    if (!run.declined) value = MCVal::FromReal(number);
+    return Error::None;
+}
+
+Error CallTree::Eval(TreeRun& run, MCVal& value) {
+    stmacrocontext& context = run.context;
+    const size_t scratchStart = run.scratch.Used();
+    const auto asOperand = [&] {
+        const bool fits = !want.Has(Want::Operand) || value.IsScalar() || value.IsArray();
+        return fits ? Error::None : Error::WrongParameterType;
+    };
+    RETURN_IF_FAILED(EvalFirst(run, value));
+    if (run.declined) return Error::None;
+    Cursor at = firstEnd;
+    if (!IsNumber(value)) {
+        RETURN_IF_FAILED(ContinueExpr(context, at, bound, scratchStart, value, want));
+        return asOperand();
+    }
+    for (Step& step : steps) {
+        MCVal right;
+        RETURN_IF_FAILED(step.right.Eval(run, step.bound, right));
+        if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
+        at = step.right.end;
+        double number = value.re;
+        if (IsNumber(right) && !Failed(ApplyRealOperator(step.what, number, right.re))) {
+            value.re = number;
+            continue;
+        }
+        RETURN_IF_FAILED(value.Refresh());
+        RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
+        if (!IsNumber(value)) {
+            RETURN_IF_FAILED(ContinueOperators(context, at, bound, value));
+            return asOperand();
+        }
+    }
+    return Error::None;
+}

@@ -1,0 +1,63 @@
+// Expressions that call the macro's own functions, as trees. See README.md in this folder.
+//
+// A call cannot be taken back, so such a tree may decline only until the first call has begun.
+// It is evaluated as EvalExpr reads the text, one level of operators after the other. Whatever
+// declines after the first call is evaluated from its text, where it stands, and a value that is
+// no plain number hands the rest of its level to the evaluator.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "interp/cache/expression_tree.h"
+#include "interp/parse/expressions/expression.h"
+
+// name(arguments), where name is a function of the macro and each argument a real tree.
+class UserCallSite {
+public:
+    UserCallSite(std::string_view name, std::vector<RealTreePtr> arguments)
+        : function_(name), arguments_(std::move(arguments)) {}
+
+    // Declines if it is no longer such a call, or an argument declines.
+    Error Eval(TreeRun& run, MCVal& value);
+
+    static constexpr size_t kMostArguments = 8;
+
+private:
+    LabelSite function_;
+    std::vector<RealTreePtr> arguments_;
+};
+
+// One level of an expression: its first operand, and the operators behind it that bind within
+// its bound, each with the operand to its right.
+class CallTree {
+public:
+    // As EvalExpr with this level's bound would give it. If it declines, nothing has happened.
+    Error Eval(TreeRun& run, MCVal& value);
+
+    struct Operand {
+        RealTreePtr real;                 // One of the two.
+        std::unique_ptr<CallTree> calls;  // The level to the right of an operator.
+        Cursor start;
+        Cursor end;
+
+        // Evaluated from its text if its tree declines.
+        Error Eval(TreeRun& run, Bound bound, MCVal& value);
+    };
+    struct Step {
+        Operator what;
+        Bound bound;
+        Operand right;
+    };
+
+    Bound bound;
+    Flags<Want> want;
+    std::unique_ptr<UserCallSite> call;  // The first operand, or
+    RealTreePtr first;                   // this one.
+    Cursor firstEnd = nullptr;
+    std::vector<Step> steps;
+
+private:
+    Error EvalFirst(TreeRun& run, MCVal& value);
+};
+using CallTreePtr = std::unique_ptr<CallTree>;
