@@ -1,9 +1,14 @@
 #include "algorithms/functions/complex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
+
+using std::numbers::ln2;
+using std::numbers::pi;
 
 constexpr Complex kOne{1, 0};
 constexpr Complex kHalf{0.5, 0};
@@ -11,7 +16,139 @@ constexpr Complex kTwo{2, 0};
 constexpr Complex kMinusI{0, -1};
 constexpr Complex kMinusHalfI{0, -0.5};
 
+// Above this the square of a number overflows.
+constexpr double kLargestRoot = 1.3407807929942596e154;
+
+// The textbook forms of the inverse functions lose digits in some ranges, and there a stable form
+// is computed as well. Where the textbook value is still this close to it, the textbook value
+// stands, so that no result that was right changes in its last bits.
+constexpr double kKeptUlps = 4;
+
+// Beyond this modulus the inverse sine and its kin cancel on one side of the plane.
+constexpr double kCancellingNorm = 2;
+
+// Below this argument of log1p, the inverse tangents lose their logarithmic part to cancellation.
+constexpr double kCancellingLogArgument = 0.5;
+
+// From this real part on, 1 + x and 1 - x lose the 1, and the angle of the inverse tangents its
+// sign.
+constexpr double kLostOne = 0x1p52;
+
+// Below this, 2y / |1 - w|^2 can underflow, and the angle of the inverse tangents its sign.
+constexpr double kTinyImaginaryPart = 1e-290;
+
+// Below this magnitude the real inverse hyperbolic sine and tangent lose digits to 1 + x.
+constexpr double kSmallInverse = 0.5;
+
+// Beyond this magnitude the real inverse cotangent loses digits to (x + 1) / (x - 1).
+constexpr double kLargeAcoth = 2;
+
+double Ulp(double x) {
+    const double magnitude = std::fabs(x);
+    return std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+}
+
+bool IsClose(double textbook, double stable) {
+    return std::fabs(textbook - stable) <= kKeptUlps * Ulp(stable);
+}
+
+double Kept(double textbook, double stable) {
+    return IsClose(textbook, stable) || !std::isfinite(stable) ? textbook : stable;
+}
+
+Complex Kept(Complex textbook, Complex stable) {
+    const bool close = IsClose(textbook.re, stable.re) && IsClose(textbook.im, stable.im);
+    return close || !IsFinite(stable) ? textbook : stable;
+}
+
 Complex Square(Complex z) { return {z.re * z.re - z.im * z.im, 2 * z.re * z.im}; }
+
+// The angle of the logarithm: a negative real number has +pi whatever the sign of its zero.
+double LogAngle(Complex z) {
+    if (z.im == 0) return z.re < 0 ? pi : 0;
+    return std::atan2(z.im, z.re);
+}
+
+// log z, with the modulus scaled so that no square overflows.
+Complex ScaledLog(Complex z) {
+    const double larger = std::max(std::fabs(z.re), std::fabs(z.im));
+    const double ratio = std::min(std::fabs(z.re), std::fabs(z.im)) / larger;
+    return {std::log(larger) + 0.5 * std::log1p(ratio * ratio), LogAngle(z)};
+}
+
+// log 2z for a z too large for the textbook forms, which come to that beyond 1e77.
+Complex LogOfTwice(Complex z) { return ScaledLog(z) + ln2; }
+
+// log 2x where x^2 would overflow.
+double LogOfTwice(double x) { return std::log(x) + ln2; }
+
+// log(1 / u), which is -log u, but a negative real u keeps the angle +pi.
+Complex LogOfReciprocal(Complex u, Complex logOfU) {
+    return {-logOfU.re, u.im == 0 ? logOfU.im : -logOfU.im};
+}
+
+// Finite, but too large for the sum of two squares.
+bool IsFar(Complex z) {
+    return IsFinite(z) && std::max(std::fabs(z.re), std::fabs(z.im)) > kLargestRoot / 2;
+}
+
+// 1 / z, scaled where the square of the modulus leaves the range of normal numbers.
+Complex Reciprocal(Complex z) {
+    const Complex textbook = kOne / z;
+    const double norm = ComplexNorm(z);
+    const bool inRange = norm >= std::numeric_limits<double>::min() && std::isfinite(norm);
+    if (inRange || !IsFinite(z) || z == Complex{}) return textbook;
+    const double larger = std::max(std::fabs(z.re), std::fabs(z.im));
+    const Complex scaled = z / larger;
+    return Kept(textbook, ComplexConj(scaled) / ComplexNorm(scaled) / larger);
+}
+
+// The logarithmic part of the inverse tangents, the real part of log((1 + w) / (1 - w)), is
+// log1p(4x / ((1 - x)^2 + y^2)) / 2. The textbook quotient loses it where that argument is small.
+double TangentRatioLogModulus(Complex w) {
+    if (w.re == 0) return 0;
+    if (IsFar(w)) {
+        const double larger = std::max(std::fabs(w.re), std::fabs(w.im));
+        const Complex scaled = w / larger;
+        return 2 * (scaled.re / larger) / ComplexNorm(scaled);
+    }
+    const double oneMinus = 1 - w.re;
+    return 0.5 * std::log1p(4 * w.re / (oneMinus * oneMinus + w.im * w.im));
+}
+
+// The angle of (1 + w) / (1 - w), which is the angle of 1 - |w|^2 + 2iy.
+double TangentRatioAngle(Complex w) {
+    if (IsFar(w)) return w.im == 0 ? pi : std::copysign(pi, w.im);
+    return LogAngle({(1 - w.re) * (1 + w.re) - w.im * w.im, 2 * w.im});
+}
+
+bool CanLoseTangentRatioLogModulus(Complex w) {
+    if (IsFar(w)) return true;
+    const double oneMinus = 1 - w.re;
+    return std::fabs(4 * w.re / (oneMinus * oneMinus + w.im * w.im)) < kCancellingLogArgument;
+}
+
+bool CanLoseTangentRatioAngle(Complex w) {
+    return IsFar(w) || std::fabs(w.re) >= kLostOne || std::fabs(w.im) < kTinyImaginaryPart;
+}
+
+// log((1 + w) / (1 - w)), twice the inverse hyperbolic tangent.
+Complex LogOfTangentRatio(Complex w) {
+    const Complex textbook = ComplexLog((kOne + w) / (kOne - w));
+    if (!IsFinite(w)) return textbook;
+    const bool modulus = CanLoseTangentRatioLogModulus(w);
+    const bool angle = CanLoseTangentRatioAngle(w);
+    if (!modulus && !angle) return textbook;
+    return Kept(textbook, {modulus ? TangentRatioLogModulus(w) : textbook.re,
+                           angle ? TangentRatioAngle(w) : textbook.im});
+}
+
+// tan z for an imaginary part so large that cosh 2y overflows: the real part is
+// 4 sin x cos x e^-2|y|, the imaginary part is the sign of y.
+Complex TanFarFromTheRealAxis(Complex z) {
+    const double decay = std::exp(-std::fabs(z.im));
+    return {2 * std::sin(2 * z.re) * decay * decay, std::copysign(1.0, z.im)};
+}
 
 }  // namespace
 
@@ -27,9 +164,7 @@ Complex ComplexExp(Complex z) {
 Complex ComplexLog(Complex z) {
     const double norm = ComplexNorm(z);
     if (norm == 0) return {kLogOfZero, std::atan2(z.im, z.re)};
-    const double logModulus = 0.5 * std::log(norm);
-    if (z.im == 0) return {logModulus, z.re < 0 ? std::numbers::pi : 0};
-    return {logModulus, std::atan2(z.im, z.re)};
+    return {0.5 * std::log(norm), LogAngle(z)};
 }
 
 Complex ComplexLog10(Complex z) { return ComplexLog(z) / std::numbers::ln10; }
@@ -59,8 +194,9 @@ Complex ComplexCos(Complex z) {
 }
 
 Complex ComplexTan(Complex z) {
-    return Complex{std::sin(2 * z.re), std::sinh(2 * z.im)} /
-           (std::cos(2 * z.re) + std::cosh(2 * z.im));
+    const double denominator = std::cos(2 * z.re) + std::cosh(2 * z.im);
+    if (std::isinf(denominator) && std::isfinite(z.im)) return TanFarFromTheRealAxis(z);
+    return Complex{std::sin(2 * z.re), std::sinh(2 * z.im)} / denominator;
 }
 
 Complex ComplexCot(Complex z) { return kOne / ComplexTan(z); }
@@ -73,28 +209,61 @@ Complex ComplexCosh(Complex z) {
     return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * std::sin(z.im)};
 }
 
+// tanh z is -i tan iz.
 Complex ComplexTanh(Complex z) {
-    return Complex{std::sinh(2 * z.re), std::sin(2 * z.im)} /
-           (std::cosh(2 * z.re) + std::cos(2 * z.im));
+    const double denominator = std::cosh(2 * z.re) + std::cos(2 * z.im);
+    if (std::isinf(denominator) && std::isfinite(z.re)) {
+        const Complex tan = TanFarFromTheRealAxis(TimesI(z));
+        return {tan.im, -tan.re};
+    }
+    return Complex{std::sinh(2 * z.re), std::sin(2 * z.im)} / denominator;
 }
 
 Complex ComplexCoth(Complex z) { return kOne / ComplexTanh(z); }
 
+// The sum iz + sqrt(1 - z^2) cancels in the upper half plane and on the negative cut, where
+// asin z is taken as -asin(-z). Far out the sum is 2iz.
 Complex ComplexAsin(Complex z) {
-    return kMinusI * ComplexLog(kImaginaryUnit * z + ComplexSqrt(kOne - z * z));
+    const Complex asin = kMinusI * ComplexLog(kImaginaryUnit * z + ComplexSqrt(kOne - z * z));
+    const bool cancels = z.im > 0 || (z.im == 0 && z.re < -1);
+    if (cancels && ComplexNorm(z) > kCancellingNorm) return Kept(asin, -ComplexAsin(-z));
+    if (IsFinite(asin) || !IsFinite(z)) return asin;
+    return kMinusI * LogOfTwice(TimesI(z));
 }
 
 Complex ComplexAcos(Complex z) { return kMinusI * ComplexAcosh(z); }
 
-Complex ComplexAtan(Complex z) {
-    return kMinusHalfI * ComplexLog((kOne + TimesI(z)) / (kOne - TimesI(z)));
+Complex ComplexAtan(Complex z) { return kMinusHalfI * LogOfTangentRatio(TimesI(z)); }
+Complex ComplexAcot(Complex z) { return ComplexAtan(Reciprocal(z)); }
+
+// The sum z + sqrt(z^2 + 1) cancels in the left half plane and on the lower cut, where asinh z
+// is taken as -asinh(-z). Far out the sum is 2z.
+Complex ComplexAsinh(Complex z) {
+    const Complex asinh = ComplexLog(z + ComplexSqrt(z * z + kOne));
+    const bool cancels = z.re < 0 || (z.re == 0 && z.im < -1);
+    if (cancels && ComplexNorm(z) > kCancellingNorm) return Kept(asinh, -ComplexAsinh(-z));
+    if (IsFinite(asinh) || !IsFinite(z)) return asinh;
+    return LogOfTwice(z);
 }
 
-Complex ComplexAcot(Complex z) { return ComplexAtan(kOne / z); }
-Complex ComplexAsinh(Complex z) { return ComplexLog(z + ComplexSqrt(z * z + kOne)); }
-Complex ComplexAcosh(Complex z) { return ComplexLog(z + ComplexSqrt(z * z - kOne)); }
-Complex ComplexAtanh(Complex z) { return kHalf * ComplexLog((kOne + z) / (kOne - z)); }
-Complex ComplexAcoth(Complex z) { return ComplexAtanh(kOne / z); }
+// The sum z + sqrt(z^2 - 1) cancels in the left half plane and below 0 on the imaginary axis, where
+// it is taken as the reciprocal of z - sqrt(z^2 - 1). Far out that is 2z.
+Complex ComplexAcosh(Complex z) {
+    const Complex root = ComplexSqrt(z * z - kOne);
+    const Complex acosh = ComplexLog(z + root);
+    const bool cancels = z.re < 0 || (z.re == 0 && z.im < 0);
+    if (cancels && ComplexNorm(z) > kCancellingNorm) {
+        const Complex difference = z - root;
+        const Complex log = ComplexLog(difference);
+        if (IsFinite(log)) return Kept(acosh, LogOfReciprocal(difference, log));
+        return LogOfReciprocal(z, LogOfTwice(z));
+    }
+    if (IsFinite(acosh) || !IsFinite(z)) return acosh;
+    return LogOfTwice(z);
+}
+
+Complex ComplexAtanh(Complex z) { return kHalf * LogOfTangentRatio(z); }
+Complex ComplexAcoth(Complex z) { return ComplexAtanh(Reciprocal(z)); }
 
 Complex ComplexSelfTest() {
     // Volatile, or the compiler would do the work.
@@ -102,14 +271,36 @@ Complex ComplexSelfTest() {
     return ComplexSin(kHalf * (Complex{seed, 2} / Complex{3, seed}));
 }
 
-// The sum would cancel for a negative x.
+// The sum would cancel for a negative x. Near 0 the logarithm of 1 + |x| + ... is taken as log1p of
+// what follows the 1.
 double RealAsinh(double x) {
-    return std::copysign(std::log(std::sqrt(x * x + 1) + std::fabs(x)), x);
+    const double magnitude = std::fabs(x);
+    if (magnitude > kLargestRoot) return std::copysign(LogOfTwice(magnitude), x);
+    const double square = x * x;
+    const double textbook = std::copysign(std::log(std::sqrt(square + 1) + magnitude), x);
+    if (magnitude >= kSmallInverse) return textbook;
+    return Kept(textbook,
+                std::copysign(std::log1p(magnitude + square / (1 + std::sqrt(1 + square))), x));
 }
 
-double RealAcosh(double x) { return std::log(std::sqrt(x * x - 1) + x); }
-double RealAtanh(double x) { return 0.5 * std::log((x + 1) / (1 - x)); }
-double RealAcoth(double x) { return 0.5 * std::log((x + 1) / (x - 1)); }
+double RealAcosh(double x) {
+    if (x > kLargestRoot) return LogOfTwice(x);
+    return std::log(std::sqrt(x * x - 1) + x);
+}
+
+// (x + 1) / (1 - x) is 1 + 2x / (1 - x).
+double RealAtanh(double x) {
+    const double textbook = 0.5 * std::log((x + 1) / (1 - x));
+    if (std::fabs(x) >= kSmallInverse) return textbook;
+    return Kept(textbook, 0.5 * std::log1p(2 * x + 2 * x * x / (1 - x)));
+}
+
+// (x + 1) / (x - 1) is 1 + 2 / (x - 1).
+double RealAcoth(double x) {
+    const double textbook = 0.5 * std::log((x + 1) / (x - 1));
+    if (!(std::fabs(x) > kLargeAcoth)) return textbook;
+    return Kept(textbook, 0.5 * std::log1p(2 / (x - 1)));
+}
 double RealCot(double x) { return 1 / std::tan(x); }
 double RealAcot(double x) { return std::atan(1 / x); }
 double RealCoth(double x) { return 1 / std::tanh(x); }

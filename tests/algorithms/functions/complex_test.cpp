@@ -1,6 +1,9 @@
 #include "algorithms/functions/complex.h"
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 #include "close_to.h"
@@ -53,6 +56,78 @@ TEST(Complex, RealCounterparts) {
     EXPECT_NEAR(RealAcoth(RealCoth(0.5)), 0.5, 1e-14);
     EXPECT_NEAR(RealAcot(RealCot(0.5)), 0.5, 1e-14);
     EXPECT_EQ(RealAcot(-0.0), -pi / 2);
+}
+
+// Each part within a relative 1e-15 of its own size, so that a tiny part counts as much as a large
+// one; below the normal numbers the tolerance stays that of the smallest normal number.
+testing::AssertionResult PartsClose(double actual, double expected) {
+    const double scale = std::max(std::fabs(expected), std::numeric_limits<double>::min());
+    if (std::fabs(actual - expected) <= 1e-15 * scale) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << actual << " is not " << expected;
+}
+
+// Far from the origin, near it, and where the textbook forms cancel. The expected values are those
+// of the defining formulas, evaluated by mpmath with 800 digits.
+TEST(Complex, KeepTheirDigitsFarOutAndNearZero) {
+    const struct {
+        Complex (*function)(Complex);
+        Complex z;
+        Complex expected;
+    } cases[] = {
+        {ComplexAtan, {-1e+16, 1e+16}, {-1.5707963267948966, 5e-17}},
+        {ComplexAtan, {1e+16, -1e+16}, {1.5707963267948966, -5e-17}},
+        {ComplexAtan, {1e+200, 1e+200}, {1.5707963267948966, 5e-201}},
+        {ComplexAtanh, {1e+16, -1e+16}, {5e-17, -1.5707963267948966}},
+        {ComplexAtanh, {1e+16, 0}, {1e-16, 1.5707963267948966}},
+        {ComplexAtanh, {1e-10, 1e-10}, {1e-10, 1e-10}},
+        {ComplexAcot, {1e10, 1}, {1e-10, -1e-20}},
+        {ComplexAcot, {1e+200, -1e+200}, {5e-201, 5e-201}},
+        {ComplexAcoth, {1e-200, 1e-200}, {1e-200, -1.5707963267948966}},
+        {ComplexAsin, {-1.3e9, 9e8}, {-0.9652516631899266, 21.874558383443436}},
+        {ComplexAsin, {-1e9, 0}, {-1.5707963267948966, 21.416413017506358}},
+        {ComplexAsin, {1e+200, 1e+200}, {0.7853981633974483, 461.55673936964905}},
+        {ComplexAcos, {1e+200, -1e+200}, {-0.7853981633974483, -461.55673936964905}},
+        {ComplexAsinh, {-1e+200, 1e+200}, {-461.55673936964905, 0.7853981633974483}},
+        {ComplexAsinh, {-1e+16, -1}, {-37.534508668464674, -1e-16}},
+        // The root of z^2 - 1 gives the negative of the principal value here.
+        {ComplexAcosh, {-1e+200, 1e+200}, {-461.55673936964905, -2.356194490192345}},
+        {ComplexAcosh, {-1e9, 0}, {-21.416413017506358, pi}},
+        {ComplexTan, {1, 400}, {0, 1}},
+        {ComplexTan, {1, 356}, {1.10170378793868e-309, 1}},
+        {ComplexCot, {1, -400}, {0, 1}},
+        {ComplexTanh, {400, 1}, {1, 0}},
+        {ComplexTanh, {-356.5, 0.5}, {-1, 3.7506241361688e-310}},
+        {ComplexCoth, {-400, 1}, {-1, 0}},
+    };
+    for (const auto& [function, z, expected] : cases) {
+        const Complex actual = function(z);
+        EXPECT_TRUE(PartsClose(actual.re, expected.re)) << z.re << " + " << z.im << "i";
+        EXPECT_TRUE(PartsClose(actual.im, expected.im)) << z.re << " + " << z.im << "i";
+    }
+}
+
+// Expected values from mpmath.
+TEST(Complex, RealInverseFunctionsFarOutAndNearZero) {
+    const struct {
+        double (*function)(double);
+        double x;
+        double expected;
+    } cases[] = {
+        {RealAsinh, 1e+200, 461.2101657793691},
+        {RealAsinh, -1e+300, -691.4686750787737},
+        {RealAcosh, 1e+200, 461.2101657793691},
+        {RealAsinh, 1e-10, 1e-10},
+        {RealAsinh, -1e-20, -1e-20},
+        {RealAsinh, 0.3, 0.29567304756342244},
+        {RealAtanh, 1e-10, 1e-10},
+        {RealAtanh, -1e-20, -1e-20},
+        {RealAtanh, 0.3, 0.3095196042031117},
+        {RealAcoth, 1e+16, 1e-16},
+        {RealAcoth, -1e+16, -1e-16},
+    };
+    for (const auto& [function, x, expected] : cases) {
+        EXPECT_TRUE(PartsClose(function(x), expected)) << x;
+    }
 }
 
 }  // namespace
