@@ -6,12 +6,14 @@
 #include "interp/operands/array_operations.h"
 #include "interp/operands/extended.h"
 #include "interp/operands/hn_operands.h"
+#include "interp/values/variable.h"
 
 namespace {
 
 constexpr size_t kSysVarNumbers = 300;
 
 std::array<Handler, static_cast<size_t>(kLastFunction) + 1> g_CommandHandlers;
+std::array<Reach, static_cast<size_t>(kLastFunction) + 1> g_CommandReach;
 std::array<Handler, kSysVarNumbers> g_SysVarHandlers;
 std::vector<std::string> g_RegistrationClashes;
 
@@ -54,10 +56,12 @@ std::optional<Error> EvalOnSpecialOperands(Call& call) {
 }  // namespace
 
 void RegisterBuiltins(std::span<const Builtin> builtins) {
-    for (const auto& [command, handler] : builtins) {
+    for (const auto& [command, handler, reach] : builtins) {
         if (!Install(g_CommandHandlers, static_cast<size_t>(command), handler)) {
             NoteRegistrationClash(KeywordName(command));
+            continue;
         }
+        g_CommandReach.at(static_cast<size_t>(command)) = reach;
     }
 }
 
@@ -76,6 +80,7 @@ std::vector<std::string> TakeRegistrationClashes() {
 }
 
 Handler ReplaceHandler(Command command, Handler handler) {
+    g_CommandReach.at(static_cast<size_t>(command)) = Reach::AnyMemory;
     return std::exchange(g_CommandHandlers.at(static_cast<size_t>(command)), handler);
 }
 
@@ -88,8 +93,16 @@ Handler FindHandler(SysVar variable) {
 }
 
 Error ExecCommand(Call& call) {
+    const auto number = static_cast<size_t>(call.command);
     const Handler handler = FindHandler(call.command);
-    return handler ? handler(call) : Error::NotSupported;
+    if (!handler) return Error::NotSupported;
+    if (g_CommandReach[number] == Reach::OwnWriters) return handler(call);
+
+    // Before, for the addresses that earlier built-ins handed out; after, for what this one did.
+    ForgetTextLengths();
+    const Error error = handler(call);
+    ForgetTextLengths();
+    return error;
 }
 
 Error EvalFunction(Call& call) {

@@ -18,9 +18,15 @@
 
 using Handler = Error (*)(Call&);
 
+// What a built-in may write. Most can write wherever an address points, and then the interpreter
+// must measure every text afresh (see ForgetTextLengths). The others change variables only
+// through their own writers, or nothing at all.
+enum class Reach : uint8_t { AnyMemory, OwnWriters };
+
 struct Builtin {
     Command command;
     Handler handler;
+    Reach reach = Reach::AnyMemory;
 };
 
 struct SystemVariable {

@@ -40,9 +40,9 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
 }  // namespace
 
 void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
-    for (const auto& [command, handler] : builtins) {
-        if (!g_ArrayHandlers.emplace(command, handler).second) {
-            NoteRegistrationClash(KeywordName(command));
+    for (const Builtin& builtin : builtins) {
+        if (!g_ArrayHandlers.emplace(builtin.command, builtin.handler).second) {
+            NoteRegistrationClash(KeywordName(builtin.command));
         }
     }
 }

@@ -56,7 +56,8 @@ Error AssignToString(VarRef variable, const MCVal& value) {
     if (const char* text = value.Text()) return variable.SetText(text);
     const stvector* source = value.Vector();
     if (!source) {
-        std::memset(variable.Text(), RoundToInt(value.re), variable.Length());
+        const size_t length = variable.Length();
+        std::memset(variable.Text(), RoundToInt(value.re), length);
         return Error::None;
     }
     RETURN_IF_FAILED(variable.GrowStringVar(source->count));

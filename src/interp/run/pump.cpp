@@ -5,6 +5,7 @@
 #include "interp/run/calls/macro_threads.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/error_report.h"
+#include "interp/values/variable.h"
 
 namespace {
 
@@ -73,10 +74,20 @@ bool HandleMessage(MSG& message, RunCommands commands) {
     return true;
 }
 
+// A dialog, a DDE or RPC client or a command string may write into texts while messages are
+// taken from the queue (see ForgetTextLengths).
+struct TextsMayChange {
+    TextsMayChange() = default;
+    TextsMayChange(const TextsMayChange&) = delete;
+    TextsMayChange& operator=(const TextsMayChange&) = delete;
+    ~TextsMayChange() { ForgetTextLengths(); }
+};
+
 }  // namespace
 
 bool PumpRunMessages(int count, RunCommands commands) {
     if (MacroThreadContext()) return !IsMacroThreadStopping();
+    const TextsMayChange afterwards;
     g_Evaluator.pool.FreeIdleLargeBlocks();
     for (int done = 0; count == kAllMessages || done < count; ++done) {
         g_QueuedCommand.RunPending();
@@ -111,6 +122,7 @@ bool StopCheck::KeepGoing(int count) const {
 }
 
 bool PumpPendingMessages(int count) {
+    const TextsMayChange afterwards;
     MSG message;
     for (int done = 0; count <= kAllMessages || done < count; ++done) {
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) break;
@@ -124,6 +136,7 @@ bool PumpPendingMessages(int count) {
 }
 
 void DispatchAppMessage(MSG& message) {
+    const TextsMayChange afterwards;
     if (message.message == WM_POWERBROADCAST) NotePowerEvent(message.wParam);
     if (g_Host->PreTranslateMessage(message)) return;
     if (g_Hooks.filterDialogMessage && g_Hooks.filterDialogMessage(message)) return;

@@ -40,7 +40,7 @@ bool MCVal::IsHn() const { return IsArray() && pData->IsHn(); }
 const char* MCVal::Text() const {
     switch (kind) {
         case ValueKind::Text: return text;
-        case ValueKind::Variable: return var.HasText() ? var.Text() : nullptr;
+        case ValueKind::Variable: return var.HasText() ? var.TextToRead() : nullptr;
         case ValueKind::Block: return IsByteString(pData) ? pData->Data<char>() : nullptr;
         default: return nullptr;
     }

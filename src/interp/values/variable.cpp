@@ -1,12 +1,17 @@
 #include "interp/values/variable.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"
 #include "base/bytes.h"
 #include "base/text.h"
+#include "interp/run/run_state.h"
+#include "platform/win32.h"
 
 // A string's text block is a 16-bit capacity, the characters and a NUL. It lies directly behind the
 // name, or, with a capacity of 1, inside the value.
@@ -65,8 +70,50 @@ struct StringPlace {
     uint32_t nameEnd;
 };
 
+// The notes of ForgetTextLengths(), in a few places that variables share by their numbers. A note
+// counts while the epoch is the one it was made in.
+struct LengthNote {
+    uint32_t tableId = 0;
+    EntryNumber entry = kNoEntry;
+    const char* text = nullptr;
+    size_t length = 0;
+    uint32_t epoch = 0;
+};
+
+constexpr size_t kLengthNotes = 64;
+std::array<LengthNote, kLengthNotes> g_LengthNotes;
+std::atomic<uint32_t> g_LengthEpoch = 1;
+const DWORD g_NotingThread = GetCurrentThreadId();
+
+bool NotesCount() { return g_ThreadMask == 0 && GetCurrentThreadId() == g_NotingThread; }
+
+LengthNote& NoteOf(VarRef variable) {
+    return g_LengthNotes[(variable.Table()->Id() * 31 + variable.Index()) % kLengthNotes];
+}
+
+bool IsNoteOf(const LengthNote& note, VarRef variable) {
+    return note.entry == variable.Index() && note.tableId == variable.Table()->Id();
+}
+
+// The text must be the variable's, which must be a plain string.
+void NoteLength(VarRef variable, const char* text, size_t length) {
+    if (!NotesCount()) return ForgetTextLengths();
+    NoteOf(variable) = {variable.Table()->Id(), variable.Index(), text, length, g_LengthEpoch};
+}
+
+std::optional<size_t> KnownLength(VarRef variable, const char* text, size_t capacity) {
+    if (!NotesCount()) return std::nullopt;
+    const LengthNote& note = NoteOf(variable);
+    if (!IsNoteOf(note, variable) || note.text != text || note.epoch != g_LengthEpoch) {
+        return std::nullopt;
+    }
+    if (note.length > capacity || text[note.length] != '\0') return std::nullopt;
+    return note.length;
+}
+
 // Makes the variable a number that owns nothing.
 void ReleaseValue(VarRef variable) {
+    variable.ForgetLength();
     stvarentry& entry = *variable.Entry();
     if (entry.kind == VarKind::String) StringPlace(variable).LeaveBlock();
     if (entry.kind == VarKind::Object) VectFree(*variable.Holder());
@@ -93,9 +140,13 @@ std::string_view BytesAsText(const stvector* block) {
     return {block->Data<char>(), StrLenLimit(block->Data<char>(), block->DataCapacity() - 1)};
 }
 
+// A text at the end of the pool grows where it is; the pool itself grows by half its size, so
+// appending to such a text costs the same however long it is. Anywhere else the text moves behind
+// the pool's last name, with some room to spare.
 Error GrowPlainString(VarRef variable, size_t length) {
     const StringPlace old(variable);
-    const std::string text(variable.Text(), old.Capacity());
+    const uint32_t oldOffset = old.entry.string.offset;
+    const size_t oldCapacity = old.Capacity();
     size_t capacity = length;
     if (old.IsLast()) {
         if (old.IsInValue()) capacity = std::max(length, kFirstCapacity);
@@ -107,7 +158,12 @@ Error GrowPlainString(VarRef variable, size_t length) {
     StringPlace grown(variable);
     grown.UseBlockBehindName(capacity);
     grown.entry.hasOldText = false;
-    std::fill(std::ranges::copy(text, variable.Text()).out, variable.Text() + capacity, '\0');
+
+    // The old bytes are still there: the pool keeps what it moves, and a move leaves them behind.
+    char* const text = grown.names.Pool() + grown.entry.string.offset;
+    const char* const before = grown.names.Pool() + oldOffset;
+    if (text != before) std::memcpy(text, before, oldCapacity);
+    std::memset(text + oldCapacity, 0, capacity - oldCapacity);
     return Error::None;
 }
 
@@ -133,15 +189,21 @@ size_t BigStringEnd(const stvector& block) {
     return end;
 }
 
-Error WriteTextAt(VarRef variable, size_t position, std::string_view text) {
+// `endsText`: no NUL lies before the position.
+Error WriteTextAt(VarRef variable, size_t position, std::string_view text, bool endsText) {
     std::string copy;
     if (!variable.HasText() || variable.Capacity() < position + text.size()) {
         text = copy = text;  // It may lie in what is about to move.
         if (!variable.HasText()) MakeString(variable);
         RETURN_IF_FAILED(variable.GrowStringVar(position + text.size()));
     }
-    std::memmove(variable.Text() + position, text.data(), text.size());
+    char* const bytes = variable.Text();
+    std::memmove(bytes + position, text.data(), text.size());
     variable.SetLength(position + text.size());
+    const bool isPlain = variable.Kind() == VarKind::String;
+    if (isPlain && endsText && text.find('\0') == std::string_view::npos) {
+        NoteLength(variable, bytes, position + text.size());
+    }
     return Error::None;
 }
 
@@ -166,6 +228,13 @@ bool VarRef::IsBigString() const {
 }
 
 char* VarRef::Text() const {
+    ForgetLength();
+    return TextBytes();
+}
+
+const char* VarRef::TextToRead() const { return TextBytes(); }
+
+char* VarRef::TextBytes() const {
     if (Kind() == VarKind::String) return Table()->Names().Pool() + Entry()->string.offset;
     if (IsBigString()) return Vector()->Data<char>();
     static char nowhere;
@@ -174,11 +243,19 @@ char* VarRef::Text() const {
 }
 
 size_t VarRef::Capacity() const {
-    if (Kind() == VarKind::String) return LoadUnaligned<uint16_t>(Text() - kCapacityBytes);
+    if (Kind() == VarKind::String) return LoadUnaligned<uint16_t>(TextBytes() - kCapacityBytes);
     return IsBigString() ? Vector()->DataCapacity() - 1 : 0;
 }
 
-size_t VarRef::Length() const { return StrLenLimit(Text(), Capacity()); }
+size_t VarRef::Length() const {
+    const char* const text = TextBytes();
+    const size_t capacity = Capacity();
+    if (Kind() != VarKind::String) return StrLenLimit(text, capacity);
+    if (const std::optional<size_t> known = KnownLength(*this, text, capacity)) return *known;
+    const size_t length = StrLenLimit(text, capacity);
+    NoteLength(*this, text, length);
+    return length;
+}
 
 Error VarRef::GrowStringVar(size_t length) const {
     if (!HasText()) return Error::StringOverflow;
@@ -189,19 +266,28 @@ Error VarRef::GrowStringVar(size_t length) const {
 
 void VarRef::SetLength(size_t length) const {
     length = std::min(length, Capacity());
-    Text()[length] = '\0';
+    Text()[length] = '\0';  // What the caller wrote may hold a NUL.
     if (!IsBigString()) return;
     stvector& block = *Vector();
     block.count = block.bytesUsed = block.cols = static_cast<int64_t>(length);
 }
 
+void VarRef::ForgetLength() const {
+    if (!NotesCount()) return ForgetTextLengths();
+    if (!Exists()) return;
+    if (LengthNote& note = NoteOf(*this); IsNoteOf(note, *this)) note.entry = kNoEntry;
+}
+
+void ForgetTextLengths() { ++g_LengthEpoch; }
+
 Error VarRef::SetText(std::string_view text) const {
-    return Exists() ? WriteTextAt(*this, 0, text) : Error::None;
+    return Exists() ? WriteTextAt(*this, 0, text, true) : Error::None;
 }
 
 Error VarRef::AppendText(std::string_view text) const {
     if (!Exists()) return Error::None;
-    return WriteTextAt(*this, IsBigString() ? BigStringEnd(*Vector()) : Length(), text);
+    if (IsBigString()) return WriteTextAt(*this, BigStringEnd(*Vector()), text, false);
+    return WriteTextAt(*this, Length(), text, true);
 }
 
 Error VarRef::ChangeVarKind(VarKind kind) const {
@@ -229,11 +315,12 @@ Error VarRef::MakeBigString(size_t capacity) const {
     if (capacity >= kMaxVectorCount) return Error::StringOverflow;
 
     const size_t length = Length();
+    ForgetLength();
     VectorPtr block;
     if (Failed(VectAlloc(block.Holder(), std::max(capacity, length) + 1, ElemType::UInt8))) {
         return Error::OutOfMemory;
     }
-    std::memcpy(block->Data(), Text(), length);
+    std::memcpy(block->Data(), TextBytes(), length);
     block->flags = VectFlag::BigString;
     block->cols = static_cast<int64_t>(length);
     InstallBlock(*this, std::move(block));
@@ -250,7 +337,7 @@ Error VarRef::MakePlainString() const {
 
 Error VarRef::ShrinkToOneCharacter() const {
     if (!Exists()) return Error::WrongParameterType;
-    const char first = *Text();
+    const char first = *TextBytes();
     ReleaseValue(*this);
     Entry()->kind = VarKind::String;
     StringPlace(*this).UseValue(first);
@@ -279,6 +366,7 @@ VarRef VarTable::Add(std::string_view name, VarKind kind) {
     if (name.size() > kDeclarationPrefix.size()) {
         g_HasDeclarations |= StartsWithNoCase(name, kDeclarationPrefix);
     }
+    variable.ForgetLength();  // Its number may have belonged to a variable that was cleared.
     variable.Entry()->kind = kind;
     if (kind == VarKind::String) StringPlace(variable).UseBlockBehindName(kFirstCapacity);
     if (kind == VarKind::Object && Failed(VectAllocPlaceholder(*variable.Holder()))) {

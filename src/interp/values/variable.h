@@ -62,7 +62,8 @@ public:
     // capacity, and moves when it grows.
     bool IsBigString() const;
     bool HasText() const { return Kind() == VarKind::String || IsBigString(); }
-    char* Text() const;
+    char* Text() const;  // For writing: the text's length is measured again afterwards.
+    const char* TextToRead() const;
     size_t Capacity() const;
     size_t Length() const;
 
@@ -71,6 +72,9 @@ public:
 
     // Ends the text after `length` characters, which the caller has written into Text().
     void SetLength(size_t length) const;
+
+    // After the text was written through Text() behind a call of Length().
+    void ForgetLength() const;
 
     // These make the variable a string if it has no text. The source may be its own text.
     Error SetText(std::string_view text) const;
@@ -89,9 +93,20 @@ public:
     void* Address() const;
 
 private:
+    char* TextBytes() const;
+
     uint32_t tableId_ = 0;
     EntryNumber entry_ = kNoEntry;
 };
+
+// The length of a plain text is where its first NUL lies, and measuring a long one for every
+// append or range would cost the square of its length. So the writers of texts note the lengths
+// they leave, and Length() trusts a note for as long as nothing else can have written into the
+// text: memory commands, libraries, dialogs and RPC clients write through addresses. Every
+// built-in that is not known to leave texts alone therefore forgets all notes before and after it
+// runs, and so does every library call and every message that the pump dispatches. Notes count on
+// the interpreter thread alone, and not while macro threads run. Any thread may call this.
+void ForgetTextLengths();
 
 #pragma pack(push, 1)
 struct stvarentry {

@@ -93,13 +93,21 @@ Error CallNative(Call& call, const void* function, const CallSignature& signatur
     return ReturnNative(call, signature.result, result);
 }
 
-Error CallExternFunction(Call& call, std::string_view text) {
+Error CallDeclared(Call& call, std::string_view text) {
     const auto declaration = ParseDeclaration(text, call.keyword.declaration);
     if (!declaration) return Error::UndefinedFunction;
     if (declaration->IsAutomation()) return CallAutomationMember(call, *declaration);
     void* function;
     RETURN_IF_FAILED(FindFunction(*declaration, function));
     return CallNative(call, function, declaration->signature);
+}
+
+// A library may write into every text whose address it has been given, now or before.
+Error CallExternFunction(Call& call, std::string_view text) {
+    ForgetTextLengths();
+    const Error error = CallDeclared(call, text);
+    ForgetTextLengths();
+    return error;
 }
 
 Error FindExternFunction(VarRef variable, void*& address) {

@@ -81,8 +81,8 @@ Error MsgBox(Call& call) {
 }
 
 constexpr Builtin kStringFunctions[] = {
-    {Command::StrFind, Scan<Sought::InSet>},
-    {Command::StrSkip, Scan<Sought::NotInSet>},
+    {Command::StrFind, Scan<Sought::InSet>, Reach::OwnWriters},
+    {Command::StrSkip, Scan<Sought::NotInSet>, Reach::OwnWriters},
     {Command::StrVal, StrVal},
     {Command::MsgBox, MsgBox},
 };

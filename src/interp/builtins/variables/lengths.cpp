@@ -117,8 +117,8 @@ Error El(Call& call) {
 }
 
 constexpr Builtin kLengthBuiltins[] = {
-    {Command::Len, Len},
-    {Command::El, El},
+    {Command::Len, Len, Reach::OwnWriters},
+    {Command::El, El, Reach::OwnWriters},
 };
 
 }  // namespace
