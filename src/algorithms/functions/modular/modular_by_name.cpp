@@ -139,11 +139,11 @@ Complex PowerSeries(std::span<const double> coefficients, int firstPower, Comple
     for (size_t i = coefficients.size(); i-- > 0;) sum = sum * q + coefficients[i];
     const bool nearPole = firstPower < 0 && (q == Complex{} || SquareIsSubnormal(q));
     if (!nearPole) return factor * (sum * RealPower(q, firstPower));
+    const Complex standIn{factor * kJInsteadOfOverflow};
+    if (q == Complex{}) return standIn;
     Complex value = factor * sum;
-    for (int power = firstPower; power < 0 && IsFinite(value) && q != Complex{}; ++power) {
-        value = DivideBySubnormalSquare(value, q);
-    }
-    return IsFinite(value) && q != Complex{} ? value : Complex{factor * kJInsteadOfOverflow};
+    for (int power = firstPower; power < 0; ++power) value = DivideBySubnormalSquare(value, q);
+    return IsFinite(value) ? value : standIn;
 }
 
 Complex ByTable(const Request& request, const stmodform& form) {
