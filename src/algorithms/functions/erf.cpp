@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <numbers>
 
 #include "algorithms/functions/gamma.h"
 
@@ -23,6 +25,9 @@ double ErfInvApprox(double y) {
 }  // namespace
 
 double Erf(double x) {
+    // Where x^2 is no longer a normal number, the first term of the series is all there is.
+    constexpr double kSlope = 2 * std::numbers::inv_sqrtpi;
+    if (x != 0 && x * x < std::numeric_limits<double>::min()) return kSlope * x;
     const double magnitude = IncGammaP(0.5, x * x);
     return x < 0 ? -magnitude : magnitude;
 }

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "algorithms/functions/method_option.h"
+#include "algorithms/functions/series.h"
 
 namespace {
 
@@ -35,7 +36,27 @@ constexpr LanczosSet kSixTerms{5.5, 1.000000000190015, kSixCoefficients};
 constexpr LanczosSet kFourteenTerms{671.0 / 128, 0.9999999999999971, kFourteenCoefficients};
 
 double Log(double x) { return std::log(x); }
-Complex Log(Complex z) { return ComplexLog(z); }
+Complex Log(Complex z) { return LogOfAnySize(z); }
+
+// A finite quotient by a number close to 0, but not 0, leaves the doubles, and a complex one loses
+// its digits before that.
+bool LeavesTheDoubles(double numerator, double denominator, double quotient) {
+    return std::isfinite(numerator) && denominator != 0 && std::isinf(quotient);
+}
+bool LeavesTheDoubles(Complex numerator, Complex denominator, Complex quotient) {
+    if (!IsFinite(numerator)) return false;
+    return SquareIsSubnormal(denominator) ||
+           (IsFinite(denominator) && denominator != Complex{} && !IsFinite(quotient));
+}
+
+template <typename Number>
+Number LogOfQuotient(Number numerator, Number denominator) {
+    const Number quotient = numerator / denominator;
+    if (LeavesTheDoubles(numerator, denominator, quotient)) {
+        return Log(numerator) - Log(denominator);
+    }
+    return Log(quotient);
+}
 
 template <typename Number>
 Number LanczosLog(const LanczosSet& set, Number z) {
@@ -43,7 +64,7 @@ Number LanczosLog(const LanczosSet& set, Number z) {
     double j = 0;
     for (const double coefficient : set.coefficients) sum += coefficient / (z + ++j);
     const Number t = z + set.shift;
-    return (z + 0.5) * Log(t) - t + Log(kSqrtTwoPi * sum / z);
+    return (z + 0.5) * Log(t) - t + LogOfQuotient(kSqrtTwoPi * sum, z);
 }
 
 Complex ReflectedLog(Complex z) {
@@ -160,7 +181,7 @@ Complex LogSinPi(Complex z) {
     if (z.im > kOneExponentialFrom) return {pi * z.im - std::numbers::ln2, pi * (0.5 - z.re)};
     // Taking the integer off first keeps the digits near the zeros.
     const double turns = std::round(z.re);
-    return ComplexLog(ComplexSin(pi * (z - turns))) - Complex{0, pi * turns};
+    return LogOfAnySize(ComplexSin(pi * (z - turns))) - Complex{0, pi * turns};
 }
 
 double LogFactorial(int32_t n) { return LogGamma(n + 1.0); }

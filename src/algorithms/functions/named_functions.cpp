@@ -145,8 +145,8 @@ FnValue Klein(const Request& r, double divisor) {
         const double side = reduced.tau.re >= 0 ? kSideMark : -kSideMark;
         return {{static_cast<double>(reduced.inversions), reduced.shift + side}};
     }
-    const SeriesSum sum = KleinJ(reduced);
-    return {suffix.report == 'r' ? WorkDone(sum, reduced) : sum.value / divisor};
+    const SeriesSum sum = KleinJ(reduced, divisor);
+    return {suffix.report == 'r' ? WorkDone(sum, reduced) : sum.value};
 }
 
 FnValue SmallJ(const Request& r) { return Klein(r, 1); }

@@ -8,6 +8,7 @@
 
 #include "algorithms/functions/gamma.h"
 #include "algorithms/functions/method_option.h"
+#include "algorithms/functions/series.h"
 #include "base/numbers/convert.h"
 
 namespace {
@@ -81,6 +82,56 @@ Complex EtaByBinomialSeries(Complex s, int termLimit) {
     return sum;
 }
 
+// Enough for 16 digits, as each is at most a quarter of the one before.
+constexpr size_t kCorrections = 30;
+
+// B(2k) / (2k)! for k = 1, 2, ..., from zeta(2k) = (-1)^(k+1) B(2k) (2 pi)^(2k) / (2 (2k)!).
+const std::array<double, kCorrections>& EvenBernoulliOverFactorial() {
+    static const auto values = [] {
+        std::array<double, kCorrections> table;
+        double power = 1;
+        for (size_t i = 0; i < table.size(); ++i) {
+            power /= 4 * pi * pi;
+            table[i] = (i % 2 ? -2 : 2) * ZetaInt(2 * static_cast<int32_t>(i + 1)) * power;
+        }
+        return table;
+    }();
+    return values;
+}
+
+// Euler and Maclaurin's sum: the terms below n, the integral of the rest and its corrections.
+// n grows with the height, so that each correction is at most a quarter of the one before.
+Complex ZetaByEulerMaclaurin(Complex s) {
+    const auto& coefficients = EvenBernoulliOverFactorial();
+    const double reach = std::fabs(s.im) + std::fabs(s.re) + 2.0 * kCorrections;
+    const double n = std::ceil(reach / pi);
+    Complex sum;
+    for (double j = 1; j < n; ++j) sum += InversePower(j, s);
+    const Complex power = InversePower(n, s);
+    sum += n * power / (s - 1) + power / 2;
+    Complex rising = s * power / n;  // s (s + 1) ... (s + 2k - 2) / n^(s + 2k - 1)
+    double order = 1;
+    for (const double coefficient : coefficients) {
+        if (!AddTerm(sum, coefficient * rising)) break;
+        rising *= (s + order) * (s + (order + 1)) / (n * n);
+        order += 2;
+    }
+    return sum;
+}
+
+// Higher up the binomial series stops where it hardly moves for a while, or runs out of steps.
+// There its value stands where Euler and Maclaurin's sum confirms it, and that sum replaces it
+// where not.
+Complex ConfirmedAtHeight(Complex s, Complex series) {
+    constexpr double kSafeHeight = 100;
+    constexpr double kLargestHeight = 1e6;
+    constexpr double kAgreement = 1e-12;
+    const double height = std::fabs(s.im);
+    if (height <= kSafeHeight || height > kLargestHeight) return series;
+    const Complex sum = ZetaByEulerMaclaurin(s);
+    return ComplexAbs(series - sum) <= kAgreement * ComplexAbs(sum) ? series : sum;
+}
+
 bool WantsApproximateEquation(Complex s) {
     constexpr double kLowestHeight = 45;
     return SelectedMethod() == SpecialFnMethod::Asymptotic && s.re > 0 && s.re < 1 &&
@@ -119,19 +170,22 @@ Complex ZetaFn(Complex s, int termLimit) {
         return ZetaChi(s) * ZetaFn(1 - s, termLimit);
     }
     if (WantsApproximateEquation(s)) return ZetaByApproximateEquation(s);
-    const Complex eta =
-        s.re >= kAlternatingFrom ? EtaByAlternatingSeries(s) : EtaByBinomialSeries(s, termLimit);
-    return eta / (1 - InversePower(2, s - 1));
+    if (s.re >= kAlternatingFrom) return EtaByAlternatingSeries(s) / (1 - InversePower(2, s - 1));
+    return ConfirmedAtHeight(s, EtaByBinomialSeries(s, termLimit) / (1 - InversePower(2, s - 1)));
 }
 
 Complex ZetaChi(Complex s) {
     constexpr double kLargestExponent = 709;
     if (s.re > 0.5) return 1 / ZetaChi(1 - s);
     const Complex logOfPowers = s * std::numbers::ln2 + (s - 1) * std::log(pi);
-    if (pi * std::fabs(s.im) > kLargestExponent) {
-        return ComplexExp(logOfPowers + ComplexLogGamma(1 - s) + LogSinPi(s / 2));
-    }
-    return ComplexGamma(1 - s) * ComplexSin(pi / 2 * s) * ComplexExp(logOfPowers);
+    const auto byLogarithms = [&] {
+        const Complex chi = ComplexExp(logOfPowers + ComplexLogGamma(1 - s) + LogSinPi(s / 2));
+        return s.im == 0 ? Complex{chi.re} : chi;  // Rather than a rounding error of pi.
+    };
+    if (pi * std::fabs(s.im) > kLargestExponent) return byLogarithms();
+    // Far to the left the gamma function or its product with the sine leaves the doubles.
+    const Complex product = ComplexGamma(1 - s) * ComplexSin(pi / 2 * s) * ComplexExp(logOfPowers);
+    return IsFinite(product) ? product : byLogarithms();
 }
 
 double ZetaInt(int32_t k) {

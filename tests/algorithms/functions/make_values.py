@@ -52,9 +52,17 @@ def gamma_family():
         case("ComplexGamma", "-", [z], mp.gamma(z), 3e-13)
     for z in 3 + 1j, -10.5 + 1j, -10.5 - 1j:
         case("ComplexLogGamma", "-", [z], mp.loggamma(z))
+    # So close to 0 that the square of the argument, or of the sine beside it, is subnormal or 0.
+    for x in -1e-160, -1e-200, 1e-200:
+        case("Gamma", "-", [x], mp.gamma(x), 3e-13)
+    case("ComplexGamma", "-", [-1e-200 + 1e-200j], mp.gamma(-1e-200 + 1e-200j), 3e-13)
+    for x in 1e-160, 1e-310, 5e-324:
+        case("LogGamma", "-", [x], mp.loggamma(x), 1e-15)
     for x in 0.5, -1.2, 1.3, 4:
         case("Erf", "-", [x], mp.erf(x), 3e-10)
         case("Erff", "-", [x, 16], mp.erf(x), 2e-7)
+    for x in 1e-100, -1e-160, 1e-200:
+        case("Erf", "-", [x], mp.erf(x), 3e-10)
     case("Erfi", "-", [-0.5], mp.erfinv(-0.5), 1e-8)
     for level, tolerance in (1, 2e-3), (2, 1e-4), (3, 1e-6), (5, 2e-8), (7, 1e-10), (15, 1e-10):
         case("Erff", "-", [0.999, level], mp.erfinv(0.999), tolerance)
@@ -65,6 +73,14 @@ def zeta():
         case("ZetaFn", "-", [s], mp.zeta(s), 1e-12)
     case("ZetaFn", "-", [0.5 + 100j], mp.zeta(0.5 + 100j), 1e-6)
     case("ZetaFn", "-", [-6 + 300j], mp.zeta(-6 + 300j), 1e-11)
+    # Far to the left, where the factor of the functional equation exceeds the doubles on its way.
+    for s in -150.5 + 100j, -166.56 - 36.06j, -175, -200 + 3j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-12)
+    # Higher up, where the binomial series stops too early or runs out of steps.
+    for s, terms in [(2 + 600j, 999), (-1 + 400j, 999), (3 + 400j, 999), (4 + 450j, 0),
+                     (0.5 + 150j, 0), (1.5 - 250j, 8), (5.5 + 1000j, 0), (-3 + 1000j, 0)]:
+        case("ZetaFn", "-", [s, terms], mp.zeta(s), 1e-12)
+    case("ZetaFn", "-", [0.5 + 1e5j], mp.zeta(0.5 + 1e5j), 1e-9)
     for k in -53, -11, -1, 4, 60:
         case("ZetaInt", "-", [k], mp.zeta(k))
 
@@ -118,6 +134,15 @@ def modular_forms():
         case("ModularF", name, [high], 1728 * mp.kleinj(high), tolerance)
     case("Fn", "KleinInvariantJ", [high], mp.kleinj(high))
     case("Fn", "j", [80j], 1728 * mp.kleinj(80j))
+    # Up to where j leaves the doubles; J goes a little further.
+    for tau in 0.1 + 59.3j, 0.3 + 100j, 0.2 + 112.8j:
+        for entry in "Fn", "ModularF":
+            case(entry, "j", [tau], 1728 * mp.kleinj(tau), 1e-12)
+            case(entry, "jQ", [nome(tau)], 1728 * mp.kleinj(tau), 1e-12)
+            case(entry, "j", [tau.conjugate()], 1728 * mp.conj(mp.kleinj(tau)), 1e-12)
+        case("ModularF", "Es", [tau], 1728 * mp.kleinj(tau), 1e-12)
+    for entry in "Fn", "ModularF":
+        case(entry, "J", [0.1 + 114j], mp.kleinj(0.1 + 114j), 1e-11)
     for second in 0.5 + 2j, 0.5 - 2j:
         case("Fn", "G4", [1 + 0.3j, second], series_g(4, 1 + 0.3j, second))
 

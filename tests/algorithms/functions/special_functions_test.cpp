@@ -29,6 +29,7 @@ const std::map<std::string, Entry> kEntries = {
     {"Gamma", [](const Line& l) { return Complex{RealGamma(l.z[0].re)}; }},
     {"ComplexGamma", [](const Line& l) { return ComplexGamma(l.z[0]); }},
     {"ComplexLogGamma", [](const Line& l) { return ComplexLogGamma(l.z[0]); }},
+    {"LogGamma", [](const Line& l) { return Complex{LogGamma(l.z[0].re)}; }},
     {"Erf", [](const Line& l) { return Complex{Erf(l.z[0].re)}; }},
     {"Erfi", [](const Line& l) { return Complex{Erfi(l.z[0].re)}; }},
     {"Erff", [](const Line& l) { return Complex{Erff(l.z[0].re, l.Int(1))}; }},
@@ -102,7 +103,14 @@ TEST_F(SpecialFunctions, PolesAndLimits) {
     EXPECT_EQ(ZetaFn({}), Complex{-0.5});
     EXPECT_EQ(ZetaFn({-2}), Complex{});
     EXPECT_EQ(EvalNamedFn("EllipticIntegralK", {1}).value.re, INFINITY);
-    EXPECT_EQ(EvalNamedFn("jQ", {}).value, Complex{1e300});
+    // Where j exceeds the doubles, it is the value that it has at q = 0.
+    for (const Complex q : {Complex{}, Complex{1e-320}}) {
+        EXPECT_EQ(EvalNamedFn("jQ", q).value, Complex{1e300});
+        EXPECT_EQ(ModularF(q, "jQ"), Complex{1e300});
+    }
+    EXPECT_EQ(EvalNamedFn("j", {0.1, 115}).value, Complex{1e300});
+    for (const char* name : {"j", "Es"}) EXPECT_EQ(ModularF({0.1, 115}, name), Complex{1e300});
+    EXPECT_TRUE(CloseTo(EvalNamedFn("J", {0.1, 120}).value, {1e300 / 1728}));
     EXPECT_FALSE(IsFinite(EvalNamedFn("EllipticTheta3", {}, {1}).value));
     EXPECT_FALSE(IsFinite(EvalNamedFn("WP", {2, 3}, {0, 1}).value));
     EXPECT_FALSE(IsFinite(EvalNamedFn("jd", {0, -1}).value));

@@ -130,10 +130,20 @@ private:
     std::vector<stmodform> forms_;
 };
 
-Complex PowerSeries(std::span<const double> coefficients, int firstPower, Complex q) {
+// factor * (coefficients[0] q^firstPower + ...). Near the pole of j, where q is too small to
+// square, the factor goes in before the division, so that J keeps its digits a little beyond
+// where j leaves the doubles; past them, and at q = 0, the value is j's stand-in times the factor.
+Complex PowerSeries(std::span<const double> coefficients, int firstPower, Complex q,
+                    double factor) {
     Complex sum;
     for (size_t i = coefficients.size(); i-- > 0;) sum = sum * q + coefficients[i];
-    return sum * RealPower(q, firstPower);
+    const bool nearPole = firstPower < 0 && (q == Complex{} || SquareIsSubnormal(q));
+    if (!nearPole) return factor * (sum * RealPower(q, firstPower));
+    const Complex standIn{factor * kJInsteadOfOverflow};
+    if (q == Complex{}) return standIn;
+    Complex value = factor * sum;
+    for (int power = firstPower; power < 0; ++power) value = DivideBySubnormalSquare(value, q);
+    return IsFinite(value) ? value : standIn;
 }
 
 Complex ByTable(const Request& request, const stmodform& form) {
@@ -141,7 +151,7 @@ Complex ByTable(const Request& request, const stmodform& form) {
     const auto used =
         form.coefficients.first(length - std::min(length, request.DroppedCoefficients()));
     return AtReducedArgument(request, form.weight, [&](Complex q) {
-        return form.factor * PowerSeries(used, form.firstPower, q);
+        return PowerSeries(used, form.firstPower, q, form.factor);
     });
 }
 
@@ -169,7 +179,7 @@ Complex JByShortSeries(const Request& r) {
     constexpr size_t kCoefficients = 16;
     const ReducedTau reduced = ReduceTau(r.tau, 0, Reduce::ToHeightOfHalf);
     return reduced.Restore(
-        PowerSeries(KleinJCoefficients().first(kCoefficients), -1, NomeOf(reduced.tau)));
+        PowerSeries(KleinJCoefficients().first(kCoefficients), -1, NomeOf(reduced.tau), 1));
 }
 
 Complex Sigma(const Request& r) { return {DivisorSigma(r.v, r.n)}; }

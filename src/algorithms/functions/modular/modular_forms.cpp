@@ -72,15 +72,22 @@ std::span<const double> KleinJCoefficients() {
     return coefficients;
 }
 
-SeriesSum KleinJ(const ReducedTau& reduced) {
-    constexpr double kInsteadOfOverflow = 1e300;
+SeriesSum KleinJ(const ReducedTau& reduced, double divisor) {
     const Complex q = NomeOf(reduced.tau);
-    SeriesSum sum{q == Complex{} ? Complex{kInsteadOfOverflow} : NomeOf(-reduced.tau), 1};
+    Complex pole = q == Complex{} ? Complex{kJInsteadOfOverflow} : NomeOf(-reduced.tau);
+    // Where 1/q exceeds the doubles, j / divisor may still be one: the divisor goes in first.
+    double divisorLeft = divisor;
+    if (!IsFinite(pole) && SquareIsSubnormal(q)) {
+        pole = DivideBySubnormalSquare({1 / divisor}, q);
+        if (!IsFinite(pole)) pole = {kJInsteadOfOverflow / divisor};
+        divisorLeft = 1;
+    }
+    SeriesSum sum{pole, 1};
     Complex power{1};
     for (const double coefficient : KleinJCoefficients().subspan(1)) {
         ++sum.terms;
         if (!AddTerm(sum.value, coefficient * power)) break;
         power *= q;
     }
-    return {reduced.Restore(sum.value), sum.terms};
+    return {reduced.Restore(sum.value) / divisorLeft, sum.terms};
 }

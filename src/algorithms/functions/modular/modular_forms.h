@@ -44,5 +44,8 @@ Invariants LatticeInvariants(Complex first, Complex second);
 // The 32 coefficients of j from that of 1/q on.
 std::span<const double> KleinJCoefficients();
 
-// j at the argument that was reduced; about 1e300 where q underflows.
-SeriesSum KleinJ(const ReducedTau& reduced);
+// What j is where it exceeds the doubles, and at q = 0.
+constexpr double kJInsteadOfOverflow = 1e300;
+
+// j / divisor at the argument that was reduced.
+SeriesSum KleinJ(const ReducedTau& reduced, double divisor = 1);

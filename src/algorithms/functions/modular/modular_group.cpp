@@ -19,7 +19,7 @@ bool IsHighEnough(Complex tau, Reduce reach) {
 
 Complex NomeOf(Complex tau) { return ComplexExp(kTwoPi * TimesI(tau)); }
 
-Complex TauOfNome(Complex q) { return TimesI(ComplexLog(q)) / -kTwoPi; }
+Complex TauOfNome(Complex q) { return TimesI(LogOfAnySize(q)) / -kTwoPi; }
 
 ReducedTau ReduceTau(Complex tau, int weight, Reduce reach) {
     constexpr int kMostInversions = 100;
