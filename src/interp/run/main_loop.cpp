@@ -89,8 +89,9 @@ private:
             EnterLine(cached_->Text(), cached_->start, cached_->lastPiece);
             return cached_->unreadable;
         }
-        const Error error = ReadSourceLine(context_.readPos, buffer_);
-        EnterLine(buffer_.text, buffer_.start, buffer_.lastPiece);
+        if (!buffer_) buffer_ = std::make_unique<SourceLine>();
+        const Error error = ReadSourceLine(context_.readPos, *buffer_);
+        EnterLine(buffer_->text, buffer_->start, buffer_->lastPiece);
         return error;
     }
 
@@ -238,7 +239,7 @@ private:
     Cursor line_ = "";
     CachedLine* cached_ = nullptr;  // Null if the line is in the buffer.
     SkipShortcut skipShortcut_;
-    SourceLine buffer_;
+    std::unique_ptr<SourceLine> buffer_;  // For lines that are not cached; made when first needed.
 };
 
 Error SearchStartLabel(stmacrocontext& context, const std::string& label) {

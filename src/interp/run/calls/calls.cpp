@@ -162,10 +162,11 @@ public:
     Bindings bindings{&memory};
 };
 
-// The parameters of a function of this macro whose Function line has bound a call before.
-std::shared_ptr<const FormalList> KnownFormals(const stmacrocontext& context, LabelId function) {
+// The parameters of a function of this macro whose Function line has bound a call before. The
+// label keeps them as long as the macro's labels last.
+const FormalList* KnownFormals(const stmacrocontext& context, LabelId function) {
     const Label& label = (*context.labels)[function];
-    return label.isFunction && label.position ? label.formals : nullptr;
+    return label.isFunction && label.position ? label.formals.get() : nullptr;
 }
 
 // The debugger and the profiler see the Function line run at every call.
@@ -175,20 +176,22 @@ bool MayPassFunctionLine(const FormalList& formals) {
 
 // What the Function line would do with the call, done at once: `evaluate` gives the arguments
 // in the caller's frame, and they are bound in the new one. A fault is left for the Function line
-// to report, as if it had bound them itself.
+// to report, as if it had bound them itself. Arguments that are numbers already need none of the
+// statement's care.
 template <typename Evaluate>
 void EnterKnownFunction(stmacrocontext& context, LabelId function, const FormalList& formals,
-                        Evaluate evaluate) {
+                        bool fromText, Evaluate evaluate) {
     Error bindError;
     {
-        StatementScope scope(context);
+        std::optional<StatementScope> scope;
+        if (fromText) scope.emplace(context);
         ArgumentList list;
         bindError = evaluate(list);
         context.calls.push_back({context.readPos, function, context.loopLevel});
         if (!Failed(bindError)) bindError = list.BindAll(context);
-        if (!Failed(bindError)) bindError = scope.Flush();
+        if (!Failed(bindError) && scope) bindError = scope->Flush();
     }
-    if (!Failed(bindError)) bindError = KeepRoomForVariables(context);
+    if (!Failed(bindError) && fromText) bindError = KeepRoomForVariables(context);
     JumpToLabel(context, function);
     if (Failed(bindError)) {
         context.calls.back().bindError = bindError;
@@ -215,10 +218,10 @@ Error EnterWaitingFunction(stmacrocontext& context, const Keyword& function,
 
 Error EnterUserFunction(stmacrocontext& context, const Keyword& function,
                         std::string_view arguments) {
-    const auto formals = KnownFormals(context, function.function);
+    const FormalList* formals = KnownFormals(context, function.function);
     if (!formals) return EnterWaitingFunction(context, function, arguments);
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    EnterKnownFunction(context, function.function, *formals, [&](ArgumentList& list) {
+    EnterKnownFunction(context, function.function, *formals, true, [&](ArgumentList& list) {
         list.AddThis(function.object);
         return EvalArguments(context, arguments.data(), *formals, list.bindings);
     });
@@ -230,9 +233,9 @@ class CallInExpression {
 public:
     explicit CallInExpression(stmacrocontext& context)
         : eval_(*context.eval),
-          pending_(eval_.pendingCall, {}),
           skipState_(context.skipState, {}),
           flags_(eval_.flags, eval_.flags.Without(Interp::Quiet) | Interp::FunctionInExpression) {
+        if (eval_.pendingCall.caller) pending_.emplace(eval_.pendingCall, PendingCall());
         DropReturnValue(eval_.returned);
     }
 
@@ -247,7 +250,7 @@ public:
 
 private:
     Evaluator& eval_;
-    ScopedValue<PendingCall> pending_;
+    std::optional<ScopedValue<PendingCall>> pending_;  // Only a call that waits is in the way.
     ScopedValue<SkipState> skipState_;
     ScopedValue<Flags<Interp>> flags_;
 };
@@ -309,7 +312,7 @@ Error CallUserFunctionInExpr(stmacrocontext& context, const Keyword& function,
 
 std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId function,
                                            std::span<const double> arguments, MCVal& result) {
-    const auto formals = KnownFormals(context, function);
+    const FormalList* formals = KnownFormals(context, function);
     if (!formals) return std::nullopt;
     const auto& parameters = formals->formals;
     for (size_t k = 0; k < std::min(arguments.size(), parameters.size()); ++k) {
@@ -317,7 +320,7 @@ std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId func
     }
     CallInExpression call(context);
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    EnterKnownFunction(context, function, *formals, [&](ArgumentList& list) {
+    EnterKnownFunction(context, function, *formals, false, [&](ArgumentList& list) {
         for (size_t k = 0; k < parameters.size(); ++k) {
             list.bindings.push_back({parameters[k].name, k < arguments.size()
                                                              ? MCVal::FromReal(arguments[k])
