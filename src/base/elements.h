@@ -102,6 +102,14 @@ double ElementToDouble(T element) {
     }
 }
 
+// A NaN of either sign has no integer to round to, so an integer element takes it as 0, whichever
+// way it comes in: a store, a fill, a copy or a conversion. Every conversion into an integer asks
+// this first.
+template <typename T>
+bool IsNanForInteger(R80 x) {
+    return std::is_integral_v<T> && std::isnan(x);
+}
+
 // What an integer element receives for a value that does not even fit its intermediate integer.
 template <typename T>
 T SaturatedElement(double x) {
@@ -115,6 +123,7 @@ T SaturatedElement(double x) {
 // and uint64_t wrap around, so that -1 sets all bits.
 template <typename T>
 T ToElement(double x) {
+    if (IsNanForInteger<T>(x)) return T{0};
     if constexpr (std::is_same_v<T, PackedR80>) {
         return PackR80(x);
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -134,16 +143,25 @@ T ToElement(double x) {
     }
 }
 
-// The same for a number that may carry an extended copy, which a wide element takes instead
-// (rounded half to even).
+// An extended value as an int64_t or uint64_t element, rounded half to even.
+template <typename T>
+T ExtendedToElement(R80 x) {
+    static_assert(std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>);
+    if (IsNanForInteger<T>(x)) return T{0};
+    if constexpr (std::is_same_v<T, int64_t>) {
+        return R80ToInt64(x);
+    } else {
+        return R80ToUInt64(x);
+    }
+}
+
+// The same for a number that may carry an extended copy, which a wide element takes instead.
 template <typename T>
 T ToElement(double x, const PackedR80& exact) {
     if constexpr (std::is_same_v<T, PackedR80>) {
         if (exact.HasValue()) return exact;
-    } else if constexpr (std::is_same_v<T, int64_t>) {
-        if (exact.HasValue()) return R80ToInt64(UnpackR80(exact));
-    } else if constexpr (std::is_same_v<T, uint64_t>) {
-        if (exact.HasValue()) return R80ToUInt64(UnpackR80(exact));
+    } else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>) {
+        if (exact.HasValue()) return ExtendedToElement<T>(UnpackR80(exact));
     }
     return ToElement<T>(x);
 }

@@ -33,7 +33,14 @@ TEST(Elements, IntegersRoundThenClampOrWrap) {
         {Int32, -2147483648.0, INT32_MIN},
         {Int32, -2147483649.0, -INT32_MAX},
         {Int32, 2147483647.5, INT32_MAX},
-        {Int32, NAN, INT32_MAX},
+        {Int32, NAN, 0},
+        {Int32, -NAN, 0},
+        {Int8, -NAN, 0},
+        {Int16, -NAN, 0},
+        {UInt8, NAN, 0},
+        {UInt32, NAN, 0},
+        {Int64, -NAN, 0},
+        {UInt64, NAN, 0},
         {UInt32, -1, UINT32_MAX},
         {UInt32, 4294967298.0, 2},
         {UInt32, 1e19, UINT32_MAX},
@@ -62,6 +69,8 @@ TEST(Elements, OnlyWideElementsTakeTheExtendedCopy) {
     EXPECT_EQ(ToElement<int64_t>(7, {}), 7);
     EXPECT_EQ(ToElement<int32_t>(7, exact), 7);
     EXPECT_EQ(UnpackR80(ToElement<PackedR80>(7, exact)), 2.5L);
+    EXPECT_EQ(ToElement<int64_t>(-NAN, PackR80(-NAN)), 0);
+    EXPECT_EQ(ToElement<uint64_t>(NAN, PackR80(NAN)), 0u);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/run_state.h"
 #include "system/system_fixture.h"
@@ -93,13 +95,15 @@ TEST_F(Recorder, ReportsTheFirstDifferenceOnly) {
 }
 
 TEST_F(Recorder, ToleratesLinesThatHaveMovedALittle) {
-    const std::string inputs = "x = Random()\nTestValue 1\nTestValue 2";
-    const auto movedBy = [&](size_t shift) {
-        return ";" + std::string(shift - 2, '-') + "\n" + inputs;
+    const std::string draw = "x = Random()\n", checks = "TestValue 1\nTestValue 2";
+    const std::string inputs = draw + checks;
+    const auto shift = [](size_t characters) {
+        return ";" + std::string(characters - 2, '-') + "\n";
     };
+    const auto movedBy = [&](size_t characters) { return shift(characters) + inputs; };
     ExpectClean(Start("0x0601") + inputs);
     const Words words = StoredWords();
-    const uint32_t draw = words.end()[-11], check = words.end()[-7];
+    const uint32_t drawOffset = words.end()[-11], checkOffset = words.end()[-7];
 
     ExpectClean(Start("0x0602") + movedBy(128));
     ExpectClean(Start("0x2602") + movedBy(500));
@@ -107,9 +111,11 @@ TEST_F(Recorder, ToleratesLinesThatHaveMovedALittle) {
         return " Line Number (" + std::to_string(offset + 129) + ", " + std::to_string(offset) +
                ")";
     };
+    // The first difference stops the run.
     EXPECT_EQ(BoxesOf(Start("0x0602") + movedBy(129)),
-              "Record Discrepancy 2: Wrong Random" + places(draw) +
-                  " [0];Record Discrepancy 3: Wrong TestValue" + places(check) + " [1];");
+              "Record Discrepancy 2: Wrong Random" + places(drawOffset) + " [0];");
+    EXPECT_EQ(BoxesOf(Start("0x0602") + draw + shift(129) + checks),
+              "Record Discrepancy 3: Wrong TestValue" + places(checkOffset) + " [1];");
 }
 
 TEST_F(Recorder, RefusesDamagedFiles) {
@@ -136,39 +142,68 @@ TEST_F(Recorder, RefusesDamagedFiles) {
     ExpectClean(replay + "TestValue 0, 0, v\nAssert v = 9\nTestValue 0, 0, v\nAssert v = 0");
 }
 
+TEST_F(Recorder, FindsADrawInAnotherLineByTheLineMap) {
+    const std::string source = "VectInit map, 65536, 0, 3\n" + Start("0x3401", ", 0, map") +
+                               "first = Draw()\nTestValue 1\nSetRecordInput -1\n" +
+                               Start("0x3402", ", 0, map") +
+                               "x = Random()\nAssert 0\nEnd\nFunction Draw()\nReturn Random()";
+    const std::string boxes = BoxesOf(source);
+    EXPECT_TRUE(boxes.starts_with("Record Discrepancy 2: Wrong Random Line Number (")) << boxes;
+    EXPECT_EQ(std::ranges::count(boxes, ';'), 1) << boxes;
+}
+
+TEST_F(Recorder, StopsTheRunAtADifferenceAndAfterTheGivenNumberOfRecords) {
+    StoreRecords({3, 0, 1, 0, 3, 0, 2, 0, 3, 0, 3, 0});
+    EXPECT_EQ(BoxesOf(Start("0x2402") + "TestValue 1\nTestValue 5\nAssert 0"),
+              "Record Discrepancy 3: Wrong TestValue (5, 2) [1];");
+    EXPECT_EQ(BoxesOf(Start("0x2412", ", 2") + "TestValue 1\nTestValue 2\nTestValue 3\nAssert 0"),
+              "");
+}
+
 class RecorderInIde : public Recorder {
 protected:
     RecorderInIde() : Recorder(TestHost::Kind::Ide) {}
 
-    // The lines at which the run has halted, up to the end of the text.
-    std::vector<int> HaltsOf(const std::string& source) {
+    static constexpr int kAtEnd = -1;
+
+    // The lines at which the run has halted, with kAtEnd if it has reached the end of its text.
+    // Every halt is answered by the command that has started the run, or by Continue after Go.
+    std::vector<int> HaltsOf(const std::string& source, RunCommand start = RunCommand::Go) {
         FakeEditor& editor =
             host.AddEditor("C:\\demo.mac", "folder = \"" + folder.Path() + "\"\n" + source);
+        const RunCommand next = start == RunCommand::Go ? RunCommand::Continue : start;
         std::vector<int> lines;
         host.onPause = [&] {
             const bool isAtEnd = g_RunFlags.Has(::Run::PausedAtEnd);
-            if (!isAtEnd) lines.push_back(editor.CaretLine());
-            DispatchRunCommand(isAtEnd ? RunCommand::Stop : RunCommand::Continue);
+            lines.push_back(isAtEnd ? kAtEnd : editor.CaretLine());
+            DispatchRunCommand(isAtEnd ? RunCommand::Stop : next);
         };
-        DispatchRunCommand(RunCommand::Go);
+        DispatchRunCommand(start);
         return lines;
     }
 };
 
-TEST_F(RecorderInIde, HaltsAfterTheGivenNumberOfRecords) {
+TEST_F(RecorderInIde, StopsAfterTheGivenNumberOfRecordsUnlessTraced) {
     StoreRecords({3, 0, 1, 0, 3, 0, 2, 0, 3, 0, 3, 0});
-    EXPECT_EQ(HaltsOf(Start("0x2412", ", 2") + "TestValue 1\nTestValue 2\nTestValue 3\nx = 1\n"),
-              std::vector{6});
+    const std::string source =
+        Start("0x2412", ", 2") + "TestValue 1\nTestValue 2\nTestValue 3\nx = 1\n";
+    EXPECT_EQ(HaltsOf(source), std::vector<int>{});
+    const std::vector<int> stepped = HaltsOf(source, RunCommand::SingleStep);
+    EXPECT_TRUE(std::ranges::count(stepped, 6) == 1 && stepped.back() == kAtEnd);
     EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST_F(RecorderInIde, HaltsBehindADifferenceAndNamesItsLines) {
+TEST_F(RecorderInIde, StopsBehindADifferenceAndNamesItsLines) {
     StoreRecords({3, 0, 1, 0});
-    EXPECT_EQ(HaltsOf(Start("0x402") + ";" + std::string(200, '-') + "\nTestValue 1\nx = 1\n"),
-              std::vector{5});
+    const std::string source =
+        Start("0x402") + ";" + std::string(200, '-') + "\nTestValue 1\nx = 1\n";
+    EXPECT_EQ(HaltsOf(source), std::vector<int>{});
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "Record Discrepancy 3: Wrong TestValue Line Number (3, 0) [0]");
     EXPECT_EQ(host.boxes[0].style, UINT{MB_ICONEXCLAMATION});
+
+    const std::vector<int> stepped = HaltsOf(source, RunCommand::SingleStep);
+    EXPECT_TRUE(std::ranges::count(stepped, 5) == 1 && stepped.back() == kAtEnd);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ double Widen(T element) {
 
 template <typename T>
 T Narrow(double value) {
+    if (IsNanForInteger<T>(value)) return T{0};
     if constexpr (!std::is_integral_v<T>) {
         return ToElement<T>(value);
     } else if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, int32_t>) {
@@ -101,7 +102,7 @@ private:
                               : how_.source == ElemType::Int64  ? R80(Load<int64_t>(at))
                                                                 : R80(Load<uint64_t>(at));
             how_.destination == ElemType::Extended ? Store(at, PackR80(value))
-                                                   : Store(at, R80ToUInt64(value));
+                                                   : Store(at, ExtendedToElement<uint64_t>(value));
         }
     }
 

@@ -6,8 +6,10 @@
 #include "interp/hooks.h"
 #include "interp/parse/statement.h"
 #include "interp/run/calls/macro_threads.h"
+#include "interp/run/calls/nested_run.h"
 #include "interp/run/calls/silent_errors.h"
 #include "interp/run/pump.h"
+#include "interp/run/skipping.h"
 #include "interp/run/source/line_reader.h"
 #include "interp/run/status_cells.h"
 
@@ -90,22 +92,43 @@ Error ExecuteOnThread(stmacrocontext& context, Cursor line, double timeout,
     return thread->Result();
 }
 
+// A GoTo or GoSub to a label further on, rather than a function call that waits for its label.
+bool SearchesJumpTarget(const stmacrocontext& context) {
+    const SkipState& skip = context.skipState;
+    if (skip.kind != SkipState::Kind::LabelSearch) return false;
+    return !context.eval->pendingCall.caller || !(*context.labels)[skip.label].isFunction;
+}
+
+// The main loop makes the jump or the macro call that a line asks for once the line is done. A text
+// whose errors are caught finds out at once whether it can be made, so that its failure is the
+// text's own.
+Error ExecuteInPlace(stmacrocontext& context, Cursor line, Cursor behind, bool catchesErrors) {
+    const bool wasSkipping = context.skipState.Active();
+    RETURN_IF_FAILED(ExecLine(context, line, nullptr, behind));
+    if (!catchesErrors || Failed(context.eval->caughtError)) return Error::None;
+    if (!wasSkipping && SearchesJumpTarget(context)) RETURN_IF_FAILED(FinishLabelSearch(context));
+    return PreloadRequestedMacro(context);
+}
+
 // StrExecute text [, status [, time-out [, options [, output]]]]
 Error StrExecute(Call& call) {
     stmacrocontext& context = call.context;
     const double timeout = call.Number(2) < kDoNotWait ? kDefaultTimeout : call.Number(2);
     const auto options = call.Options<Execute>(3);
     const bool onMacroThread = context.flags.Has(ContextFlag::ThreadCopy);
+    const bool catchesErrors = call.Variable(1) || call[1].writeBack;
     const auto executeLine = [&](Cursor line, Cursor behind) {
         if (options.Has(Execute::CaptureDisplay) && *AfterBlanks(call.Text(0)) != ':') {
             return onMacroThread ? Error::NotSupported : CaptureDisplay(call, line, options);
         }
-        if (timeout == 0 || onMacroThread) return ExecLine(context, line, nullptr, behind);
+        if (timeout == 0 || onMacroThread) {
+            return ExecuteInPlace(context, line, behind, catchesErrors);
+        }
         return ExecuteOnThread(context, line, timeout, options);
     };
     const auto execute = [&] { return WithFirstLine(context, call.Text(0), executeLine); };
 
-    if (!call.Variable(1) && !call[1].writeBack) return execute();
+    if (!catchesErrors) return execute();
     call.SetNumber(1, ErrorStatus(CatchErrors(context, execute)));
     return Error::None;
 }
@@ -116,7 +139,7 @@ Error TryText(Call& call, Cursor text) {
     context.eval->flags.Clear(Interp::Quiet);
     const Error error = CatchErrors(context, [&] {
         return WithFirstLine(context, text, [&](Cursor line, Cursor behind) {
-            return ExecLine(context, line, nullptr, behind);
+            return ExecuteInPlace(context, line, behind, true);
         });
     });
     context.eval->flags.Set(Interp::Quiet, wasQuiet);

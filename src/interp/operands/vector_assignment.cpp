@@ -12,7 +12,11 @@
 
 namespace {
 
-enum class Change { Replace, Append };
+enum class Change {
+    Replace,
+    Append,
+    Copy,  // Of a whole vector, which brings its own shape.
+};
 
 bool IsMissing(const stvector* block) { return !block || block->IsPlaceholder(); }
 
@@ -41,11 +45,14 @@ Error ResizeKeepingKind(stvector*& block, int64_t count, Change change) {
 
 // The elements lie row by row, so a matrix keeps the length of its rows and gains or loses rows. A
 // column stays a column; anything else becomes one row. Appending to a single row lengthens it:
-// were it to keep its length, what is appended could not be read until a second row was full.
+// were it to keep its length, what is appended could not be read until a second row was full. A
+// copy keeps its shape, also with the elements that wait in it for their row to be full.
 void FitShape(stvector& block, Change change) {
     if (block.elemType != ElemType::RealMatrix && !block.IsComplex()) return;
     const int64_t count = ElementCount(block);
-    if (HasSoundShape(block) && block.rows * block.cols == count) return;
+    const int64_t shaped = block.rows * block.cols;
+    const bool waitForRow = change == Change::Copy && count - shaped < block.cols;
+    if (HasSoundShape(block) && (shaped == count || waitForRow)) return;
     const bool keepsRowLength =
         block.cols > 1 &&
         (change == Change::Append ? block.rows > 1 : !block.IsComplex() && count % block.cols == 0);
@@ -106,7 +113,7 @@ Error TakeOver(stvector*& target, const stvector& source) {
     const bool isLocked = target->flags.Has(VectFlag::LockedPages);
     target->CopyShapeFrom(source);
     target->flags.Set(VectFlag::LockedPages, isLocked);
-    FinishChange(*target, Change::Replace);
+    FinishChange(*target, Change::Copy);
     return Error::None;
 }
 

@@ -30,6 +30,16 @@ inline Flags<Run> g_RunFlags;
 inline bool IsMacroRunning() { return g_RunFlags.Has(Run::Running); }
 inline void StopRun() { g_RunFlags = {}; }
 
+// Stops the run before its next line. A traced run, and one that stands at its end, pause there
+// instead.
+inline void RequestStop() {
+    if (g_RunFlags.Any(Run::Tracing | Run::PausedAtEnd)) {
+        g_RunFlags.Set(Run::Pause);
+    } else {
+        StopRun();
+    }
+}
+
 // The user has seen an error that no statement returns. The break options decide, after the line,
 // whether the run goes on.
 inline void NoteShownError() {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/scoped.h"
 #include "interp/parse/statement.h"
+#include "interp/run/source/line_reader.h"
 
 namespace {
 
@@ -62,4 +64,27 @@ Error SkipLine(stmacrocontext& context, const SkippedLine& skipped) {
         CountBlocks(skip, command, Command::If, Command::EndIf);
     }
     return error;
+}
+
+Error FinishLabelSearch(stmacrocontext& context) {
+    const ScopedValue lineStart(context.lineStart);
+    const ScopedValue lineOffset(context.lineOffset);
+    const LabelId label = context.skipState.label;
+    SourceLine line;
+    while (context.skipState.kind == Skip::LabelSearch) {
+        const Error unreadable = ReadSourceLine(context.readPos, line);
+        context.furthestPos = std::max(context.furthestPos, context.readPos);
+        if (line.IsEndOfText() && !Failed(unreadable)) {
+            context.eval->failedStmt = context.labels->Name(label);
+            return Error::LabelNotFound;
+        }
+        RETURN_IF_FAILED(unreadable);
+        context.lineStart = line.start;
+        context.lineOffset = context.text->OffsetOf(line.lastPiece);
+        SkippedLine skipped;
+        const Error unscanned = ScanSkippedLine(line.text, skipped);
+        RETURN_IF_FAILED(SkipLine(context, skipped));
+        RETURN_IF_FAILED(unscanned);
+    }
+    return Error::None;
 }

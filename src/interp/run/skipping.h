@@ -18,3 +18,7 @@ bool DefinesComputedLabel(const SkippedLine& skipped);
 
 // Moves the context's skip state, and clears it if the next line is to be executed.
 Error SkipLine(stmacrocontext& context, const SkippedLine& skipped);
+
+// Follows the label search that a statement has just begun to its label, as the main loop would
+// after the statement. Gives LabelNotFound at the end of the text.
+Error FinishLabelSearch(stmacrocontext& context);

@@ -19,7 +19,7 @@ namespace {
 enum class RecordFlag : uint32_t {
     Record = 0x01,
     Replay = 0x02,
-    PauseAfterCount = 0x10,
+    StopAfterCount = 0x10,
     Keys = 0x100,
     Draws = 0x200,
     TestValues = 0x400,
@@ -124,9 +124,9 @@ int LineOrOffset(int offset) {
 class ReplayedInput {
 public:
     explicit ReplayedInput(InputKind kind) : kind_(kind) {
-        if (g_RecordFlags.Has(RecordFlag::PauseAfterCount) &&
-            replayedBefore_ >= g_Session.recording.Header()->pauseAfter) {
-            g_RunFlags.Set(Run::Pause);
+        if (g_RecordFlags.Has(RecordFlag::StopAfterCount) &&
+            replayedBefore_ >= g_Session.recording.Header()->stopAfter) {
+            RequestStop();
         }
     }
 
@@ -212,7 +212,7 @@ private:
         const bool isIde = g_Host->IsIde();
         g_Host->ShowBox(GetActiveWindow(), text, isIde ? "Quodra" : "",
                         isIde ? MB_ICONEXCLAMATION : MB_OK);
-        g_RunFlags.Set(Run::Pause);
+        RequestStop();
         return false;
     }
 
@@ -286,7 +286,7 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
         SetIoStatus(status);
         if (status != IoStatus::Ok) return Error::None;
         RepeatRandomFrom(recording.Header()->randomWords);
-        recording.Header()->pauseAfter = call.Int(2);
+        recording.Header()->stopAfter = call.Int(2);
     }
     recording.Header()->hasLineMap = g_Session.lineMap.Exists();
     SetRecordFlags(flags.Any(kInputBits) ? flags : flags | RecordFlag::Keys);

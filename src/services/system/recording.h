@@ -34,7 +34,7 @@ struct RecordingHeader {
     uint32_t magic;  // For other tools to know the file by. A replay does not ask for it.
     uint32_t size;   // In bytes, with the name of the file, which follows.
     RandomState randomWords;
-    int32_t pauseAfter;  // These two are set anew for a replay.
+    int32_t stopAfter;  // These two are set anew for a replay.
     uint32_t hasLineMap;
     uint32_t reserved[2];
 };

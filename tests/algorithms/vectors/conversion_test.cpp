@@ -42,6 +42,18 @@ TEST(MemCopyConv, RoundsAndLimitsByTheDestination) {
     }
 }
 
+TEST(MemCopyConv, GivesAnIntegerZeroForANaNOfEitherSign) {
+    using enum ElemType;
+    for (const ElemType type :
+         {UInt8, Int8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Hn, kFourBits}) {
+        EXPECT_EQ(Through(type, {NAN, -NAN}), Values(2)) << int(type);
+    }
+    const PackedR80 extended[] = {PackR80(NAN), PackR80(-NAN)};
+    int64_t wide[] = {7, 7};
+    MemCopyConv(wide, extended, 2, {Int64, Extended});
+    EXPECT_EQ(std::vector(wide, wide + 2), (std::vector<int64_t>{0, 0}));
+}
+
 TEST(MemCopyConv, PacksFieldsFromEitherEndAndKeepsTheOthers) {
     const Bytes source = {1, 0, 1};
     const std::tuple<ElemType, Flags<ConvertOption>, int> cases[] = {

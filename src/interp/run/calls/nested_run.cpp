@@ -10,6 +10,7 @@
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
 #include "interp/run/main_loop.h"
+#include "platform/files/file_doc.h"
 #include "platform/files/program_folders.h"
 
 namespace {
@@ -46,6 +47,8 @@ std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller, MacroS
     }
     return callee;
 }
+
+void IgnoreFileProblem(FileProblem, const std::string&) {}
 
 void LeaveCallee(stmacrocontext& callee) {
     if (callee.flags.Has(ContextFlag::SharesLocals)) {
@@ -137,6 +140,19 @@ void RequestMacroStart(MacroRequest request) {
 
 std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request) {
     return request.text ? request.text : LoadMacroText(request.name, request.moduleUse);
+}
+
+Error PreloadRequestedMacro(stmacrocontext& context) {
+    std::optional<MacroRequest>& request = context.request;
+    if (!request || request->text || !g_RunFlags.Has(Run::ChangingMacro)) return Error::None;
+    {
+        const ScopedValue quiet(g_FileFeedback.report, IgnoreFileProblem);
+        request->text = LoadRequestedText(*request);
+    }
+    if (request->text) return Error::None;
+    request.reset();
+    g_RunFlags = g_RunFlags.Without(Run::ChangingMacro) | Run::Running;
+    return Error::LibraryNotFound;
 }
 
 void RunCalledMacro(stmacrocontext& caller, MacroRequest request) {

@@ -16,6 +16,10 @@ void RequestMacroStart(MacroRequest request);
 // The text that a request means. Null if it cannot be loaded, which the user has been shown.
 std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request);
 
+// Loads the macro of the context's pending request now, without a box. If it cannot be loaded, the
+// request is dropped, the run goes on and the error is LibraryNotFound.
+Error PreloadRequestedMacro(stmacrocontext& context);
+
 // Runs a called macro to its end and continues the caller, unless the run was stopped.
 void RunCalledMacro(stmacrocontext& caller, MacroRequest request);
 
