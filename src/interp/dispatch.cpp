@@ -87,9 +87,15 @@ Handler FindHandler(SysVar variable) {
     return HandlerAt(g_SysVarHandlers, static_cast<size_t>(variable));
 }
 
+Error MissingFunctionError(Call& call, const MissingFunction& missing) {
+    call.context.eval->errorDetail = missing.Text();
+    return missing.isLibraryMissing ? Error::LibraryNotFound : Error::LibraryFunctionNotFound;
+}
+
 Error ExecCommand(Call& call) {
     const Handler handler = FindHandler(call.command);
-    return handler ? handler(call) : Error::NotSupported;
+    if (!handler) return Error::NotSupported;
+    return RunBuiltinWork(call, [&] { return handler(call); });
 }
 
 Error EvalFunction(Call& call) {
@@ -102,7 +108,7 @@ Error ReadSystemVariable(stmacrocontext& context, SysVar variable, int32_t argum
     if (!handler) return Error::NotSupported;
     Call call(context, Command::None);
     call.Add(MCVal::FromReal(argument)).letter = 'l';
-    RETURN_IF_FAILED(handler(call));
+    RETURN_IF_FAILED(RunBuiltinWork(call, [&] { return handler(call); }));
     value = call.result;
     return Error::None;
 }
