@@ -88,8 +88,8 @@ Handler FindHandler(SysVar variable) {
 }
 
 Error MissingFunctionError(Call& call, const MissingFunction& missing) {
-    call.context.eval->errorDetail = missing.Text();
-    return missing.isLibraryMissing ? Error::LibraryNotFound : Error::LibraryFunctionNotFound;
+    call.context.eval->errorDetail = missing.Name();
+    return missing.IsLibraryMissing() ? Error::LibraryNotFound : Error::LibraryFunctionNotFound;
 }
 
 Error ExecCommand(Call& call) {

@@ -18,19 +18,22 @@ TEST(LateFunction, AMissingOneIsNamedAndNotCalled) {
     const struct {
         const LateFunction<decltype(::lstrlenA)>& function;
         bool isLibraryMissing;
-        const char* text;
+        const char* name;
+        const char* message;
     } cases[] = {
-        {g_AbsentLibrary, true, "NoSuchLibrary.dll"},
-        {g_AbsentFunction, false, "NoSuchFunction in kernel32.dll"},
+        {g_AbsentLibrary, true, "NoSuchLibrary.dll", "Library not found: NoSuchLibrary.dll"},
+        {g_AbsentFunction, false, "NoSuchFunction in kernel32.dll",
+         "Function in library not found: NoSuchFunction in kernel32.dll"},
     };
-    for (const auto& [function, isLibraryMissing, text] : cases) {
-        EXPECT_EQ(function.Find(), nullptr) << text;
+    for (const auto& [function, isLibraryMissing, name, message] : cases) {
+        EXPECT_EQ(function.Find(), nullptr) << name;
         try {
             (void)function("text");
-            ADD_FAILURE() << text << " was called";
+            ADD_FAILURE() << name << " was called";
         } catch (const MissingFunction& missing) {
-            EXPECT_EQ(missing.isLibraryMissing, isLibraryMissing);
-            EXPECT_EQ(missing.Text(), text);
+            EXPECT_EQ(missing.IsLibraryMissing(), isLibraryMissing);
+            EXPECT_EQ(missing.Name(), name);
+            EXPECT_STREQ(missing.what(), message);
         }
     }
 }

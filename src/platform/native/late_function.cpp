@@ -10,9 +10,11 @@ HMODULE LoadSystemLibrary(const char* library) {
 
 }  // namespace
 
-std::string MissingFunction::Text() const {
-    return isLibraryMissing ? std::string(library) : std::string(function) + " in " + library;
-}
+MissingFunction::MissingFunction(const char* library, const char* function, bool isLibraryMissing)
+    : isLibraryMissing_(isLibraryMissing),
+      name_(isLibraryMissing ? std::string(library) : std::string(function) + " in " + library),
+      message_((isLibraryMissing ? "Library not found: " : "Function in library not found: ") +
+               name_) {}
 
 void* FindLateFunction(const char* library, const char* function) {
     const HMODULE module = LoadSystemLibrary(library);
@@ -20,5 +22,5 @@ void* FindLateFunction(const char* library, const char* function) {
 }
 
 void ThrowMissingFunction(const char* library, const char* function) {
-    throw MissingFunction{library, function, LoadSystemLibrary(library) == nullptr};
+    throw MissingFunction(library, function, LoadSystemLibrary(library) == nullptr);
 }

@@ -10,22 +10,31 @@
 // The first call loads the DLL from the system folder and looks the function up; later calls go
 // straight to it. A DLL once loaded stays for the life of the process, as an imported one would.
 // When the DLL or the function is missing, the call throws MissingFunction and calls nothing. The
-// interpreter catches it around every built-in and reports it as a macro error that names it.
+// interpreter catches it around every built-in and reports it as a macro error that names it; the
+// IDE's windows show its text.
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <string>
 #include <utility>
 
 #include "platform/win32.h"
 
-struct MissingFunction {
-    const char* library;
-    const char* function;
-    bool isLibraryMissing;
+class MissingFunction : public std::exception {
+public:
+    MissingFunction(const char* library, const char* function, bool isLibraryMissing);
 
+    bool IsLibraryMissing() const { return isLibraryMissing_; }
     // What is missing, for the error report: the DLL, or the function and its DLL.
-    std::string Text() const;
+    const std::string& Name() const { return name_; }
+    // In the words of the macro errors, for a window that reports exceptions by their text.
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    bool isLibraryMissing_;
+    std::string name_;
+    std::string message_;
 };
 
 // Null when the DLL or the function is not there.
@@ -48,6 +57,11 @@ public:
         Function* const function = Find();
         if (!function) ThrowMissingFunction(library_, name_);
         return function(std::forward<Arguments>(arguments)...);
+    }
+
+    // Finds it now, before code that cannot let MissingFunction pass calls it.
+    void Require() const {
+        if (!Find()) ThrowMissingFunction(library_, name_);
     }
 
     // For a caller that can do without it: null when it is missing.

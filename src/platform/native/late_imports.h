@@ -1,7 +1,7 @@
 // The functions that the program takes from DLLs only when a macro calls for them.
 //
-// A start needs none of these: they serve the common file dialogs, the network places, the timer
-// resolution of short pauses and automation. Each is called as late::Name(...); see
+// A start needs none of these: they serve the common file and find dialogs, the network places,
+// the timer resolution of short pauses and automation. Each is called as late::Name(...); see
 // late_function.h for what happens when one is missing. A DLL that every start needs (OLE, the
 // registry, user and graphics) stays in the import table.
 #pragma once
@@ -12,6 +12,8 @@
 #include <mmsystem.h>
 #include <oleauto.h>
 #include <winnetwk.h>
+
+#undef FindText  // See win32.h.
 
 #define LATE_FUNCTION(library, function) \
     inline constinit LateFunction<decltype(::function)> function { library, #function }
@@ -25,6 +27,10 @@ inline constexpr char kAutomation[] = "oleaut32.dll";
 
 LATE_FUNCTION(kCommonDialogs, GetOpenFileNameW);
 LATE_FUNCTION(kCommonDialogs, GetSaveFileNameW);
+LATE_FUNCTION(kCommonDialogs, GetOpenFileNameA);
+LATE_FUNCTION(kCommonDialogs, GetSaveFileNameA);
+LATE_FUNCTION(kCommonDialogs, FindTextA);
+LATE_FUNCTION(kCommonDialogs, ReplaceTextA);
 
 LATE_FUNCTION(kNetworkPlaces, WNetOpenEnumA);
 LATE_FUNCTION(kNetworkPlaces, WNetEnumResourceA);

@@ -96,6 +96,10 @@ std::optional<DISPID> GetDispatchId(IDispatch* object, std::string_view member, 
 }
 
 std::optional<OleFailure> InvokeHelper(const Invocation& invocation, Variant& result) {
+    // The guard would take a missing one for a crash of the object.
+    late::VariantChangeType.Require();
+    late::SysStringLen.Require();
+    late::SysFreeString.Require();
     std::optional<OleFailure> failure;
     if (!RunGuarded([&] { failure = Invoke(invocation, result); })) return failure;
     result.Disown();
