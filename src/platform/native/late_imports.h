@@ -1,13 +1,14 @@
 // The functions that the program takes from DLLs only when a macro calls for them.
 //
 // A start needs none of these: they serve the common file and find dialogs, the network places,
-// the timer resolution of short pauses and automation. Each is called as late::Name(...); see
-// late_function.h for what happens when one is missing. A DLL that every start needs (OLE, the
-// registry, user and graphics) stays in the import table.
+// the timer resolution of short pauses, automation and the system's random generator. Each is
+// called as late::Name(...); see late_function.h for what happens when one is missing. A DLL that
+// every start needs (OLE, the registry, user and graphics) stays in the import table.
 #pragma once
 
 #include "platform/native/late_function.h"
 
+#include <bcrypt.h>
 #include <commdlg.h>
 #include <mmsystem.h>
 #include <oleauto.h>
@@ -24,6 +25,7 @@ inline constexpr char kCommonDialogs[] = "comdlg32.dll";
 inline constexpr char kNetworkPlaces[] = "mpr.dll";
 inline constexpr char kMultimedia[] = "winmm.dll";
 inline constexpr char kAutomation[] = "oleaut32.dll";
+inline constexpr char kCryptography[] = "bcrypt.dll";
 
 LATE_FUNCTION(kCommonDialogs, GetOpenFileNameW);
 LATE_FUNCTION(kCommonDialogs, GetSaveFileNameW);
@@ -45,6 +47,8 @@ LATE_FUNCTION(kAutomation, SysFreeString);
 LATE_FUNCTION(kAutomation, SysStringLen);
 LATE_FUNCTION(kAutomation, VariantChangeType);
 LATE_FUNCTION(kAutomation, VariantClear);
+
+LATE_FUNCTION(kCryptography, BCryptGenRandom);
 
 }  // namespace late
 
