@@ -162,7 +162,7 @@ def run_macro(text, repeats):
 
 def compare_start():
     empty = best_time(lambda: run_windows("bench/bench_empty_program.exe"), 20)
-    report("starting and ending Quodrex", run_macro("End\n", 20)[0], "empty program", empty, 1.2)
+    report("starting and ending Quodrex", run_macro("End\n", 20)[0], "OLE and DDE only", empty, 1.15)
 
 
 def show_memory():

@@ -92,15 +92,21 @@ Handler FindHandler(SysVar variable) {
     return HandlerAt(g_SysVarHandlers, static_cast<size_t>(variable));
 }
 
+Error MissingFunctionError(Call& call, const MissingFunction& missing) {
+    call.context.eval->errorDetail = missing.Name();
+    return missing.IsLibraryMissing() ? Error::LibraryNotFound : Error::LibraryFunctionNotFound;
+}
+
 Error ExecCommand(Call& call) {
     const auto number = static_cast<size_t>(call.command);
     const Handler handler = FindHandler(call.command);
     if (!handler) return Error::NotSupported;
-    if (g_CommandReach[number] == Reach::OwnWriters) return handler(call);
-
+    if (g_CommandReach[number] == Reach::OwnWriters) {
+        return RunBuiltinWork(call, [&] { return handler(call); });
+    }
     // Before, for the addresses that earlier built-ins handed out; after, for what this one did.
     ForgetTextLengths();
-    const Error error = handler(call);
+    const Error error = RunBuiltinWork(call, [&] { return handler(call); });
     ForgetTextLengths();
     return error;
 }
@@ -115,7 +121,7 @@ Error ReadSystemVariable(stmacrocontext& context, SysVar variable, int32_t argum
     if (!handler) return Error::NotSupported;
     Call call(context, Command::None);
     call.Add(MCVal::FromReal(argument)).letter = 'l';
-    RETURN_IF_FAILED(handler(call));
+    RETURN_IF_FAILED(RunBuiltinWork(call, [&] { return handler(call); }));
     value = call.result;
     return Error::None;
 }

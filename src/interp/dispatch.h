@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "interp/call.h"
+#include "platform/native/late_function.h"
 
 using Handler = Error (*)(Call&);
 
@@ -51,6 +52,18 @@ Handler ReplaceHandler(Command command, Handler handler);
 // Null if none is registered.
 Handler FindHandler(Command command);
 Handler FindHandler(SysVar variable);
+
+// The error of a built-in that calls for a function of a DLL which is not there. Its report names
+// the DLL, or the function and its DLL.
+Error MissingFunctionError(Call& call, const MissingFunction& missing);
+
+// Runs the work of a built-in, which may call functions of DLLs that are loaded late.
+template <typename Work>
+Error RunBuiltinWork(Call& call, Work&& work) try {
+    return work();
+} catch (const MissingFunction& missing) {
+    return MissingFunctionError(call, missing);
+}
 
 // Runs the handler itself. Without one the answer is Error::NotSupported.
 Error ExecCommand(Call& call);

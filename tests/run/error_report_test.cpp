@@ -1,6 +1,7 @@
 #include "interp/run/error_report.h"
 
 #include "interp/run/message_box.h"
+#include "platform/native/late_function.h"
 #include "run/run_fixture.h"
 
 namespace {
@@ -30,6 +31,31 @@ TEST_F(ErrorReport, ShowsTheMessageWithTheStatementAndStops) {
         EXPECT_EQ(host.boxes[0].caption, "Macro Error");
         EXPECT_EQ(host.boxes[0].style, UINT{MB_ICONEXCLAMATION});
         EXPECT_FALSE(g_Final.contains("after")) << source;
+    }
+}
+
+constinit LateFunction<decltype(::Beep)> g_BeepOfNoLibrary{"NoSuchLibrary.dll", "Beep"};
+constinit LateFunction<decltype(::Beep)> g_NoSuchBeep{"kernel32.dll", "NoSuchBeep"};
+
+TEST_F(ErrorReport, NamesTheDllOrTheFunctionThatABuiltInMisses) {
+    const struct {
+        Handler handler;
+        int code;
+        const char* text;
+    } cases[] = {
+        {[](Call&) { return g_BeepOfNoLibrary(0, 0) ? Error::None : Error::Internal; }, 24,
+         "Error: Library not found: NoSuchLibrary.dll\n\nBeep"},
+        {[](Call&) { return g_NoSuchBeep(0, 0) ? Error::None : Error::Internal; }, 25,
+         "Error: Function in library not found: NoSuchBeep in kernel32.dll\n\nBeep"},
+    };
+    for (const auto& [handler, code, text] : cases) {
+        const auto replaced = ReplaceBeep(handler);
+        host.boxes.clear();
+        host.Run("code = TryStr(\"Beep\")\nBeep\nafter = 1");
+        EXPECT_EQ(g_Final["code"], code) << text;
+        ASSERT_EQ(host.boxes.size(), 1u) << text;
+        EXPECT_EQ(host.boxes[0].text, text);
+        EXPECT_FALSE(g_Final.contains("after")) << text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ide/framework/application.h"
+#include "platform/native/late_imports.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::optional<std::string> PromptForFile(const FilePrompt& prompt) {
         .lpstrTitle = prompt.title,
         .Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST,
         .lpstrDefExt = prompt.extension.c_str()};
-    const auto ask = prompt.mode == FileDialogMode::Open ? GetOpenFileNameA : GetSaveFileNameA;
+    const auto& ask =
+        prompt.mode == FileDialogMode::Open ? late::GetOpenFileNameA : late::GetSaveFileNameA;
     return ask(&request) ? std::optional<std::string>(path) : std::nullopt;
 }
 
@@ -53,7 +55,7 @@ bool CFindReplaceDialog::Create(bool findOnly, const FindSettings& settings, HWN
                 .lpstrReplaceWith = replacement_,
                 .wFindWhatLen = kTextSize,
                 .wReplaceWithLen = kTextSize};
-    return Attach(findOnly ? FindTextA(&request_) : ReplaceTextA(&request_));
+    return Attach(findOnly ? late::FindTextA(&request_) : late::ReplaceTextA(&request_));
 }
 
 // Closed like this, the dialog frees what it holds.

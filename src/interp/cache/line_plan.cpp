@@ -308,7 +308,7 @@ LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
 }
 
 Error LinePlan::Run(stmacrocontext& context, Cursor behindLine) {
-    context.eval->failedStmt.clear();
+    context.eval->ForgetFailure();
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
             g_StmtOffset = static_cast<int>(step.statement.text - line_);

@@ -81,6 +81,14 @@ struct Evaluator {
     Cursor errorStmt = "";
     std::string failedStmt;
     std::string stopText;
+    // What the message of the error is about, where it says more than its number: a missing DLL.
+    std::string errorDetail;
+
+    // A statement begins: no error of an earlier one is reported with it.
+    void ForgetFailure() {
+        failedStmt.clear();
+        errorDetail.clear();
+    }
 
     // A copy of the text that lasts until the statement ends; null without memory.
     const char* KeepText(std::string_view text);

@@ -28,7 +28,7 @@ public:
     Error Run(Command* last) {
         if (IsStackNearlyFull()) return Error::OutOfMemory;
         const ScopedValue text(eval_.errorStmt, line_);
-        eval_.failedStmt.clear();
+        eval_.ForgetFailure();
 
         const Error error = RunStatements();
         if (Failed(error) && eval_.failedStmt.empty()) eval_.failedStmt = line_;
@@ -216,7 +216,7 @@ Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& 
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {
     Evaluator& eval = *context.eval;
     const ScopedValue text(eval.errorStmt, skipped.text);
-    eval.failedStmt.clear();
+    eval.ForgetFailure();
 
     StatementScope scope(context);
     const Keyword keyword{Keyword::Kind::Builtin,

@@ -19,17 +19,22 @@ constexpr size_t kMaxReportLength = 523;
 const stmacrocontext* g_TypedContext = nullptr;
 std::string g_TypedText;
 
-std::string Headline(Error error) {
+std::string Headline(Error error, std::string_view detail) {
     if (error > Error::Stopped) return Format("Syntax Error %d", static_cast<int>(error));
-    return (error <= Error::LabelRedefined ? "Syntax Error: " : "Error: ") + ErrorMessage(error);
+    const std::string headline =
+        (error <= Error::LabelRedefined ? "Syntax Error: " : "Error: ") + ErrorMessage(error);
+    const bool isAboutLibrary =
+        error == Error::LibraryNotFound || error == Error::LibraryFunctionNotFound;
+    return isAboutLibrary && !detail.empty() ? headline + ": " + std::string(detail) : headline;
 }
 
 // False for Cancel.
 bool ShowReport(Error error, Evaluator& eval, bool offerCancel) {
     std::string statement = std::exchange(eval.failedStmt, {});
     if (statement.empty()) statement = eval.errorStmt;
+    const std::string headline = Headline(error, std::exchange(eval.errorDetail, {}));
     const auto report = [&](const char* gap) {
-        return (Headline(error) + gap + statement).substr(0, kMaxReportLength);
+        return (headline + gap + statement).substr(0, kMaxReportLength);
     };
     ProtocolWrite(report("\r\n"));
     const UINT buttons = offerCancel ? MB_OKCANCEL : MB_OK;

@@ -55,7 +55,7 @@ std::optional<OleFailure> Invoke(const Invocation& invocation, Variant& result) 
         return TakeException(exception);
     }
     if (SUCCEEDED(outcome) && type != VT_EMPTY && type != VT_VARIANT) {
-        outcome = VariantChangeType(&result, &result, 0, type);
+        outcome = late::VariantChangeType(&result, &result, 0, type);
     }
     return FAILED(outcome) ? std::optional(OleFailure{.result = outcome}) : std::nullopt;
 }
@@ -96,6 +96,10 @@ std::optional<DISPID> GetDispatchId(IDispatch* object, std::string_view member, 
 }
 
 std::optional<OleFailure> InvokeHelper(const Invocation& invocation, Variant& result) {
+    // The guard would take a missing one for a crash of the object.
+    late::VariantChangeType.Require();
+    late::SysStringLen.Require();
+    late::SysFreeString.Require();
     std::optional<OleFailure> failure;
     if (!RunGuarded([&] { failure = Invoke(invocation, result); })) return failure;
     result.Disown();
@@ -112,7 +116,7 @@ void WriteOleProtocol(std::string_view message) {
 
 Bstr AnsiToBstr(std::string_view text) {
     const std::wstring wide = AnsiToWide(text);
-    return Bstr(SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
+    return Bstr(late::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
 }
 
-std::string BstrToAnsi(BSTR text) { return ToCodePage({text, SysStringLen(text)}, CP_ACP); }
+std::string BstrToAnsi(BSTR text) { return ToCodePage({text, late::SysStringLen(text)}, CP_ACP); }

@@ -49,7 +49,7 @@ size_t CommonSize(const SAFEARRAY& array, const stvector& block) {
 bool MacroArrayToSafeArray(const stvector& block, Variant& array) {
     const VARTYPE type = VariantTypeOf(block.elemType);
     std::vector<SAFEARRAYBOUND> bounds = BoundsOf(block);
-    array.parray = SafeArrayCreate(type, static_cast<UINT>(bounds.size()), bounds.data());
+    array.parray = late::SafeArrayCreate(type, static_cast<UINT>(bounds.size()), bounds.data());
     if (!array.parray) return false;
     array.vt = VT_ARRAY | type;
     std::memcpy(array.parray->pvData, block.Data(), CommonSize(*array.parray, block));

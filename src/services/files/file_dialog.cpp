@@ -7,12 +7,11 @@
 #include "interp/host.h"
 #include "platform/files/file_system.h"
 #include "platform/files/paths.h"
+#include "platform/native/late_imports.h"
 #include "platform/wide_text.h"
 #include "services/files/file_information.h"
 #include "services/files/folders/folders.h"
 #include "services/files/io_status.h"
-
-#include <commdlg.h>
 
 namespace {
 
@@ -184,7 +183,7 @@ std::vector<std::string> RunDialog(const FileRequest& request, const Suggestion&
                          .lpstrDefExt = orNull(extension),
                          .lpfnHook = LeaveToDialog};
     const bool opens = static_cast<int>(request.choice) % 2 != 0;
-    const bool accepted = (opens ? GetOpenFileNameW : GetSaveFileNameW)(&dialog);
+    const bool accepted = (opens ? late::GetOpenFileNameW : late::GetSaveFileNameW)(&dialog);
     filterIndex = dialog.nFilterIndex;
     return accepted ? ChosenPaths(dialog) : std::vector<std::string>();
 }

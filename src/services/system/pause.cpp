@@ -1,9 +1,5 @@
 #include "services/system/pause.h"
 
-#include "platform/win32.h"
-
-#include <mmsystem.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +9,7 @@
 #include "interp/hooks.h"
 #include "interp/run/calls/macro_threads.h"
 #include "interp/run/pump.h"
+#include "platform/native/late_imports.h"
 #include "services/builtins.h"
 
 namespace {
@@ -53,11 +50,14 @@ public:
         constexpr double kLongestPeriod = 10;
         const bool fits = ownPeriod && ms >= 1 && ms <= kLongestPeriod && ms == std::floor(ms);
         const int32_t period = fits ? TruncToInt(ms) : 1;
-        period_ = timeBeginPeriod(period) == TIMERR_NOERROR ? period : kRaisingFailed;
+        // Without the DLL a pause is only less precise, as when the system refuses.
+        const bool canRaise = late::timeBeginPeriod.Find() && late::timeEndPeriod.Find();
+        period_ =
+            canRaise && late::timeBeginPeriod(period) == TIMERR_NOERROR ? period : kRaisingFailed;
     }
 
     void Restore() {
-        if (period_ > 0) timeEndPeriod(period_);
+        if (period_ > 0) late::timeEndPeriod(period_);
         period_ = kNotRaised;
         Distrust();
     }

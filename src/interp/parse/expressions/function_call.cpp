@@ -36,7 +36,8 @@ Error ParseAndCallExternal(Call& call, Cursor& cursor, bool isStatement) {
     std::string signature;
     RETURN_IF_FAILED(DeclaredSignature(declaration, signature));
     RETURN_IF_FAILED(ParseArguments(call, cursor, signature, isStatement));
-    return g_Hooks.callExternal ? g_Hooks.callExternal(call, declaration) : Error::NotSupported;
+    if (!g_Hooks.callExternal) return Error::NotSupported;
+    return RunBuiltinWork(call, [&] { return g_Hooks.callExternal(call, declaration); });
 }
 
 }  // namespace

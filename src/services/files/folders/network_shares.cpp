@@ -4,6 +4,7 @@
 #include "base/flags.h"
 #include "platform/files/paths.h"
 #include "platform/handle.h"
+#include "platform/native/late_imports.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ enum class Switch : uint8_t {
     Remembered = 0x80,
 };
 
-using NetworkSearch = UniqueHandle<HANDLE, WNetCloseEnum>;
+DWORD CloseNetworkSearch(HANDLE search) { return late::WNetCloseEnum(search); }
+
+using NetworkSearch = UniqueHandle<HANDLE, CloseNetworkSearch>;
 
 DWORD OpenPlace(NetworkPlace place, NetworkSearch& search) {
     const auto orNull = [](std::string& text) { return text.empty() ? nullptr : text.data(); };
@@ -28,9 +31,9 @@ DWORD OpenPlace(NetworkPlace place, NetworkSearch& search) {
                            .lpProvider = orNull(place.provider)};
     // Windows takes a container only for the global scope.
     const bool hasContainer = !place.isTop && place.scope == RESOURCE_GLOBALNET;
-    return WNetOpenEnumA(place.scope, RESOURCETYPE_ANY,
-                         RESOURCEUSAGE_CONNECTABLE | RESOURCEUSAGE_CONTAINER,
-                         hasContainer ? &container : nullptr, search.Receive());
+    return late::WNetOpenEnumA(place.scope, RESOURCETYPE_ANY,
+                               RESOURCEUSAGE_CONNECTABLE | RESOURCEUSAGE_CONTAINER,
+                               hasContainer ? &container : nullptr, search.Receive());
 }
 
 }  // namespace
@@ -84,7 +87,8 @@ std::optional<std::vector<std::string>> ListNetworkShares(std::string_view serve
     std::vector<std::string> names;
     std::vector<NETRESOURCEA> buffer(kBufferSize / sizeof(NETRESOURCEA));  // Their texts too.
     for (DWORD count = kAsManyAsFit, size = kBufferSize;
-         WNetEnumResourceA(search.Get(), &count, buffer.data(), &size) == NO_ERROR && count > 0;
+         late::WNetEnumResourceA(search.Get(), &count, buffer.data(), &size) == NO_ERROR &&
+         count > 0;
          count = kAsManyAsFit, size = kBufferSize) {
         for (DWORD i = 0; i < count; ++i) {
             if (auto name = NetworkEntryName(buffer[i], server, suffix)) names.push_back(*name);
