@@ -7,7 +7,12 @@ n = 10_000_000
 a, b, c = (numpy.arange(n) * step for step in (1.0, 0.5, 0.25))
 vectors = f"a = Matrix({n}, 1, 1, 2)\nb = a / 2\nc = a / 4"
 for work, peer, goal in (("d = a + b * c", lambda: a + b * c, 1.5),
-                         ("d = sqrt(a)", lambda: numpy.sqrt(a), None),
+                         ("d = a", lambda: a.copy(), 1.5),
+                         ("d = sqrt(a)", lambda: numpy.sqrt(a), 2.0),
+                         ("d = sin(a)", lambda: numpy.sin(a), 2.0),
+                         ("d = exp(a)", lambda: numpy.exp(a), 2.0),
+                         ("d = log(a)", lambda: numpy.log(a), 2.0),
+                         ("d = abs(a)", lambda: numpy.abs(a), None),
                          ("d = a[b > 1000]", lambda: a[b > 1000], None)):
     report(f"{work}, ten million doubles", macro_time(vectors, work), "NumPy", best_time(peer), goal)
 

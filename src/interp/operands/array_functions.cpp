@@ -47,6 +47,15 @@ void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
     }
 }
 
+void RegisterElementFunctions(std::span<const ElementFunction> functions) {
+    for (const auto& [command, ofNumber, ofArray] : functions) {
+        const Builtin number[] = {{command, ofNumber}};
+        const Builtin array[] = {{command, ofArray}};
+        RegisterBuiltins(number);
+        RegisterArrayBuiltins(array);
+    }
+}
+
 Error CheckShapes(const Call& call) {
     for (int k = 0; k < call.Count(); ++k) {
         const MCVal& value = call.Value(k);
@@ -56,20 +65,31 @@ Error CheckShapes(const Call& call) {
     return Error::None;
 }
 
+int TakeElementArray(Call& call) {
+    const int arrayParam = call.Value(0).IsArray() ? 0 : 1;
+    for (int k = 0; k < call.Count(); ++k) {
+        if (k != arrayParam && call.Value(k).IsArray())
+            call.MutableValue(k) = FirstElement(call.Value(k));
+    }
+    return arrayParam;
+}
+
+ElemType ElementResultType(const Call& call, int arrayParam) {
+    const MCVal& array = call.Value(arrayParam);
+    return GivesComplexElements(call, arrayParam) ? ElemType::ComplexMatrix
+           : IsExtended(*array.pData)             ? ElemType::Extended
+                                                  : ResultType<double>(array);
+}
+
 Error ApplyToElements(Call& call) {
     TempArrayPool& pool = call.Pool();
-    const int arrayParam = call.Value(0).IsArray() ? 0 : 1;
+    const int arrayParam = TakeElementArray(call);
     MCVal array = call.Value(arrayParam);
-    const ElemType type = GivesComplexElements(call, arrayParam) ? ElemType::ComplexMatrix
-                          : IsExtended(*array.pData)             ? ElemType::Extended
-                                                                 : ResultType<double>(array);
+    const ElemType type = ElementResultType(call, arrayParam);
     // The function may run macro code, which must not be able to reach the elements.
     RETURN_IF_FAILED(pool.MakeWritable(array));
     stvector* result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
-    for (int k = 0; k < call.Count(); ++k) {
-        if (call.Value(k).IsArray()) call.MutableValue(k) = FirstElement(call.Value(k));
-    }
 
     for (int64_t k = 0, count = ElementCount(*result); k < count; ++k) {
         call.MutableValue(arrayParam) = ElementValue(array, k);

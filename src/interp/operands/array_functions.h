@@ -1,16 +1,30 @@
 // Functions that are given an array in place of a number.
 //
 // Most are simply applied to every element. Those that have a form of their own for arrays register
-// it here, beside the handler that they may have for scalars.
+// it here, beside the handler that they may have for scalars. The elementary functions register a
+// kernel: one loop over the whole block that calls the same routine as their scalar handler, so an
+// array gives exactly the numbers that its elements would give one by one.
 #pragma once
 
+#include <concepts>
 #include <span>
+#include <type_traits>
 
 #include "interp/dispatch.h"
+#include "interp/operands/array_elements.h"
 
 // Such a handler finds an array as its first or else its second parameter. The shapes are sound,
 // and the first parameter is no Hn number.
 void RegisterArrayBuiltins(std::span<const Builtin> builtins);
+
+// A function of numbers with its handler for a number and its kernel for an array.
+struct ElementFunction {
+    Command command;
+    Handler ofNumber;
+    Handler ofArray;
+};
+
+void RegisterElementFunctions(std::span<const ElementFunction> functions);
 
 // Error::Internal if one of the parameters is an array whose elements do not cover its shape.
 Error CheckShapes(const Call& call);
@@ -21,3 +35,80 @@ inline Error ZeroForScalar(Call& call) { return call.Return(0); }
 // Runs the scalar function for every element of the first array among the first two parameters.
 // Any other array counts with its first element.
 Error ApplyToElements(Call& call);
+
+// Which of the first two parameters holds the array. Any other array counts with its first element
+// from here on, as it does for ApplyToElements.
+int TakeElementArray(Call& call);
+
+// The type of the elements that ApplyToElements would make.
+ElemType ElementResultType(const Call& call, int arrayParam);
+
+// A value's extended copy is optional, and a zero stands for none: a zero or a tiny R80 is not
+// seen, and the double stands in its place.
+inline R80 AsExtendedCopy(R80 x) { return PackR80(x).HasValue() ? x : static_cast<double>(x); }
+
+// An element of a result block, as StoreElement would store the value that a handler returns.
+template <typename Stored, typename Result>
+Stored AsStored(Result x) {
+    if constexpr (std::is_same_v<Stored, PackedR80> && std::is_same_v<Result, R80>) {
+        return Pack(AsExtendedCopy(x));
+    } else if constexpr (std::is_same_v<Stored, PackedR80>) {
+        return Pack(static_cast<R80>(RealPart(x)));
+    } else if constexpr (std::is_same_v<Stored, Complex>) {
+        if constexpr (std::is_same_v<Result, Complex>)
+            return x;
+        else
+            return Complex{static_cast<double>(x)};
+    } else {
+        return static_cast<double>(RealPart(x));
+    }
+}
+
+template <typename Visitor>
+auto VisitStorage(stvector& block, Visitor&& visitor) {
+    if (block.IsComplex()) return visitor(block.Data<Complex>());
+    if (IsExtended(block)) return visitor(block.Data<PackedR80>());
+    return visitor(block.Data<double>());
+}
+
+// A routine has an overload for double and Complex elements, and for extended ones if it gives an
+// R80 for them. Without that, an array of extended values goes the way of ApplyToElements. An
+// extended element without an extended copy (see AsExtendedCopy) is given as a double.
+template <typename Routine>
+constexpr bool kTakesExtended = requires(const Routine& routine, R80 x) {
+    { routine(x) } -> std::same_as<R80>;
+};
+
+// result[k] = routine(array[k]) for the array of TakeElementArray. The result may be the array's
+// own block; each element is read before its result is stored.
+template <typename Routine>
+Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
+    MCVal array = call.Value(arrayParam);
+    if constexpr (!kTakesExtended<Routine>) {
+        if (IsExtended(*array.pData)) return ApplyToElements(call);
+    }
+    TempArrayPool& pool = call.Pool();
+    stvector* result = TakeResultBlock(pool, ElementResultType(call, arrayParam), array);
+    if (!result) return Error::CannotCreateVector;
+    VisitElements(*array.pData, [&](auto elements) {
+        using Element = decltype(Unpack(elements[0]));
+        if constexpr (!std::is_same_v<Element, R80> || kTakesExtended<Routine>) {
+            VisitStorage(*result, [&](auto* out) {
+                using Stored = std::remove_pointer_t<decltype(out)>;
+                for (size_t k = 0; k < elements.size(); ++k) {
+                    if constexpr (std::is_same_v<Element, R80>) {
+                        const PackedR80 x = elements[k];
+                        const R80 value = UnpackR80(x);
+                        out[k] = x.HasValue()
+                                     ? AsStored<Stored>(routine(value))
+                                     : AsStored<Stored>(routine(static_cast<double>(value)));
+                    } else {
+                        out[k] = AsStored<Stored>(routine(elements[k]));
+                    }
+                }
+            });
+        }
+    });
+    ReplaceOperands(pool, result, array);
+    return call.Return(array);
+}

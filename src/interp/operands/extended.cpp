@@ -4,8 +4,6 @@
 
 namespace {
 
-using UnaryFunction = R80 (*)(R80);
-
 std::optional<R80> Arithmetic(Op op, R80 a, R80 b) {
     switch (op) {
         case Op::Add: return R80Add(a, b);
@@ -38,8 +36,10 @@ std::optional<bool> Comparison(Operator what, const MCVal& left, const MCVal& ri
     }
 }
 
-UnaryFunction FindUnaryFunction(Command command) {
-    switch (command) {
+}  // namespace
+
+R80Routine R80FormOf(Command function) {
+    switch (function) {
         case Command::log: return R80Ln;
         case Command::exp: return R80Exp;
         case Command::log10: return R80Log10;
@@ -57,6 +57,8 @@ UnaryFunction FindUnaryFunction(Command command) {
         default: return nullptr;
     }
 }
+
+namespace {
 
 std::optional<R80> BinaryFunction(Command command, R80 x, R80 y) {
     if (command == Command::Power) return R80Pow(x, y);
@@ -84,7 +86,7 @@ std::optional<Error> R80Function(Call& call) {
     if (x.IsComplex() || y.IsComplex()) return std::nullopt;
 
     if (!call.Has(1)) {
-        if (const auto function = FindUnaryFunction(call.command)) {
+        if (const R80Routine function = R80FormOf(call.command)) {
             return call.ReturnR80(function(x.AsR80()));
         }
     } else if (y.ext.HasValue()) {

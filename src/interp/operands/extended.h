@@ -12,3 +12,7 @@ bool R80Operation(Operator what, MCVal& left, const MCVal& right);
 
 // The function of the call in 80 bits. Nothing if its ordinary handler is to take the call.
 std::optional<Error> R80Function(Call& call);
+
+// What R80Function computes for a function of one parameter; null where the handler computes it.
+using R80Routine = R80 (*)(R80);
+R80Routine R80FormOf(Command function);

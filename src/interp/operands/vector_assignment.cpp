@@ -89,7 +89,9 @@ int64_t SourceCount(const stvector& source) {
 void StoreElements(stvector& target, int64_t at, ElementView source) {
     const bool holdDoubles = HoldsDoubles(target.elemType) && HoldsDoubles(source.type);
     if (target.elemType == source.type || holdDoubles) {
-        std::ranges::copy(source.Bytes(), target.Data() + at * source.ElementSize());
+        // Not std::ranges::copy, which copies a span byte by byte.
+        const std::span bytes = source.Bytes();
+        std::memmove(target.Data() + at * source.ElementSize(), bytes.data(), bytes.size());
         return;
     }
     DispatchElemType(target.elemType, [&]<typename To>() {

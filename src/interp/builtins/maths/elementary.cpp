@@ -1,5 +1,8 @@
 // Powers, logarithms, trigonometry, and the functions that build complex numbers and take them
 // apart. A real argument always gives a real result: sqrt(-1) is a NaN, sqrt(-1 + 0i) is i.
+//
+// The functions of one number have a kernel for whole arrays as well. Both call the routines
+// below, so an array gives the numbers that its elements would give one by one.
 
 #include <cmath>
 #include <limits>
@@ -7,6 +10,8 @@
 #include "algorithms/functions/complex.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
+#include "interp/operands/array_functions.h"
+#include "interp/operands/extended.h"
 
 namespace {
 
@@ -16,12 +21,6 @@ constexpr double kIndefinite = -std::numeric_limits<double>::quiet_NaN();
 constexpr double kReciprocalOfZero = 1e150;
 
 bool IsComplex(const Call& call, int k) { return call.Value(k).IsComplex(); }
-
-template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
-Error RealOrComplex(Call& call) {
-    if (IsComplex(call, 0)) return call.Return(kOfComplex(call.ComplexNumber(0)));
-    return call.Return(kOfReal(call.Number(0)));
-}
 
 template <typename T>
 T Unchanged(T x) {
@@ -37,32 +36,138 @@ double RealReciprocal(double x) { return x == 0 ? kReciprocalOfZero : 1 / x; }
 Complex ComplexReciprocal(Complex z) { return ComplexConj(z) / ComplexNorm(z); }
 double RealSqrt(double x) { return x < 0 ? kIndefinite : std::sqrt(x); }
 
+double PowerOf(double x, double y) {
+    if (y == 2) return x * x;
+    return y == -1 ? 1 / x : std::pow(x, y);
+}
+
+// exp(x, base)
+double BaseToPower(double x, double base) { return std::pow(base, x); }
+Complex BaseToPower(Complex x, Complex base) { return ComplexPow(base, x); }
+
+double LogDivisor(double base) { return base > 0 ? std::log(base) : 1; }
+
+// log(x, base): only the real part of a base counts.
+double LogToBase(double x, double base) { return std::log(x) / LogDivisor(base); }
+Complex LogToBase(Complex x, double base) { return ComplexLog(x) / LogDivisor(base); }
+
+Complex Promoted(double x) { return {x}; }
+Complex Promoted(Complex z) { return z; }
+
+// The routines of a function of one number. Of an extended element, the function takes the double
+// unless it has a form in 80 bits.
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+struct OfRealOrComplex {
+    static R80 OfDouble(R80 x) { return kOfReal(static_cast<double>(x)); }
+
+    R80Routine ofExtended = OfDouble;
+
+    double operator()(double x) const { return kOfReal(x); }
+    Complex operator()(Complex z) const { return kOfComplex(z); }
+    R80 operator()(R80 x) const { return ofExtended(x); }
+};
+
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+Error RealOrComplex(Call& call) {
+    if (IsComplex(call, 0)) return call.Return(kOfComplex(call.ComplexNumber(0)));
+    return call.Return(kOfReal(call.Number(0)));
+}
+
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+Error RealOrComplexOverArray(Call& call) {
+    const int arrayParam = TakeElementArray(call);
+    OfRealOrComplex<kOfReal, kOfComplex> routine;
+    const R80Routine ofExtended = call.Has(1) ? nullptr : R80FormOf(call.command);
+    if (ofExtended) routine.ofExtended = ofExtended;
+    return MapOverElements(call, arrayParam, routine);
+}
+
+// Power(x, y) and exp(x, base): complex as soon as one of them is.
+struct PowerRoutine {
+    double operator()(double x, double y) const { return PowerOf(x, y); }
+    template <typename X, typename Y>
+    Complex operator()(X x, Y y) const {
+        return ComplexPow(Promoted(x), Promoted(y));
+    }
+};
+
+struct BaseToPowerRoutine {
+    double operator()(double x, double base) const { return BaseToPower(x, base); }
+    template <typename X, typename Y>
+    Complex operator()(X x, Y base) const {
+        return BaseToPower(Promoted(x), Promoted(base));
+    }
+};
+
+struct LogToBaseRoutine {
+    template <typename X, typename Y>
+    auto operator()(X x, Y base) const {
+        return LogToBase(x, RealPart(base));
+    }
+};
+
+// f(x, y) with an array in the place of one of them; the other is the same for every element.
+template <typename Function, typename Fixed, bool kIsArrayFirst>
+struct WithFixed {
+    Fixed fixed;
+
+    template <typename Element>
+    auto operator()(Element element) const {
+        if constexpr (kIsArrayFirst)
+            return Function{}(element, fixed);
+        else
+            return Function{}(fixed, element);
+    }
+};
+
+template <typename Function, typename Fixed>
+Error PairedOverArray(Call& call, int arrayParam, Fixed fixed) {
+    if (arrayParam == 0) {
+        return MapOverElements(call, arrayParam, WithFixed<Function, Fixed, true>{fixed});
+    }
+    return MapOverElements(call, arrayParam, WithFixed<Function, Fixed, false>{fixed});
+}
+
+template <typename Function>
+Error PairedOverArray(Call& call) {
+    const int arrayParam = TakeElementArray(call);
+    const MCVal& other = call.Value(1 - arrayParam);
+    if (other.IsComplex()) return PairedOverArray<Function>(call, arrayParam, other.AsComplex());
+    return PairedOverArray<Function>(call, arrayParam, other.re);
+}
+
 // Power(x, y)
 Error Power(Call& call) {
     if (IsComplex(call, 0) || IsComplex(call, 1)) {
         return call.Return(ComplexPow(call.ComplexNumber(0), call.ComplexNumber(1)));
     }
-    const double x = call.Number(0);
-    const double y = call.Number(1);
-    if (y == 2) return call.Return(x * x);
-    return call.Return(y == -1 ? 1 / x : std::pow(x, y));
+    return call.Return(PowerOf(call.Number(0), call.Number(1)));
 }
 
 // log(x [, base])
 Error Log(Call& call) {
-    const double base = call.Number(1);
-    const double divisor = base > 0 ? std::log(base) : 1;
-    if (IsComplex(call, 0)) return call.Return(ComplexLog(call.ComplexNumber(0)) / divisor);
-    return call.Return(std::log(call.Number(0)) / divisor);
+    if (IsComplex(call, 0)) return call.Return(LogToBase(call.ComplexNumber(0), call.Number(1)));
+    return call.Return(LogToBase(call.Number(0), call.Number(1)));
+}
+
+// Without a base, the divisor is 1, which changes no bit of a logarithm.
+Error LogOverArray(Call& call) {
+    if (call.Has(1)) return PairedOverArray<LogToBaseRoutine>(call);
+    return RealOrComplexOverArray<std::log, ComplexLog>(call);
 }
 
 // exp(x [, base])
 Error Exp(Call& call) {
     if (!call.Has(1)) return RealOrComplex<std::exp, ComplexExp>(call);
     if (IsComplex(call, 0) || IsComplex(call, 1)) {
-        return call.Return(ComplexPow(call.ComplexNumber(1), call.ComplexNumber(0)));
+        return call.Return(BaseToPower(call.ComplexNumber(0), call.ComplexNumber(1)));
     }
-    return call.Return(std::pow(call.Number(1), call.Number(0)));
+    return call.Return(BaseToPower(call.Number(0), call.Number(1)));
+}
+
+Error ExpOverArray(Call& call) {
+    if (call.Has(1)) return PairedOverArray<BaseToPowerRoutine>(call);
+    return RealOrComplexOverArray<std::exp, ComplexExp>(call);
 }
 
 // abs(x)
@@ -95,39 +200,47 @@ Error Arg(Call& call) {
     return call.Return(std::atan2(z.im, z.re));
 }
 
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+constexpr ElementFunction OfOneNumber(Command command) {
+    return {command, RealOrComplex<kOfReal, kOfComplex>,
+            RealOrComplexOverArray<kOfReal, kOfComplex>};
+}
+
+constexpr ElementFunction kElementFunctions[] = {
+    {Command::Power, Power, PairedOverArray<PowerRoutine>},
+    {Command::log, Log, LogOverArray},
+    {Command::exp, Exp, ExpOverArray},
+    OfOneNumber<std::log10, ComplexLog10>(Command::log10),
+    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt),
+    OfOneNumber<RealReciprocal, ComplexReciprocal>(Command::Reciproc),
+    OfOneNumber<Negated, Negated>(Command::Negate),
+    OfOneNumber<Negated, Negated>(Command::Negative),
+    OfOneNumber<Unchanged, ComplexConj>(Command::Conj),
+
+    OfOneNumber<std::sin, ComplexSin>(Command::sin),
+    OfOneNumber<std::cos, ComplexCos>(Command::cos),
+    OfOneNumber<std::tan, ComplexTan>(Command::tan),
+    OfOneNumber<RealCot, ComplexCot>(Command::cot),
+    OfOneNumber<std::asin, ComplexAsin>(Command::asin),
+    OfOneNumber<std::acos, ComplexAcos>(Command::acos),
+    OfOneNumber<std::atan, ComplexAtan>(Command::atan),
+    OfOneNumber<RealAcot, ComplexAcot>(Command::acot),
+
+    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh),
+    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh),
+    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh),
+    OfOneNumber<RealCoth, ComplexCoth>(Command::coth),
+    OfOneNumber<RealAsinh, ComplexAsinh>(Command::asinh),
+    OfOneNumber<RealAcosh, ComplexAcosh>(Command::acosh),
+    OfOneNumber<RealAtanh, ComplexAtanh>(Command::atanh),
+    OfOneNumber<RealAcoth, ComplexAcoth>(Command::acoth),
+};
+
 constexpr Builtin kElementaryBuiltins[] = {
-    {Command::Power, Power},
-    {Command::log, Log},
-    {Command::exp, Exp},
-    {Command::log10, RealOrComplex<std::log10, ComplexLog10>},
-    {Command::sqrt, RealOrComplex<RealSqrt, ComplexSqrt>},
-    {Command::Reciproc, RealOrComplex<RealReciprocal, ComplexReciprocal>},
-    {Command::Negate, RealOrComplex<Negated, Negated>},
-    {Command::Negative, RealOrComplex<Negated, Negated>},
     {Command::abs, Abs},
-
-    {Command::sin, RealOrComplex<std::sin, ComplexSin>},
-    {Command::cos, RealOrComplex<std::cos, ComplexCos>},
-    {Command::tan, RealOrComplex<std::tan, ComplexTan>},
-    {Command::cot, RealOrComplex<RealCot, ComplexCot>},
-    {Command::asin, RealOrComplex<std::asin, ComplexAsin>},
-    {Command::acos, RealOrComplex<std::acos, ComplexAcos>},
-    {Command::atan, RealOrComplex<std::atan, ComplexAtan>},
-    {Command::acot, RealOrComplex<RealAcot, ComplexAcot>},
     {Command::atan2, Atan2},
-
-    {Command::sinh, RealOrComplex<std::sinh, ComplexSinh>},
-    {Command::cosh, RealOrComplex<std::cosh, ComplexCosh>},
-    {Command::tanh, RealOrComplex<std::tanh, ComplexTanh>},
-    {Command::coth, RealOrComplex<RealCoth, ComplexCoth>},
-    {Command::asinh, RealOrComplex<RealAsinh, ComplexAsinh>},
-    {Command::acosh, RealOrComplex<RealAcosh, ComplexAcosh>},
-    {Command::atanh, RealOrComplex<RealAtanh, ComplexAtanh>},
-    {Command::acoth, RealOrComplex<RealAcoth, ComplexAcoth>},
-
     {Command::Complex, MakeComplex},
     {Command::ComplexRad, ComplexRad},
-    {Command::Conj, RealOrComplex<Unchanged, ComplexConj>},
     {Command::Transp, RealOrComplex<Unchanged, Unchanged>},
     {Command::Imag, Imag},
     {Command::Arg, Arg},
@@ -135,4 +248,7 @@ constexpr Builtin kElementaryBuiltins[] = {
 
 }  // namespace
 
-void RegisterElementaryBuiltins() { RegisterBuiltins(kElementaryBuiltins); }
+void RegisterElementaryBuiltins() {
+    RegisterBuiltins(kElementaryBuiltins);
+    RegisterElementFunctions(kElementFunctions);
+}

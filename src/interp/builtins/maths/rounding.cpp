@@ -1,7 +1,8 @@
 // From numbers to integers, and between limits.
 //
 // Where the argument carries an extended copy, these work on that, so that a 64-bit integer passes
-// through them with all its digits.
+// through them with all its digits. Over an array they run as kernels on the same routines; a
+// complex array gives the rounded real parts.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "base/numbers/number_text.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
+#include "interp/operands/array_functions.h"
 
 namespace {
 
@@ -27,6 +29,25 @@ Error ToInteger(Call& call) {
     return call.Return(static_cast<double>(integer));
 }
 
+// Int of an element of an array.
+struct IntegerPart {
+    double operator()(double x) const {
+        return std::fabs(x) < kTwoPow63 ? static_cast<double>(TruncToInt64(x)) : x;
+    }
+    double operator()(Complex z) const { return (*this)(z.re); }
+    R80 operator()(R80 x) const {
+        if (!(std::fabs(static_cast<double>(x)) < kTwoPow63)) return x;
+        return static_cast<R80>(R80ToInt64Wrap(x));
+    }
+};
+
+// Over an array, a function of one number that its routine computes.
+template <typename Routine>
+Error OverArray(Call& call) {
+    const int arrayParam = TakeElementArray(call);
+    return MapOverElements(call, arrayParam, Routine{});
+}
+
 // Int(x)
 Error Int(Call& call) {
     const MCVal& x = call.Value(0);
@@ -37,11 +58,17 @@ Error Int(Call& call) {
     return call.Return(MCVal{.kind = ValueKind::Real, .ext = x.ext, .re = x.re});
 }
 
+double FractionalPart(double x) { return std::fabs(x) < kTwoPow63 ? x - std::trunc(x) : 0; }
+
 // Frac(x)
-Error Frac(Call& call) {
-    const double x = call.Number(0);
-    return call.Return(std::fabs(x) < kTwoPow63 ? x - std::trunc(x) : 0);
-}
+Error Frac(Call& call) { return call.Return(FractionalPart(call.Number(0))); }
+
+// Frac of an element: an extended one is taken as a double.
+struct FractionOf {
+    double operator()(double x) const { return FractionalPart(x); }
+    double operator()(Complex z) const { return FractionalPart(z.re); }
+    R80 operator()(R80 x) const { return FractionalPart(static_cast<double>(x)); }
+};
 
 // Floor(x), Ceil(x)
 template <double (*kOfDouble)(double), R80 (*kOfExtended)(R80)>
@@ -50,6 +77,13 @@ Error RoundOneWay(Call& call) {
     if (x.ext.HasValue()) return call.ReturnR80(kOfExtended(x.AsR80()));
     return call.Return(kOfDouble(x.re));
 }
+
+template <double (*kOfDouble)(double), R80 (*kOfExtended)(R80)>
+struct OneWay {
+    double operator()(double x) const { return kOfDouble(x); }
+    double operator()(Complex z) const { return kOfDouble(z.re); }
+    R80 operator()(R80 x) const { return kOfExtended(x); }
+};
 
 // A step such as 0.01 has no exact form, but its reciprocal has.
 R80 RoundExtendedToMultiple(R80 x, double step) {
@@ -71,12 +105,47 @@ Error Round(Call& call) {
     return call.Return(rounded);
 }
 
+// Round of an element, to the same step for all.
+struct RoundedToStep {
+    double step;
+
+    double operator()(double x) const { return RoundToMultiple(x, step); }
+    double operator()(Complex z) const { return RoundToMultiple(z.re, step); }
+    // A rounded value without an extended copy leaves that of the double.
+    R80 operator()(R80 x) const {
+        const R80 rounded = RoundExtendedToMultiple(x, step);
+        if (PackR80(rounded).HasValue()) return rounded;
+        return (*this)(static_cast<double>(x));
+    }
+};
+
+// The step counts with its first element where it is an array; an array of steps for one number
+// goes element by element.
+Error RoundOverArray(Call& call) {
+    if (TakeElementArray(call) != 0) return ApplyToElements(call);
+    return MapOverElements(call, 0, RoundedToStep{call.Number(1)});
+}
+
 // Precis(x, digits)
 Error Precis(Call& call) {
     const MCVal& x = call.Value(0);
     const double re = RoundToDigits(x.re, call.Int(1));
     if (x.IsComplex()) return call.Return(Complex{re, RoundToDigits(x.imag, call.Int(1))});
     return call.Return(re);
+}
+
+// Precis of an element: an extended one is taken as a double.
+struct RoundedToDigits {
+    int digits;
+
+    double operator()(double x) const { return RoundToDigits(x, digits); }
+    double operator()(Complex z) const { return RoundToDigits(z.re, digits); }
+    R80 operator()(R80 x) const { return RoundToDigits(static_cast<double>(x), digits); }
+};
+
+Error PrecisOverArray(Call& call) {
+    if (TakeElementArray(call) != 0) return ApplyToElements(call);
+    return MapOverElements(call, 0, RoundedToDigits{call.Int(1)});
 }
 
 // GetLim(x, low, high)
@@ -96,18 +165,21 @@ Error Min(Call& call) {
     return call.Return(call.Number(first ? 0 : 1));
 }
 
+constexpr ElementFunction kRoundingFunctions[] = {
+    {Command::Int, Int, OverArray<IntegerPart>},
+    {Command::Frac, Frac, OverArray<FractionOf>},
+    {Command::Floor, RoundOneWay<std::floor, R80Floor>, OverArray<OneWay<std::floor, R80Floor>>},
+    {Command::Ceil, RoundOneWay<std::ceil, R80Ceil>, OverArray<OneWay<std::ceil, R80Ceil>>},
+    {Command::Round, Round, RoundOverArray},
+    {Command::Precis, Precis, PrecisOverArray},
+};
+
 constexpr Builtin kRoundingBuiltins[] = {
-    {Command::Int, Int},
     {Command::Int64, ToInteger<int64_t>},
     {Command::Int32, ToInteger<int32_t>},
     {Command::UInt64, ToInteger<uint64_t>},
     {Command::UInt32, ToInteger<uint32_t>},
     {Command::UInt, ToInteger<uint32_t>},
-    {Command::Frac, Frac},
-    {Command::Floor, RoundOneWay<std::floor, R80Floor>},
-    {Command::Ceil, RoundOneWay<std::ceil, R80Ceil>},
-    {Command::Round, Round},
-    {Command::Precis, Precis},
     {Command::GetLim, GetLim},
     {Command::Max, Max},
     {Command::Min, Min},
@@ -115,4 +187,7 @@ constexpr Builtin kRoundingBuiltins[] = {
 
 }  // namespace
 
-void RegisterRoundingBuiltins() { RegisterBuiltins(kRoundingBuiltins); }
+void RegisterRoundingBuiltins() {
+    RegisterBuiltins(kRoundingBuiltins);
+    RegisterElementFunctions(kRoundingFunctions);
+}
