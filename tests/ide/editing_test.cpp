@@ -4,6 +4,7 @@
 #include <dlgs.h>
 
 #include "algorithms/crypto/protected_source.h"
+#include "dialogs/watch/watch_controls.h"
 
 namespace {
 
@@ -137,6 +138,49 @@ TEST_F(Ide, AsksBeforeChangesAreLost) {
     WaitForExit();
     EXPECT_EQ(folder_.Read("new.mac"), "kept");
     EXPECT_EQ(Setting("Files", "Pathname1"), folder_.Path("new.mac") + "|1");
+}
+
+// Runs, pauses, the watch window (open to the end), an error, the Data window taking the first
+// number and the wizard all leave their marks on the windows, and none of them may make a change
+// look saved: not even one that has just been copied to its .tmp file.
+TEST_F(Ide, AsksAboutChangesAfterALongStretchOfWork) {
+    Install("AppWizard.mac");
+    StartWith("a = 1\n? a\nMsgBox \"a is \" + #a\n");
+    Press(VK_F8);
+    ASSERT_SOON(Title(), "a.mac   2-01~Step");
+    GoToLine(1);
+    Press(VK_F9);
+    const HWND watch = Dialog("Watch Window");
+    ASSERT_SOON(TextOf(GetDlgItem(watch, kWatchOutputBox)), "1");
+    Fill(watch, kWatchInputBox, "b = 2");
+    Click(watch, static_cast<int>(WatchButton::Execute));
+    Settle();
+    Press(VK_F8);
+    Press(VK_F5);
+    ASSERT_BOX("a is 1", IDOK);
+
+    Choose(IDM_FILE_NEW);
+    ASSERT_SOON(Title(), "Untitled2   1-01");
+    Type("x = (1");
+    Press(VK_F5);
+    ASSERT_BOX("x = (1", IDOK);
+
+    Choose(IDM_FILE_NEW_WIZARD);
+    FillAndConfirm(Dialog("Name of the new macro"), folder_.Path("fresh"));
+    ASSERT_SOON(Title(), "fresh.mac   1-01");
+
+    Choose(IDM_FILE_NEW);
+    ASSERT_SOON(Title(), "Untitled3   1-01");
+    Type("MsgBox \"kept\"");
+    Press(VK_F5);
+    ASSERT_BOX("kept", IDOK);
+    EXPECT_EQ(folder_.Read("Untitled3.mac.tmp"), "MsgBox \"kept\"");
+    Type("\nEnd");
+
+    Choose(IDM_EXIT);
+    ASSERT_BOX("Save changes to Untitled2?", IDNO);
+    ASSERT_BOX("Save changes to Untitled3?", IDNO);
+    WaitForExit();
 }
 
 TEST_F(Ide, FailedSaveKeepsTheWindowAndTheOldFile) {
