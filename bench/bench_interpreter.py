@@ -83,7 +83,37 @@ for k = 0, 999999 do
     if text:find("7", 1, true) then found = found + 1 end
 end
 """),
-    ("recursive Fibonacci of 27", 5.0, """
+    ("a million calls of three arguments, with a Local", 2.0, """
+GoTo start
+Function Add3(a, b, c)
+Local t
+t = a + b
+Return t + c
+Label start
+""", """
+s = 0
+Loop 1000000
+    s = Add3(s, 1, 2)
+EndLoop
+Assert s = 3000000
+""", """
+def add3(a, b, c):
+    t = a + b
+    return t + c
+s = 0
+for _ in range(1000000):
+    s = add3(s, 1, 2)
+""", """
+local function add3(a, b, c)
+    local t = a + b
+    return t + c
+end
+local s = 0
+for _ = 1, 1000000 do
+    s = add3(s, 1, 2)
+end
+"""),
+    ("recursive Fibonacci of 27", 2.0, """
 GoTo start
 Function Fibonacci(n)
 If (n < 2) Return n

@@ -117,11 +117,7 @@ Error LeaveMacro(Call& call) {
 Error LeaveCall(stmacrocontext& context) {
     // Chained behind a call, this leaves it before it has begun. A search for it that went on and
     // failed would close the level a second time.
-    PendingCall& pending = context.eval->pendingCall;
-    if (pending.caller == &context || context.skipState.forGoSub) {
-        pending = {};
-        context.skipState = {};
-    }
+    if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
     const CallRecord level = PopCall(context);
     if (level.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
     context.readPos = level.returnPosition;

@@ -5,6 +5,7 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/parse/statement.h"
+#include "interp/run/calls/calls.h"
 #include "interp/run/calls/macro_threads.h"
 #include "interp/run/calls/nested_run.h"
 #include "interp/run/calls/silent_errors.h"
@@ -96,7 +97,7 @@ Error ExecuteOnThread(stmacrocontext& context, Cursor line, double timeout,
 bool SearchesJumpTarget(const stmacrocontext& context) {
     const SkipState& skip = context.skipState;
     if (skip.kind != SkipState::Kind::LabelSearch) return false;
-    return !context.eval->pendingCall.caller || !(*context.labels)[skip.label].isFunction;
+    return !WaitingCall(context) || !(*context.labels)[skip.label].isFunction;
 }
 
 // The main loop makes the jump or the macro call that a line asks for once the line is done. A text

@@ -31,18 +31,6 @@ enum class Interp : uint16_t {
 };
 DECLARE_FLAGS(Interp);
 
-// A user function that has been called and whose Function line has not been reached yet.
-struct PendingCall {
-    stmacrocontext* caller = nullptr;  // Null while no call is pending.
-
-    // The arguments and their closing bracket lie in a cached line, or else in a copy.
-    CachedLine* line = nullptr;
-    Cursor arguments = nullptr;
-    std::string copy;
-
-    double thisObject = 0;  // The handle of the object whose method it is, or 0.
-};
-
 // What the last Return left, in storage of its own, because the function's variables are gone.
 struct ReturnedValue {
     MCVal value;
@@ -69,7 +57,6 @@ struct Evaluator {
     // it.
     Error caughtError = Error::None;
 
-    PendingCall pendingCall;
     ReturnedValue returned;
 
     // The value of the last function that was called as a statement. Its block or text lasts only

@@ -172,7 +172,7 @@ private:
     Error RunUserFunction(Cursor start, const Keyword& function) {
         command_ = Command::UserFunction;
         if (!ownsScopes_ || eval_.flags.Any(Interp::CommandString | Interp::SilentErrors) ||
-            context_.flags.Has(ContextFlag::ThreadCopy) || eval_.pendingCall.caller ||
+            context_.flags.Has(ContextFlag::ThreadCopy) || WaitingCall(context_) ||
             context_.skipState.Active()) {
             MCVal result;
             const Error error = EvalCall(context_, cursor_ = start, result);

@@ -75,6 +75,15 @@ struct LoopLevel {
     Cursor start;
 };
 
+// The arguments of a call whose Function line has not been reached yet, as text. They lie, with
+// their closing bracket, in a cached line, or else in a copy.
+struct WaitingArguments {
+    CachedLine* line = nullptr;
+    Cursor text = nullptr;
+    std::string copy;
+    double thisObject = 0;  // The handle of the object whose method it is, or 0.
+};
+
 // The macro's top level, or one open GoSub or function call.
 struct CallRecord {
     Cursor returnPosition = nullptr;
@@ -86,6 +95,9 @@ struct CallRecord {
     // What went wrong when the arguments were bound at the call. The Function line reports it, as
     // it would have if it had bound them itself.
     Error bindError = Error::None;
+
+    // Of a call that waits for its Function line.
+    std::shared_ptr<WaitingArguments> waiting;
 };
 
 constexpr int kMaxLoopLevels = 32;
@@ -127,6 +139,10 @@ struct stmacrocontext {
 
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;
+
+    // Started to find a function that the caller's text lacks: its Function line takes the call
+    // that waits in the caller.
+    bool findsCallersFunction = false;
 };
 
 // The innermost running macro; null while there is none.

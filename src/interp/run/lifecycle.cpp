@@ -34,7 +34,6 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
     g_TopContext = {.flags = kDefaultBreakOptions};
     g_MacroContext = nullptr;
     g_Evaluator.flags = {};
-    g_Evaluator.pendingCall = {};
     g_Evaluator.failedStmt.clear();
     g_PermanentFile = kDefaultPermanentFile;
     g_ExitCommand.clear();
@@ -64,7 +63,6 @@ void ReleaseVariables() {
     g_MacroContext = nullptr;
     g_TopContext = {};
     g_Evaluator.returned = {};
-    g_Evaluator.pendingCall = {};
     g_Evaluator.pool.FreeCached();
     DdeAdviseVariable({});
 }

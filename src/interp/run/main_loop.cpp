@@ -140,7 +140,7 @@ private:
         const DWORD now = GetTickCount();
         if (now == g_LastPumpTick && !g_QueuedCommand.IsPending()) return;
         if (onMacroThread_ || !IsMacroRunning() || context_.flags.Has(ContextFlag::DisableMsg) ||
-            context_.skipState.Active() || eval_.pendingCall.caller) {
+            context_.skipState.Active() || WaitingCall(context_)) {
             return;
         }
         constexpr DWORD kMessagesPerMs = 2;
@@ -187,7 +187,7 @@ private:
 
     std::optional<CallOutcome> FinishFailedSearch(const SkipState& search) {
         const std::string name(context_.labels->Name(search.label));
-        if (eval_.pendingCall.caller && (*context_.labels)[search.label].isFunction) {
+        if (WaitingCall(context_) && (*context_.labels)[search.label].isFunction) {
             return search.origin ? FinishCallOfMissing(name) : CallOutcome::Undefined;
         }
         if (search.forGoSub) PopCall(context_);
@@ -204,7 +204,6 @@ private:
         if (ResolveMissingFunction(context_, name)) return std::nullopt;
         if (!GoesOn()) return CallOutcome::Stopped;
 
-        eval_.pendingCall = {};
         context_.readPos = PopCall(context_).returnPosition;
         const bool bound =
             g_Hooks.resolveLibraryPrefix && g_Hooks.resolveLibraryPrefix(context_, name);
@@ -247,7 +246,7 @@ Error SearchStartLabel(stmacrocontext& context, const std::string& label) {
     Call call(context, Command::GoTo);
     Cursor cursor = AfterBlanks(label.c_str());
     RETURN_IF_FAILED(ParseParams(call, cursor, "n", Bound::Statement));
-    (*context.labels)[call[0].label].isFunction = context.eval->pendingCall.caller != nullptr;
+    (*context.labels)[call[0].label].isFunction = WaitingCall(context) != nullptr;
     context.skipState = {.kind = Skip::LabelSearch, .label = call[0].label};
     return Error::None;
 }

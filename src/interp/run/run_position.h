@@ -13,7 +13,6 @@ struct RunPosition {
     // Closes the calls and loops that were opened since. A call that has returned stays left.
     void Restore(stmacrocontext& context) const {
         if (context.CallDepth() < callDepth) return;
-        if (context.CallDepth() > callDepth) context.eval->pendingCall = {};
         while (context.CallDepth() > callDepth) PopCall(context);
         context.loopLevel = loopLevel;
         context.readPos = readPos;

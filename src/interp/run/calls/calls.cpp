@@ -110,20 +110,27 @@ Error EvalArguments(stmacrocontext& caller, Cursor actual, const FormalList& for
 
 // The arguments see the caller's variables, and may call functions themselves, so the new level
 // steps aside meanwhile.
-Error EvalArgumentsInCaller(const PendingCall& pending, const FormalList& formals,
-                            Bindings& bindings) {
-    stmacrocontext& caller = *pending.caller;
+Error EvalArgumentsInCaller(stmacrocontext& caller, const WaitingArguments& arguments,
+                            const FormalList& formals, Bindings& bindings) {
     std::optional<ScopedValue<stmacrocontext*>> current;
     if (g_MacroContext && g_MacroContext->caller == &caller)
         current.emplace(g_MacroContext, &caller);
 
-    const CallRecord level = caller.calls.back();
+    CallRecord level = std::move(caller.calls.back());
     caller.calls.pop_back();
-    const ScopedValue line(caller.eval->cachedLine, pending.line);
-    const Cursor actuals = pending.line ? pending.arguments : pending.copy.c_str();
+    const ScopedValue line(caller.eval->cachedLine, arguments.line);
+    const Cursor actuals = arguments.line ? arguments.text : arguments.copy.c_str();
     const Error error = EvalArguments(caller, actuals, formals, bindings);
-    caller.calls.push_back(level);
+    caller.calls.push_back(std::move(level));
     return error;
+}
+
+// The macro whose newest call waits for the Function line that this one runs, or null.
+template <typename Context>
+Context* OwnerOfWaitingCall(Context& context) {
+    if (context.calls.back().waiting) return &context;
+    Context* caller = context.findsCallersFunction ? context.caller : nullptr;
+    return caller && caller->calls.back().waiting ? caller : nullptr;
 }
 
 Error Bind(stmacrocontext& context, Binding& binding) {
@@ -205,13 +212,12 @@ void EnterKnownFunction(stmacrocontext& context, LabelId function, const FormalL
 Error EnterWaitingFunction(stmacrocontext& context, const Keyword& function,
                            std::string_view arguments) {
     RETURN_IF_FAILED(PushCall(context, function.function));
-    PendingCall& pending = context.eval->pendingCall;
+    auto& waiting = context.calls.back().waiting = std::make_shared<WaitingArguments>();
     CachedLine* line = context.eval->cachedLine;
-    pending.caller = &context;
-    pending.thisObject = function.object;
-    pending.arguments = arguments.data();
-    pending.line = line && line->Holds(pending.arguments) ? line : nullptr;
-    if (!pending.line) pending.copy.assign(arguments) += ')';
+    waiting->thisObject = function.object;
+    waiting->text = arguments.data();
+    waiting->line = line && line->Holds(waiting->text) ? line : nullptr;
+    if (!waiting->line) waiting->copy.assign(arguments) += ')';
     JumpToLabel(context, function.function);
     return Error::None;
 }
@@ -235,7 +241,6 @@ public:
         : eval_(*context.eval),
           skipState_(context.skipState, {}),
           flags_(eval_.flags, eval_.flags.Without(Interp::Quiet) | Interp::FunctionInExpression) {
-        if (eval_.pendingCall.caller) pending_.emplace(eval_.pendingCall, PendingCall());
         DropReturnValue(eval_.returned);
     }
 
@@ -250,7 +255,6 @@ public:
 
 private:
     Evaluator& eval_;
-    std::optional<ScopedValue<PendingCall>> pending_;  // Only a call that waits is in the way.
     ScopedValue<SkipState> skipState_;
     ScopedValue<Flags<Interp>> flags_;
 };
@@ -337,20 +341,26 @@ Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_vi
     if (Failed(call.bindError) && call.label == function) {
         return std::exchange(call.bindError, Error::None);
     }
-    const PendingCall pending = std::exchange(context.eval->pendingCall, {});
-    if (!pending.caller || pending.caller->CallDepth() == 0) return Error::None;
+    stmacrocontext* caller = OwnerOfWaitingCall(context);
+    if (!caller) return Error::None;
+    const std::shared_ptr<WaitingArguments> arguments = std::move(caller->calls.back().waiting);
 
     auto formals = std::make_shared<FormalList>();
     const Error listError = ReadFormalList(text, *formals);
     ArgumentList list;
-    list.AddThis(pending.thisObject);
+    list.AddThis(arguments->thisObject);
     if (!formals->formals.empty()) {
-        RETURN_IF_FAILED(EvalArgumentsInCaller(pending, *formals, list.bindings));
+        RETURN_IF_FAILED(EvalArgumentsInCaller(*caller, *arguments, *formals, list.bindings));
     }
     RETURN_IF_FAILED(listError);
     RETURN_IF_FAILED(list.BindAll(context));
     KeepFormals(context, function, text, std::move(formals));
     return Error::None;
+}
+
+const WaitingArguments* WaitingCall(const stmacrocontext& context) {
+    const stmacrocontext* owner = OwnerOfWaitingCall(context);
+    return owner ? owner->calls.back().waiting.get() : nullptr;
 }
 
 Error SetReturnValue(stmacrocontext& context, const MCVal& value) {

@@ -47,5 +47,9 @@ std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId func
 // macro, if the function had to be loaded. Nothing without such a call.
 Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_view formals);
 
+// The arguments of the call that waits for the next Function line to run in this macro: its own
+// newest call, or its caller's if it was started to find the function. Null if none waits.
+const WaitingArguments* WaitingCall(const stmacrocontext& context);
+
 // What Return does before it leaves: saves the value from the variables that are about to go.
 Error SetReturnValue(stmacrocontext& context, const MCVal& value);

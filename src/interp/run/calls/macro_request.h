@@ -20,4 +20,5 @@ struct MacroRequest {
     std::string label;  // Empty: from the first line.
     ModuleUse moduleUse = ModuleUse::Shared;
     std::shared_ptr<MacroText> text;  // If it is at hand; the name is then not needed.
+    bool findsFunction = false;       // Its Function line takes the call that waits in the caller.
 };

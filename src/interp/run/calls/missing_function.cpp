@@ -34,7 +34,7 @@ Cursor FunctionPosition(const stmacrocontext& context, std::string_view name) {
 bool CallInOtherMacro(stmacrocontext& context, MacroRequest request) {
     if (context.flags.Has(ContextFlag::ThreadCopy) || !IsMacroRunning()) return false;
     RunMacroForFunction(context, std::move(request));
-    if (context.eval->pendingCall.caller) return false;
+    if (context.calls.back().waiting) return false;
     context.readPos = PopCall(context).returnPosition;
     return true;
 }
@@ -60,7 +60,7 @@ bool Autoload(stmacrocontext& context, std::string_view name) {
 }  // namespace
 
 bool ResolveMissingFunction(stmacrocontext& context, std::string_view name) {
-    const auto inherited = InheritedNames(context.eval->pendingCall.thisObject, name);
+    const auto inherited = InheritedNames(WaitingCall(context)->thisObject, name);
     return std::ranges::any_of(inherited, [&](auto& n) { return LookupInGroup(context, n); }) ||
            Autoload(context, name) ||
            std::ranges::any_of(inherited, [&](auto& n) { return Autoload(context, n); });

@@ -35,9 +35,12 @@ struct CallerSettings {
     ScopedValue<EditorRef> editor{g_RunEdit};
 };
 
-std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller, MacroStart how) {
+std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller,
+                                                  const MacroRequest& request) {
+    const MacroStart how = request.how;
     auto callee = std::make_unique<stmacrocontext>();
     callee->caller = &caller;
+    callee->findsCallersFunction = request.findsFunction;
     callee->macroDepth = caller.macroDepth + 1;
     callee->flags = caller.flags & kBreakOptions;
     if (how == MacroStart::CallCommon) {
@@ -70,7 +73,7 @@ std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest
         NoteShownError();
         return {};
     }
-    const auto callee = MakeCalleeContext(caller, request.how);
+    const auto callee = MakeCalleeContext(caller, request);
     StepAcrossMacro stepping;
     const CallerSettings settings;
     g_Evaluator.flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
@@ -156,11 +159,11 @@ Error PreloadRequestedMacro(stmacrocontext& context) {
 }
 
 void RunCalledMacro(stmacrocontext& caller, MacroRequest request) {
-    const ScopedValue callersCall(caller.eval->pendingCall, {});
     RunCalleeAndSuccessors(caller, std::move(request));
 }
 
 void RunMacroForFunction(stmacrocontext& caller, MacroRequest request) {
+    request.findsFunction = true;
     RunCalleeAndSuccessors(caller, std::move(request));
 }
 

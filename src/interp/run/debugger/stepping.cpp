@@ -59,9 +59,6 @@ bool ResumesByItself() {
 }  // namespace
 
 bool DebugLine(stmacrocontext& context) {
-    // The line may be the Function that a call waits for, and what is evaluated here may call too.
-    const ScopedValue pendingCall(context.eval->pendingCall, {});
-
     LeaveCallSteppedOver(context);
     TestBreakCondition(context);
     if (IsAtCursor(context)) ReachStepTarget();

@@ -39,7 +39,6 @@ bool Evaluate(Access access, const std::function<Error(stmacrocontext&)>& work) 
     stmacrocontext& context = noMacro ? *noMacro : *g_MacroContext;
     const ScopedValue flags(context.eval->flags);
     context.eval->flags.Set(Interp::Quiet, access == Access::Read);
-    const ScopedValue pendingCall(context.eval->pendingCall, {});
     const StatementScope scope(context);
     return !Failed(CatchErrors(context, [&] { return work(context); }));
 }
