@@ -1,5 +1,6 @@
 #include "services/ipc/dde/dde_executes.h"
 
+#include <algorithm>
 #include <list>
 
 #include "interp/parse/evaluator.h"
@@ -48,16 +49,13 @@ void Reply(HCONV conversation, bool succeeded) {
 
 void CALLBACK RunWaitingExecutes(HWND, UINT, UINT_PTR, DWORD) {
     KillTimer(nullptr, std::exchange(g_Timer, 0));
-    for (auto next = g_Waiting.begin(); next != g_Waiting.end();) {
-        if (next->started) {
-            ++next;
-            continue;
-        }
+    const auto waits = [](const WaitingExecute& execute) { return !execute.started; };
+    for (auto next = std::ranges::find_if(g_Waiting, waits); next != g_Waiting.end();
+         next = std::ranges::find_if(g_Waiting, waits)) {
         next->started = true;
         const bool succeeded = RunCommand(next->command);
         if (next->connected) Reply(next->conversation, succeeded);
         g_Waiting.erase(next);
-        next = g_Waiting.begin();
     }
 }
 
