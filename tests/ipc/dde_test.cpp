@@ -207,6 +207,43 @@ TEST_F(DdeWithQuodrex, ServesTheClientBuiltins) {
     DdeServerUninit();
 }
 
+// Between two Quodrex processes. The client gives up on two commands that are still running; the
+// server must not answer into conversations that are gone, and answers the next ones as always.
+TEST(DdeBetweenQuodrexes, ServerOutlivesAClientThatGivesUp) {
+    const std::string service = "Service" + std::to_string(UniqueNumber());
+    const Peer server{"DdeListen \"" + service + R"(", "Topic"
+        done = 0
+        Loop
+            Pause 20
+            If (done) BreakLoop
+        EndLoop)",
+                      QUODREX_PATH};
+    const Peer client{"service = \"" + service + R"("
+        Loop
+            DdeExecute service, "Topic", ""
+            If (!Error = 0) BreakLoop
+            Pause 20
+        EndLoop
+        DdeExecute service, "Topic", "[Pause 300] [late = 1]", 100
+        Assert !Error = 0x4005
+        DdeExecute service, "Topic", "[Pause 300] [n = (1]", 100
+        Assert !Error = 0x4005
+        DdeExecute service, "Topic", "early = 1"
+        Assert !Error = 0
+        DdeExecute service, "Topic", "n = (1"
+        Assert !Error = 0x4009
+        late = "0"
+        Loop
+            DdeRequest service, "Topic", "#late", late
+            If (late = "1") BreakLoop
+            Pause 20
+        EndLoop
+        DdeExecute service, "Topic", "done = early")",
+                      QUODREX_PATH};
+    client.AwaitPumping();
+    server.AwaitPumping();
+}
+
 class DdeWhileIdle : public testing::Test {
 protected:
     DdeWhileIdle() { DdeServerInit(); }

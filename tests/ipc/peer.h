@@ -37,6 +37,15 @@ public:
         EXPECT_EQ(result.exitCode, 0) << result.output;
     }
 
+    // For a test whose thread has windows: the peer's broadcasts wait until they are served.
+    void AwaitPumping() const {
+        while (result_.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+                DispatchMessageA(&message);
+            }
+        }
+    }
+
 private:
     // Not with a stream, whose handle another peer that starts just then would inherit and keep.
     std::string Save(std::string_view macro) const {

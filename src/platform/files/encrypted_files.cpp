@@ -52,11 +52,38 @@ bool HoldsData(const std::string& path) {
            GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(0) != 0;
 }
 
-FileCryptOutcome DiscardOutput(CFile& file, const std::string& path, uint32_t windowsError) {
-    file.Close();
-    DeleteNamedFile(path);
-    return {Incomplete, windowsError};
-}
+// A separate output. A failure, a stop or a full disk must not cost an old file its content: that
+// is replaced only by a complete result, which is written beside it until then. A new output is
+// deleted after a failure.
+class Output {
+public:
+    explicit Output(const std::string& path)
+        : path_(path), written_(HoldsData(path) ? TemporaryNameBeside(path, 0) : path) {}
+
+    // Also clears away what an earlier job on the same output left when it was killed.
+    bool Create() {
+        RemoveTemporariesBeside(path_);
+        return CreateOutput(file_, written_);
+    }
+
+    CFile& File() { return file_; }
+
+    // Closes the file and puts it in its place. False, with GetLastError, if that fails.
+    bool Complete() {
+        return file_.Close() && (written_ == path_ || ReplaceNamedFile(path_, written_));
+    }
+
+    FileCryptOutcome Discard(uint32_t windowsError) {
+        file_.Close();
+        DeleteNamedFile(written_);
+        return {Incomplete, windowsError};
+    }
+
+private:
+    const std::string path_;
+    const std::string written_;
+    CFile file_;
+};
 
 bool GivesUp(const KeepGoing& keepGoing) {
     if (!keepGoing || keepGoing()) return false;
@@ -103,7 +130,7 @@ FileCryptOutcome RunBlockJob(BlockFileJob job, CFile& input, CFile& output,
     const bool dated =
         result->outputTime == 0 || SetFileTime(output.Handle(), nullptr, nullptr, &time);
     const uint32_t datingError = dated ? 0 : GetLastError();
-    return output.Close() ? FileCryptOutcome{Ok, datingError} : Failure(Incomplete);
+    return FileCryptOutcome{Ok, datingError};
 }
 
 // Opening a file unbuffered makes Windows write out and forget what it has cached of it.
@@ -155,21 +182,27 @@ FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& inp
                                   BlockNumbering numbering, const KeepGoing& keepGoing) {
     if (!HasValidCipherMode(flags)) return {Incomplete, ERROR_INVALID_PARAMETER};
     const bool inPlace = IsSameFile(input, output);
-    CFile in, separateOut;
+    CFile in;
     if (!(inPlace ? in.Open(input, CFile::Access::ReadWrite, CFile::Share::DenyNone)
                   : OpenInput(in, input))) {
         return InputFailure(input, inPlace);
     }
-    if (!inPlace && !CreateOutput(separateOut, output)) {
+    const BlockFileJob job{flags, password, numbering, input, output, inPlace};
+    if (inPlace) {
+        FileCryptOutcome outcome = RunBlockJob(job, in, in, nullptr);
+        if (outcome.status == Ok && !in.Close()) outcome = Failure(Incomplete);
+        if (flags.Has(FileCrypt::Unbuffered)) DropFromCache(output);
+        return outcome;
+    }
+
+    Output out(output);
+    if (!out.Create()) {
         LogOpenFailure(R"(if ((outfp = fopen(szFileOut, "wb")) == NULL))", output, 2);
         return Failure(OutputNotOpened);
     }
-
-    const FileCryptOutcome outcome =
-        RunBlockJob({flags, password, numbering, input, output, inPlace}, in,
-                    inPlace ? in : separateOut, inPlace ? nullptr : keepGoing);
-    if (outcome.status != Ok && !inPlace)
-        return DiscardOutput(separateOut, output, outcome.windowsError);
+    FileCryptOutcome outcome = RunBlockJob(job, in, out.File(), keepGoing);
+    if (outcome.status == Ok && !out.Complete()) outcome = Failure(Incomplete);
+    if (outcome.status != Ok) return out.Discard(outcome.windowsError);
     if (flags.Has(FileCrypt::Unbuffered)) DropFromCache(output);
     return outcome;
 }
@@ -186,24 +219,22 @@ bool AesCryptEncrypt(const ByteSource& in, const ByteSink& out, const AesCryptKe
 FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input,
                               const std::string& output, const AesCryptKey& key, ByteView extension,
                               const KeepGoing& keepGoing) {
-    CFile in, out;
+    CFile in;
     if (!OpenInput(in, input)) return Failure(InputNotOpened);
     if (extension.size() > kLongestAesCryptExtension) return {Incomplete, ERROR_INVALID_PARAMETER};
     if (IsSameFile(input, output)) return {OutputNotOpened, ERROR_SHARING_VIOLATION};
-    // A wrong password shows only once the output is open, and must not cost an old file its
-    // content: that is replaced only by a complete result.
-    const std::string written = HoldsData(output) ? TemporaryNameBeside(output, 0) : output;
-    if (!CreateOutput(out, written)) return Failure(OutputNotOpened);
+    // A wrong password shows only once the output is open.
+    Output out(output);
+    if (!out.Create()) return Failure(OutputNotOpened);
 
     std::optional<uint32_t> error;
     if (direction == CryptDirection::Decrypt) {
-        error = AesCryptDecrypt(in, out, key, keepGoing);
-    } else if (!AesCryptEncrypt(SourceOf(in, keepGoing), SinkOf(out), key, extension)) {
+        error = AesCryptDecrypt(in, out.File(), key, keepGoing);
+    } else if (!AesCryptEncrypt(SourceOf(in, keepGoing), SinkOf(out.File()), key, extension)) {
         error = GetLastError();
     }
-    if (!error && !out.Close()) error = GetLastError();
-    if (!error && written != output && !ReplaceNamedFile(output, written)) error = GetLastError();
-    return error ? DiscardOutput(out, written, *error) : FileCryptOutcome{};
+    if (!error && !out.Complete()) error = GetLastError();
+    return error ? out.Discard(*error) : FileCryptOutcome{};
 }
 
 FileCryptOutcome ReadAesCryptFileExtension(const std::string& path,

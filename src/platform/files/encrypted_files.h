@@ -1,7 +1,9 @@
 // Encrypts and decrypts whole files, in Quodra's own block format or as AES Crypt streams.
 //
 // Both work through buffers of a fixed size. An output that could not be completed is deleted,
-// unless it is the input itself, which is recognised however its path is spelled.
+// unless it is the input itself, which is recognised however its path is spelled. A file that was
+// there under the output's name is replaced only once the result is complete, and until then the
+// result grows beside it, under the name that TemporaryNameBeside gives (file_system.h).
 #pragma once
 
 #include <optional>

@@ -1,6 +1,9 @@
 #include "platform/files/file_system.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "base/ascii.h"
 
 #include "platform/files/file_time.h"
 #include "platform/wide_text.h"
@@ -8,6 +11,19 @@
 namespace {
 
 constexpr int64_t kNoTime = -1;
+
+constexpr char kTemporaryMark[] = ".~qs", kTemporaryEnd[] = ".tmp";
+
+// The search also finds names that merely resemble one: a short name, or other characters in
+// place of the number.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    const std::string_view end = kTemporaryEnd;
+    if (name.size() <= prefix.size() + end.size()) return false;
+    if (!StartsWithNoCase(name, prefix) || !EndsWithNoCase(name, end)) return false;
+    const std::string_view number =
+        name.substr(prefix.size(), name.size() - prefix.size() - end.size());
+    return std::ranges::all_of(number, IsHexDigit);
+}
 
 uint64_t JoinHalves(DWORD high, DWORD low) { return uint64_t{high} << 32 | low; }
 
@@ -68,12 +84,19 @@ bool ReplaceNamedFile(const std::string& target, const std::string& replacement)
 }
 
 std::string TemporaryNameBeside(const std::string& path, int attempt) {
-    const size_t folderEnd = path.find_last_of("\\/:");
-    const std::string folder = folderEnd == std::string::npos ? "" : path.substr(0, folderEnd + 1);
-    char name[32];
-    std::snprintf(name, sizeof name, "~qs%lx%lx.tmp", GetCurrentProcessId(),
-                  GetTickCount() + attempt);
-    return folder + name;
+    char number[24];
+    std::snprintf(number, sizeof number, "%lx%lx", GetCurrentProcessId(), GetTickCount() + attempt);
+    return path + kTemporaryMark + number + kTemporaryEnd;
+}
+
+void RemoveTemporariesBeside(const std::string& path) {
+    const size_t nameStart = path.find_last_of("\\/:") + 1;  // 0 if there is no folder
+    const std::string_view folder = std::string_view(path).substr(0, nameStart);
+    const std::string prefix = path.substr(nameStart) + kTemporaryMark;
+    for (FileSearch search(path + kTemporaryMark + '*' + kTemporaryEnd);
+         const auto file = search.Next();) {
+        if (IsTemporaryName(file->name, prefix)) DeleteNamedFile(std::string(folder) + file->name);
+    }
 }
 
 std::optional<FoundFile> DescribeOpenFile(HANDLE file) {

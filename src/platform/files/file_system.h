@@ -33,8 +33,14 @@ bool MoveNamedFile(const std::string& from, const std::string& to);
 bool ReplaceNamedFile(const std::string& target, const std::string& replacement);
 
 // A name for a new file in the same folder, so that it can take the file's place without moving
-// across volumes. Another attempt gives another name.
+// across volumes: the file's own name followed by ".~qs<hexadecimal digits>.tmp", which tells a
+// user what a file that a killed program has left behind belongs to. Another attempt gives another
+// name.
 std::string TemporaryNameBeside(const std::string& path, int attempt);
+
+// Deletes the files that TemporaryNameBeside can have named for `path`, if nobody has them open:
+// those of a writer that is still at work stay.
+void RemoveTemporariesBeside(const std::string& path);
 
 struct FoundFile {
     std::string name;  // without its folder

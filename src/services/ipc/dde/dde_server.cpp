@@ -5,10 +5,10 @@
 
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
-#include "interp/run/calls/command_string.h"
 #include "interp/run/calls/macro_threads.h"
 #include "interp/run/message_box.h"
 #include "services/builtins.h"
+#include "services/ipc/dde/dde_executes.h"
 #include "services/ipc/dde/dde_instance.h"
 #include "services/ipc/dde/dde_items.h"
 
@@ -69,11 +69,12 @@ HDDEDATA Request(HSZ item, UINT format) {
                                static_cast<DWORD>(bytes->size()), 0, item, CF_TEXT, 0);
 }
 
-bool Execute(HSZ topic, HDDEDATA data) {
-    if (!IsName(topic, g_Topic)) return false;
-    const Error error = ExecCommandString(UpToNul(DdeBytes(data)));
-    g_Evaluator.failedStmt.clear();
-    return !Failed(error);
+// The library asks twice about a command that has to wait: CBR_BLOCK is the first answer.
+HDDEDATA Execute(HCONV conversation, HSZ topic, HDDEDATA data) {
+    if (const auto answer = TakeExecuteAnswer(conversation)) return Answer(*answer, DDE_FACK);
+    if (!IsName(topic, g_Topic)) return Answer(false);
+    const auto succeeded = ExecuteForClient(conversation, std::string(UpToNul(DdeBytes(data))));
+    return succeeded ? Answer(*succeeded, DDE_FACK) : CBR_BLOCK;
 }
 
 bool Poke(HSZ topic, HSZ item, UINT format, HDDEDATA data) {
@@ -121,8 +122,8 @@ constexpr SystemVariable kDdeVariables[] = {
 }  // namespace
 
 // Exported (exports.def), for macros that open an instance of their own with it.
-extern "C" HDDEDATA CALLBACK DdeCallback(UINT type, UINT format, HCONV, HSZ topic, HSZ name,
-                                         HDDEDATA data, ULONG_PTR detail, ULONG_PTR) try {
+extern "C" HDDEDATA CALLBACK DdeCallback(UINT type, UINT format, HCONV conversation, HSZ topic,
+                                         HSZ name, HDDEDATA data, ULONG_PTR detail, ULONG_PTR) try {
     switch (type) {
         case XTYP_CONNECT: return Answer(IsName(topic, g_Topic));
         case XTYP_WILDCONNECT: return ListConversations(topic, name, format);
@@ -130,8 +131,9 @@ extern "C" HDDEDATA CALLBACK DdeCallback(UINT type, UINT format, HCONV, HSZ topi
         case XTYP_ADVSTOP: CountAdviseLoop(name, -1); break;
         case XTYP_REQUEST:
         case XTYP_ADVREQ: return Request(name, format);
-        case XTYP_EXECUTE: return Answer(Execute(topic, data), DDE_FACK);
+        case XTYP_EXECUTE: return Execute(conversation, topic, data);
         case XTYP_POKE: return Answer(Poke(topic, name, format, data), DDE_FACK);
+        case XTYP_DISCONNECT: ForgetConversation(conversation); break;
         case XTYP_ERROR:
             if (LOWORD(detail) == DMLERR_LOW_MEMORY) ShowMessageBox("DDE Low Memory", "", MB_OK);
     }
@@ -151,6 +153,7 @@ bool DdeServerInit() {
 
 void DdeServerUninit() {
     if (g_DdeInst == 0) return;
+    DropWaitingExecutes();
     DdeNameService(g_DdeInst, nullptr, nullptr, DNS_UNREGISTER);
     g_Service.Reset();
     g_Topic.Reset();
