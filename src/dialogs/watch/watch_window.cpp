@@ -79,12 +79,26 @@ void ShowSignature(const std::string& text) {
 }
 
 // The editor's own Find command opens the dialog, which is then the active window.
+constexpr int kFindWhatField = 1152;
+
+// The editor's Find dialog, once the command has opened it. It need not be active yet: the window
+// manager may not have got round to that.
+HWND EditorFindDialog() {
+    HWND found = nullptr;
+    const auto take = [](HWND window, LPARAM result) -> BOOL {
+        if (!IsWindowVisible(window) || !GetDlgItem(window, kFindWhatField)) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    };
+    EnumThreadWindows(GetCurrentThreadId(), take, reinterpret_cast<LPARAM>(&found));
+    return found ? found : GetActiveWindow();
+}
+
 void FindInEditor(const std::string& text) {
     constexpr WPARAM kFindCommand = 57636;
-    constexpr int kFindWhatField = 1152;
     SendMessageA(g_Host->MainWindow(), WM_COMMAND, kFindCommand, 0);
     PumpPendingMessages(kAllMessages);
-    SetDlgItemTextA(GetActiveWindow(), kFindWhatField, text.substr(0, text.find(' ')).c_str());
+    SetDlgItemTextA(EditorFindDialog(), kFindWhatField, text.substr(0, text.find(' ')).c_str());
 }
 
 void Press(WatchButton button) {

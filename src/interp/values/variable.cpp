@@ -113,9 +113,11 @@ std::optional<size_t> KnownLength(VarRef variable, const char* text, size_t capa
 
 // Makes the variable a number that owns nothing.
 void ReleaseValue(VarRef variable) {
-    variable.ForgetLength();
     stvarentry& entry = *variable.Entry();
-    if (entry.kind == VarKind::String) StringPlace(variable).LeaveBlock();
+    if (entry.kind == VarKind::String) {
+        variable.ForgetLength();
+        StringPlace(variable).LeaveBlock();
+    }
     if (entry.kind == VarKind::Object) VectFree(*variable.Holder());
     entry.kind = VarKind::Number;
     entry.number = 0;
@@ -129,6 +131,7 @@ void InstallBlock(VarRef variable, VectorPtr block) {
 
 void MakeString(VarRef variable) {
     ReleaseValue(variable);
+    variable.ForgetLength();  // Its place may have held a text that was noted, and then removed.
     StringPlace place(variable);
     place.entry.kind = VarKind::String;
     place.entry.hasOldText ? place.UseBlockBehindName() : place.UseValue('\0');
@@ -339,6 +342,7 @@ Error VarRef::ShrinkToOneCharacter() const {
     if (!Exists()) return Error::WrongParameterType;
     const char first = *TextBytes();
     ReleaseValue(*this);
+    ForgetLength();
     Entry()->kind = VarKind::String;
     StringPlace(*this).UseValue(first);
     return Error::None;
@@ -366,7 +370,9 @@ VarRef VarTable::Add(std::string_view name, VarKind kind) {
     if (name.size() > kDeclarationPrefix.size()) {
         g_HasDeclarations |= StartsWithNoCase(name, kDeclarationPrefix);
     }
-    variable.ForgetLength();  // Its number may have belonged to a variable that was cleared.
+    // Its number may have belonged to a text that was noted, and then removed. Any other kind
+    // forgets when it becomes a text.
+    if (kind == VarKind::String) variable.ForgetLength();
     variable.Entry()->kind = kind;
     if (kind == VarKind::String) StringPlace(variable).UseBlockBehindName(kFirstCapacity);
     if (kind == VarKind::Object && Failed(VectAllocPlaceholder(*variable.Holder()))) {
