@@ -114,22 +114,12 @@ Error LeaveMacro(Call& call) {
     return Error::None;
 }
 
-Error LeaveCall(stmacrocontext& context) {
-    // Chained behind a call, this leaves it before it has begun. A search for it that went on and
-    // failed would close the level a second time.
-    if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
-    const CallRecord level = PopCall(context);
-    if (level.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
-    context.readPos = level.returnPosition;
-    CheckStepTarget(StepMode::OutOfCall, context);
-    return Error::None;
-}
-
 // Return [value]
 // End
 Error Return(Call& call) {
     RETURN_IF_FAILED(SetReturnValue(call.context, call.Value(0)));
-    const Error error = call.context.CallDepth() > 0 ? LeaveCall(call.context) : LeaveMacro(call);
+    const Error error =
+        call.context.CallDepth() > 0 ? ReturnFromCall(call.context) : LeaveMacro(call);
     return Failed(error) ? ReportAtOnce(error) : error;
 }
 

@@ -33,6 +33,7 @@ constexpr Command kCommandsOverNumbers[] = {
 };
 constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Command::Label,
                                            Command::Function};
+constexpr Command kCommandsOverNames[] = {Command::Local, Command::Static};
 
 // While a DDE client listens, assignments take the text path, which tells it.
 inline stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
@@ -41,12 +42,20 @@ inline stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) 
     return fits && !run.declined ? entry : run.Decline<stvarentry*>();
 }
 
+// A variable that Local or Static has only declared becomes a number, as the text path makes it.
+inline stvarentry* FindNumberTarget(TreeRun& run, VariableSite& target) {
+    stvarentry* entry = target.Find(run.context);
+    if (entry && entry->kind == VarKind::Declared && !run.declined && !g_Hooks.variableChanged) {
+        entry->kind = VarKind::Number;
+    }
+    return FindTarget(run, target, VarKind::Number);
+}
+
 ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
     return MakeAction(
         [target = VariableSite(name), value = std::move(value)](TreeRun& run, Error&) mutable {
             const double number = value->Eval(run);
-            if (stvarentry* entry = FindTarget(run, target, VarKind::Number))
-                entry->number = number;
+            if (stvarentry* entry = FindNumberTarget(run, target)) entry->number = number;
             return Then::GoOn;
         });
 }
@@ -254,6 +263,7 @@ private:
             return CommandOverNumbers(command, {});
         }
         if (std::ranges::count(kCommandsOverLabels, command) > 0) return PlanLabelCommand(command);
+        if (std::ranges::count(kCommandsOverNames, command) > 0) return PlanNamesCommand(command);
 
         std::vector<Argument> arguments;
         if (std::ranges::count(kCommandsOverNumbers, command) == 0) return nullptr;
@@ -271,6 +281,24 @@ private:
         if (!value) return nullptr;
         return EndedBy(MustBeLastInLine(Command::Return) ? "" : ":",
                        ReturnCallResult(std::move(value)));
+    }
+
+    // The names are the rest of the statement, up to the end of the line.
+    ActionPtr PlanNamesCommand(Command command) {
+        const std::string_view names(cursor_, FindClosingParen(cursor_));
+        if (names.empty() || *names.end() != '\0') return nullptr;
+        cursor_ = names.end();
+        return MakeAction([command, names](TreeRun& run, Error& error) {
+            StatementScope scope(run.context);
+            Call call(run.context, command);
+            Param& param = call.Add();
+            param.letter = 'a';
+            param.raw = names;
+            error = ExecCommand(call);
+            if (!Failed(error)) error = scope.Flush();
+            if (!Failed(error)) error = KeepRoomForVariables(run.context);
+            return Then::GoOn;
+        });
     }
 
     ActionPtr PlanLabelCommand(Command command) {

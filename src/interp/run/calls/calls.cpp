@@ -358,6 +358,17 @@ Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_vi
     return Error::None;
 }
 
+Error ReturnFromCall(stmacrocontext& context) {
+    // Chained behind a call, this leaves it before it has begun. A search for it that went on and
+    // failed would close the level a second time.
+    if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
+    const CallRecord call = PopCall(context);
+    if (call.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
+    context.readPos = call.returnPosition;
+    CheckStepTarget(StepMode::OutOfCall, context);
+    return Error::None;
+}
+
 const WaitingArguments* WaitingCall(const stmacrocontext& context) {
     const stmacrocontext* owner = OwnerOfWaitingCall(context);
     return owner ? owner->calls.back().waiting.get() : nullptr;

@@ -51,5 +51,9 @@ Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_vi
 // newest call, or its caller's if it was started to find the function. Null if none waits.
 const WaitingArguments* WaitingCall(const stmacrocontext& context);
 
+// What Return does in a GoSub or a call, after SetReturnValue: closes the level, and goes on where
+// the caller does.
+Error ReturnFromCall(stmacrocontext& context);
+
 // What Return does before it leaves: saves the value from the variables that are about to go.
 Error SetReturnValue(stmacrocontext& context, const MCVal& value);
