@@ -339,7 +339,7 @@ Error LinePlan::Run(stmacrocontext& context, Cursor behindLine) {
     context.eval->ForgetFailure();
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
-            g_StmtOffset = static_cast<int>(step.statement.text - line_);
+            context.statementOffset = static_cast<int>(step.statement.text - line_);
             TreeRun run(context);
             Error error = Error::None;
             const Then then = step.action->Do(run, error);

@@ -29,6 +29,3 @@ Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& 
 // Runs only the keyword of a line that is passed over: a Label or Function, or an ElseIf, which
 // runs as an If.
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped);
-
-// The offset of the running statement within its line, for the editor's selection.
-inline int g_StmtOffset = 0;

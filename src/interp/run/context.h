@@ -113,9 +113,12 @@ struct stmacrocontext {
     Cursor furthestPos = "";  // Label searches go on from here.
     SkipState skipState;
 
-    // The line being executed: where it starts, and the offset of its last piece in the text.
+    // The line being executed: where it starts, and the offset of its last piece in the text. Of
+    // the statement that runs: its offset within the line, for the editor's selection. A macro
+    // thread works on a copy, so it has its own.
     Cursor lineStart = "";
     int lineOffset = 0;
+    int statementOffset = 0;
 
     // The further lines of matrix literals, each joined into one, by where they begin in the text.
     std::map<Cursor, std::string> continuedLiterals;

@@ -47,7 +47,7 @@ bool ErrorsStop(const stmacrocontext* context) {
 
 void SelectFailingStatement() {
     if (!g_MacroContext) return;
-    const int offset = g_MacroContext->lineOffset + g_StmtOffset;
+    const int offset = g_MacroContext->lineOffset + g_MacroContext->statementOffset;
     if (SourceEditor* editor = ShowRunningMacro()) {
         editor->Select({offset, offset});
         editor->Activate(true);

@@ -97,7 +97,7 @@ private:
 
     void EnterLine(Cursor text, Cursor start, Cursor lastPiece) {
         line_ = eval_.errorStmt = text;
-        g_StmtOffset = 0;
+        context_.statementOffset = 0;
         context_.lineStart = start;
         if (start != kEndedText) context_.lineOffset = context_.text->OffsetOf(lastPiece);
     }
@@ -282,7 +282,7 @@ CallOutcome RunCalledFunction(stmacrocontext& context) {
     before.skipState = {};
     const ScopedValue lineStart(context.lineStart);
     const ScopedValue lineOffset(context.lineOffset);
-    const ScopedValue statementOffset(g_StmtOffset);
+    const ScopedValue statementOffset(context.statementOffset);
 
     const CallOutcome outcome = MainLoop(context).Run();
     before.Restore(context);

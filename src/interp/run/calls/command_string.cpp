@@ -77,7 +77,7 @@ Error ExecCommandString(std::string_view text, Command* last) {
     const bool halted = before.Any(Run::Pause | Run::Tracing);
     g_RunFlags = before & (halted ? Run::PausedAtEnd : Run::QueuedCommand);
     g_RunFlags.Set(Run::Running | Run::CommandString);
-    const ScopedValue statementOffset(g_StmtOffset);
+    const ScopedValue statementOffset(context.statementOffset);
     const Error error = ExecBlocks(context, std::string(text), last);
     g_RunFlags = FlagsAfterCommand(before, g_RunFlags);
 

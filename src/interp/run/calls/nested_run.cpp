@@ -30,7 +30,6 @@ struct CallerSettings {
     ScopedValue<std::string> permanentFile{g_PermanentFile};
     ScopedValue<int> matrixBase{g_MatrixBase};
     ScopedValue<bool> matrixRowOrder{g_MatrixRowOrder};
-    ScopedValue<int> statementOffset{g_StmtOffset};
     ScopedValue<Flags<Interp>> interpFlags{g_Evaluator.flags};
     ScopedValue<EditorRef> editor{g_RunEdit};
 };
