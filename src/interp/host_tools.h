@@ -1,9 +1,9 @@
-// The windows that a program connects at start, beside its Host.
+// What a program connects at start beside its Host: the debugger's prompts and tool windows, and
+// two services of the dialogs that the families beneath them borrow.
 //
-// The interpreter does not include the dialogs, so the program that links both tells it where the
-// debugger's prompts and tool windows are, and where two services of the dialogs are that the
-// families beneath them borrow. Each program fills g_HostTools once, before its first run. An entry
-// left null is something the program does not have: the command that would open it does nothing.
+// The interpreter does not include the dialogs, so the program that links both tells it where these
+// are. Each program fills g_HostTools once, before its first run. An entry left null is something
+// the program does not have, and the command that would use it does nothing.
 #pragma once
 
 #include <string>
