@@ -19,5 +19,4 @@ void RegisterDialogBuiltins() {
     RegisterPlotBuiltins();
     RegisterQuestionBuiltins();
     RegisterValueDisplay();
-    RegisterWatchWindow();
 }

@@ -16,4 +16,3 @@ void RegisterMenuVariables();
 void RegisterPlotBuiltins();
 void RegisterQuestionBuiltins();
 void RegisterValueDisplay();
-void RegisterWatchWindow();

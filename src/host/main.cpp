@@ -8,6 +8,7 @@
 #include <ole2.h>
 
 #include "dialogs/all_builtins.h"
+#include "dialogs/host_tools.h"
 #include "host/command_line.h"
 #include "host/start_macro.h"
 #include "interp/run/debugger/run_commands.h"
@@ -68,6 +69,7 @@ void RunGuardedMacro(MacroRequest request) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, char* commandLine, int) {
     Host host;
     g_Host = &host;
+    g_HostTools = DialogTools(Debugger::Absent);
     if (FAILED(OleInitialize(nullptr))) {
         ShowNotice("OLE_INIT_FAILED");
         return 0;

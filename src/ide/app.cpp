@@ -1,6 +1,8 @@
 #include "ide/app.h"
 
 #include "dialogs/all_builtins.h"
+#include "dialogs/engine/dialog_slot.h"
+#include "dialogs/host_tools.h"
 #include "ide/crash_recovery.h"
 #include "ide/framework/dialog.h"
 #include "ide/last_folder.h"
@@ -13,7 +15,6 @@
 #include "ide/windows/edit_window.h"
 #include "ide/windows/pad_doc.h"
 #include "ide/windows/session.h"
-#include "interp/hooks.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
@@ -38,6 +39,7 @@ CApp::CApp() : CWinApp("Quodra") {
 bool CApp::InitInstance() {
     SettleProgramFolders();
     g_Host = &host_;
+    g_HostTools = DialogTools(Debugger::Present);
     // The editors colour the names in the language tables.
     if (const Error error = LoadLanguageTables(); Failed(error)) {
         DoMessageBox(ErrorMessage(error));
@@ -112,7 +114,7 @@ void CApp::StartCommandLineMacro() {
 bool CApp::PreTranslateMessage(MSG& message) {
     RecoverFromCrash();
     return TranslateHotkey(message) || CWinApp::PreTranslateMessage(message) ||
-           (g_Hooks.filterDialogMessage && g_Hooks.filterDialogMessage(message));
+           FilterDialogMessage(message);
 }
 
 bool CApp::OnIdle(int count) {

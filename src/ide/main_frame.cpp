@@ -1,5 +1,7 @@
 #include "ide/main_frame.h"
 
+#include "dialogs/plot/images.h"
+#include "dialogs/watch/help_lookup.h"
 #include "ide/builder/compile_dialog.h"
 #include "ide/help/help_dialog.h"
 #include "ide/input_dialog.h"
@@ -15,7 +17,6 @@
 #include "ide/windows/session.h"
 #include "ide/windows/text_windows.h"
 #include "ide/windows/window_table.h"
-#include "interp/hooks.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/editor_commands.h"
 #include "interp/run/debugger/profiler.h"
@@ -114,10 +115,6 @@ void OnBuildCompile() {
     if (editor) CCompile({editor->Document().GetPathName(), editor->Text()}).DoModal();
 }
 
-void ShowHelpOn(std::string_view word) {
-    if (g_Hooks.showHelp) g_Hooks.showHelp(word);
-}
-
 // Away from any word it is the character behind the selection, such as an operator.
 std::string HelpWordOf(const SourceEditor& editor) {
     constexpr size_t kMaxWord = 254;
@@ -130,12 +127,10 @@ std::string HelpWordOf(const SourceEditor& editor) {
 
 void OnHelpWord() {
     const CEditWnd* const editor = CurrentEditWindow();
-    ShowHelpOn(editor ? HelpWordOf(*editor) : "");
+    ShowHelp(editor ? HelpWordOf(*editor) : "");
 }
 
-void OnPlotValue(const WindowMessage& message) {
-    if (g_Hooks.showPlotCursor) g_Hooks.showPlotCursor(message.wParam, message.lParam);
-}
+void OnPlotValue(const WindowMessage& message) { ShowPlotCursor(message.wParam, message.lParam); }
 
 }  // namespace
 
@@ -158,7 +153,7 @@ CMainFrame::CMainFrame() {
         .Command(IDM_WINDOW_CONSOLE, OpenConsoleWindow)
         .Command(IDM_WINDOW_DATA, [] { ShowDataWindow(DataShow::Activate); })
         .Command(IDM_HELP_DIALOG, CreateHelpDialog)
-        .Command(IDM_HELP_SYNTAX, [] { ShowHelpOn(""); })
+        .Command(IDM_HELP_SYNTAX, [] { ShowHelp(""); })
         .Command(IDM_HELP_WORD, OnHelpWord);
     MapDebugMenu();
 }

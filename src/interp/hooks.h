@@ -1,6 +1,7 @@
 // The few things that the engine asks of the built-in families above it.
 //
-// A family sets its hooks when it registers its built-ins. A hook that is null is skipped.
+// A family sets its hooks when it registers its built-ins. A hook that is null is skipped. What a
+// program connects for itself, such as the debugger's windows, is in host_tools.h instead.
 #pragma once
 
 #include <algorithm>
@@ -45,9 +46,6 @@ struct Hooks {
     Error (*rewriteDotSpaceLine)(stmacrocontext& context, Cursor line, Cursor behindLine,
                                  std::optional<std::string>& rewritten);
 
-    // Loads the plot and image viewer and gives its path, which is empty if there is none.
-    std::string (*loadViewerLibrary)();
-
     // Value display: the statements "?" and "??". The cursor stands at the first question mark and
     // is left behind the expression.
     Error (*printValue)(stmacrocontext& context, Cursor& cursor);
@@ -55,12 +53,6 @@ struct Hooks {
     // Executes a text as the console does and gives what it would show. The error of a command is
     // stored, not reported.
     std::string (*execToText)(std::string_view text, Flags<Display> flags, Error& error);
-
-    // Reports an expression's value at once, in the form that the held Shift keys choose.
-    void (*showValueBox)(std::string_view expression);
-
-    // Appends a library's output to the Data window and the console.
-    void (*printToDataWindow)(std::string_view text);
 
     // Functions that the macro's text does not define. The name is `function`, `class.method` or
     // what ResolveKeyword made of an ExternFn declaration.
@@ -83,20 +75,6 @@ struct Hooks {
     // Offers a message to the modeless windows. True if one has taken it.
     bool (*filterDialogMessage)(MSG& message);
     void (*clearDialogBusyFlags)();
-
-    // Lets the user edit a text that is to become the break condition. False for Cancel.
-    bool (*promptStopCondition)(std::string& condition);
-
-    // Asks for the label to start at, and whether to step. False for Cancel.
-    bool (*promptStartLabel)(std::string& label, StepMode& mode);
-
-    // Opens the watch window, and has it evaluate the expression unless that is empty.
-    void (*showWatchWindow)(std::string_view expression);
-    void (*showHelp)(std::string_view word);
-    void (*findBlockStart)(int caretOffset);
-
-    // Gets the parameters of WM_PLOT_CURSOR.
-    void (*showPlotCursor)(WPARAM wParam, LPARAM lParam);
 };
 
 inline Hooks g_Hooks{};

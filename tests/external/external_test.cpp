@@ -5,6 +5,7 @@
 
 #include "base/scoped.h"
 #include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/status_cells.h"
 #include "platform/config/protocol.h"
@@ -58,7 +59,8 @@ TEST_F(External, TheDotLibraryOfTheStartFolderNeedNotBePari) {
 }
 
 TEST_F(External, TheViewerIsAskedForItsPath) {
-    const ScopedValue hook(g_Hooks.loadViewerLibrary, [] { return g_ProgramDir + "sample64.dll"; });
+    const ScopedValue hook(g_HostTools.loadViewerLibrary,
+                           [] { return g_ProgramDir + "sample64.dll"; });
     Run("Assert .pq.Same(3) = 3");
 }
 

@@ -3,7 +3,8 @@
 #include "base/scoped.h"
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/engine/dialog_slot.h"
-#include "interp/hooks.h"
+#include "dialogs/plot/images.h"
+#include "interp/host_tools.h"
 #include "platform/files/program_folders.h"
 #include "plot/plot_test.h"
 #include "support/real_windows.h"
@@ -133,14 +134,14 @@ protected:
 };
 
 TEST_F(PlotWindowsInIde, TheWatchWindowShowsTheValueUnderTheMouse) {
-    g_Hooks.showWatchWindow({});
+    g_HostTools.showWatchWindow({});
     const stdlgslot& watch = GetDialogSlot(kWatchWindowId);
     const auto valueAt = [&](const char* macro, int x, int y) {
         Run(macro);
         SendMessageA(Window("Image"), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
         MSG posted;
         if (PeekMessageA(&posted, host_.MainWindow(), WM_PLOT_CURSOR, WM_PLOT_CURSOR, PM_REMOVE)) {
-            g_Hooks.showPlotCursor(posted.wParam, posted.lParam);
+            ShowPlotCursor(posted.wParam, posted.lParam);
         }
         return WindowText(watch.Control(kWatchOutputBox));
     };

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "base/scoped.h"
+#include "interp/host_tools.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/command_text.h"
@@ -78,7 +79,8 @@ protected:
     }
 
     FakeEditor& editor = Open(kSample);
-    ScopedValue<bool (*)(std::string&)> prompt{g_Hooks.promptStopCondition, [](std::string& text) {
+    ScopedValue<bool (*)(std::string&)> prompt{g_HostTools.promptStopCondition,
+                                               [](std::string& text) {
                                                    g_Prompted = text;
                                                    return true;
                                                }};
@@ -199,7 +201,7 @@ TEST_F(Debugger, BreakpointsAreTermsOfTheDocumentsCondition) {
 }
 
 TEST_F(Debugger, StartAtLabel) {
-    const ScopedValue hook(g_Hooks.promptStartLabel, [](std::string& label, StepMode& mode) {
+    const ScopedValue hook(g_HostTools.promptStartLabel, [](std::string& label, StepMode& mode) {
         label = "last";
         mode = StepMode::StartStepping;
         return true;
@@ -216,7 +218,7 @@ TEST_F(Debugger, TheCaretsLineIsExecutedAndItsWordLookedUp) {
     EXPECT_EQ(CurrentValue("n"), 7);
     EXPECT_TRUE(host.boxes.at(0).text.starts_with("Error: Line too long"));
 
-    const ScopedValue hook(g_Hooks.showHelp, [](std::string_view word) { g_Prompted = word; });
+    const ScopedValue hook(g_HostTools.showHelp, [](std::string_view word) { g_Prompted = word; });
     const std::pair<SourceEditor::Selection, const char*> cases[] = {
         {{11, 11}, "!Time"}, {{14, 14}, "!Time"}, {{12, 20}, "Time + 1"}, {{9, 9}, "nothing"}};
     for (const auto& [selection, word] : cases) {
@@ -267,9 +269,9 @@ TEST_F(Debugger, TheTraceDisplayFollowsTheRunWithoutHaltingIt) {
 
 TEST_F(Debugger, TheWordAtTheCaretIsEvaluatedInTheWatchWindowOrWithShiftAtOnce) {
     static std::string shown;
-    const ScopedValue watch(g_Hooks.showWatchWindow,
+    const ScopedValue watch(g_HostTools.showWatchWindow,
                             [](auto text) { (shown += "watch ") += text; });
-    const ScopedValue box(g_Hooks.showValueBox, [](auto text) { (shown += ", box ") += text; });
+    const ScopedValue box(g_HostTools.showValueBox, [](auto text) { (shown += ", box ") += text; });
     editor.text = "x = !pi * 2";
     editor.selection = {6, 6};
     DispatchRunCommand(EvaluateSelection);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dialogs/all_builtins.h"
+#include "dialogs/host_tools.h"
 #include "interp/run/debugger/run_commands.h"
 #include "interp/run/lifecycle.h"
 #include "interp/run/pump.h"
@@ -23,6 +24,7 @@ void InitOnce() {
     static bool done = false;
     if (std::exchange(done, true)) return;
     OleInitialize(nullptr);
+    g_HostTools = DialogTools(Debugger::Present);
     RequireSuccess(InitInterpreter());
     if (const std::string complaint = RegisterAllBuiltins(); !complaint.empty()) {
         throw std::runtime_error(complaint);

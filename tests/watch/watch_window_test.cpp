@@ -5,7 +5,7 @@
 #include "dialogs/display/output_box.h"
 #include "dialogs/engine/dialog_slot.h"
 #include "dialogs/watch/watch_controls.h"
-#include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/run_commands.h"
 #include "platform/gui/window_text.h"
@@ -182,7 +182,7 @@ TEST_F(WatchWindow, FollowsAConsolesSwitchesAndRemembersHex) {
     Close();
     EXPECT_TRUE(g_HexDisplay && !slot_.hwnd);
 
-    g_Hooks.showWatchWindow("256 * 16");
+    g_HostTools.showWatchWindow("256 * 16");
     host_.DispatchMessages();
     EXPECT_EQ(WindowText(Output()), "0x1000");
     Toggle(WatchOption::Hex);
@@ -263,14 +263,14 @@ TEST_F(WatchWindow, LeadsToLabelsAndTheirUses) {
 }
 
 TEST_F(WatchWindow, PromptsForTheStopCondition) {
-    const auto prompt = std::exchange(g_Hooks.promptStopCondition, [](std::string& condition) {
+    const auto prompt = std::exchange(g_HostTools.promptStopCondition, [](std::string& condition) {
         condition = "x > 3";
         return true;
     });
     PostMessageA(Input(), WM_SYSCHAR, 'b', 0);
     host_.DispatchMessages();
     EXPECT_EQ(g_BreakCondition, "$x > 3");
-    g_Hooks.promptStopCondition = prompt;
+    g_HostTools.promptStopCondition = prompt;
     SetBreakCondition({});
 }
 

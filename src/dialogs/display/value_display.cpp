@@ -181,13 +181,13 @@ std::string ExecToText(std::string_view text, Flags<Display> flags, Error& error
     return ExecAndShow(text, nullptr, flags, error).text;
 }
 
+}  // namespace
+
 void ShowSelectedValue(std::string_view expression) {
     Flags<Display> flags = g_WatchOutput ? g_WatchOutput->CurrentFlags() : Flags<Display>();
     flags.Set(ShortReport, !AreBothShiftKeysDown());
     ShowValue(expression, g_WatchOutput, flags | Report);
 }
-
-}  // namespace
 
 ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display> flags) {
     const RunActivity activity;
@@ -235,6 +235,4 @@ ShownValue ExecAndShow(std::string_view text, OutputBox* box, Flags<Display> fla
 void RegisterValueDisplay() {
     g_Hooks.printValue = PrintValue;
     g_Hooks.execToText = ExecToText;
-    g_Hooks.showValueBox = ShowSelectedValue;
-    g_Hooks.printToDataWindow = [](std::string_view text) { PrintToDataWindow(text); };
 }

@@ -23,3 +23,7 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
 // Executes a command string, or shows it if it is an expression, begins with "?" or calls a
 // function. Behind ">" or ":" it is only executed. The error of a command is stored, not reported.
 ShownValue ExecAndShow(std::string_view text, OutputBox* box, Flags<Display> flags, Error& error);
+
+// Reports an expression's value at once, as the debugger does for a selection: in short unless
+// both Shift keys are held.
+void ShowSelectedValue(std::string_view expression);

@@ -108,6 +108,10 @@ bool PromptText(const std::string& prompt, Cancel cancel, std::string& text) {
     return true;
 }
 
+bool PromptStopCondition(std::string& condition) {
+    return PromptText("SetStopCond", Cancel::Offered, condition);
+}
+
 bool PromptStartLabel(std::string& label, StepMode& mode) {
     const std::string watched = LabelInWatchWindow();
     InputDialog dialog{.text = watched.empty() ? label : watched};

@@ -1,4 +1,5 @@
-// The small modal dialogs that ask for one number, one text or the label to start at.
+// The small modal dialogs that ask for one number or one text, and the debugger's two prompts: for
+// the break condition and for the label to start at.
 //
 // Each has a slot of its own, so one can be opened while another is up. All answer false for
 // Cancel and then leave the value alone.
@@ -12,4 +13,5 @@ enum class Cancel { Hidden, Offered };
 
 bool PromptNumber(const std::string& prompt, Cancel cancel, double& value);
 bool PromptText(const std::string& prompt, Cancel cancel, std::string& text);
+bool PromptStopCondition(std::string& condition);
 bool PromptStartLabel(std::string& label, StepMode& mode);

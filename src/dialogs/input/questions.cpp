@@ -1,9 +1,8 @@
-// The commands that ask the user one thing, and the debugger's two prompts.
+// The commands that ask the user one thing.
 
 #include "dialogs/builtins.h"
 #include "dialogs/input/input_dialogs.h"
 #include "interp/dispatch.h"
-#include "interp/hooks.h"
 #include "interp/run/message_box.h"
 #include "interp/run/status_cells.h"
 
@@ -85,10 +84,4 @@ constexpr Builtin kQuestionBuiltins[] = {
 
 }  // namespace
 
-void RegisterQuestionBuiltins() {
-    RegisterBuiltins(kQuestionBuiltins);
-    g_Hooks.promptStartLabel = PromptStartLabel;
-    g_Hooks.promptStopCondition = [](std::string& condition) {
-        return PromptText("SetStopCond", Cancel::Offered, condition);
-    };
-}
+void RegisterQuestionBuiltins() { RegisterBuiltins(kQuestionBuiltins); }

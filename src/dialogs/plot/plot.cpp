@@ -244,8 +244,6 @@ constexpr SystemVariable kPlotVariables[] = {
 void RegisterPlotBuiltins() {
     RegisterBuiltins(kPlotBuiltins);
     RegisterSystemVariables(kPlotVariables);
-    g_Hooks.loadViewerLibrary = [] { return LoadPixola().value_or(""); };
-    g_Hooks.showPlotCursor = ShowPlotCursor;
     g_Lifecycle.runStart.Add(ResetPlotState);
     g_Lifecycle.runEnded.Add(ResetPlotState);
     g_Lifecycle.freeLibraries.Add(FreePixolaOfRun);

@@ -1,14 +1,11 @@
-// The watch window: the debugger's small tool window, in which statements are executed and values
-// looked at while a macro runs or pauses.
+#include "dialogs/watch/watch_window.h"
 
-#include "dialogs/builtins.h"
 #include "dialogs/display/value_display.h"
 #include "dialogs/engine/bound_values.h"
 #include "dialogs/engine/dialog_proc.h"
-#include "dialogs/watch/block_end.h"
 #include "dialogs/watch/help_lookup.h"
 #include "dialogs/watch/watch_output.h"
-#include "interp/hooks.h"
+#include "interp/parse/keyword.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/error_report.h"
@@ -158,6 +155,8 @@ int WatchWindowCallback(stdlgslot& slot, const DialogMessage& message) {
     return 0;
 }
 
+}  // namespace
+
 void ShowWatchWindow(std::string_view expression) {
     Slot().owner = WatchWindowCallback;
     const HWND owner = g_Host->IsIde() ? g_Host->MainWindow() : nullptr;
@@ -165,12 +164,4 @@ void ShowWatchWindow(std::string_view expression) {
     if (!window || expression.empty()) return;
     Watch().Input().SetText(std::string(expression));
     PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(WatchButton::ShowValue), 0);
-}
-
-}  // namespace
-
-void RegisterWatchWindow() {
-    g_Hooks.showWatchWindow = ShowWatchWindow;
-    g_Hooks.findBlockStart = FindBlockStart;
-    g_Hooks.showHelp = ShowHelp;
 }

@@ -9,6 +9,7 @@
 #include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/parse/scopes.h"
 #include "interp/run/source/line_reader.h"
 #include "interp/values/objects.h"
@@ -45,7 +46,8 @@ std::string ExpandDllShorthand(std::string_view name) {
     for (const auto& [shorthand, library] : kShorthands) {
         if (EqualsNoCase(name, shorthand)) return library;
     }
-    if (EqualsNoCase(name, "pq") && g_Hooks.loadViewerLibrary) return g_Hooks.loadViewerLibrary();
+    if (EqualsNoCase(name, "pq") && g_HostTools.loadViewerLibrary)
+        return g_HostTools.loadViewerLibrary();
     return std::string(name);
 }
 

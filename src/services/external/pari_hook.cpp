@@ -1,7 +1,7 @@
 #include "services/external/pari_hook.h"
 
 #include "base/ascii.h"
-#include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/run/status_cells.h"
 #include "platform/native/exception_guard.h"
 #include "platform/native/native_call.h"
@@ -22,7 +22,7 @@ char g_LastCharacter = '\0';
 void PariPuts(const char* text) {
     if (!text || !*text) return;
     g_LastCharacter = std::string_view(text).back();
-    if (g_Hooks.printToDataWindow) g_Hooks.printToDataWindow(text);
+    if (g_HostTools.printToDataWindow) g_HostTools.printToDataWindow(text);
 }
 
 void PariPutc(char c) {

@@ -3,7 +3,7 @@
 #include "algorithms/crc32.h"
 #include "base/numbers/number_text.h"
 #include "base/scoped.h"
-#include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/statement.h"
 #include "interp/run/error_report.h"
@@ -88,12 +88,12 @@ void DropForeignBreakCondition() {
 }
 
 bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
-    if (g_PromptOpen || !g_Hooks.promptStopCondition) return false;
+    if (g_PromptOpen || !g_HostTools.promptStopCondition) return false;
     const ScopedValue open(g_PromptOpen, true);
     std::string text = showCurrent ? g_BreakCondition : "";
     if (text.starts_with(kWhenTrue)) text.erase(0, 1);
     text += addition;
-    if (!g_Hooks.promptStopCondition(text)) return false;
+    if (!g_HostTools.promptStopCondition(text)) return false;
     SetBreakCondition(text);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "interp/run/debugger/editor_commands.h"
 
-#include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/debugger/stepping.h"
@@ -62,8 +62,8 @@ void UseSelection(RunCommand command, const std::string& text) {
     if (command == RunCommand::PlotSelection) return ExecuteAndReport("Plot " + text, SIZE_MAX);
 
     const auto evaluate =
-        g_Host->IsKeyDown(VK_SHIFT) ? g_Hooks.showValueBox : g_Hooks.showWatchWindow;
-    const auto show = command == RunCommand::HelpOnSelection ? g_Hooks.showHelp : evaluate;
+        g_Host->IsKeyDown(VK_SHIFT) ? g_HostTools.showValueBox : g_HostTools.showWatchWindow;
+    const auto show = command == RunCommand::HelpOnSelection ? g_HostTools.showHelp : evaluate;
     if (show) show(text);
 }
 
@@ -81,7 +81,7 @@ void DispatchEditorCommand(RunCommand command, SourceEditor& editor) {
         case RunCommand::HelpOnSelection:
         case RunCommand::EvaluateSelection: return UseSelection(command, SelectedText(line));
         case RunCommand::FindBlockStart:
-            if (g_Hooks.findBlockStart) g_Hooks.findBlockStart(line.selection.start);
+            if (g_HostTools.findBlockStart) g_HostTools.findBlockStart(line.selection.start);
             return;
         default: return;
     }

@@ -1,6 +1,6 @@
 #include "interp/run/debugger/run_commands.h"
 
-#include "interp/hooks.h"
+#include "interp/host_tools.h"
 #include "interp/run/calls/nested_run.h"
 #include "interp/run/debugger/editor_commands.h"
 #include "interp/run/debugger/profiler.h"
@@ -103,10 +103,10 @@ void Go(LPARAM lParam) {
 }
 
 void StartAtLabel() {
-    if (WaitsForMacroThread() || !g_Hooks.promptStartLabel) return;
+    if (WaitsForMacroThread() || !g_HostTools.promptStartLabel) return;
     std::string label = g_LastStartLabel;
     StepMode mode = StepMode::None;
-    if (!g_Hooks.promptStartLabel(label, mode)) return;
+    if (!g_HostTools.promptStartLabel(label, mode)) return;
     g_LastStartLabel = label;
     g_StepMode = mode;
     QueueMacroStart({.label = label});
@@ -187,7 +187,7 @@ void DispatchRunCommand(RunCommand command, LPARAM lParam) {
         case RunCommand::Profiler: return ToggleProfiler();
         case RunCommand::Continue: return Continue();
         case RunCommand::WatchWindow:
-            if (g_Hooks.showWatchWindow) g_Hooks.showWatchWindow({});
+            if (g_HostTools.showWatchWindow) g_HostTools.showWatchWindow({});
             return;
         default:
             if (SourceEditor* editor = g_Host->ActiveEditor())
