@@ -140,6 +140,10 @@ struct stmacrocontext {
     // By call level: the parameters and Local variables. Made when first needed, then reused.
     std::vector<std::shared_ptr<VarTable>> frameTables;
 
+    // By call level: the function whose parameters stay in the frame for its next call there, or
+    // kNoEntry. See KeepParameters in run/calls/calls.cpp.
+    std::vector<LabelId> keptFrames;
+
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;
 

@@ -4,6 +4,7 @@
 
 #include "base/scoped.h"
 #include "interp/cache/line_cache.h"
+#include "interp/hooks.h"
 #include "interp/parse/assignment.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/scopes.h"
@@ -34,6 +35,49 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
             ReleaseObject(object);
         }
     }
+}
+
+// After a call, its parameters may stay in the frame for the next call of the same function at
+// this level, which then gives each of them its new value where it stands: that is what binding
+// them afresh would make of the emptied frame, entry for entry and byte for byte. Only plain
+// numbers stay, so nothing that the frame owns outlives the call, and no other call or GoSub at
+// this level sees them: it empties the frame first (FreeKeptFrame).
+bool HoldsOnlyPlainNumbers(const VarTable& frame) {
+    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
+        const stvarentry* variable = frame.EntryAt(entry);
+        const bool isPlain = variable->kind == VarKind::Declared ||
+                             (variable->kind == VarKind::Number && !IsHandle(variable->number));
+        if (!isPlain || variable->hasOldText || variable->permanent || variable->global)
+            return false;
+    }
+    return true;
+}
+
+bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
+    const auto& parameters = formals.formals;
+    if (parameters.empty() || frame.Count() < parameters.size()) return false;
+    for (size_t k = 0; k < parameters.size(); ++k) {
+        if (frame.Names().Name(static_cast<EntryNumber>(k + 1)) != parameters[k].name) return false;
+    }
+    return true;
+}
+
+// Takes the Local variables away behind the parameters, and the room of their names.
+void CutToParameters(VarTable& frame, size_t count) {
+    sthashlist& names = frame.Names();
+    const auto last = static_cast<EntryNumber>(count);
+    while (names.Highest() > last) names.Remove(names.Highest());
+    (void)names.SetPoolUsed(uint64_t{names.NameOffset(last)} + names.Name(last).size() + 1);
+}
+
+LabelId& KeptFrame(stmacrocontext& context, int level) {
+    if (level >= std::ssize(context.keptFrames)) context.keptFrames.resize(level + 1, kNoEntry);
+    return context.keptFrames[level];
+}
+
+void FreeKeptFrame(stmacrocontext& context, int level) {
+    if (std::exchange(KeptFrame(context, level), kNoEntry) == kNoEntry) return;
+    EmptyFrame(*context.frameTables[level], context.eval->returned);
 }
 
 void DropReturnValue(ReturnedValue& returned) {
@@ -176,6 +220,34 @@ const FormalList* KnownFormals(const stmacrocontext& context, LabelId function) 
     return label.isFunction && label.position ? label.formals.get() : nullptr;
 }
 
+bool KeepParameters(stmacrocontext& context, const CallRecord& call, int level) {
+    const FormalList* formals = KnownFormals(context, call.label);
+    VarTable& frame = *context.frameTables[level];
+    if (!formals || !StartsWithParameters(frame, *formals) || !HoldsOnlyPlainNumbers(frame)) {
+        return false;
+    }
+    CutToParameters(frame, formals->formals.size());
+    KeptFrame(context, level) = call.label;
+    return true;
+}
+
+// Gives kept parameters their new values, as binding them afresh would.
+bool RebindKeptParameters(stmacrocontext& context, LabelId function, const Bindings& bindings) {
+    const int level = context.CallDepth();
+    if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
+    VarTable& frame = *context.frameTables[level];
+    if (frame.Count() != bindings.size()) return false;
+    for (size_t k = 0; k < bindings.size(); ++k) {
+        stvarentry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
+        const MCVal& value = bindings[k].value;
+        entry.kind = value.kind == ValueKind::Empty ? VarKind::Declared : VarKind::Number;
+        entry.number = value.kind == ValueKind::Empty ? 0 : value.re;
+    }
+    KeptFrame(context, level) = kNoEntry;
+    context.calls.back().hasLocals = true;
+    return true;
+}
+
 // The debugger and the profiler see the Function line run at every call.
 bool MayPassFunctionLine(const FormalList& formals) {
     return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
@@ -195,7 +267,10 @@ void EnterKnownFunction(stmacrocontext& context, LabelId function, const FormalL
         ArgumentList list;
         bindError = evaluate(list);
         context.calls.push_back({context.readPos, function, context.loopLevel});
-        if (!Failed(bindError)) bindError = list.BindAll(context);
+        const bool rebound = !fromText && !Failed(bindError) &&
+                             RebindKeptParameters(context, function, list.bindings);
+        if (!rebound) FreeKeptFrame(context, context.CallDepth());
+        if (!Failed(bindError) && !rebound) bindError = list.BindAll(context);
         if (!Failed(bindError) && scope) bindError = scope->Flush();
     }
     if (!Failed(bindError) && fromText) bindError = KeepRoomForVariables(context);
@@ -276,20 +351,23 @@ void KeepFormals(stmacrocontext& context, LabelId function, std::string_view tex
 Error PushCall(stmacrocontext& context, LabelId label) {
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
     context.calls.push_back({context.readPos, label, context.loopLevel});
+    FreeKeptFrame(context, context.CallDepth());
     return Error::None;
 }
 
 CallRecord PopCall(stmacrocontext& context) {
-    const CallRecord level = context.calls.back();
-    if (level.hasLocals) {
-        EmptyFrame(*context.frameTables[context.CallDepth()], context.eval->returned);
+    const CallRecord call = context.calls.back();
+    const int level = context.CallDepth();
+    if (call.hasLocals && !KeepParameters(context, call, level)) {
+        EmptyFrame(*context.frameTables[level], context.eval->returned);
     }
     context.calls.pop_back();
-    return level;
+    return call;
 }
 
 void ClearFrameTables(stmacrocontext& context, int firstLevel) {
     for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
+        if (level < std::ssize(context.keptFrames)) context.keptFrames[level] = kNoEntry;
         if (const auto& frame = context.frameTables[level])
             EmptyFrame(*frame, context.eval->returned);
     }
