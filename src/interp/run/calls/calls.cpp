@@ -220,10 +220,12 @@ const FormalList* KnownFormals(const stmacrocontext& context, LabelId function) 
     return label.isFunction && label.position ? label.formals.get() : nullptr;
 }
 
+// A macro thread works on a copy of the context that shares its frames, so it keeps none.
 bool KeepParameters(stmacrocontext& context, const CallRecord& call, int level) {
     const FormalList* formals = KnownFormals(context, call.label);
     VarTable& frame = *context.frameTables[level];
-    if (!formals || !StartsWithParameters(frame, *formals) || !HoldsOnlyPlainNumbers(frame)) {
+    if (!formals || context.flags.Has(ContextFlag::ThreadCopy) ||
+        !StartsWithParameters(frame, *formals) || !HoldsOnlyPlainNumbers(frame)) {
         return false;
     }
     CutToParameters(frame, formals->formals.size());
@@ -232,11 +234,12 @@ bool KeepParameters(stmacrocontext& context, const CallRecord& call, int level) 
 }
 
 // Gives kept parameters their new values, as binding them afresh would.
-bool RebindKeptParameters(stmacrocontext& context, LabelId function, const Bindings& bindings) {
+bool RebindKeptParameters(stmacrocontext& context, LabelId function, const FormalList& formals,
+                          const Bindings& bindings) {
     const int level = context.CallDepth();
     if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
     VarTable& frame = *context.frameTables[level];
-    if (frame.Count() != bindings.size()) return false;
+    if (frame.Count() != bindings.size() || !StartsWithParameters(frame, formals)) return false;
     for (size_t k = 0; k < bindings.size(); ++k) {
         stvarentry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
         const MCVal& value = bindings[k].value;
@@ -268,7 +271,7 @@ void EnterKnownFunction(stmacrocontext& context, LabelId function, const FormalL
         bindError = evaluate(list);
         context.calls.push_back({context.readPos, function, context.loopLevel});
         const bool rebound = !fromText && !Failed(bindError) &&
-                             RebindKeptParameters(context, function, list.bindings);
+                             RebindKeptParameters(context, function, formals, list.bindings);
         if (!rebound) FreeKeptFrame(context, context.CallDepth());
         if (!Failed(bindError) && !rebound) bindError = list.BindAll(context);
         if (!Failed(bindError) && scope) bindError = scope->Flush();
