@@ -71,11 +71,16 @@ Error ListReplace(Call& call) {
 Error ListSwap(Call& call) { return MoveListItem(call.Number(0), call.Int(1), call.Int(2)); }
 
 constexpr Builtin kListBuiltins[] = {
-    {Command::ListInit, Init},         {Command::ListDelete, Delete},
-    {Command::IsList, IsList},         {Command::ListSize, ListSize},
-    {Command::ListAdd, ListAdd},       {Command::ListAddStr, ListAddStr},
-    {Command::ListGetStr, ListGetStr}, {Command::ListInsert, ListInsert},
-    {Command::ListRemove, ListRemove}, {Command::ListReplace, ListReplace},
+    {Command::ListInit, Init},
+    {Command::ListDelete, Delete},
+    {Command::IsList, IsList, Attribute::HandlesArrays},
+    {Command::ListSize, ListSize},
+    {Command::ListAdd, ListAdd},
+    {Command::ListAddStr, ListAddStr},
+    {Command::ListGetStr, ListGetStr},
+    {Command::ListInsert, ListInsert},
+    {Command::ListRemove, ListRemove},
+    {Command::ListReplace, ListReplace},
     {Command::ListSwap, ListSwap},
 };
 

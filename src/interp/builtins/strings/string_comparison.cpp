@@ -70,8 +70,8 @@ Error Compare(Call& call) {
 Error StriCmp(Call& call) { return call.Return(CompareByLocale(call.Text(0), call.Text(1))); }
 
 constexpr Builtin kStringComparisons[] = {
-    {Command::StrCmp, Compare, Reach::OwnWriters},
-    {Command::StriCmp, StriCmp, Reach::OwnWriters},
+    {Command::StrCmp, Compare, Attribute::OwnWriters | Attribute::Pure},
+    {Command::StriCmp, StriCmp, Attribute::OwnWriters | Attribute::Pure},
 };
 
 }  // namespace

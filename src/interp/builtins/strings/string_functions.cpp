@@ -81,8 +81,9 @@ Error MsgBox(Call& call) {
 }
 
 constexpr Builtin kStringFunctions[] = {
-    {Command::StrFind, Scan<Sought::InSet>, Reach::OwnWriters},
-    {Command::StrSkip, Scan<Sought::NotInSet>, Reach::OwnWriters},
+    {Command::StrFind, Scan<Sought::InSet>, Attribute::OwnWriters | Attribute::PureWithoutOptions},
+    {Command::StrSkip, Scan<Sought::NotInSet>,
+     Attribute::OwnWriters | Attribute::PureWithoutOptions},
     {Command::StrVal, StrVal},
     {Command::MsgBox, MsgBox},
 };
