@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "base/numbers/convert.h"
-#include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
 #include "interp/run/pump.h"
+#include "numeric/builtins.h"
 #include "platform/memory/address_probe.h"
 #include "platform/system/random.h"
 

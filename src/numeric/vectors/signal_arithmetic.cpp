@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "base/numbers/convert.h"
-#include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
+#include "numeric/builtins.h"
 
 namespace {
 

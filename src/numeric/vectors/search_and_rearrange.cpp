@@ -106,4 +106,4 @@ constexpr Builtin kVectorCommandBuiltins[] = {
 
 }  // namespace
 
-void RegisterVectorCommandBuiltins() { RegisterBuiltins(kVectorCommandBuiltins); }
+void RegisterSearchAndRearrangeBuiltins() { RegisterBuiltins(kVectorCommandBuiltins); }
