@@ -43,7 +43,7 @@ Error PlaceLabel(stmacrocontext& context, LabelId id, Cursor position) {
 }
 
 // Label name
-Error DefineLabel(Call& call) {
+Error Label(Call& call) {
     stmacrocontext& context = call.context;
     const LabelId id = call[0].label;
     if ((*context.labels)[id].isFunction) return Error::None;
@@ -51,10 +51,10 @@ Error DefineLabel(Call& call) {
 }
 
 // Function name [(parameter, &reference, ...)]
-Error DefineFunction(Call& call) {
+Error Function(Call& call) {
     stmacrocontext& context = call.context;
     const LabelId id = call[0].label;
-    Label& label = (*context.labels)[id];
+    auto& label = (*context.labels)[id];
     const bool isNew = !label.position;
     if (!label.isFunction && (!isNew || IsSearchFor(context.skipState, id))) return Error::None;
 
@@ -240,8 +240,8 @@ Error Assert(Call& call) { return call.Bool(0) ? Error::None : Error::AssertionF
 using enum Attribute;
 
 constexpr Builtin kControlFlowBuiltins[] = {
-    {Command::Label, DefineLabel, OwnWriters},
-    {Command::Function, DefineFunction, OwnWriters},
+    {Command::Label, Label, OwnWriters},
+    {Command::Function, Function, OwnWriters},
     {Command::GoTo, GoTo, OwnWriters},
     {Command::GoSub, GoSub},
     {Command::Return, Return, OverNumbers},

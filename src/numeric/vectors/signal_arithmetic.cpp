@@ -177,6 +177,7 @@ Error VectDiff(Call&, stvector*& target, const Source& source) {
     return Error::None;
 }
 
+// VectMulAddC, VectDivide, VectMultSh, VectInteg and VectDiff, once their source is found
 template <Error (*Operation)(Call&, stvector*&, const Source&)>
 Error WithSource(Call& call) {
     const Source source(call);

@@ -67,6 +67,7 @@ struct OfRealOrComplex {
     R80 operator()(R80 x) const { return ofExtended(x); }
 };
 
+// log10(x), sqrt(x), sin(x) and the rest of OfOneNumber's rows below, and Transp(x) of a number
 template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
 Error RealOrComplex(Call& call) {
     if (IsComplex(call, 0)) return call.Return(kOfComplex(call.ComplexNumber(0)));

@@ -20,7 +20,7 @@ int64_t WrappedInteger(const MCVal& x) {
     return x.ext.HasValue() ? R80ToInt64Wrap(x.AsR80()) : RoundWrap64(std::trunc(x.re));
 }
 
-// Int64(x), Int32(x), UInt64(x), UInt32(x)
+// Int64(x), Int32(x), UInt64(x), UInt32(x), UInt(x)
 template <typename T>
 Error ToInteger(Call& call) {
     const auto integer = static_cast<T>(WrappedInteger(call.Value(0)));
