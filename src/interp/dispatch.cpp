@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "interp/operands/array_functions.h"
 #include "interp/operands/array_operations.h"
 #include "interp/operands/extended.h"
 #include "interp/operands/hn_operands.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr size_t kSysVarNumbers = 300;
 
 std::array<Handler, static_cast<size_t>(kLastFunction) + 1> g_CommandHandlers;
-std::array<Reach, static_cast<size_t>(kLastFunction) + 1> g_CommandReach;
+std::array<Attributes, static_cast<size_t>(kLastFunction) + 1> g_CommandAttributes;
 std::array<Handler, kSysVarNumbers> g_SysVarHandlers;
 std::vector<std::string> g_RegistrationClashes;
 
@@ -31,10 +32,6 @@ Handler HandlerAt(const std::array<Handler, N>& handlers, size_t number) {
     return number < N ? handlers[number] : nullptr;
 }
 
-// Functions with higher numbers look at array operands themselves.
-constexpr Command kLastOverFirstArray = Command::GetControl;
-constexpr Command kFirstWithOwnSecondArray = Command::HistC;
-
 // Nothing if the call is one for the ordinary handler.
 std::optional<Error> EvalOnSpecialOperands(Call& call) {
     const MCVal& first = call.Value(0);
@@ -44,9 +41,9 @@ std::optional<Error> EvalOnSpecialOperands(Call& call) {
     const std::string_view signature = KeywordSignature(call.command);
     if (!signature.starts_with('f') && !signature.starts_with("?f")) return std::nullopt;
 
-    if (first.IsArray() && call.command <= kLastOverFirstArray) return MArrayFunction(call);
-    if (second.IsArray() && (signature.starts_with("ff") || signature == "f.f") &&
-        call.command < kFirstWithOwnSecondArray) {
+    const bool handlesArrays = AttributesOf(call.command).Has(Attribute::HandlesArrays);
+    if (first.IsArray() && !handlesArrays) return MArrayFunction(call);
+    if (second.IsArray() && (signature.starts_with("ff") || signature == "f.f") && !handlesArrays) {
         if (second.IsHn()) RETURN_IF_FAILED(NumberToHn(call.context, call.MutableValue(0)));
         return MArrayFunction(call);
     }
@@ -56,12 +53,15 @@ std::optional<Error> EvalOnSpecialOperands(Call& call) {
 }  // namespace
 
 void RegisterBuiltins(std::span<const Builtin> builtins) {
-    for (const auto& [command, handler, reach] : builtins) {
-        if (!Install(g_CommandHandlers, static_cast<size_t>(command), handler)) {
+    for (const auto& [command, handler, attributes] : builtins) {
+        const Handler arrayForm = FindArrayForm(command);
+        const bool isServed =
+            arrayForm && (arrayForm == handler || attributes.Has(Attribute::SameForArrays));
+        if (isServed || !Install(g_CommandHandlers, static_cast<size_t>(command), handler)) {
             NoteRegistrationClash(KeywordName(command));
             continue;
         }
-        g_CommandReach.at(static_cast<size_t>(command)) = reach;
+        g_CommandAttributes.at(static_cast<size_t>(command)) = attributes;
     }
 }
 
@@ -80,12 +80,17 @@ std::vector<std::string> TakeRegistrationClashes() {
 }
 
 Handler ReplaceHandler(Command command, Handler handler) {
-    g_CommandReach.at(static_cast<size_t>(command)) = Reach::AnyMemory;
+    g_CommandAttributes.at(static_cast<size_t>(command)) = {};
     return std::exchange(g_CommandHandlers.at(static_cast<size_t>(command)), handler);
 }
 
 Handler FindHandler(Command command) {
     return HandlerAt(g_CommandHandlers, static_cast<size_t>(command));
+}
+
+Attributes AttributesOf(Command command) {
+    const auto number = static_cast<size_t>(command);
+    return number < g_CommandAttributes.size() ? g_CommandAttributes[number] : Attributes{};
 }
 
 Handler FindHandler(SysVar variable) {
@@ -98,10 +103,9 @@ Error MissingFunctionError(Call& call, const MissingFunction& missing) {
 }
 
 Error ExecCommand(Call& call) {
-    const auto number = static_cast<size_t>(call.command);
     const Handler handler = FindHandler(call.command);
     if (!handler) return Error::NotSupported;
-    if (g_CommandReach[number] == Reach::OwnWriters) {
+    if (AttributesOf(call.command).Has(Attribute::OwnWriters)) {
         return RunBuiltinWork(call, [&] { return handler(call); });
     }
     // Before, for the addresses that earlier built-ins handed out; after, for what this one did.

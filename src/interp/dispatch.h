@@ -14,20 +14,45 @@
 #include <string>
 #include <vector>
 
+#include "base/flags.h"
 #include "interp/call.h"
 #include "platform/native/late_function.h"
 
 using Handler = Error (*)(Call&);
 
-// What a built-in may write. Most can write wherever an address points, and then the interpreter
-// must measure every text afresh (see ForgetTextLengths). The others change variables only
-// through their own writers, or nothing at all.
-enum class Reach : uint8_t { AnyMemory, OwnWriters };
+// What the engine may take for granted about a built-in. It stands in the built-in's row, beside
+// its handler, so that neither the dispatcher nor the caches keep lists of built-ins:
+//
+//     {Command::Loop, Loop, Attribute::OwnWriters | Attribute::OverNumbers},
+enum class Attribute : uint8_t {
+    // It writes variables only through their own writers, or nothing at all. Any other built-in may
+    // write wherever an address points, and then every text must be measured afresh (see
+    // ForgetTextLengths).
+    OwnWriters = 0x01,
+    // Its value follows from its arguments alone, and it changes nothing: the line cache may
+    // compute
+    // it from a tree, and throw the value away.
+    Pure = 0x02,
+    // Pure as long as it is not given its options, with which it tells a string variable from the
+    // bare text that a tree hands over.
+    PureWithoutOptions = 0x04,
+    // A command that needs nothing of its statement but its parameters, which are numbers: the line
+    // cache may run it from a plan.
+    OverNumbers = 0x08,
+    // A function whose handler looks at array operands itself. The others are given to the array
+    // functions (interp/operands/array_functions.h) when an array takes the place of a number.
+    HandlesArrays = 0x10,
+    // The array functions hand an array to the function's own handler, whole, rather than apply it
+    // to every element.
+    SameForArrays = 0x20,
+};
+DECLARE_FLAGS(Attribute);
+using Attributes = Flags<Attribute>;
 
 struct Builtin {
     Command command;
     Handler handler;
-    Reach reach = Reach::AnyMemory;
+    Attributes attributes = {};
 };
 
 struct SystemVariable {
@@ -36,7 +61,9 @@ struct SystemVariable {
 };
 
 // A number has one handler. Registering a second one for it is a mistake in the program: the first
-// stays, and the clash is kept for start-up, which must then refuse to go on.
+// stays, and the clash is kept for start-up, which must then refuse to go on. So is a handler that
+// would serve arrays twice: one registered as its function's array form as well, or one whose row
+// says SameForArrays although the function has an array form (interp/operands/array_functions.h).
 void RegisterBuiltins(std::span<const Builtin> builtins);
 void RegisterSystemVariables(std::span<const SystemVariable> variables);
 
@@ -46,11 +73,14 @@ void NoteRegistrationClash(std::string_view name);
 // The names registered more than once since the last call. Anything but empty is a broken program.
 std::vector<std::string> TakeRegistrationClashes();
 
-// For a test that lets a built-in do something else for a while. Returns the handler it replaced.
+// For a test that lets a built-in do something else for a while, which is taken to have no
+// attributes. Returns the handler it replaced.
 Handler ReplaceHandler(Command command, Handler handler);
 
 // Null if none is registered.
 Handler FindHandler(Command command);
+// Those of a number without a handler are none.
+Attributes AttributesOf(Command command);
 Handler FindHandler(SysVar variable);
 
 // The error of a built-in that calls for a function of a DLL which is not there. Its report names

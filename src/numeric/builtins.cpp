@@ -11,7 +11,11 @@ void RegisterNumericBuiltins() {
     RegisterLinearAlgebraBuiltins();
     RegisterMatrixFunctionBuiltins();
     RegisterReductionBuiltins();
+    RegisterSearchAndRearrangeBuiltins();
+    RegisterSignalArithmeticBuiltins();
     RegisterVectFnBuiltins();
-    RegisterVectorCommandBuiltins();
     RegisterVectorConversionBuiltins();
+    RegisterVectorElementBuiltins();
+    RegisterVectorSetBuiltins();
+    RegisterVectorShapeBuiltins();
 }

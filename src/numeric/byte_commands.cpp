@@ -25,7 +25,7 @@ Error ForEachArea(const Call& call, int k, int32_t count, int64_t size, Work wor
     return Error::None;
 }
 
-// ByteTransl data, table, length [, count of addresses]
+// ByteTransl data, table, length [, count of addresses]; the same for ByteTansl
 Error ByteTransl(Call& call) {
     const auto bytes = call.ReadableBytes(1, kByteValues);
     if (!bytes) return ReportAtOnce(Error::BadAddress);

@@ -2,7 +2,6 @@
 #include "algorithms/linear/equations.h"
 #include "algorithms/vectors/matrix_batch.h"
 #include "interp/dispatch.h"
-#include "interp/operands/array_functions.h"
 #include "interp/run/error_report.h"
 #include "interp/run/status_cells.h"
 #include "interp/values/vector_views.h"
@@ -123,18 +122,11 @@ Error VectMatrixInv(Call& call) {
 }
 
 constexpr Builtin kLinearAlgebraBuiltins[] = {
-    {Command::Det, Det},
-    {Command::LeastSqrDev, LeastSqrDev},
-    {Command::SolveLinEqu, SolveLinEqu},
-    {Command::VectMatrixInv, VectMatrixInv},
+    {Command::Det, Det, Attribute::SameForArrays}, {Command::LeastSqrDev, LeastSqrDev},
+    {Command::SolveLinEqu, SolveLinEqu},           {Command::VectMatrixInv, VectMatrixInv},
     {Command::VectMatrixMul, VectMatrixMul},
 };
 
-constexpr Builtin kArrayForms[] = {{Command::Det, Det}};
-
 }  // namespace
 
-void RegisterLinearAlgebraBuiltins() {
-    RegisterBuiltins(kLinearAlgebraBuiltins);
-    RegisterArrayBuiltins(kArrayForms);
-}
+void RegisterLinearAlgebraBuiltins() { RegisterBuiltins(kLinearAlgebraBuiltins); }

@@ -43,7 +43,7 @@ bool CanSearch(const stchessgame& game) {
 }
 
 // quoChessWert(game)
-Error Evaluate(Call& call) {
+Error quoChessWert(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     if (!game || !game->board || game->rowStride != kRowStride) return call.Return(0);
     if (!CanEvaluate(game)) return Error::BadAddress;
@@ -51,7 +51,7 @@ Error Evaluate(Call& call) {
 }
 
 // quoChessZgfge(game, state)
-Error NextMove(Call& call) {
+Error quoChessZgfge(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     auto* scan = RecordAt<ChessScan>(call, 1);
     if (!CanEvaluate(game) || !scan) return Error::BadAddress;
@@ -59,14 +59,14 @@ Error NextMove(Call& call) {
 }
 
 // quoChessZafWert(game, move)
-Error PlayMove(Call& call) {
+Error quoChessZafWert(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     if (!CanEvaluate(game) || !HasHistory(*game)) return Error::BadAddress;
     return call.Return(ChessMakeMove(*game, static_cast<ChessMove>(call.Int(1))));
 }
 
 // quoChessReko(game)
-Error Rebuild(Call& call) {
+Error quoChessReko(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     if (!HasBoard(game)) return Error::BadAddress;
     const bool replays = CanRebuildLevel(*game) && game->level > 1;
@@ -75,7 +75,7 @@ Error Rebuild(Call& call) {
 }
 
 // quoChessSuche(game)
-Error Search(Call& call) {
+Error quoChessSuche(Call& call) {
     auto* game = RecordAt<stchessgame>(call, 0);
     if (!game || (CanSearchLevel(*game) && !CanSearch(*game))) return Error::BadAddress;
     const StopCheck stopCheck;
@@ -84,7 +84,7 @@ Error Search(Call& call) {
 }
 
 // quoChessTreeAdr(counts, indexes, level [, start level])
-Error TreeAddress(Call& call) {
+Error quoChessTreeAdr(Call& call) {
     const int level = std::max(call.Int(2), 0);
     const auto counts = call.ReadableBytes(0, level);
     if (!counts) return Error::BadAddress;
@@ -97,9 +97,9 @@ Error TreeAddress(Call& call) {
 }
 
 constexpr Builtin kChessBuiltins[] = {
-    {Command::quoChessReko, Rebuild},        {Command::quoChessSuche, Search},
-    {Command::quoChessTreeAdr, TreeAddress}, {Command::quoChessWert, Evaluate},
-    {Command::quoChessZafWert, PlayMove},    {Command::quoChessZgfge, NextMove},
+    {Command::quoChessReko, quoChessReko},       {Command::quoChessSuche, quoChessSuche},
+    {Command::quoChessTreeAdr, quoChessTreeAdr}, {Command::quoChessWert, quoChessWert},
+    {Command::quoChessZafWert, quoChessZafWert}, {Command::quoChessZgfge, quoChessZgfge},
 };
 
 }  // namespace

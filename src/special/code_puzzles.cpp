@@ -31,7 +31,7 @@ Error StoreHits(Call& call, const HitMarks* marks) {
 }
 
 // quoGetHits code1, code2, hits, marks1, marks2 [, markPartial]
-Error GetHits(Call& call) {
+Error quoGetHits(Call& call) {
     const size_t length = std::strlen(call.Text(0));
     const auto first = MarksAt(call, 3, length);
     const auto second = MarksAt(call, 4, length);
@@ -41,7 +41,7 @@ Error GetHits(Call& call) {
 }
 
 // quoGetHitsF code1, code2, hits
-Error GetHitsWithoutMarks(Call& call) { return StoreHits(call, nullptr); }
+Error quoGetHitsF(Call& call) { return StoreHits(call, nullptr); }
 
 struct Puzzle {
     PuzzleRules rules;
@@ -72,7 +72,7 @@ double DrawUniform() {
 }
 
 // quoFindCLitLines failed, candidates, lines, secret, length, lineCount, exact [, partial, tries]
-Error FindLines(Call& call) {
+Error quoFindCLitLines(Call& call) {
     Puzzle puzzle;
     RETURN_IF_FAILED(ReadPuzzle(call, 4, puzzle));
     for (char* line : puzzle.lines) {
@@ -118,7 +118,7 @@ private:
 };
 
 // quoCLitSolveLst solutions, most, lines, length, lineCount, exact [, partial, stop]
-Error SolveLines(Call& call) {
+Error quoCLitSolveLst(Call& call) {
     Puzzle puzzle;
     RETURN_IF_FAILED(ReadPuzzle(call, 3, puzzle));
     // Copies, because the stop expression may move the macro's texts.
@@ -141,10 +141,10 @@ Error SolveLines(Call& call) {
 }
 
 constexpr Builtin kCodePuzzleBuiltins[] = {
-    {Command::quoCLitSolveLst, SolveLines},
-    {Command::quoFindCLitLines, FindLines},
-    {Command::quoGetHits, GetHits},
-    {Command::quoGetHitsF, GetHitsWithoutMarks},
+    {Command::quoCLitSolveLst, quoCLitSolveLst},
+    {Command::quoFindCLitLines, quoFindCLitLines},
+    {Command::quoGetHits, quoGetHits},
+    {Command::quoGetHitsF, quoGetHitsF},
 };
 
 }  // namespace

@@ -144,7 +144,7 @@ Error Fn(Call& call) {
 }
 
 constexpr Builtin kNamedFunctionBuiltins[] = {
-    {Command::Fn, Fn},
+    {Command::Fn, Fn, Attribute::HandlesArrays},
 };
 
 }  // namespace

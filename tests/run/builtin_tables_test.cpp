@@ -15,3 +15,17 @@ TEST_F(BuiltinTables, NameEveryBuiltinRegisteredTwiceAndKeepItsFirstHandler) {
     EXPECT_EQ(FindHandler(Command::Len), length);
     EXPECT_TRUE(TakeRegistrationClashes().empty());
 }
+
+// A function that gives arrays to its ordinary handler has no array form besides: only one of the
+// two would ever run.
+TEST_F(BuiltinTables, RefuseASecondHandlerForTheArraysOfAFunction) {
+    const Handler other = [](Call& call) { return call.Return(-1); };
+    RegisterArrayBuiltins(std::array{
+        Builtin{Command::MaxLoc, other},                       // its row says SameForArrays
+        Builtin{Command::Int64, FindHandler(Command::Int64)},  // its ordinary handler again
+    });
+
+    EXPECT_EQ(TakeRegistrationClashes(), (std::vector<std::string>{"MaxLoc", "Int64"}));
+    EXPECT_EQ(FindArrayForm(Command::MaxLoc), nullptr);
+    EXPECT_EQ(FindArrayForm(Command::Int64), nullptr);
+}

@@ -19,6 +19,8 @@ constexpr DWORD kMultiLine = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES
 
 using Definer = void (*)(Call&, DialogDefinition&);
 
+// The handler of every control command (CheckBox, Text and the others of the table below): its
+// definer of the same name adds the control, while a dialog is being defined.
 template <Definer define>
 Error InDefinition(Call& call) {
     if (g_Definition) define(call, *g_Definition);

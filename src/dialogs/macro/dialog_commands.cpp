@@ -63,7 +63,7 @@ void CreateMacroDialog(MacroDialog& dialog, DLGTEMPLATE& layout, uint32_t mode) 
 }
 
 // EndDialog [mode]
-Error EndDialogCommand(Call& call) {
+Error EndDialog(Call& call) {
     constexpr int kMessagesAroundOpening = 100;
     PumpRunMessages(kMessagesAroundOpening);
 
@@ -134,7 +134,7 @@ void OnRunEnding() {
 constexpr Builtin kDialogBuiltins[] = {
     {Command::BeginDialog, BeginDialog},
     {Command::CloseDialog, CloseDialog},
-    {Command::EndDialog, EndDialogCommand},
+    {Command::EndDialog, EndDialog},
     {Command::SetDialog, SetDialog},
 };
 

@@ -96,9 +96,10 @@ void StoreExtent(int cell, std::string_view text, HFONT font) {
 }
 
 // GetFont(name, size [, style, width, slot])
-Error GetFontFunction(Call& call) {
+Error GetFont(Call& call) {
     constexpr size_t kLargestMeasuredBuffer = 256;
-    const HFONT font = GetFont({call.Text(0), call.Int(1), call.Int(2), call.Int(3), call.Int(4)});
+    const HFONT font =
+        ::GetFont({call.Text(0), call.Int(1), call.Int(2), call.Int(3), call.Int(4)});
     const bool measuresBuffer = g_ScratchBuffer && g_ScratchBuffer.Size() <= kLargestMeasuredBuffer;
     StoreExtent(0, kTenDigits, font);
     StoreExtent(2, measuresBuffer ? g_ScratchBuffer.Text().data() : "", font);
@@ -106,7 +107,7 @@ Error GetFontFunction(Call& call) {
 }
 
 constexpr Builtin kMessageBuiltins[] = {
-    {Command::GetFont, GetFontFunction},
+    {Command::GetFont, GetFont},
     {Command::SendDlgMsg, SendDlgMsg},
 };
 

@@ -23,7 +23,6 @@ void RegisterCoreBuiltins() {
     RegisterRoundingBuiltins();
     RegisterRunOptionBuiltins();
     RegisterRunVariables();
-    RegisterSignalArithmeticBuiltins();
     RegisterSortingBuiltins();
     RegisterStatusVariables();
     RegisterStrExecuteBuiltins();
@@ -35,7 +34,4 @@ void RegisterCoreBuiltins() {
     RegisterValueListBuiltins();
     RegisterVarTypeBuiltins();
     RegisterVariableTableBuiltins();
-    RegisterVectorElementBuiltins();
-    RegisterVectorSetBuiltins();
-    RegisterVectorShapeBuiltins();
 }

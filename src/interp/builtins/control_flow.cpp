@@ -43,7 +43,7 @@ Error PlaceLabel(stmacrocontext& context, LabelId id, Cursor position) {
 }
 
 // Label name
-Error DefineLabel(Call& call) {
+Error Label(Call& call) {
     stmacrocontext& context = call.context;
     const LabelId id = call[0].label;
     if ((*context.labels)[id].isFunction) return Error::None;
@@ -51,10 +51,10 @@ Error DefineLabel(Call& call) {
 }
 
 // Function name [(parameter, &reference, ...)]
-Error DefineFunction(Call& call) {
+Error Function(Call& call) {
     stmacrocontext& context = call.context;
     const LabelId id = call[0].label;
-    Label& label = (*context.labels)[id];
+    auto& label = (*context.labels)[id];
     const bool isNew = !label.position;
     if (!label.isFunction && (!isNew || IsSearchFor(context.skipState, id))) return Error::None;
 
@@ -223,30 +223,32 @@ Error Terminate(Call&) {
 // Assert condition [, text]
 Error Assert(Call& call) { return call.Bool(0) ? Error::None : Error::AssertionFailed; }
 
+using enum Attribute;
+
 constexpr Builtin kControlFlowBuiltins[] = {
-    {Command::Label, DefineLabel, Reach::OwnWriters},
-    {Command::Function, DefineFunction, Reach::OwnWriters},
-    {Command::GoTo, GoTo, Reach::OwnWriters},
+    {Command::Label, Label, OwnWriters},
+    {Command::Function, Function, OwnWriters},
+    {Command::GoTo, GoTo, OwnWriters},
     {Command::GoSub, GoSub},
-    {Command::Return, Return},
-    {Command::End, Return},
-    {Command::Loop, Loop, Reach::OwnWriters},
-    {Command::EndLoop, EndLoop, Reach::OwnWriters},
-    {Command::BreakLoop, LeavePass, Reach::OwnWriters},
-    {Command::Continue, LeavePass, Reach::OwnWriters},
-    {Command::If, If, Reach::OwnWriters},
-    {Command::ElseIf, EndBranch, Reach::OwnWriters},
-    {Command::Else, EndBranch, Reach::OwnWriters},
-    {Command::EndIf, EndIf, Reach::OwnWriters},
-    {Command::DoIf, DoIf, Reach::OwnWriters},
-    {Command::IfEqual, CompareAndSkip<std::not_equal_to<>>, Reach::OwnWriters},
-    {Command::IfNotEqual, CompareAndSkip<std::equal_to<>>, Reach::OwnWriters},
-    {Command::IfAbove, CompareAndSkip<std::less_equal<>>, Reach::OwnWriters},
-    {Command::IfNotAbove, CompareAndSkip<std::greater<>>, Reach::OwnWriters},
+    {Command::Return, Return, OverNumbers},
+    {Command::End, Return, OverNumbers},
+    {Command::Loop, Loop, OwnWriters | OverNumbers},
+    {Command::EndLoop, EndLoop, OwnWriters | OverNumbers},
+    {Command::BreakLoop, LeavePass, OwnWriters | OverNumbers},
+    {Command::Continue, LeavePass, OwnWriters | OverNumbers},
+    {Command::If, If, OwnWriters | OverNumbers},
+    {Command::ElseIf, EndBranch, OwnWriters},
+    {Command::Else, EndBranch, OwnWriters | OverNumbers},
+    {Command::EndIf, EndIf, OwnWriters | OverNumbers},
+    {Command::DoIf, DoIf, OwnWriters | OverNumbers},
+    {Command::IfEqual, CompareAndSkip<std::not_equal_to<>>, OwnWriters | OverNumbers},
+    {Command::IfNotEqual, CompareAndSkip<std::equal_to<>>, OwnWriters | OverNumbers},
+    {Command::IfAbove, CompareAndSkip<std::less_equal<>>, OwnWriters | OverNumbers},
+    {Command::IfNotAbove, CompareAndSkip<std::greater<>>, OwnWriters | OverNumbers},
     {Command::Stop, Stop},
     {Command::Break, Break},
     {Command::Terminate, Terminate},
-    {Command::Assert, Assert},
+    {Command::Assert, Assert, OverNumbers},
 };
 
 }  // namespace

@@ -24,13 +24,6 @@ ActionPtr MakeAction(Function function) {
     return std::make_unique<Action>(std::move(function));
 }
 
-// The commands that need nothing of their statement but their parameters.
-constexpr Command kCommandsOverNumbers[] = {
-    Command::Loop,    Command::EndLoop,    Command::BreakLoop, Command::Continue,
-    Command::If,      Command::Else,       Command::EndIf,     Command::DoIf,
-    Command::IfEqual, Command::IfNotEqual, Command::IfAbove,   Command::IfNotAbove,
-    Command::Return,  Command::End,        Command::Assert,
-};
 constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Command::Label,
                                            Command::Function};
 constexpr Command kCommandsOverNames[] = {Command::Local, Command::Static};
@@ -266,7 +259,7 @@ private:
         if (std::ranges::count(kCommandsOverNames, command) > 0) return PlanNamesCommand(command);
 
         std::vector<Argument> arguments;
-        if (std::ranges::count(kCommandsOverNumbers, command) == 0) return nullptr;
+        if (!AttributesOf(command).Has(Attribute::OverNumbers)) return nullptr;
         const Cursor parameters = cursor_;
         if (!trees_.Arguments(KeywordSignature(command), arguments)) {
             cursor_ = parameters;

@@ -4,30 +4,22 @@
 #include <cstring>
 
 #include "base/numbers/number_literal.h"
+#include "interp/dispatch.h"
 #include "interp/parse/expressions/function_call.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/statement_forms.h"
 
 namespace {
 
-// What can be evaluated and then thrown away without anyone noticing.
-constexpr Command kPureFunctions[] = {
-    Command::Power,  Command::log,     Command::exp,  Command::sin,     Command::cos,
-    Command::tan,    Command::asin,    Command::acos, Command::atan,    Command::atan2,
-    Command::log10,  Command::sqrt,    Command::sinh, Command::cosh,    Command::tanh,
-    Command::abs,    Command::Int,     Command::Frac, Command::Round,   Command::Floor,
-    Command::Ceil,   Command::Sgn,     Command::Not,  Command::Bool,    Command::Max,
-    Command::Min,    Command::GetLim,  Command::Len,  Command::StrFind, Command::StrSkip,
-    Command::StrCmp, Command::StriCmp,
-};
 constexpr SysVar kLoopVariables[] = {SysVar::ix, SysVar::ix1, SysVar::LoopIndex, SysVar::LoopCount};
 constexpr SysVar kConstants[] = {SysVar::pi, SysVar::e};
 
-// With its options, a scan can tell a string variable from the bare text that a tree hands over.
-bool ScansWithOptions(Command function, size_t argumentCount) {
+// What can be evaluated and then thrown away without anyone noticing.
+bool IsPureCall(Command function, size_t argumentCount) {
     constexpr size_t kCountWithOptions = 4;
-    return (function == Command::StrFind || function == Command::StrSkip) &&
-           argumentCount == kCountWithOptions;
+    const Attributes attributes = AttributesOf(function);
+    return attributes.Has(Attribute::Pure) ||
+           (attributes.Has(Attribute::PureWithoutOptions) && argumentCount < kCountWithOptions);
 }
 
 }  // namespace
@@ -102,10 +94,12 @@ RealTreePtr TreeBuilder::SystemVariable() {
 
 RealTreePtr TreeBuilder::BuiltinCall() {
     const Command function = ResolveBuiltin(cursor_);
-    if (std::ranges::count(kPureFunctions, function) == 0 || !Accept(cursor_, '(')) return nullptr;
+    const Attributes attributes = AttributesOf(function);
+    const bool mayBePure = attributes.Any(Attribute::Pure | Attribute::PureWithoutOptions);
+    if (!mayBePure || !Accept(cursor_, '(')) return nullptr;
     std::vector<Argument> arguments;
     if (!Arguments(KeywordSignature(function), arguments) || *cursor_++ != ')') return nullptr;
-    if (ScansWithOptions(function, arguments.size())) return nullptr;
+    if (!IsPureCall(function, arguments.size())) return nullptr;
     return MakeBuiltinCall(function, std::move(arguments));
 }
 

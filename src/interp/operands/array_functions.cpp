@@ -40,16 +40,23 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
 }  // namespace
 
 void RegisterArrayBuiltins(std::span<const Builtin> builtins) {
-    for (const Builtin& builtin : builtins) {
-        if (!g_ArrayHandlers.emplace(builtin.command, builtin.handler).second) {
-            NoteRegistrationClash(KeywordName(builtin.command));
+    for (const auto& [command, handler, attributes] : builtins) {
+        const bool isServed =
+            AttributesOf(command).Has(Attribute::SameForArrays) || FindHandler(command) == handler;
+        if (isServed || !g_ArrayHandlers.emplace(command, handler).second) {
+            NoteRegistrationClash(KeywordName(command));
         }
     }
 }
 
+Handler FindArrayForm(Command command) {
+    const auto found = g_ArrayHandlers.find(command);
+    return found != g_ArrayHandlers.end() ? found->second : nullptr;
+}
+
 void RegisterElementFunctions(std::span<const ElementFunction> functions) {
-    for (const auto& [command, ofNumber, ofArray] : functions) {
-        const Builtin number[] = {{command, ofNumber}};
+    for (const auto& [command, ofNumber, ofArray, attributes] : functions) {
+        const Builtin number[] = {{command, ofNumber, attributes}};
         const Builtin array[] = {{command, ofArray}};
         RegisterBuiltins(number);
         RegisterArrayBuiltins(array);
@@ -106,6 +113,9 @@ std::optional<Error> MArrayFunction(Call& call) {
     if (call.command == Command::Len) return std::nullopt;
     if (call.Value(0).IsHn()) return ApplyToHnNumber(call);
     RETURN_IF_FAILED(CheckShapes(call));
-    const auto found = g_ArrayHandlers.find(call.command);
-    return found != g_ArrayHandlers.end() ? found->second(call) : ApplyToElements(call);
+    if (const Handler form = FindArrayForm(call.command)) return form(call);
+    if (AttributesOf(call.command).Has(Attribute::SameForArrays)) {
+        return FindHandler(call.command)(call);
+    }
+    return ApplyToElements(call);
 }

@@ -14,14 +14,19 @@
 #include "interp/operands/array_elements.h"
 
 // Such a handler finds an array as its first or else its second parameter. The shapes are sound,
-// and the first parameter is no Hn number.
+// and the first parameter is no Hn number. A function whose row says SameForArrays has its array
+// form already, and so has one whose ordinary handler is the one given here: either is a clash.
 void RegisterArrayBuiltins(std::span<const Builtin> builtins);
+
+// Null if the function has no form of its own for arrays.
+Handler FindArrayForm(Command command);
 
 // A function of numbers with its handler for a number and its kernel for an array.
 struct ElementFunction {
     Command command;
     Handler ofNumber;
     Handler ofArray;
+    Attributes attributes = {};
 };
 
 void RegisterElementFunctions(std::span<const ElementFunction> functions);

@@ -95,6 +95,7 @@ Error MakeComplex(Call& call) {
     return ReturnPaired(call, [](double re, double im) { return Complex{re, im}; });
 }
 
+// ComplexRad(array)
 Error ComplexRad(Call&) { return Error::BadParameters; }
 
 // atan2(y, x)

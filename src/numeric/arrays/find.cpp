@@ -40,6 +40,7 @@ Error Find(Call& call) {
         block, [&](auto elements) { return ReturnPositions(call, elements, block.flags); });
 }
 
+// Find(number [, how many])
 Error FindInScalar(Call& call) {
     Complex only = call.ComplexNumber(0);
     return ReturnPositions(call, std::span(&only, 1), {});

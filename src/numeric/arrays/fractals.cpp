@@ -29,6 +29,7 @@ FractalSettings SettingsOf(const Call& call) {
             .flags = call.Options<FractalFlag>(kFlags)};
 }
 
+// Fractal(z, c, p [, iterations, bailout, flags]) of numbers
 Error FractalOfPoint(Call& call) {
     const StopCheck stopCheck;
     const auto value =
@@ -84,6 +85,7 @@ private:
     FractalSettings settings_;
 };
 
+// Fractal of arrays, element by element
 Error FractalOfPoints(Call& call) {
     Picture picture(call);
     RETURN_IF_FAILED(picture.TakeArrays(call));

@@ -86,9 +86,11 @@ Error HistC(Call& call) {
 }
 
 constexpr Builtin kGridBuiltins[] = {
-    {Command::HistC, HistC},          {Command::Index2D, GridIndex<2>},
-    {Command::Index3D, GridIndex<3>}, {Command::Index4D, GridIndex<4>},
-    {Command::Interp2, Interp2},
+    {Command::HistC, HistC, Attribute::HandlesArrays},
+    {Command::Index2D, GridIndex<2>, Attribute::HandlesArrays},
+    {Command::Index3D, GridIndex<3>, Attribute::HandlesArrays},
+    {Command::Index4D, GridIndex<4>, Attribute::HandlesArrays},
+    {Command::Interp2, Interp2, Attribute::HandlesArrays},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ Error MatrixRows(Call& call) {
 // MatrixCols(matrix)
 Error MatrixCols(Call& call) { return call.Return(call.Vector(0)->cols); }
 
+// MatrixCols(number), MatrixRows(number)
 Error OneForScalar(Call& call) { return call.Return(1); }
 
 // Transp(matrix)

@@ -118,14 +118,14 @@ Error ExternObj(Call& call) {
 }
 
 // AddPool folder [, flags]
-Error AddPoolFolder(Call& call) {
-    if (call.Int(1) >= 0) return AddPool(call.Text(0), call.Options<PoolOption>(1));
+Error AddPool(Call& call) {
+    if (call.Int(1) >= 0) return ::AddPool(call.Text(0), call.Options<PoolOption>(1));
     ClearMacroModules();
     return Error::None;
 }
 
 constexpr Builtin kAutoloadBuiltins[] = {
-    {Command::AddPool, AddPoolFolder},
+    {Command::AddPool, AddPool},
     {Command::ExternFn, ExternFn},
     {Command::ExternObj, ExternObj},
 };

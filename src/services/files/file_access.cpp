@@ -16,7 +16,7 @@
 namespace {
 
 // WriteFile file, text [, flags]
-Error WriteText(Call& call) {
+Error WriteFile(Call& call) {
     const auto options = call.Options<WriteOption>(2);
     const ByteView bytes = AsBytes(call.Text(1));
     const auto start =
@@ -36,7 +36,7 @@ std::optional<ByteView> BytesToWrite(const Call& call, int64_t count, bool isTex
 }
 
 // WriteFileBin file, address, byte count [, offset, attributes, flags]
-Error WriteBytes(Call& call) {
+Error WriteFileBin(Call& call) {
     constexpr int64_t kTextFlag = 0x04, kWholeText = -1;
     const int64_t count = call.Int64(2);
     int64_t flags = call.Int64(5);
@@ -57,7 +57,7 @@ Error WriteBytes(Call& call) {
 }
 
 // ReadFileBin file, address, byte count, offset [, attributes]
-Error ReadBytes(Call& call) {
+Error ReadFileBin(Call& call) {
     const int64_t count = call.Int64(2);
     if (count > 0 && !call.WritableBytes(1, count)) return Error::BadAddress;
     PublishByteCount(0);
@@ -230,9 +230,9 @@ Error FindRTFReadPos(Call& call) {
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {
-    {Command::WriteFile, WriteText},
-    {Command::WriteFileBin, WriteBytes},
-    {Command::ReadFileBin, ReadBytes},
+    {Command::WriteFile, WriteFile},
+    {Command::WriteFileBin, WriteFileBin},
+    {Command::ReadFileBin, ReadFileBin},
     {Command::ReadString, ReadString},
     {Command::ReadAscii, ReadAscii},
     {Command::WriteEndOfFile, WriteEndOfFile},

@@ -53,11 +53,11 @@ Error FillList(Call& call, const std::vector<std::string>& paths, bool startsAfr
 }
 
 // FileDialog(flags, path variable [, filter, title, owner, dialog flags, list variable])
-Error FileDialogFunction(Call& call) {
+Error FileDialog(Call& call) {
     const auto options = call.Options<DialogOption>(kFlags);
     const bool isShown = g_Host->IsIde() || !options.Has(DialogOption::OnlyInIde);
     const FileRequest request = RequestOf(call);
-    const auto paths = isShown ? FileDialog(request) : std::vector<std::string>();
+    const auto paths = isShown ? ::FileDialog(request) : std::vector<std::string>();
     if (call.IsVariable(kList)) {
         RETURN_IF_FAILED(FillList(call, paths, !paths.empty() && ChoosesSeveral(request)));
     }
@@ -68,7 +68,7 @@ Error FileDialogFunction(Call& call) {
 }
 
 constexpr Builtin kFileDialogBuiltins[] = {
-    {Command::FileDialog, FileDialogFunction},
+    {Command::FileDialog, FileDialog},
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ Error ExistFile(Call& call) {
 }
 
 // FileExist(file)
-Error FileExistFunction(Call& call) {
+Error FileExist(Call& call) {
     return call.Return(NamedFileExists(call.Text(0), ExistOption::Details));
 }
 
@@ -74,8 +74,8 @@ Error IsDirectory(Call& call) {
 }
 
 // FileSize(file)
-Error FileSizeFunction(Call& call) {
-    const auto [size, status] = FileSize(CompletePath(call.Text(0)));
+Error FileSize(Call& call) {
+    const auto [size, status] = ::FileSize(CompletePath(call.Text(0)));
     SetIoStatus(status);
     return call.Return(static_cast<double>(size));
 }
@@ -94,8 +94,8 @@ Error GetDiskSpace(Call& call) {
 }
 
 constexpr Builtin kFileInformationBuiltins[] = {
-    {Command::ExistFile, ExistFile},       {Command::FileExist, FileExistFunction},
-    {Command::IsDirectory, IsDirectory},   {Command::FileSize, FileSizeFunction},
+    {Command::ExistFile, ExistFile},       {Command::FileExist, FileExist},
+    {Command::IsDirectory, IsDirectory},   {Command::FileSize, FileSize},
     {Command::GetDiskSpace, GetDiskSpace},
 };
 

@@ -116,7 +116,7 @@ Error StrSearch(Call& call) {
 }
 
 // MakeTextHashtab table, text, length [, size in bytes, options, separators]
-Error MakeHashtab(Call& call) try {
+Error MakeTextHashtab(Call& call) try {
     const int64_t length = call.Int(2);
     const int64_t size = call.Has(3) ? call.Int(3) : length + length / 4;
     if (size <= 0 || length < 0 || !call.Address(1)) return Error::BadParameters;
@@ -128,7 +128,7 @@ Error MakeHashtab(Call& call) try {
     const auto entries = std::max<int64_t>(size / sizeof(uint32_t), kLeastHashtabEntries);
     RETURN_IF_FAILED(VectAlloc(table.Holder(), entries, ElemType::UInt32));
     const HashtabCounts counts =
-        MakeTextHashtab(AsText(*text), table->Elements<uint32_t>(), call.UInt32(4), call.Text(5));
+        ::MakeTextHashtab(AsText(*text), table->Elements<uint32_t>(), call.UInt32(4), call.Text(5));
     g_ResultCells[0] = counts.stored;
     g_ResultCells[1] = counts.lost;
     return VectCopy(call.Holder(0), *table);
@@ -138,7 +138,7 @@ Error MakeHashtab(Call& call) try {
 
 constexpr Builtin kTextSearchBuiltins[] = {
     {Command::StrSearch, StrSearch},
-    {Command::MakeTextHashtab, MakeHashtab},
+    {Command::MakeTextHashtab, MakeTextHashtab},
 };
 
 }  // namespace

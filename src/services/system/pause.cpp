@@ -122,8 +122,8 @@ void WaitCoarsely(double ms, const Stopwatch& watch) {
 }
 
 // Pause milliseconds [, options]
-Error PauseCommand(Call& call) {
-    Pause(call.Number(0), call.Options<PauseOption>(1));
+Error Pause(Call& call) {
+    ::Pause(call.Number(0), call.Options<PauseOption>(1));
     return Error::None;
 }
 
@@ -131,7 +131,7 @@ Error PauseCommand(Call& call) {
 Error TimePeriod(Call& call) { return call.Return(g_Timer.CurrentPeriod()); }
 
 constexpr Builtin kPauseBuiltins[] = {
-    {Command::Pause, PauseCommand},
+    {Command::Pause, Pause},
 };
 
 constexpr SystemVariable kPauseVariables[] = {

@@ -7,16 +7,16 @@
 namespace {
 
 // ListInit list [, flags]
-Error Init(Call& call) {
+Error ListInit(Call& call) {
     double handle = call.Number(0);
-    RETURN_IF_FAILED(ListInit(handle, call.Int(1)));
+    RETURN_IF_FAILED(::ListInit(handle, call.Int(1)));
     call.SetNumber(0, handle);
     return Error::None;
 }
 
 // ListDelete list
-Error Delete(Call& call) {
-    ListDelete(call.Number(0));
+Error ListDelete(Call& call) {
+    ::ListDelete(call.Number(0));
     call.SetNumber(0, 0);
     return Error::None;
 }
@@ -71,11 +71,16 @@ Error ListReplace(Call& call) {
 Error ListSwap(Call& call) { return MoveListItem(call.Number(0), call.Int(1), call.Int(2)); }
 
 constexpr Builtin kListBuiltins[] = {
-    {Command::ListInit, Init},         {Command::ListDelete, Delete},
-    {Command::IsList, IsList},         {Command::ListSize, ListSize},
-    {Command::ListAdd, ListAdd},       {Command::ListAddStr, ListAddStr},
-    {Command::ListGetStr, ListGetStr}, {Command::ListInsert, ListInsert},
-    {Command::ListRemove, ListRemove}, {Command::ListReplace, ListReplace},
+    {Command::ListInit, ListInit},
+    {Command::ListDelete, ListDelete},
+    {Command::IsList, IsList, Attribute::HandlesArrays},
+    {Command::ListSize, ListSize},
+    {Command::ListAdd, ListAdd},
+    {Command::ListAddStr, ListAddStr},
+    {Command::ListGetStr, ListGetStr},
+    {Command::ListInsert, ListInsert},
+    {Command::ListRemove, ListRemove},
+    {Command::ListReplace, ListReplace},
     {Command::ListSwap, ListSwap},
 };
 

@@ -67,6 +67,7 @@ struct OfRealOrComplex {
     R80 operator()(R80 x) const { return ofExtended(x); }
 };
 
+// log10(x), sqrt(x), sin(x) and the rest of OfOneNumber's rows below, and Transp(x) of a number
 template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
 Error RealOrComplex(Call& call) {
     if (IsComplex(call, 0)) return call.Return(kOfComplex(call.ComplexNumber(0)));
@@ -201,34 +202,34 @@ Error Arg(Call& call) {
 }
 
 template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
-constexpr ElementFunction OfOneNumber(Command command) {
+constexpr ElementFunction OfOneNumber(Command command, Attributes attributes = {}) {
     return {command, RealOrComplex<kOfReal, kOfComplex>,
-            RealOrComplexOverArray<kOfReal, kOfComplex>};
+            RealOrComplexOverArray<kOfReal, kOfComplex>, attributes};
 }
 
 constexpr ElementFunction kElementFunctions[] = {
-    {Command::Power, Power, PairedOverArray<PowerRoutine>},
-    {Command::log, Log, LogOverArray},
-    {Command::exp, Exp, ExpOverArray},
-    OfOneNumber<std::log10, ComplexLog10>(Command::log10),
-    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt),
+    {Command::Power, Power, PairedOverArray<PowerRoutine>, Attribute::Pure},
+    {Command::log, Log, LogOverArray, Attribute::Pure},
+    {Command::exp, Exp, ExpOverArray, Attribute::Pure},
+    OfOneNumber<std::log10, ComplexLog10>(Command::log10, Attribute::Pure),
+    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt, Attribute::Pure),
     OfOneNumber<RealReciprocal, ComplexReciprocal>(Command::Reciproc),
     OfOneNumber<Negated, Negated>(Command::Negate),
     OfOneNumber<Negated, Negated>(Command::Negative),
     OfOneNumber<Unchanged, ComplexConj>(Command::Conj),
 
-    OfOneNumber<std::sin, ComplexSin>(Command::sin),
-    OfOneNumber<std::cos, ComplexCos>(Command::cos),
-    OfOneNumber<std::tan, ComplexTan>(Command::tan),
+    OfOneNumber<std::sin, ComplexSin>(Command::sin, Attribute::Pure),
+    OfOneNumber<std::cos, ComplexCos>(Command::cos, Attribute::Pure),
+    OfOneNumber<std::tan, ComplexTan>(Command::tan, Attribute::Pure),
     OfOneNumber<RealCot, ComplexCot>(Command::cot),
-    OfOneNumber<std::asin, ComplexAsin>(Command::asin),
-    OfOneNumber<std::acos, ComplexAcos>(Command::acos),
-    OfOneNumber<std::atan, ComplexAtan>(Command::atan),
+    OfOneNumber<std::asin, ComplexAsin>(Command::asin, Attribute::Pure),
+    OfOneNumber<std::acos, ComplexAcos>(Command::acos, Attribute::Pure),
+    OfOneNumber<std::atan, ComplexAtan>(Command::atan, Attribute::Pure),
     OfOneNumber<RealAcot, ComplexAcot>(Command::acot),
 
-    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh),
-    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh),
-    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh),
+    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh, Attribute::Pure),
+    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh, Attribute::Pure),
+    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh, Attribute::Pure),
     OfOneNumber<RealCoth, ComplexCoth>(Command::coth),
     OfOneNumber<RealAsinh, ComplexAsinh>(Command::asinh),
     OfOneNumber<RealAcosh, ComplexAcosh>(Command::acosh),
@@ -237,8 +238,8 @@ constexpr ElementFunction kElementFunctions[] = {
 };
 
 constexpr Builtin kElementaryBuiltins[] = {
-    {Command::abs, Abs},
-    {Command::atan2, Atan2},
+    {Command::abs, Abs, Attribute::Pure},
+    {Command::atan2, Atan2, Attribute::Pure},
     {Command::Complex, MakeComplex},
     {Command::ComplexRad, ComplexRad},
     {Command::Transp, RealOrComplex<Unchanged, Unchanged>},

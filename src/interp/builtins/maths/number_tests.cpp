@@ -54,9 +54,14 @@ Error Bool(Call& call) { return call.Return(!RoundsToZero(call.Number(0))); }
 Error IsObject(Call& call) { return call.Return(ObjectMembers(call.Number(0)) != nullptr); }
 
 constexpr Builtin kNumberTestBuiltins[] = {
-    {Command::IsNaN, IsNaN},   {Command::IsFinite, IsFinite}, {Command::IsInf, IsInf},
-    {Command::IsReal, IsReal}, {Command::Sgn, Sgn},           {Command::Not, Not},
-    {Command::Bool, Bool},     {Command::IsObject, IsObject},
+    {Command::IsNaN, IsNaN},
+    {Command::IsFinite, IsFinite},
+    {Command::IsInf, IsInf},
+    {Command::IsReal, IsReal},
+    {Command::Sgn, Sgn, Attribute::Pure},
+    {Command::Not, Not, Attribute::Pure},
+    {Command::Bool, Bool, Attribute::Pure},
+    {Command::IsObject, IsObject},
 };
 
 }  // namespace

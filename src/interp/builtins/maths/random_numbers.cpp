@@ -70,7 +70,7 @@ double DrawUniform(RandomMode mode) {
 }
 
 // Random([highest, seed or mode])
-Error DrawRandom(Call& call) {
+Error Random(Call& call) {
     const int32_t request = call.Int(1);
     if (request <= kGetFirstWord && request >= kAddressOfSecondWord)
         return AccessState(call, request);
@@ -81,11 +81,11 @@ Error DrawRandom(Call& call) {
         const auto values = RoundSaturated<int64_t>(call.Number(0) + 1);
         return call.Return(std::trunc(static_cast<double>(values) * uniform));
     }
-    return call.Return(highest < 0 && request < kMixClockIn ? Random(highest, request) : uniform);
+    return call.Return(highest < 0 && request < kMixClockIn ? ::Random(highest, request) : uniform);
 }
 
 constexpr Builtin kRandomBuiltins[] = {
-    {Command::Random, DrawRandom},
+    {Command::Random, Random},
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ int64_t WrappedInteger(const MCVal& x) {
     return x.ext.HasValue() ? R80ToInt64Wrap(x.AsR80()) : RoundWrap64(std::trunc(x.re));
 }
 
-// Int64(x), Int32(x), UInt64(x), UInt32(x)
+// Int64(x), Int32(x), UInt64(x), UInt32(x), UInt(x)
 template <typename T>
 Error ToInteger(Call& call) {
     const auto integer = static_cast<T>(WrappedInteger(call.Value(0)));
@@ -166,23 +166,21 @@ Error Min(Call& call) {
 }
 
 constexpr ElementFunction kRoundingFunctions[] = {
-    {Command::Int, Int, OverArray<IntegerPart>},
-    {Command::Frac, Frac, OverArray<FractionOf>},
-    {Command::Floor, RoundOneWay<std::floor, R80Floor>, OverArray<OneWay<std::floor, R80Floor>>},
-    {Command::Ceil, RoundOneWay<std::ceil, R80Ceil>, OverArray<OneWay<std::ceil, R80Ceil>>},
-    {Command::Round, Round, RoundOverArray},
+    {Command::Int, Int, OverArray<IntegerPart>, Attribute::Pure},
+    {Command::Frac, Frac, OverArray<FractionOf>, Attribute::Pure},
+    {Command::Floor, RoundOneWay<std::floor, R80Floor>, OverArray<OneWay<std::floor, R80Floor>>,
+     Attribute::Pure},
+    {Command::Ceil, RoundOneWay<std::ceil, R80Ceil>, OverArray<OneWay<std::ceil, R80Ceil>>,
+     Attribute::Pure},
+    {Command::Round, Round, RoundOverArray, Attribute::Pure},
     {Command::Precis, Precis, PrecisOverArray},
 };
 
 constexpr Builtin kRoundingBuiltins[] = {
-    {Command::Int64, ToInteger<int64_t>},
-    {Command::Int32, ToInteger<int32_t>},
-    {Command::UInt64, ToInteger<uint64_t>},
-    {Command::UInt32, ToInteger<uint32_t>},
-    {Command::UInt, ToInteger<uint32_t>},
-    {Command::GetLim, GetLim},
-    {Command::Max, Max},
-    {Command::Min, Min},
+    {Command::Int64, ToInteger<int64_t>},   {Command::Int32, ToInteger<int32_t>},
+    {Command::UInt64, ToInteger<uint64_t>}, {Command::UInt32, ToInteger<uint32_t>},
+    {Command::UInt, ToInteger<uint32_t>},   {Command::GetLim, GetLim, Attribute::Pure},
+    {Command::Max, Max, Attribute::Pure},   {Command::Min, Min, Attribute::Pure},
 };
 
 }  // namespace

@@ -154,7 +154,7 @@ Error GetPathName(Call& call) {
 }
 
 // SplitPath path [, drive [, folder [, name [, extension]]]]
-Error SplitPathIntoParts(Call& call) {
+Error SplitPath(Call& call) {
     const auto [drive, folder, stem, extension] = SplitFileName(call.Text(0));
     const std::string_view parts[] = {drive, folder, stem, extension};
     for (int k = 1; k < call.Count(); ++k) RETURN_IF_FAILED(call.Variable(k).SetText(parts[k - 1]));
@@ -162,17 +162,12 @@ Error SplitPathIntoParts(Call& call) {
 }
 
 constexpr Builtin kStringCommands[] = {
-    {Command::StrDef, StrDef},
-    {Command::StrSet, StrSet},
-    {Command::StrAdd, StrAdd},
-    {Command::StrNumAdd, StrNumAdd},
-    {Command::StrInsert, StrInsert},
-    {Command::GetSubStr, GetSubStr},
-    {Command::GetStrLen, GetStrLen},
-    {Command::StrFillUp, StrFillUp},
-    {Command::StrRevert, StrRevert},
-    {Command::GetPathName, GetPathName},
-    {Command::SplitPath, SplitPathIntoParts},
+    {Command::StrDef, StrDef},       {Command::StrSet, StrSet},
+    {Command::StrAdd, StrAdd},       {Command::StrNumAdd, StrNumAdd},
+    {Command::StrInsert, StrInsert}, {Command::GetSubStr, GetSubStr},
+    {Command::GetStrLen, GetStrLen}, {Command::StrFillUp, StrFillUp},
+    {Command::StrRevert, StrRevert}, {Command::GetPathName, GetPathName},
+    {Command::SplitPath, SplitPath},
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ size_t MatchPhrase(std::string_view text, std::string_view phrase, Flags<Compare
 }
 
 // StrCmp(a, b [, flags]). Macros rely on the sign being the other way round when flags are given.
-Error Compare(Call& call) {
+Error StrCmp(Call& call) {
     const std::string_view a = call.Text(0), b = call.Text(1);
     const auto options = call.Options<CompareOption>(2);
     if (options.Empty()) return call.Return(Order(a, b));
@@ -70,8 +70,8 @@ Error Compare(Call& call) {
 Error StriCmp(Call& call) { return call.Return(CompareByLocale(call.Text(0), call.Text(1))); }
 
 constexpr Builtin kStringComparisons[] = {
-    {Command::StrCmp, Compare, Reach::OwnWriters},
-    {Command::StriCmp, StriCmp, Reach::OwnWriters},
+    {Command::StrCmp, StrCmp, Attribute::OwnWriters | Attribute::Pure},
+    {Command::StriCmp, StriCmp, Attribute::OwnWriters | Attribute::Pure},
 };
 
 }  // namespace

@@ -39,7 +39,6 @@ bool CanSkipMeasuring(const Call& call, int64_t start) {
     return start == 0 || (variable.HasText() && start <= static_cast<int64_t>(variable.Capacity()));
 }
 
-// StrFind(text, set [, start [, options]]); the same for StrSkip
 template <Sought kSought>
 Error Scan(Call& call) {
     const char* text = call.Text(0);
@@ -68,6 +67,12 @@ Error Scan(Call& call) {
     return call.Return(static_cast<double>(found));
 }
 
+// StrFind(text, set [, start [, options]])
+Error StrFind(Call& call) { return Scan<Sought::InSet>(call); }
+
+// StrSkip(text, set [, start [, options]])
+Error StrSkip(Call& call) { return Scan<Sought::NotInSet>(call); }
+
 // StrVal(text [, base])
 Error StrVal(Call& call) {
     constexpr int kDefaultBase = 10;
@@ -81,8 +86,8 @@ Error MsgBox(Call& call) {
 }
 
 constexpr Builtin kStringFunctions[] = {
-    {Command::StrFind, Scan<Sought::InSet>, Reach::OwnWriters},
-    {Command::StrSkip, Scan<Sought::NotInSet>, Reach::OwnWriters},
+    {Command::StrFind, StrFind, Attribute::OwnWriters | Attribute::PureWithoutOptions},
+    {Command::StrSkip, StrSkip, Attribute::OwnWriters | Attribute::PureWithoutOptions},
     {Command::StrVal, StrVal},
     {Command::MsgBox, MsgBox},
 };

@@ -13,7 +13,7 @@
 namespace {
 
 // Beep [frequency or sound, milliseconds]
-Error SoundBeep(Call& call) {
+Error Beep(Call& call) {
     constexpr int32_t kSystemSound = -1, kDefaultHertz = 3000, kDefaultMs = 200;
     constexpr int32_t kDefaultSound = 5, kSimpleBeep = 6;
     const int32_t what = call.Int(0) != 0 ? call.Int(0) : kDefaultHertz;
@@ -24,7 +24,7 @@ Error SoundBeep(Call& call) {
     } else if (duration == 0 && what <= kSimpleBeep) {
         MessageBeep(what >= kDefaultSound ? kDefaultSound - what : what * MB_ICONHAND);
     } else {
-        Beep(what, duration > 0 ? duration : kDefaultMs);
+        ::Beep(what, duration > 0 ? duration : kDefaultMs);
     }
     return Error::None;
 }
@@ -121,7 +121,7 @@ Error MStatRestore(Call& call) {
 Error LptOut(Call&) { return Error::None; }
 
 constexpr Builtin kRunOptionBuiltins[] = {
-    {Command::Beep, SoundBeep},
+    {Command::Beep, Beep},
     {Command::DisableMsg, DisableMsg},
     {Command::DisableWait, DisableWait},
     {Command::SetBreak, SetBreak},

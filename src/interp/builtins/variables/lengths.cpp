@@ -117,8 +117,8 @@ Error El(Call& call) {
 }
 
 constexpr Builtin kLengthBuiltins[] = {
-    {Command::Len, Len, Reach::OwnWriters},
-    {Command::El, El, Reach::OwnWriters},
+    {Command::Len, Len, Attribute::OwnWriters | Attribute::Pure},
+    {Command::El, El, Attribute::OwnWriters},
 };
 
 }  // namespace

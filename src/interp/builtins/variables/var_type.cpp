@@ -212,7 +212,7 @@ Error VarType(Call& call) {
 }
 
 // VarPtr(variable)
-Error AddressOfVariable(Call& call) {
+Error VarPtr(Call& call) {
     const VarRef variable = call[0].writeBack ? call[0].writeBack->target.var : call.Variable(0);
     if (!variable) return Error::WrongParameterType;
     const bool isElement = call[0].writeBack && variable.Vector();
@@ -221,7 +221,7 @@ Error AddressOfVariable(Call& call) {
 
 constexpr Builtin kVarTypeBuiltins[] = {
     {Command::VarType, VarType},
-    {Command::VarPtr, AddressOfVariable},
+    {Command::VarPtr, VarPtr},
 };
 
 }  // namespace

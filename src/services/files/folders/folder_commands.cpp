@@ -44,23 +44,21 @@ Error RemoveDir(Call& call) {
 }
 
 // CreatePath folder
-Error CreatePathCommand(Call& call) { return EndWithStatus(OkIf(CreatePath(call.Text(0)))); }
+Error CreatePath(Call& call) { return EndWithStatus(OkIf(::CreatePath(call.Text(0)))); }
 
 // DeleteDirectory folder [, flags]
-Error DeleteDirectoryCommand(Call& call) {
+Error DeleteDirectory(Call& call) {
     const auto options = call.Options<DeleteOption>(1);
     const bool areKnown =
         options.Without(DeleteOption::Contents | DeleteOption::ReadOnlyToo).Empty();
-    return EndWithStatus(DeleteDirectory(call.Text(0), areKnown ? options : Flags<DeleteOption>()));
+    return EndWithStatus(
+        ::DeleteDirectory(call.Text(0), areKnown ? options : Flags<DeleteOption>()));
 }
 
 constexpr Builtin kFolderBuiltins[] = {
-    {Command::DeleteFile, DeleteFile},
-    {Command::Rename, Rename},
-    {Command::MakeDir, MakeDir},
-    {Command::RemoveDir, RemoveDir},
-    {Command::CreatePath, CreatePathCommand},
-    {Command::DeleteDirectory, DeleteDirectoryCommand},
+    {Command::DeleteFile, DeleteFile}, {Command::Rename, Rename},
+    {Command::MakeDir, MakeDir},       {Command::RemoveDir, RemoveDir},
+    {Command::CreatePath, CreatePath}, {Command::DeleteDirectory, DeleteDirectory},
 };
 
 }  // namespace

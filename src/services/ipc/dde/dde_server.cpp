@@ -101,7 +101,7 @@ void SetNames(const std::string& service, const std::string& topic) {
     DdeNameService(g_DdeInst, g_Service.Get(), nullptr, DNS_REGISTER);
 }
 
-// DdeSetName service [, topic]
+// DdeSetName service [, topic]; the same for DdeListen
 Error DdeSetName(Call& call) {
     if (g_DdeInst != 0) SetNames(call.Text(0), call.Text(1));
     return Error::None;

@@ -48,36 +48,36 @@ RpcReply Send(int32_t channel, RpcRequest request) {
 }
 
 // RpcListen [channel, rights, password, unused, endpoint]
-Error Listen(Call& call) {
+Error RpcListen(Call& call) {
     if (!call.IsNumber(0)) return Error::BadParameters;
     if (MacroThreadContext()) return Error::NotSupported;
     const RpcAccess access{call.Options<RpcRight>(1), MakeRpcKey(call.Text(2))};
-    return StoreResult(RpcListen(call.Int(0), call.Text(4), access));
+    return StoreResult(::RpcListen(call.Int(0), call.Text(4), access));
 }
 
 // RpcUnlisten [channel]
-Error Unlisten(Call&) {
+Error RpcUnlisten(Call&) {
     if (MacroThreadContext()) return Error::NotSupported;
-    RpcUnlisten();
+    ::RpcUnlisten();
     return StoreResult(RPC_S_OK);
 }
 
 // RpcConnect [channel,] address, password [, options]
-Error Connect(Call& call) {
+Error RpcConnect(Call& call) {
     constexpr int32_t kPlainData = 0x100;
     const bool hasChannel = !call.IsText(0);
     const int address = hasChannel ? 1 : 0;
 
     // Without a channel the options stand where the signature wants a text.
     const int32_t options = hasChannel ? call.Int(3) : ParseInt(call.Text(2));
-    return StoreResult(RpcConnect(hasChannel ? call.Int(0) : kRpcDefaultChannel, call.Text(address),
-                                  call.Text(address + 1),
-                                  options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
+    return StoreResult(::RpcConnect(hasChannel ? call.Int(0) : kRpcDefaultChannel,
+                                    call.Text(address), call.Text(address + 1),
+                                    options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
 }
 
 // RpcUnconnect [channel]
-Error Unconnect(Call& call) {
-    RpcUnconnect(call.Int(0));
+Error RpcUnconnect(Call& call) {
+    ::RpcUnconnect(call.Int(0));
     return StoreResult(RPC_S_OK);
 }
 
@@ -92,7 +92,7 @@ RpcBytes ValueToWire(const Call& call, int k) {
 }
 
 // RpcSet name, value [, channel]
-Error Set(Call& call) {
+Error RpcSet(Call& call) {
     RpcRequest request = MakeRequest(RpcVerb::Write, call.Text(0));
     request.data = ValueToWire(call, 1);
     return StoreResult(Send(call.Int(2), std::move(request)).result);
@@ -106,7 +106,7 @@ double NumberOf(const RpcReply& reply, double otherwise) {
 // RpcGet name, variable [, channel]
 // RpcGet1 variable, name [, channel]
 template <int kName, int kTarget>
-Error Get(Call& call) {
+Error RpcGet(Call& call) {
     if (!call.IsVariable(kTarget)) return Error::WrongParameterType;
     const VarRef variable = call.Variable(kTarget);
     const RpcReply reply =
@@ -121,7 +121,7 @@ Error Get(Call& call) {
 }
 
 // RpcGetVal(name [, channel])
-Error GetVal(Call& call) {
+Error RpcGetVal(Call& call) {
     const RpcReply reply =
         Send(call.Int(1), MakeRequest(RpcVerb::Read, call.Text(0), sizeof(double)));
     RETURN_IF_FAILED(StoreResult(reply.result));
@@ -129,7 +129,7 @@ Error GetVal(Call& call) {
 }
 
 // RpcExecute command [, channel, time-out]
-Error Execute(Call& call) {
+Error RpcExecute(Call& call) {
     constexpr int32_t kDefaultTimeoutMs = 1000;
     const int32_t timeout = call.Int(2) != 0 ? call.Int(2) : kDefaultTimeoutMs;
     RpcRequest request = MakeRequest(RpcVerb::Execute, call.Text(0));
@@ -140,7 +140,7 @@ Error Execute(Call& call) {
 }
 
 // RpcInfo string variable, name [, channel]
-Error Info(Call& call) {
+Error RpcInfo(Call& call) {
     constexpr int32_t kAnswerLength = 80;
     RETURN_IF_FAILED(call.Variable(0).GrowStringVar(kAnswerLength));
     return StoreResult(
@@ -148,7 +148,7 @@ Error Info(Call& call) {
 }
 
 // RpcWait time-out [, mask]
-Error Wait(Call& call) {
+Error RpcWait(Call& call) {
     g_WakeMask = call.UInt32(1);
     const ULONGLONG end = GetTickCount64() + call.UInt32(0);
     const auto rest = [end] { return static_cast<double>(end) - GetTickCount64(); };
@@ -160,19 +160,19 @@ Error Wait(Call& call) {
 
 void EndRpcOfRun() {
     SetRpcMacroRunning(false);
-    RpcUnlisten();
-    RpcUnconnect(kRpcAllChannels);
+    ::RpcUnlisten();
+    ::RpcUnconnect(kRpcAllChannels);
     g_WakeMask = 0;
     ResetEvent(g_WakeEvent.Get());
 }
 
 constexpr Builtin kRpcBuiltins[] = {
-    {Command::RpcConnect, Connect},     {Command::RpcExecute, Execute},
-    {Command::RpcGet, Get<0, 1>},       {Command::RpcGet1, Get<1, 0>},
-    {Command::RpcGetVal, GetVal},       {Command::RpcInfo, Info},
-    {Command::RpcListen, Listen},       {Command::RpcSet, Set},
-    {Command::RpcUnconnect, Unconnect}, {Command::RpcUnlisten, Unlisten},
-    {Command::RpcWait, Wait},
+    {Command::RpcConnect, RpcConnect},     {Command::RpcExecute, RpcExecute},
+    {Command::RpcGet, RpcGet<0, 1>},       {Command::RpcGet1, RpcGet<1, 0>},
+    {Command::RpcGetVal, RpcGetVal},       {Command::RpcInfo, RpcInfo},
+    {Command::RpcListen, RpcListen},       {Command::RpcSet, RpcSet},
+    {Command::RpcUnconnect, RpcUnconnect}, {Command::RpcUnlisten, RpcUnlisten},
+    {Command::RpcWait, RpcWait},
 };
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "base/numbers/convert.h"
-#include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
 #include "interp/run/pump.h"
+#include "numeric/builtins.h"
 #include "platform/memory/address_probe.h"
 #include "platform/system/random.h"
 
@@ -92,8 +92,8 @@ Error VectBitSet(Call& call) {
 
 Error FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
     const StopCheck stopCheck;
-    return VectRandom(elements, type, static_cast<RandomMode>(call.Int(3)),
-                      call.Options<RandomOption>(4), nullptr, stopCheck.NowAndThen())
+    return ::VectRandom(elements, type, static_cast<RandomMode>(call.Int(3)),
+                        call.Options<RandomOption>(4), nullptr, stopCheck.NowAndThen())
                ? Error::None
                : Error::Stopped;
 }
@@ -128,7 +128,7 @@ Error RandomVector(Call& call) {
     return FillRandomly(call, vector->Bytes(), vector->elemType);
 }
 
-Error RandomFill(Call& call) {
+Error VectRandom(Call& call) {
     if (call.IsVector(0)) return RandomVector(call);
 
     const auto type = call.Int(2) != 0 ? static_cast<ElemType>(call.Int(2)) : ElemType::UInt8;
@@ -156,7 +156,7 @@ Error RandomFill(Call& call) {
 constexpr Builtin kVectorElementBuiltins[] = {
     {Command::SetEl, SetEl},           {Command::SetRange, SetRange},
     {Command::VectInit, VectInit},     {Command::VectBitSet, VectBitSet},
-    {Command::VectRandom, RandomFill},
+    {Command::VectRandom, VectRandom},
 };
 
 }  // namespace

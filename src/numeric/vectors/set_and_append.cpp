@@ -4,11 +4,11 @@
 
 #include "base/numbers/convert.h"
 #include "base/text.h"
-#include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
 #include "interp/values/string_list.h"
+#include "numeric/builtins.h"
 #include "platform/wide_text.h"
 
 namespace {

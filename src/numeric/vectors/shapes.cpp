@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
 #include "interp/run/status_cells.h"
+#include "numeric/builtins.h"
 #include "platform/win32.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "base/numbers/convert.h"
-#include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/vector_assignment.h"
 #include "interp/run/error_report.h"
+#include "numeric/builtins.h"
 
 namespace {
 
@@ -177,6 +177,7 @@ Error VectDiff(Call&, stvector*& target, const Source& source) {
     return Error::None;
 }
 
+// VectMulAddC, VectDivide, VectMultSh, VectInteg and VectDiff, once their source is found
 template <Error (*Operation)(Call&, stvector*&, const Source&)>
 Error WithSource(Call& call) {
     const Source source(call);

@@ -3,7 +3,6 @@
 #include "algorithms/vectors/rearrange.h"
 #include "algorithms/vectors/search.h"
 #include "interp/dispatch.h"
-#include "interp/operands/array_functions.h"
 #include "interp/run/status_cells.h"
 #include "interp/values/vector_views.h"
 #include "numeric/builtins.h"
@@ -96,8 +95,8 @@ Error VectPermutate(Call& call) {
 }
 
 constexpr Builtin kVectorCommandBuiltins[] = {
-    {Command::MaxLoc, ExtremeLoc<Extreme::Max>},
-    {Command::MinLoc, ExtremeLoc<Extreme::Min>},
+    {Command::MaxLoc, ExtremeLoc<Extreme::Max>, Attribute::SameForArrays},
+    {Command::MinLoc, ExtremeLoc<Extreme::Min>, Attribute::SameForArrays},
     {Command::VectBitShift, VectBitShift},
     {Command::VectFind, VectFind},
     {Command::VectLogOp, VectLogOp},
@@ -105,14 +104,6 @@ constexpr Builtin kVectorCommandBuiltins[] = {
     {Command::VectShift, VectShift},
 };
 
-constexpr Builtin kArrayForms[] = {
-    {Command::MaxLoc, ExtremeLoc<Extreme::Max>},
-    {Command::MinLoc, ExtremeLoc<Extreme::Min>},
-};
-
 }  // namespace
 
-void RegisterVectorCommandBuiltins() {
-    RegisterBuiltins(kVectorCommandBuiltins);
-    RegisterArrayBuiltins(kArrayForms);
-}
+void RegisterSearchAndRearrangeBuiltins() { RegisterBuiltins(kVectorCommandBuiltins); }
