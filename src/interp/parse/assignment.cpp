@@ -112,6 +112,17 @@ Error AssignToElement(const Reference& element, MCVal& value) {
     return Failed(error) ? Error::OutOfMemory : Error::None;
 }
 
+// An object that a function has just returned stays once an element holds it, as one that a
+// variable takes does: the statement would otherwise end it, and leave the element naming the
+// next object made in its place.
+Error KeepObjectInElement(const stmacrocontext& context, const MCVal& value, Error stored) {
+    StatementScope* statement = context.eval->statement;
+    if (!Failed(stored) && value.IsScalar() && IsHandle(value.re) && statement) {
+        statement->DisownObject(value.re);
+    }
+    return stored;
+}
+
 bool IsMatrixElement(const Reference& target) {
     const stvector* block = target.var.Vector();
     const stindexdesc& selection = target.selection;
@@ -145,12 +156,14 @@ Error AssignToRange(stmacrocontext& context, const Reference& range, const MCVal
 Error Store(stmacrocontext& context, const Reference& target, MCVal& value, AssignMode mode) {
     switch (target.kind) {
         case RefKind::Variable: return AssignToVariable(context, target.var, value, mode);
-        case RefKind::Element: return AssignToElement(target, value);
+        case RefKind::Element:
+            return KeepObjectInElement(context, value, AssignToElement(target, value));
         case RefKind::Character:
             RETURN_IF_FAILED(ToRealScalar(value));
             return WriteCharacter(target, static_cast<uint8_t>(RoundToInt(value.re)));
         case RefKind::Substring:
-        case RefKind::Selection: return AssignToRange(context, target, value);
+        case RefKind::Selection:
+            return KeepObjectInElement(context, value, AssignToRange(context, target, value));
         case RefKind::Missing: return Error::UndefinedVariable;
         default: return Error::WrongParameterType;
     }
