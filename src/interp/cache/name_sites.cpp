@@ -6,7 +6,7 @@ stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
     const CallRecord& level = context.calls.back();
     if (level.hasLocals) {
         const VarTable& frame = *context.frameTables[context.CallDepth()];
-        if (frame.Names().Name(frameEntry_) != name_)
+        if (!frame.Names().HasName(frameEntry_, name_))
             frameEntry_ = frame.Find(name_, hash_).Index();
         if (stvarentry* entry = frame.EntryAt(frameEntry_)) {
             return entry->kind == VarKind::Reference ? LookUp(context) : entry;

@@ -13,6 +13,7 @@
 // hold an entry number or a pool offset, never an address.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -88,6 +89,14 @@ public:
         return entry <= highest_ ? entries_[entry].offset : 0;
     }
     bool Contains(EntryNumber entry) const { return NameOffset(entry) != 0; }
+
+    // Whether the entry is there under exactly this name, as it was entered.
+    bool HasName(EntryNumber entry, std::string_view name) const {
+        if (entry > highest_ || entries_[entry].offset == 0) return false;
+        const char* stored = Pool() + entries_[entry].offset;
+        return nodes_[entries_[entry].node].length == name.size() &&
+               std::equal(name.begin(), name.end(), stored);
+    }
     char* NameAddress(EntryNumber entry) const { return Pool() + NameOffset(entry); }
     std::string_view Name(EntryNumber entry) const {
         return {NameAddress(entry), Contains(entry) ? nodes_[entries_[entry].node].length : 0};

@@ -57,7 +57,8 @@ bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
     const auto& parameters = formals.formals;
     if (parameters.empty() || frame.Count() < parameters.size()) return false;
     for (size_t k = 0; k < parameters.size(); ++k) {
-        if (frame.Names().Name(static_cast<EntryNumber>(k + 1)) != parameters[k].name) return false;
+        if (!frame.Names().HasName(static_cast<EntryNumber>(k + 1), parameters[k].name))
+            return false;
     }
     return true;
 }
@@ -233,18 +234,20 @@ bool KeepParameters(stmacrocontext& context, const CallRecord& call, int level) 
     return true;
 }
 
-// Gives kept parameters their new values, as binding them afresh would.
+// Gives kept parameters their new values, as binding these numbers afresh would.
 bool RebindKeptParameters(stmacrocontext& context, LabelId function, const FormalList& formals,
-                          const Bindings& bindings) {
+                          std::span<const double> arguments) {
     const int level = context.CallDepth();
     if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
     VarTable& frame = *context.frameTables[level];
-    if (frame.Count() != bindings.size() || !StartsWithParameters(frame, formals)) return false;
-    for (size_t k = 0; k < bindings.size(); ++k) {
+    if (frame.Count() != formals.formals.size() || !StartsWithParameters(frame, formals)) {
+        return false;
+    }
+    for (size_t k = 0; k < formals.formals.size(); ++k) {
         stvarentry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
-        const MCVal& value = bindings[k].value;
-        entry.kind = value.kind == ValueKind::Empty ? VarKind::Declared : VarKind::Number;
-        entry.number = value.kind == ValueKind::Empty ? 0 : value.re;
+        const bool isGiven = k < arguments.size();
+        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
+        entry.number = isGiven ? arguments[k] : 0;
     }
     KeptFrame(context, level) = kNoEntry;
     context.calls.back().hasLocals = true;
@@ -256,33 +259,53 @@ bool MayPassFunctionLine(const FormalList& formals) {
     return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
 }
 
-// What the Function line would do with the call, done at once: `evaluate` gives the arguments
-// in the caller's frame, and they are bound in the new one. A fault is left for the Function line
-// to report, as if it had bound them itself. Arguments that are numbers already need none of the
-// statement's care.
-template <typename Evaluate>
-void EnterKnownFunction(stmacrocontext& context, LabelId function, const FormalList& formals,
-                        bool fromText, Evaluate evaluate) {
-    Error bindError;
-    {
-        std::optional<StatementScope> scope;
-        if (fromText) scope.emplace(context);
-        ArgumentList list;
-        bindError = evaluate(list);
-        context.calls.push_back({context.readPos, function, context.loopLevel});
-        const bool rebound = !fromText && !Failed(bindError) &&
-                             RebindKeptParameters(context, function, formals, list.bindings);
-        if (!rebound) FreeKeptFrame(context, context.CallDepth());
-        if (!Failed(bindError) && !rebound) bindError = list.BindAll(context);
-        if (!Failed(bindError) && scope) bindError = scope->Flush();
-    }
-    if (!Failed(bindError) && fromText) bindError = KeepRoomForVariables(context);
+// Goes to the body of a function whose call is open. A fault in binding its arguments is left for
+// the Function line to report, as if it had bound them itself.
+void GoToKnownBody(stmacrocontext& context, LabelId function, const FormalList& formals,
+                   Error bindError) {
     JumpToLabel(context, function);
     if (Failed(bindError)) {
         context.calls.back().bindError = bindError;
     } else if (MayPassFunctionLine(formals)) {
         context.readPos = formals.bodyStart;
     }
+}
+
+// What the Function line would do with the call, done at once: the arguments are evaluated in the
+// caller's frame, and bound in the new one.
+void EnterWithArgumentText(stmacrocontext& context, const Keyword& function,
+                           std::string_view arguments, const FormalList& formals) {
+    Error bindError;
+    {
+        StatementScope scope(context);
+        ArgumentList list;
+        list.AddThis(function.object);
+        bindError = EvalArguments(context, arguments.data(), formals, list.bindings);
+        context.calls.push_back({context.readPos, function.function, context.loopLevel});
+        FreeKeptFrame(context, context.CallDepth());
+        if (!Failed(bindError)) bindError = list.BindAll(context);
+        if (!Failed(bindError)) bindError = scope.Flush();
+    }
+    if (!Failed(bindError)) bindError = KeepRoomForVariables(context);
+    GoToKnownBody(context, function.function, formals, bindError);
+}
+
+// The same for arguments that are numbers already, which need none of the statement's care.
+void EnterWithNumbers(stmacrocontext& context, LabelId function, const FormalList& formals,
+                      std::span<const double> arguments) {
+    context.calls.push_back({context.readPos, function, context.loopLevel});
+    Error bindError = Error::None;
+    if (!RebindKeptParameters(context, function, formals, arguments)) {
+        FreeKeptFrame(context, context.CallDepth());
+        ArgumentList list;
+        for (size_t k = 0; k < formals.formals.size(); ++k) {
+            const bool isGiven = k < arguments.size();
+            list.bindings.push_back(
+                {formals.formals[k].name, isGiven ? MCVal::FromReal(arguments[k]) : MCVal()});
+        }
+        bindError = list.BindAll(context);
+    }
+    GoToKnownBody(context, function, formals, bindError);
 }
 
 // The call waits for its Function line, which is not known yet or must see the arguments as
@@ -305,10 +328,7 @@ Error EnterUserFunction(stmacrocontext& context, const Keyword& function,
     const FormalList* formals = KnownFormals(context, function.function);
     if (!formals) return EnterWaitingFunction(context, function, arguments);
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    EnterKnownFunction(context, function.function, *formals, true, [&](ArgumentList& list) {
-        list.AddThis(function.object);
-        return EvalArguments(context, arguments.data(), *formals, list.bindings);
-    });
+    EnterWithArgumentText(context, function, arguments, *formals);
     return Error::None;
 }
 
@@ -359,7 +379,7 @@ Error PushCall(stmacrocontext& context, LabelId label) {
 }
 
 CallRecord PopCall(stmacrocontext& context) {
-    const CallRecord call = context.calls.back();
+    CallRecord call = std::move(context.calls.back());
     const int level = context.CallDepth();
     if (call.hasLocals && !KeepParameters(context, call, level)) {
         EmptyFrame(*context.frameTables[level], context.eval->returned);
@@ -405,14 +425,7 @@ std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId func
     }
     CallInExpression call(context);
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    EnterKnownFunction(context, function, *formals, false, [&](ArgumentList& list) {
-        for (size_t k = 0; k < parameters.size(); ++k) {
-            list.bindings.push_back({parameters[k].name, k < arguments.size()
-                                                             ? MCVal::FromReal(arguments[k])
-                                                             : MCVal()});
-        }
-        return Error::None;
-    });
+    EnterWithNumbers(context, function, *formals, arguments);
     bool retry = false;
     return call.Finish(context, result, retry);
 }
