@@ -30,8 +30,7 @@ enum class Attribute : uint8_t {
     // ForgetTextLengths).
     OwnWriters = 0x01,
     // Its value follows from its arguments alone, and it changes nothing: the line cache may
-    // compute
-    // it from a tree, and throw the value away.
+    // compute it from a tree, and throw the value away.
     Pure = 0x02,
     // Pure as long as it is not given its options, with which it tells a string variable from the
     // bare text that a tree hands over.
