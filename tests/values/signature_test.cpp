@@ -71,4 +71,16 @@ TEST(Signature, EveryBuiltinUsesOnlyKnownLetters) {
     EXPECT_EQ(BuiltinSignature(Command::Assign).Count(), 0u);
 }
 
+TEST(Signature, ABuiltinsTextIsKnownByItsAddress) {
+    ASSERT_EQ(LoadLanguageTables(), Error::None);
+    EXPECT_EQ(FindBuiltinSignature(KeywordSignature(Command::Pause)),
+              &BuiltinSignature(Command::Pause));
+    EXPECT_EQ(FindBuiltinSignature(KeywordSignature(Command::Stop)),
+              &BuiltinSignature(Command::Stop));
+    const std::string copy(KeywordSignature(Command::Pause));
+    EXPECT_EQ(FindBuiltinSignature(copy), nullptr);
+    EXPECT_EQ(FindBuiltinSignature(KeywordSignature(Command::Pause).substr(1)), nullptr);
+    EXPECT_EQ(FindBuiltinSignature(KeywordSignature(Command::Assign)), nullptr);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/expressions/string_expression.h"
 #include "interp/parse/var_ref.h"
+#include "interp/values/language_tables.h"
 
 namespace {
 
@@ -335,7 +336,11 @@ Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Bound 
     return ListParser(call, cursor, signature, bound).Parse();
 }
 
+// A built-in's signature was taken apart when the language tables were read.
 Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound) {
+    if (const Signature* builtin = FindBuiltinSignature(signature)) {
+        return ParseParams(call, cursor, *builtin, bound);
+    }
     return ParseParams(call, cursor, Signature(signature), bound);
 }
 
@@ -343,4 +348,7 @@ Bound ArgumentBound(const Signature& signature) {
     return signature.LetterCount() > 1 ? Bound::Argument : Bound::SoleArgument;
 }
 
-Bound ArgumentBound(std::string_view signature) { return ArgumentBound(Signature(signature)); }
+// Counted without taking the text apart, for this is asked at every call of a function.
+Bound ArgumentBound(std::string_view signature) {
+    return CountLetters(signature) > 1 ? Bound::Argument : Bound::SoleArgument;
+}

@@ -39,3 +39,7 @@ std::string_view SysVarName(SysVar variable);
 // The signature of a built-in, taken apart when the tables were read. That of a number that macros
 // cannot spell has no slots.
 const Signature& BuiltinSignature(Command command);
+
+// The same for a text that KeywordSignature gave, which is known by its address; null for any
+// other text.
+const Signature* FindBuiltinSignature(std::string_view text);

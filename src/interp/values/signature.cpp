@@ -1,10 +1,10 @@
 #include "interp/values/signature.h"
 
 Signature::Signature(std::string_view text) : text_(text) {
-    SignatureSlot marks;
-    for (const char c : ParametersPart(text)) {
-        if (IsSlotLetter(c)) {
-            if (count_ == kMaxSlots) break;
+    const std::string_view parameters = ParametersPart(text);
+    SignatureSlot marks{};
+    for (const char c : parameters) {
+        if (IsSlotLetter(c) && count_ < kMaxSlots) {
             marks.letter = c;
             slots_[count_++] = marks;
             marks.isAnyKind = false;
@@ -13,6 +13,6 @@ Signature::Signature(std::string_view text) : text_(text) {
         marks.isAnyKind |= c == '?';
         marks.hasWideIntegers |= c == '=' || c == '<' || c == '>';
     }
-    leavesRest_ = ParametersPart(text).size() < text.size();
-    for (const char c : text) letterCount_ += IsLetter(c) || c == '$';
+    leavesRest_ = parameters.size() < text.size();
+    letterCount_ = CountLetters(text);
 }

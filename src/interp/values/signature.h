@@ -24,17 +24,23 @@ constexpr bool IsSignatureLetter(char c) {
 
 constexpr bool IsSlotLetter(char c) { return c == '$' || c == '!' || IsSignatureLetter(c); }
 
+// The letters written in a signature, known or not; a "!" is none.
+constexpr size_t CountLetters(std::string_view signature) {
+    return std::ranges::count_if(signature, [](char c) { return IsLetter(c) || c == '$'; });
+}
+
 // The marks ";" and "!x" end the parameters, and the built-in reads what follows them itself.
 constexpr std::string_view ParametersPart(std::string_view signature) {
     const size_t semicolon = signature.find(';');
     return signature.substr(0, std::min(semicolon, signature.find("!x")));
 }
 
+// Without initial values, so that a signature read for one call costs no more than its letters.
 struct SignatureSlot {
-    char letter = '\0';            // As written: "M" is "m" only read. NUL beyond the last slot.
-    bool isOptional = false;       // A "." stands somewhere before it.
-    bool isAnyKind = false;        // A "?" stands between the slot before and this one.
-    bool hasWideIntegers = false;  // An "=", "<" or ">" stands somewhere before it.
+    char letter;           // As written: "M" is "m" only read. NUL beyond the last slot.
+    bool isOptional;       // A "." stands somewhere before it.
+    bool isAnyKind;        // A "?" stands between the slot before and this one.
+    bool hasWideIntegers;  // An "=", "<" or ">" stands somewhere before it.
 
     char Lower() const { return ToLower(letter); }
 };
@@ -57,15 +63,15 @@ public:
     // Whether ";" or "!x" ends the parameters, so that text may follow the last one.
     bool LeavesRest() const { return leavesRest_; }
 
-    // The letters written in the whole text, a "!" not among them. A function with one at most
-    // takes a single operand for its argument unless the argument is bracketed.
+    // A function with one letter at most takes a single operand for its argument unless the
+    // argument is bracketed.
     size_t LetterCount() const { return letterCount_; }
 
 private:
     static constexpr SignatureSlot kNoSlot{};
 
     std::string_view text_;
-    std::array<SignatureSlot, kMaxSlots> slots_{};
+    std::array<SignatureSlot, kMaxSlots> slots_;  // The first count_ are set.
     size_t count_ = 0;
     size_t letterCount_ = 0;
     bool leavesRest_ = false;
