@@ -32,18 +32,31 @@ Handler HandlerAt(const std::array<Handler, N>& handlers, size_t number) {
     return number < N ? handlers[number] : nullptr;
 }
 
+// "f", "?f.l": the function needs a number first.
+bool StartsWithNumber(const Signature& signature) {
+    return signature[0].letter == 'f' && !signature[0].isOptional;
+}
+
+// "ff", "ff.lll" or "f.f": two numbers of no other kind, the second needed unless it is the last.
+bool TakesTwoNumbers(const Signature& signature) {
+    const SignatureSlot& first = signature[0];
+    const SignatureSlot& second = signature[1];
+    return StartsWithNumber(signature) && !first.isAnyKind && second.letter == 'f' &&
+           !second.isAnyKind && (!second.isOptional || signature.Count() == 2);
+}
+
 // Nothing if the call is one for the ordinary handler.
 std::optional<Error> EvalOnSpecialOperands(Call& call) {
     const MCVal& first = call.Value(0);
     const MCVal& second = call.Value(1);
     if (first.IsPlainReal() && !second.IsArray()) return std::nullopt;
 
-    const std::string_view signature = KeywordSignature(call.command);
-    if (!signature.starts_with('f') && !signature.starts_with("?f")) return std::nullopt;
+    const Signature& signature = BuiltinSignature(call.command);
+    if (!StartsWithNumber(signature)) return std::nullopt;
 
     const bool handlesArrays = AttributesOf(call.command).Has(Attribute::HandlesArrays);
     if (first.IsArray() && !handlesArrays) return MArrayFunction(call);
-    if (second.IsArray() && (signature.starts_with("ff") || signature == "f.f") && !handlesArrays) {
+    if (second.IsArray() && TakesTwoNumbers(signature) && !handlesArrays) {
         if (second.IsHn()) RETURN_IF_FAILED(NumberToHn(call.context, call.MutableValue(0)));
         return MArrayFunction(call);
     }

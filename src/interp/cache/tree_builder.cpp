@@ -173,18 +173,12 @@ TextTreePtr TreeBuilder::Piece() {
 }
 
 bool TreeBuilder::Arguments(std::string_view signature, std::vector<Argument>& arguments) {
-    bool isOptional = false;
-    bool anyKind = false;
-    for (const char letter : signature) {
-        isOptional |= letter == '.' || letter == '&';
-        anyKind |= letter == '?';
-        if (!IsLetter(letter) && letter != '$') continue;
-
+    const Signature slots(signature);
+    for (const SignatureSlot& slot : slots.Slots()) {
         const bool isGiven =
             arguments.empty() ? !IsStatementEnd(*cursor_) && *cursor_ != ')' : Accept(cursor_, ',');
-        if (!isGiven) return isOptional;
-        if (!OneArgument(std::exchange(anyKind, false), arguments.emplace_back(letter)))
-            return false;
+        if (!isGiven) return slot.isOptional;
+        if (!OneArgument(slot.isAnyKind, arguments.emplace_back(slot.letter))) return false;
     }
     return true;
 }

@@ -1,13 +1,12 @@
 #include "interp/parse/parameters.h"
 
-#include <algorithm>
-
 #include "base/scoped.h"
 #include "base/text.h"
 #include "interp/host.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/expressions/string_expression.h"
 #include "interp/parse/var_ref.h"
+#include "interp/values/language_tables.h"
 
 namespace {
 
@@ -28,21 +27,15 @@ VarKind KindForLetter(char letter) {
     return letter == 'v' ? VarKind::Number : letter == '$' ? VarKind::String : VarKind::Object;
 }
 
-// One letter of a signature with its modifiers.
-struct Expected {
-    char letter = '\0';
-    bool anyKind = false;
-};
-
 // Parses one parameter.
 class ValueParser {
 public:
-    ValueParser(Call& call, Cursor& cursor, Bound bound, Expected expected)
+    ValueParser(Call& call, Cursor& cursor, Bound bound, const SignatureSlot& expected)
         : call_(call),
           context_(call.context),
           cursor_(cursor),
           bound_(bound),
-          anyKind_(expected.anyKind || expected.letter == 'p'),
+          anyKind_(expected.isAnyKind || expected.letter == 'p'),
           onlyRead_(expected.letter == 'M'),
           param_(call.Add()) {
         param_.letter = ToLower(expected.letter);
@@ -53,24 +46,25 @@ public:
             case 'v':
             case '$':
             case 'm': return ParseVariable(isOptional);
-            case 's': return anyKind_ ? ParseExpression() : ParseText();
+            case 's': return anyKind_ ? ParseExpression(true) : ParseText();
             case 'n': return ParseLabel();
             case 'k': return ParseName();
             case 'a': return ParseRaw();
             case 'c': return ParseObsoleteKeyword();
-            default: return ParseExpression();
+            default: return ParseExpression(anyKind_);
         }
     }
 
 private:
-    Error ParseExpression() {
+    // A value of any kind is taken as it is; otherwise it must be a number or an array.
+    Error ParseExpression(bool takesAnyKind) {
         MCVal& value = param_.value;
-        const bool wantsOperand = !anyKind_ && param_.letter == 'f';
+        const bool wantsOperand = !takesAnyKind && param_.letter == 'f';
         RETURN_IF_FAILED(EvalExpr(context_, cursor_, bound_, value,
                                   wantsOperand ? Want::Operand : Flags<Want>()));
         if (value.IsScalar()) return Error::None;
         if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
-        if (anyKind_) return Error::None;
+        if (takesAnyKind) return Error::None;
 
         if (value.Text() || value.kind == ValueKind::Variable) return Error::WrongParameterType;
         if (value.kind == ValueKind::Block) RETURN_IF_FAILED(ObjectToNumber(context_, value));
@@ -134,10 +128,19 @@ private:
         return anyKind_ || *next == '(' || *next == '\'' || ScanOperator(next).what.op != Op::None;
     }
 
+    // `.v` given `0`: an optional variable that is left out.
+    bool StandsForNoVariable(bool isOptional) const {
+        return isOptional && !anyKind_ && *cursor_ == '0';
+    }
+
+    // `?v` given `x + 1`, or `m` given `Vector(3)`: a value in place of the variable.
+    bool HasValueInPlaceOfVariable() const {
+        return (anyKind_ || param_.letter == 'm') && IsExpression();
+    }
+
     Error ParseVariable(bool isOptional) {
-        const bool standsForNone = isOptional && !anyKind_ && *cursor_ == '0';
-        if (standsForNone) return ParseExpression();
-        if ((anyKind_ || param_.letter == 'm') && IsExpression()) return ParseInPlaceOfVariable();
+        if (StandsForNoVariable(isOptional)) return ParseExpression(false);
+        if (HasValueInPlaceOfVariable()) return ParseInPlaceOfVariable();
 
         Reference& reference = param_.part;
         const LookUp lookUp{KindForLetter(param_.letter), !onlyRead_, onlyRead_};
@@ -147,11 +150,11 @@ private:
         return BindVariable(std::exchange(reference, {}).var);
     }
 
+    // `m` given `a + b` takes any value, but only an array unless `?m`; `?v` and `?$` want a
+    // number.
     Error ParseInPlaceOfVariable() {
-        const bool takesScalars = anyKind_;
-        anyKind_ = param_.letter == 'm';
-        RETURN_IF_FAILED(ParseExpression());
-        return takesScalars || param_.value.Vector() ? Error::None : Error::WrongParameterType;
+        RETURN_IF_FAILED(ParseExpression(param_.letter == 'm'));
+        return anyKind_ || param_.value.Vector() ? Error::None : Error::WrongParameterType;
     }
 
     Error BindVariable(VarRef variable) {
@@ -189,21 +192,46 @@ private:
     stmacrocontext& context_;
     Cursor& cursor_;
     const Bound bound_;
-    bool anyKind_;
+    const bool anyKind_;
     const bool onlyRead_;
     Param& param_;
 };
 
+// The rules by which a bracket directly behind the keyword encloses the whole list.
+
+// `Stop()`: nothing inside.
+bool IsEmptyList(Cursor inside, Cursor close) { return inside == close; }
+
+// `Add(x, 1)`: a comma at the brackets' own level.
+bool HasSeveralParameters(Cursor inside, Cursor close) {
+    return FindClosingParen(inside, ',') != close;
+}
+
+// `sin(x) + 1`: a function of one parameter, which is a single operand unless it is bracketed.
+bool TakesOneOperand(Bound bound) { return bound == Bound::SoleArgument; }
+
+// `log(x) * 2` in an expression: the first may be all, as in "f.f", ".l", "!" or "s", not "n.a".
+bool FirstMayBeAll(const Signature& signature, Bound bound) {
+    const SignatureSlot& first = signature[0];
+    const SignatureSlot& second = signature[1];
+    const bool mayBeAll = first.isOptional || (second.isOptional && second.letter != 'a') ||
+                          first.letter == '!' || signature.Text() == "s";
+    return bound < Bound::Statement && mayBeAll;
+}
+
+// `Pause(5)`: nothing of the statement follows the brackets.
+bool EndsParameterText(Cursor close) { return EndsParameters(*AfterBlanks(close + 1)); }
+
 // Walks the signature and the text side by side.
 class ListParser {
 public:
-    ListParser(Call& call, Cursor& cursor, std::string_view signature, Bound bound)
+    ListParser(Call& call, Cursor& cursor, const Signature& signature, Bound bound)
         : call_(call), cursor_(cursor), signature_(signature), bound_(bound) {}
 
     Error Parse() {
         SkipBlanks(cursor_);
-        Expected expected = NextExpected();
-        if (*cursor_ == '(' && call_.Count() == 0) RETURN_IF_FAILED(EnterBrackets(expected));
+        SignatureSlot expected = NextExpected();
+        if (*cursor_ == '(' && call_.Count() == 0) RETURN_IF_FAILED(EnterBrackets());
 
         for (bool isFirst = true; expected.letter != '\0'; isFirst = false) {
             if (!isFirst) Accept(cursor_, ',');
@@ -219,39 +247,22 @@ public:
     }
 
 private:
-    bool SignatureIsAt(char c) const { return signature_.substr(at_).starts_with(c); }
-
     // Gives no letter once the signature is used up.
-    Expected NextExpected() {
-        Expected expected;
-        while (at_ < signature_.size() && !leavesRest_) {
-            const char c = signature_[at_++];
-            if (c == ';' || (c == '!' && SignatureIsAt('x'))) {
-                leavesRest_ = true;
-            } else if (c == '$' || c == '!' || IsSignatureLetter(c)) {
-                expected.letter = c;
-                break;
-            }
-            isOptional_ |= c == '.';
-            expected.anyKind |= c == '?';
-            hasWideIntegers_ |= c == '=' || c == '<' || c == '>';
-        }
-        return expected;
+    SignatureSlot NextExpected() {
+        if (next_ < signature_.Count()) return signature_[next_++];
+        leavesRest_ = signature_.LeavesRest() && !isTextUsedUp_;
+        return {};
     }
 
-    // A bracket directly behind the keyword encloses the list, or begins the first parameter.
-    Error EnterBrackets(Expected first) {
+    // Brackets enclose the list, or begin the first parameter: `Add(x, 1)`, `Add (x + 1)*2, 1`.
+    Error EnterBrackets() {
         const Cursor close = MatchBracket(cursor_);
         if (!close) return Error::BadBracket;
         const Cursor inside = AfterBlanks(cursor_ + 1);
 
-        const bool moreMayFollow = SignatureIsAt('.') && !signature_.substr(at_).starts_with(".a");
-        const bool mayBeComplete =
-            moreMayFollow || isOptional_ || first.letter == '!' || signature_ == "s";
-        const bool encloses = inside == close || FindClosingParen(inside, ',') != close ||
-                              bound_ == Bound::SoleArgument ||
-                              (bound_ < Bound::Statement && mayBeComplete) ||
-                              EndsParameters(*AfterBlanks(close + 1));
+        const bool encloses = IsEmptyList(inside, close) || HasSeveralParameters(inside, close) ||
+                              TakesOneOperand(bound_) || FirstMayBeAll(signature_, bound_) ||
+                              EndsParameterText(close);
         if (encloses) {
             cursor_ = inside;
             close_ = close;
@@ -260,35 +271,38 @@ private:
         return Error::None;
     }
 
-    Error CheckMayBeOmitted(Expected expected) {
-        if (expected.letter == 's' && !isOptional_) return Error::None;
-        at_ = signature_.size();
-        return isOptional_ || expected.letter == '!' ? Error::None : Error::NotEnoughParameters;
+    Error CheckMayBeOmitted(const SignatureSlot& expected) {
+        if (expected.letter == 's' && !expected.isOptional) return Error::None;
+        next_ = signature_.Count();
+        isTextUsedUp_ = true;
+        return expected.isOptional || expected.letter == '!' ? Error::None
+                                                             : Error::NotEnoughParameters;
     }
 
     // <s>"text", <?v>x, or without a prefix an integer of any kind. Unless it is the first letter,
     // "!" stands for all the parameters that follow.
-    Error ReadKindFromText(bool isFirst, Expected& expected) {
-        if (!isFirst) --at_;
-        expected = {'l', true};
+    Error ReadKindFromText(bool isFirst, SignatureSlot& expected) {
+        if (!isFirst) --next_;
+        expected.letter = 'l';
+        expected.isAnyKind = true;
         if (*cursor_ != '<') return Error::None;
 
-        expected.anyKind = *++cursor_ == '?';
-        cursor_ += expected.anyKind;
+        expected.isAnyKind = *++cursor_ == '?';
+        cursor_ += expected.isAnyKind;
         expected.letter = *cursor_;
         if (expected.letter == '\0' || *++cursor_ != '>') return Error::BadParameters;
         SkipBlanks(++cursor_);
         return Error::None;
     }
 
-    Error ParseOne(Expected expected) {
+    Error ParseOne(const SignatureSlot& expected) {
         int& slots = call_.context.eval->parameterSlots;
         if (slots == kMaxParams || call_.Count() == kMaxParams) return Error::ParameterOverflow;
-        RETURN_IF_FAILED(ValueParser(call_, cursor_, bound_, expected).Parse(isOptional_));
+        RETURN_IF_FAILED(ValueParser(call_, cursor_, bound_, expected).Parse(expected.isOptional));
         ++slots;
         SkipBlanks(cursor_);
 
-        if (ToLower(expected.letter) != 'i' || hasWideIntegers_) return Error::None;
+        if (expected.Lower() != 'i' || expected.hasWideIntegers) return Error::None;
         const int64_t value = call_.Int64(call_.Count() - 1);
         return value >= INT16_MIN && value <= UINT16_MAX ? Error::None : Error::IntegerOverflow;
     }
@@ -307,24 +321,34 @@ private:
 
     Call& call_;
     Cursor& cursor_;
-    const std::string_view signature_;
+    const Signature& signature_;
     Bound bound_;
-    size_t at_ = 0;           // In the signature.
-    Cursor close_ = nullptr;  // Of brackets that enclose the list.
-    bool isOptional_ = false;
-    bool hasWideIntegers_ = false;
+    size_t next_ = 0;            // The slot of the next parameter.
+    Cursor close_ = nullptr;     // Of brackets that enclose the list.
+    bool isTextUsedUp_ = false;  // Before the signature was.
     bool leavesRest_ = false;
 };
 
 }  // namespace
 
-Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound) {
+Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Bound bound) {
     const ScopedValue slots(call.context.eval->parameterSlots);
     return ListParser(call, cursor, signature, bound).Parse();
 }
 
+// A built-in's signature was taken apart when the language tables were read.
+Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound) {
+    if (const Signature* builtin = FindBuiltinSignature(signature)) {
+        return ParseParams(call, cursor, *builtin, bound);
+    }
+    return ParseParams(call, cursor, Signature(signature), bound);
+}
+
+Bound ArgumentBound(const Signature& signature) {
+    return signature.LetterCount() > 1 ? Bound::Argument : Bound::SoleArgument;
+}
+
+// Counted without taking the text apart, for this is asked at every call of a function.
 Bound ArgumentBound(std::string_view signature) {
-    const auto isParameter = [](char c) { return IsLetter(c) || c == '$'; };
-    return std::ranges::count_if(signature, isParameter) > 1 ? Bound::Argument
-                                                             : Bound::SoleArgument;
+    return CountLetters(signature) > 1 ? Bound::Argument : Bound::SoleArgument;
 }

@@ -3,24 +3,32 @@
 //     v  number variable      f  number, with all that it carries     s  string expression
 //     $  string variable      l  integer       i  16-bit integer      k  a name, as text
 //     m  object variable      b  condition     r  32-bit float        a  the rest, unevaluated
-//     M  the same, only read  p  address       n  label               !  the kind is in the text
+//     M  the same, only read  p  address       n  label               c  a keyword (obsolete)
+//     !  the text gives the letter: `<s>"text"` or `<?v>x`; without one, an integer of any kind
 //
-// "." makes all later parameters optional, and "?" lets the next one be of any kind. A variable of
-// the wrong kind is converted, except for M.
+// Marks between the letters:
+//
+//     .   this parameter and all later ones may be left out
+//     ?   the next parameter may be of any kind
+//     = < >  every later i is a 64-bit integer, without the 16-bit range check
+//     ;   the parameters end here, and the built-in reads the rest of the text itself; so does !x
+//     &   a keyword with a two-word form, such as End (End If); it stands for no parameter
+//
+// A variable of the wrong kind is converted, except for M. A "!" after the first parameter stands
+// for all that follow. Any other mark, and any other letter, stands for nothing.
 #pragma once
 
 #include <string_view>
 
 #include "interp/call.h"
 #include "interp/parse/expressions/operators.h"
-
-constexpr bool IsSignatureLetter(char c) {
-    return std::string_view("vnmilbrfpskac").find(ToLower(c)) != std::string_view::npos;
-}
+#include "interp/values/signature.h"
 
 // With Bound::Statement, text behind the last parameter is an error; with a lower bound it is left
 // for the caller. The parameters are added to the call.
+Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Bound bound);
 Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound);
 
 // The bound for the arguments of a function inside an expression.
+Bound ArgumentBound(const Signature& signature);
 Bound ArgumentBound(std::string_view signature);

@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "generated/language_enums.h"
+#include "interp/values/signature.h"
 
 // The ranges of command numbers. Not every number in them is taken.
 constexpr Command kFirstCommand{240};
@@ -34,3 +35,11 @@ SysVar FindSysVar(std::string_view name);
 std::string_view KeywordName(Command command);
 std::string_view KeywordSignature(Command command);
 std::string_view SysVarName(SysVar variable);
+
+// The signature of a built-in, taken apart when the tables were read. That of a number that macros
+// cannot spell has no slots.
+const Signature& BuiltinSignature(Command command);
+
+// The same for a text that KeywordSignature gave, which is known by its address; null for any
+// other text.
+const Signature* FindBuiltinSignature(std::string_view text);

@@ -21,19 +21,14 @@ struct Letters {
 };
 
 // Nothing if the function cannot do without a text or a variable.
-std::optional<Letters> LettersOf(std::string_view signature) {
-    if (signature.starts_with('?') || signature.starts_with(".?")) return std::nullopt;
-    Letters letters;
-    bool isOptional = false;
-    int position = 0;
-    for (const char c : signature) {
-        isOptional |= c == '.';
-        if (c == '.' || c == '?') continue;
-        if (!TakesNumber(c) && (position == 0 || !isOptional)) return std::nullopt;
-        if (position == 0) letters.element = c;
-        if (position++ == 1 && TakesNumber(c)) letters.extra = c;
+std::optional<Letters> LettersOf(const Signature& signature) {
+    const SignatureSlot& first = signature[0];
+    if (first.isAnyKind || !TakesNumber(first.letter)) return std::nullopt;
+    for (const SignatureSlot& slot : signature.Slots()) {
+        if (!slot.isOptional && !TakesNumber(slot.letter)) return std::nullopt;
     }
-    return letters.element ? std::optional(letters) : std::nullopt;
+    const char second = signature[1].letter;
+    return Letters{.element = first.letter, .extra = TakesNumber(second) ? second : '\0'};
 }
 
 Error PrepareTarget(stvector*& target, const stvector& source, int64_t count) {
@@ -54,7 +49,7 @@ Error PrepareTarget(stvector*& target, const stvector& source, int64_t count) {
 Error VectFn(Call& call) {
     const Command function = FindKeyword(call.Text(0));
     const auto letters =
-        IsFunction(function) ? LettersOf(KeywordSignature(function)) : std::nullopt;
+        IsFunction(function) ? LettersOf(BuiltinSignature(function)) : std::nullopt;
     if (!letters) return Error::UnknownCommand;
     if (!call.IsVector(2)) return Error::WrongParameterType;
     const int64_t count = ElementsOf(call.Vector(2)).count;

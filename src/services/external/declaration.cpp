@@ -73,7 +73,8 @@ CallSignature ParseCallSignature(std::string_view text) {
     CallSignature signature{text.front()};
     const size_t semicolon = text.find(';');
     if (semicolon < text.size() - 1) signature.suffix = text[semicolon + 1];
-    for (const char c : text.substr(1, std::min(semicolon, text.find("!x")) - 1)) {
+    // The callee knows more kinds than the parser, so every letter counts here.
+    for (const char c : ParametersPart(text.substr(1))) {
         if (IsLetter(c) || c == '$' || c == '!') signature.letters += c;
     }
     return signature;

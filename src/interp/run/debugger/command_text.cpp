@@ -10,8 +10,7 @@ std::string BlankValue(char letter) {
         case 'f':
         case 'i':
         case 'l':
-        case 'p':
-        case 'w': return "0";
+        case 'p': return "0";
         default: return {letter};
     }
 }
@@ -22,12 +21,12 @@ std::string FormatCommandText(Command command) {
     const std::string name(KeywordName(command));
     if (name.empty()) return {};
 
-    const std::string_view signature = KeywordSignature(command);
     std::string parameters;
-    for (const char letter : signature.substr(0, signature.find_first_of(".;"))) {
-        if (letter == '?' || letter == '!' || letter == '&') continue;
+    for (const SignatureSlot& slot : BuiltinSignature(command).Slots()) {
+        if (slot.isOptional) break;
+        if (slot.letter == '!') continue;
         if (!parameters.empty()) parameters += ',';
-        parameters += BlankValue(letter);
+        parameters += BlankValue(slot.letter);
     }
     if (IsFunction(command)) return name + '(' + parameters + ')';
     return parameters.empty() ? name : name + ' ' + parameters;
