@@ -130,6 +130,25 @@ def compare_lengths():
     report("a false If around 50,000 lines", false_if(lines), "around one", false_if("x = 1\n"))
 
 
+def compare_string_sizes():
+    def appends(length):
+        build = f'Loop {300000 // length}\ns = ""\nLoop {length}\ns += "a"\nEndLoop\nEndLoop'
+        return macro_time("", build, repeats=3)
+
+    report("appending, one string of 30,000 characters", appends(30000),
+           "300 of 1,000", appends(1000), 1.5)
+
+    def reading(length, line, tenfold=1):
+        """For 10,000 statements; a short string needs more of them to be timed at all."""
+        setup = f's = ""\nStrFillUp s, {length}, 65\nk = {length // 2}'
+        work = f"Loop {10000 * tenfold}\n{line}\nEndLoop"
+        return macro_time(setup, work, repeats=3) / tenfold
+
+    for line in "n = Len(s)", "t = s[k:k+4]", "c = s[!ix]":
+        report(f"{line}, a million characters", reading(1000000, line),
+               "1,000", reading(1000, line, 10))
+
+
 def run_macro(text, repeats):
     """The time that Quodrex takes for the macro, and what that has printed."""
     with tempfile.TemporaryDirectory() as folder:
@@ -166,5 +185,6 @@ Return name
 
 compare_with_peers()
 compare_lengths()
+compare_string_sizes()
 compare_start()
 show_memory()
