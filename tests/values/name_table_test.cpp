@@ -116,40 +116,55 @@ TEST(NameTable, EqualItemsAreSkippedInTheOrderOfAdding) {
     EXPECT_EQ(table->FindEqual("A", {.caseSensitive = true}), kNoEntry);
 }
 
+// Once as a variable table, whose indexes are always built, and once as a list, which builds
+// them for the searches in between.
 TEST(NameTable, RandomEditsAgreeWithAPlainList) {
-    const auto table = Table({});
-    std::vector<std::string> model;
-    std::mt19937 random(1);
-    for (int step = 0; step < 4000; ++step) {
-        const uint32_t action = model.empty() ? 0 : random() % 6;
-        const uint32_t a = action ? random() % model.size() : 0;
-        const uint32_t b = action ? random() % model.size() : 0;
-        if (action < 3) {
-            model.push_back(step % 7 ? "item" + std::to_string(random() % 300) : "");
-            ASSERT_EQ(table->Append(model.back(), kPrefix), model.size());
-        } else if (action == 3) {
-            std::swap(model[a], model[b]);
-            table->Swap(a + 1, b + 1);
-        } else {
-            const std::string item = model[a];
-            model.erase(model.begin() + a);
-            if (action == 4) model.insert(model.begin() + b, item);
-            action == 4 ? table->Move(a + 1, b + 1) : table->Erase(a + 1, kPrefix);
+    for (const bool onDemand : {false, true}) {
+        const auto table = Table({});
+        table->AddFlags(TableFlag::OneLetterNames);
+        if (onDemand) table->BuildIndexesOnDemand();
+        std::vector<std::string> model;
+        std::mt19937 random(1);
+        for (int step = 0; step < 4000; ++step) {
+            const uint32_t action = model.empty() ? 0 : random() % 7;
+            const uint32_t a = action ? random() % model.size() : 0;
+            const uint32_t b = action ? random() % model.size() : 0;
+            if (action < 3) {
+                model.push_back(step % 7 ? "item" + std::to_string(random() % 300) : "");
+                ASSERT_EQ(table->Append(model.back(), kPrefix), model.size());
+            } else if (action == 3) {
+                std::swap(model[a], model[b]);
+                table->Swap(a + 1, b + 1);
+            } else if (action == 6) {
+                model[a] = std::string(random() % 40, 'r');
+                ASSERT_EQ(table->Replace(a + 1, model[a], kPrefix), Error::None);
+            } else {
+                const std::string item = model[a];
+                model.erase(model.begin() + a);
+                if (action == 4) model.insert(model.begin() + b, item);
+                action == 4 ? table->Move(a + 1, b + 1) : table->Erase(a + 1, kPrefix);
+            }
+            if (step % 300 == 0) {
+                const std::string& item = model[random() % model.size()];
+                EXPECT_EQ(
+                    table->Name(table->Match("-" + item + "-", {}).value_or(NameMatch{}).entry),
+                    item);
+            }
         }
+        ASSERT_EQ(table->Highest(), model.size());
+        size_t poolUsed = 1;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const std::string& item = model[i];
+            ASSERT_EQ(table->Name(i + 1), item);
+            poolUsed += kPrefix + item.size() + 1;
+            if (item.empty()) continue;
+            const auto copies = static_cast<uint32_t>(std::ranges::count(model, item));
+            EXPECT_EQ(table->Name(table->FindEqual(item, {.skip = copies - 1})), item);
+            EXPECT_EQ(table->FindEqual(item, {.skip = copies}), kNoEntry);
+            EXPECT_EQ(table->Name(table->Match("-" + item + "-", {}).value().entry), item);
+        }
+        EXPECT_EQ(table->PoolUsed(), poolUsed);
     }
-    ASSERT_EQ(table->Highest(), model.size());
-    size_t poolUsed = 1;
-    for (size_t i = 0; i < model.size(); ++i) {
-        const std::string& item = model[i];
-        ASSERT_EQ(table->Name(i + 1), item);
-        poolUsed += kPrefix + item.size() + 1;
-        if (item.empty()) continue;
-        const auto copies = static_cast<uint32_t>(std::ranges::count(model, item));
-        EXPECT_EQ(table->Name(table->FindEqual(item, {.skip = copies - 1})), item);
-        EXPECT_EQ(table->FindEqual(item, {.skip = copies}), kNoEntry);
-        EXPECT_EQ(table->Name(table->Match("-" + item + "-", {}).value().entry), item);
-    }
-    EXPECT_EQ(table->PoolUsed(), poolUsed);
 }
 
 }  // namespace
