@@ -77,6 +77,24 @@ TEST(NameTable, AFullLockedPoolIsWipedAndTheTableStaysUsable) {
     EXPECT_EQ(table->Append("next", kPrefix), 1u);
 }
 
+// A locked pool cannot make room, so its gaps are closed when a name would not fit behind them,
+// also while the name to be copied is one of its own, over whose old place another one moves.
+TEST(NameTable, ALockedPoolClosesItsGapsForANameOfItsOwn) {
+    const auto table = Table({}, TableFlag::LockedPool);
+    const std::string hundred(100, 'h');
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(table->Append(hundred, kPrefix), EntryNumber(i + 1));
+    for (EntryNumber entry = 1; entry <= 50; ++entry) {
+        if (entry == 25) continue;
+        ASSERT_EQ(table->Replace(entry, std::string(100, 'a' + entry % 26), kPrefix), Error::None);
+    }
+    ASSERT_EQ(table->Append(table->Name(25), kPrefix), 51u);
+    EXPECT_EQ(table->Name(51), hundred);
+    EXPECT_EQ(table->Name(26), std::string(100, 'a'));
+    EXPECT_EQ(table->Name(50), std::string(100, 'y'));
+    EXPECT_EQ(table->PoolUsed(), 1 + 51 * 103u);
+    EXPECT_EQ(table->PoolSize(), 10240u);
+}
+
 TEST(NameTable, MatchTakesTheFirstPlaceAndThereTheLongestName) {
     const auto table = Table({"ab", "abc", "", "AB", "z"});
     table->AddFlags(TableFlag::OneLetterNames);

@@ -109,7 +109,7 @@ Error sthashlist::Replace(EntryNumber entry, std::string_view name, uint32_t pre
         return Error::None;
     }
     const uint32_t oldStart = NameOffset(entry) - prefix;
-    const auto oldSize = static_cast<uint32_t>(prefix + Name(entry).size() + 1);
+    const uint32_t oldSize = BlockSize(entry, prefix);
     Unlink(entries_[entry].node);
     Link(entry, offset, static_cast<uint32_t>(name.size()));
     AddGap(oldStart, oldSize, prefix);
@@ -119,7 +119,7 @@ Error sthashlist::Replace(EntryNumber entry, std::string_view name, uint32_t pre
 void sthashlist::Erase(EntryNumber entry, uint32_t prefix) {
     if (!Contains(entry)) return;
     const uint32_t start = NameOffset(entry) - prefix;
-    const auto size = static_cast<uint32_t>(prefix + Name(entry).size() + 1);
+    const uint32_t size = BlockSize(entry, prefix);
     Move(entry, highest_);
     Remove(highest_);
     AddGap(start, size, prefix);
@@ -224,31 +224,22 @@ void sthashlist::Unlink(uint32_t node) {
 }
 
 // Returns the offset of the name's copy, or 0 when there is no room.
-uint32_t sthashlist::Store(std::string_view name, uint32_t prefix, uint32_t tail,
-                           bool needsEntry) try {
+uint32_t sthashlist::Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry) {
     const uint64_t size = uint64_t{prefix} + name.size() + 1 + tail;
-    const auto liesInPool = [&] {
-        return reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(Pool()) <
-               poolReserved_;
-    };
-    std::string saved;
     const bool closesGaps = flags_.Has(TableFlag::LockedPool) || gapBytes_ >= PoolSize() / 4;
-    if (poolEnd_ + size > poolReserved_ && gapBytes_ > 0 && closesGaps) {
-        if (liesInPool()) name = saved.assign(name);  // Closing the gaps moves it.
-        CloseGaps();
-    }
-    const bool inPool = liesInPool();
-    const uintptr_t distance = inPool ? name.data() - Pool() : 0;
+    if (gapBytes_ > 0 && closesGaps && poolEnd_ + size > poolReserved_) CloseGaps(name);
+
+    const uintptr_t distance =
+        reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(Pool());
+    const bool liesInPool = distance < poolReserved_;
     const uint32_t start = poolEnd_;
     if (Failed(TakePool(start + size, needsEntry))) return 0;
 
     char* const copy = Pool() + start + prefix;
-    std::memmove(copy, inPool ? Pool() + distance : name.data(), name.size());
+    std::memmove(copy, liesInPool ? Pool() + distance : name.data(), name.size());
     std::memset(copy - prefix, 0, prefix);
     std::memset(copy + name.size(), 0, size_t{tail} + 1);
     return start + prefix;
-} catch (const std::bad_alloc&) {
-    return 0;
 }
 
 Error sthashlist::TakePool(uint64_t end, bool needsEntry) {
@@ -269,12 +260,14 @@ void sthashlist::AddGap(uint32_t start, uint32_t size, uint32_t prefix) {
         gapBytes_ += size;
         gapPrefix_ = prefix;
     }
-    if (gapBytes_ > 0 && (highest_ == 0 || gapBytes_ > PoolSize())) CloseGaps();
+    std::string_view none;
+    if (gapBytes_ > 0 && (highest_ == 0 || gapBytes_ > PoolSize())) CloseGaps(none);
 }
 
-// Moves the names down over the gaps, in the order in which they lie. From where the first name
-// was put, the pool of a table with gaps holds nothing but names and gaps.
-void sthashlist::CloseGaps() try {
+// Moves the names down over the gaps, in the order in which they lie, and a text that lies in one
+// of them along with it. From where the first name was put, the pool of a table with gaps holds
+// nothing but names and gaps.
+void sthashlist::CloseGaps(std::string_view& text) try {
     std::vector<EntryNumber> names;
     names.reserve(highest_);
     for (EntryNumber entry = 1; entry <= highest_; ++entry) {
@@ -283,8 +276,12 @@ void sthashlist::CloseGaps() try {
     std::ranges::sort(names, {}, [&](EntryNumber entry) { return entries_[entry].offset; });
     uint32_t end = firstEntryStart_;
     for (const EntryNumber entry : names) {
-        const auto size = static_cast<uint32_t>(gapPrefix_ + Name(entry).size() + 1);
-        std::memmove(Pool() + end, NameAddress(entry) - gapPrefix_, size);
+        const uint32_t size = BlockSize(entry, gapPrefix_);
+        const char* const from = NameAddress(entry) - gapPrefix_;
+        const uintptr_t into =
+            reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(from);
+        std::memmove(Pool() + end, from, size);
+        if (into < size) text = {Pool() + end + into, text.size()};
         entries_[entry].offset = end + gapPrefix_;
         end += size;
     }
@@ -341,7 +338,8 @@ Error sthashlist::EnlargePool(uint32_t poolSize) {
         return Error::OutOfMemory;
     }
     RETURN_IF_FAILED(ReservePool(poolSize));
-    const uint32_t zeroFrom = std::max(PoolSize(), poolEnd_);
+    // Only a table with gaps may have names beyond its pool.
+    const uint32_t zeroFrom = std::max(PoolSize(), gapBytes_ ? poolEnd_ : 0);
     if (poolSize > zeroFrom) std::memset(Pool() + zeroFrom, 0, poolSize - zeroFrom);
     size_.poolSize = poolSize;
     return Error::None;
@@ -352,7 +350,7 @@ Error sthashlist::ReservePool(uint64_t bytes) {
     if (bytes <= poolReserved_) return Error::None;
     if (flags_.Has(TableFlag::LockedPool)) return Error::OutOfMemory;
     const size_t reserve = Reservation(bytes, poolReserved_);
-    std::unique_ptr<char[]> larger(new (std::nothrow) char[reserve]());
+    std::unique_ptr<char[]> larger(new (std::nothrow) char[reserve]);
     if (!larger) return Error::OutOfMemory;
     if (pool_) {
         std::memcpy(larger.get(), Pool(), std::max(PoolSize(), poolEnd_));

@@ -219,8 +219,11 @@ private:
     void Unlink(uint32_t node);
     uint32_t Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry);
     Error TakePool(uint64_t end, bool needsEntry);
+    uint32_t BlockSize(EntryNumber entry, uint32_t prefix) const {
+        return prefix + static_cast<uint32_t>(Name(entry).size()) + 1;
+    }
     void AddGap(uint32_t start, uint32_t size, uint32_t prefix);
-    void CloseGaps();
+    void CloseGaps(std::string_view& text);
     Error GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries);
     Error EnlargeEntries(uint32_t capacity);
     Error EnlargePool(uint32_t poolSize);
