@@ -17,9 +17,9 @@ for command in "ListAdd", "Append":
 
 
 def replacing_time(items):
-    """For 10,000 replacements of the middle item."""
+    """For 100,000 replacements of the middle item, enough to stand out from the start-up."""
     fill = f"ListInit names\nLoop {items}\nListAdd names, #!ix\nEndLoop\nk = {items // 2}"
-    return macro_time(fill, 'Loop 10000\nListReplace names, k, "x"\nEndLoop', repeats=3)
+    return macro_time(fill, 'Loop 100000\nListReplace names, k, "x"\nEndLoop')
 
 
 report(f"ListReplace in {LONG} items", replacing_time(LONG), f"in {SHORT}",

@@ -77,6 +77,24 @@ TEST(NameTable, AFullLockedPoolIsWipedAndTheTableStaysUsable) {
     EXPECT_EQ(table->Append("next", kPrefix), 1u);
 }
 
+// A locked pool cannot make room, so its gaps are closed when a name would not fit behind them,
+// also while the name to be copied is one of its own, over whose old place another one moves.
+TEST(NameTable, ALockedPoolClosesItsGapsForANameOfItsOwn) {
+    const auto table = Table({}, TableFlag::LockedPool);
+    const std::string hundred(100, 'h');
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(table->Append(hundred, kPrefix), EntryNumber(i + 1));
+    for (EntryNumber entry = 1; entry <= 50; ++entry) {
+        if (entry == 25) continue;
+        ASSERT_EQ(table->Replace(entry, std::string(100, 'a' + entry % 26), kPrefix), Error::None);
+    }
+    ASSERT_EQ(table->Append(table->Name(25), kPrefix), 51u);
+    EXPECT_EQ(table->Name(51), hundred);
+    EXPECT_EQ(table->Name(26), std::string(100, 'a'));
+    EXPECT_EQ(table->Name(50), std::string(100, 'y'));
+    EXPECT_EQ(table->PoolUsed(), 1 + 51 * 103u);
+    EXPECT_EQ(table->PoolSize(), 10240u);
+}
+
 TEST(NameTable, MatchTakesTheFirstPlaceAndThereTheLongestName) {
     const auto table = Table({"ab", "abc", "", "AB", "z"});
     table->AddFlags(TableFlag::OneLetterNames);
@@ -116,40 +134,55 @@ TEST(NameTable, EqualItemsAreSkippedInTheOrderOfAdding) {
     EXPECT_EQ(table->FindEqual("A", {.caseSensitive = true}), kNoEntry);
 }
 
+// Once as a variable table, whose indexes are always built, and once as a list, which builds
+// them for the searches in between.
 TEST(NameTable, RandomEditsAgreeWithAPlainList) {
-    const auto table = Table({});
-    std::vector<std::string> model;
-    std::mt19937 random(1);
-    for (int step = 0; step < 4000; ++step) {
-        const uint32_t action = model.empty() ? 0 : random() % 6;
-        const uint32_t a = action ? random() % model.size() : 0;
-        const uint32_t b = action ? random() % model.size() : 0;
-        if (action < 3) {
-            model.push_back(step % 7 ? "item" + std::to_string(random() % 300) : "");
-            ASSERT_EQ(table->Append(model.back(), kPrefix), model.size());
-        } else if (action == 3) {
-            std::swap(model[a], model[b]);
-            table->Swap(a + 1, b + 1);
-        } else {
-            const std::string item = model[a];
-            model.erase(model.begin() + a);
-            if (action == 4) model.insert(model.begin() + b, item);
-            action == 4 ? table->Move(a + 1, b + 1) : table->Erase(a + 1, kPrefix);
+    for (const bool onDemand : {false, true}) {
+        const auto table = Table({});
+        table->AddFlags(TableFlag::OneLetterNames);
+        if (onDemand) table->BuildIndexesOnDemand();
+        std::vector<std::string> model;
+        std::mt19937 random(1);
+        for (int step = 0; step < 4000; ++step) {
+            const uint32_t action = model.empty() ? 0 : random() % 7;
+            const uint32_t a = action ? random() % model.size() : 0;
+            const uint32_t b = action ? random() % model.size() : 0;
+            if (action < 3) {
+                model.push_back(step % 7 ? "item" + std::to_string(random() % 300) : "");
+                ASSERT_EQ(table->Append(model.back(), kPrefix), model.size());
+            } else if (action == 3) {
+                std::swap(model[a], model[b]);
+                table->Swap(a + 1, b + 1);
+            } else if (action == 6) {
+                model[a] = std::string(random() % 40, 'r');
+                ASSERT_EQ(table->Replace(a + 1, model[a], kPrefix), Error::None);
+            } else {
+                const std::string item = model[a];
+                model.erase(model.begin() + a);
+                if (action == 4) model.insert(model.begin() + b, item);
+                action == 4 ? table->Move(a + 1, b + 1) : table->Erase(a + 1, kPrefix);
+            }
+            if (step % 300 == 0) {
+                const std::string& item = model[random() % model.size()];
+                EXPECT_EQ(
+                    table->Name(table->Match("-" + item + "-", {}).value_or(NameMatch{}).entry),
+                    item);
+            }
         }
+        ASSERT_EQ(table->Highest(), model.size());
+        size_t poolUsed = 1;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const std::string& item = model[i];
+            ASSERT_EQ(table->Name(i + 1), item);
+            poolUsed += kPrefix + item.size() + 1;
+            if (item.empty()) continue;
+            const auto copies = static_cast<uint32_t>(std::ranges::count(model, item));
+            EXPECT_EQ(table->Name(table->FindEqual(item, {.skip = copies - 1})), item);
+            EXPECT_EQ(table->FindEqual(item, {.skip = copies}), kNoEntry);
+            EXPECT_EQ(table->Name(table->Match("-" + item + "-", {}).value().entry), item);
+        }
+        EXPECT_EQ(table->PoolUsed(), poolUsed);
     }
-    ASSERT_EQ(table->Highest(), model.size());
-    size_t poolUsed = 1;
-    for (size_t i = 0; i < model.size(); ++i) {
-        const std::string& item = model[i];
-        ASSERT_EQ(table->Name(i + 1), item);
-        poolUsed += kPrefix + item.size() + 1;
-        if (item.empty()) continue;
-        const auto copies = static_cast<uint32_t>(std::ranges::count(model, item));
-        EXPECT_EQ(table->Name(table->FindEqual(item, {.skip = copies - 1})), item);
-        EXPECT_EQ(table->FindEqual(item, {.skip = copies}), kNoEntry);
-        EXPECT_EQ(table->Name(table->Match("-" + item + "-", {}).value().entry), item);
-    }
-    EXPECT_EQ(table->PoolUsed(), poolUsed);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 //
 // The chains are doubly linked and a head links back to its tail, so adding at either end and
 // taking a node out cost the same however long a chain is. A list of a hundred thousand equal
-// items is one such chain.
+// items is one such chain. With a single bucket, the chains are one list of all nodes.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class HashChains {
@@ -43,18 +42,10 @@ public:
         links_.resize(nodeCount + 1);
     }
 
-    // The count is a power of two. Nodes of equal hash keep their order.
-    template <typename HashOfNode>
-    void SetBucketCount(uint32_t count, HashOfNode hashOf) {
-        if (count == BucketCount()) return;
-        const auto oldHeads = std::exchange(heads_, std::vector<uint32_t>(count));
-        mask_ = count - 1;
-        for (uint32_t next : oldHeads) {
-            while (const uint32_t node = next) {
-                next = Next(node);
-                Link(hashOf(node), node, false);
-            }
-        }
+    // Empties every chain. The count of chains is a power of two.
+    void Clear(uint32_t bucketCount) {
+        heads_.assign(bucketCount, 0);
+        mask_ = bucketCount - 1;
     }
 
 private:

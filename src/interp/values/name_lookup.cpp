@@ -20,7 +20,8 @@ bool BeginsWith(const char* text, std::string_view item, const NameSearch& searc
 }  // namespace
 
 EntryNumber sthashlist::Find(std::string_view name, uint32_t hash) const {
-    for (uint32_t at = byName_.First(hash); at; at = byName_.Next(at)) {
+    const HashChains& byName = NameIndex();
+    for (uint32_t at = byName.First(hash); at; at = byName.Next(at)) {
         const Node& node = nodes_[at];
         if (node.hash != hash) continue;
         const std::string_view stored(Pool() + entries_[node.entry].offset, node.length);
@@ -31,7 +32,8 @@ EntryNumber sthashlist::Find(std::string_view name, uint32_t hash) const {
 
 EntryNumber sthashlist::FindEqual(std::string_view text, NameSearch search) const {
     if (text.empty()) return kNoEntry;
-    for (uint32_t at = byName_.First(Hash(text)); at; at = byName_.Next(at)) {
+    const HashChains& byName = NameIndex();
+    for (uint32_t at = byName.First(Hash(text)); at; at = byName.Next(at)) {
         const Node& node = nodes_[at];
         if (node.length != text.size()) continue;
         if (!BeginsWith(text.data(), Name(node.entry), search)) continue;
@@ -42,7 +44,7 @@ EntryNumber sthashlist::FindEqual(std::string_view text, NameSearch search) cons
 
 std::optional<NameMatch> sthashlist::Match(std::string_view text, NameSearch search,
                                            size_t positions) const {
-    if (!HasStartIndex() || flags_.Has(TableFlag::WholeTextOnly)) {
+    if (!searchesInside_ || flags_.Has(TableFlag::WholeTextOnly)) {
         text = text.substr(0, text.find('\0'));
         const EntryNumber entry = FindEqual(text, search);
         if (entry == kNoEntry) return std::nullopt;

@@ -50,9 +50,7 @@ std::unique_ptr<sthashlist> sthashlist::Create(TableSize size, Flags<TableFlag> 
     if (!IsAllowedSize(size.capacity, size.buckets)) return nullptr;
     std::unique_ptr<sthashlist> table(new sthashlist);
     table->size_.buckets = size.buckets;
-    if (flags.Has(TableFlag::TwoLetterHash)) {
-        table->byStart_.SetBucketCount(kStartBuckets, [](uint32_t) { return 0; });
-    }
+    table->searchesInside_ = flags.Has(TableFlag::TwoLetterHash);
     if (Failed(table->EnlargeEntries(size.capacity))) return nullptr;
     if (Failed(table->EnlargePool(std::max(size.poolSize, 1u)))) return nullptr;
     if (flags.Has(TableFlag::LockedPool) && !VirtualLock(table->Pool(), table->PoolSize())) {
@@ -64,6 +62,11 @@ std::unique_ptr<sthashlist> sthashlist::Create(TableSize size, Flags<TableFlag> 
 
 sthashlist::~sthashlist() {
     if (flags_.Has(TableFlag::LockedPool)) WipeLockedPool();
+}
+
+void sthashlist::BuildIndexesOnDemand() {
+    indexesOnDemand_ = true;
+    hasNameIndex_ = hasStartIndex_ = false;
 }
 
 EntryNumber sthashlist::Append(std::string_view name, uint32_t prefix, uint32_t tail) {
@@ -93,33 +96,41 @@ Error sthashlist::SetPoolUsed(uint64_t used) { return TakePool(used, false); }
 
 void sthashlist::Remove(EntryNumber entry) {
     if (!Contains(entry)) return;
-    const uint32_t node = entries_[entry].node;
-    byName_.Unlink(nodes_[node].hash, node);
-    if (HasStartIndex()) byStart_.Unlink(nodes_[node].startHash, node);
+    Unlink(entries_[entry].node);
     entries_[entry].offset = 0;
     if (entry == highest_) --highest_;
+}
+
+Error sthashlist::Replace(EntryNumber entry, std::string_view name, uint32_t prefix) {
+    const uint32_t offset = Store(name, prefix, 0, true);
+    if (!offset) return Error::OutOfMemory;
+    if (!Contains(entry)) {
+        poolEnd_ = offset - prefix;
+        return Error::None;
+    }
+    const uint32_t oldStart = NameOffset(entry) - prefix;
+    const uint32_t oldSize = BlockSize(entry, prefix);
+    Unlink(entries_[entry].node);
+    Link(entry, offset, static_cast<uint32_t>(name.size()));
+    AddGap(oldStart, oldSize, prefix);
+    return Error::None;
 }
 
 void sthashlist::Erase(EntryNumber entry, uint32_t prefix) {
     if (!Contains(entry)) return;
     const uint32_t start = NameOffset(entry) - prefix;
-    const uint32_t end = NameOffset(entry) + static_cast<uint32_t>(Name(entry).size()) + 1;
+    const uint32_t size = BlockSize(entry, prefix);
     Move(entry, highest_);
     Remove(highest_);
-    if (end < poolUsed_) {
-        std::memmove(Pool() + start, Pool() + end, poolUsed_ - end);
-        for (EntryNumber other = 1; other <= highest_; ++other) {
-            if (entries_[other].offset >= end) entries_[other].offset -= end - start;
-        }
-    }
-    poolUsed_ -= end - start;
+    AddGap(start, size, prefix);
 }
 
 void sthashlist::Clear() {
     if (highest_ == 0) return;
     for (EntryNumber entry = highest_; entry > 0; --entry) Remove(entry);
     highest_ = 0;
-    poolUsed_ = firstEntryStart_;
+    poolEnd_ = firstEntryStart_;
+    gapBytes_ = 0;
 }
 
 void sthashlist::Swap(EntryNumber a, EntryNumber b) {
@@ -135,21 +146,11 @@ void sthashlist::Move(EntryNumber from, EntryNumber to) {
     Entry* const first = &entries_[low];
     Entry* const last = &entries_[high];
     std::rotate(first, from < to ? first + 1 : last, last + 1);
-    for (EntryNumber entry = low; entry <= high; ++entry) {
-        nodes_[entries_[entry].node].entry = entry;
-    }
+    staleNodesFrom_ = std::min(staleNodesFrom_, low);
 }
 
 Error sthashlist::Grow(uint32_t morePool, uint32_t moreEntries) {
-    uint64_t capacity = Capacity();
-    if (IsCrowded(highest_, capacity)) capacity += std::max(Capacity() / 2, kLeastEntryGrowth);
-    capacity = std::max(capacity, uint64_t{Capacity()} + moreEntries);
-
-    uint64_t poolSize = PoolSize();
-    if (IsCrowded(poolUsed_, poolSize)) poolSize += std::max(PoolSize() / 2, kLeastPoolGrowth);
-    poolSize = std::max({poolSize, uint64_t{poolUsed_} + 1, uint64_t{PoolSize()} + morePool});
-
-    return Resize(ClampTo32Bits(capacity), ClampTo32Bits(poolSize), flags_);
+    return GrowFor(PoolUsed(), morePool, moreEntries);
 }
 
 Error sthashlist::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> flags) {
@@ -161,25 +162,78 @@ Error sthashlist::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> 
     return Error::None;
 }
 
+const HashChains& sthashlist::NameIndex() const {
+    RefreshNodeEntries();
+    if (!hasNameIndex_) {
+        BuildIndex(byName_, [&](Node& node) { return node.hash = Hash(NameOf(node)); });
+        hasNameIndex_ = true;
+    }
+    return byName_;
+}
+
+const HashChains& sthashlist::StartIndex() const {
+    RefreshNodeEntries();
+    if (!hasStartIndex_) {
+        BuildIndex(byStart_, [&](Node& node) {
+            const char* const name = NameOf(node).data();
+            return node.startHash = node.length ? TwoLetterHash(name[0], name[1]) : 0;
+        });
+        hasStartIndex_ = true;
+    }
+    return byStart_;
+}
+
+// Every chain takes its nodes in the order of the one list, and so in the order it had.
+template <typename HashOf>
+void sthashlist::BuildIndex(HashChains& index, HashOf hashOf) const {
+    index.Clear(index.BucketCount());
+    for (uint32_t node = linkOrder_.First(0); node; node = linkOrder_.Next(node)) {
+        index.Link(hashOf(nodes_[node]), node, false);
+    }
+}
+
+void sthashlist::RefreshNodeEntries() const {
+    if (staleNodesFrom_ == UINT32_MAX) return;
+    for (EntryNumber entry = staleNodesFrom_; entry <= highest_; ++entry) {
+        nodes_[entries_[entry].node].entry = entry;
+    }
+    staleNodesFrom_ = UINT32_MAX;
+}
+
 void sthashlist::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
     const uint32_t node = entries_[entry].node;
     entries_[entry].offset = offset;
-    const char* const name = Pool() + offset;
-    const uint32_t startHash = length ? TwoLetterHash(name[0], name[1]) : 0;
-    nodes_[node] = {Hash({name, length}), startHash, length, entry};
+    Node& linked = nodes_[node];
+    linked.length = length;
+    linked.entry = entry;
     highest_ = std::max(highest_, entry);
     const bool atHead = flags_.Has(TableFlag::NewestFirst);
-    byName_.Link(nodes_[node].hash, node, atHead);
-    if (HasStartIndex()) byStart_.Link(nodes_[node].startHash, node, atHead);
+    linkOrder_.Link(0, node, atHead);
+    const char* const name = Pool() + offset;
+    if (hasNameIndex_) byName_.Link(linked.hash = Hash({name, length}), node, atHead);
+    if (hasStartIndex_) {
+        linked.startHash = length ? TwoLetterHash(name[0], name[1]) : 0;
+        byStart_.Link(linked.startHash, node, atHead);
+    }
+}
+
+void sthashlist::Unlink(uint32_t node) {
+    linkOrder_.Unlink(0, node);
+    if (hasNameIndex_) byName_.Unlink(nodes_[node].hash, node);
+    if (hasStartIndex_) byStart_.Unlink(nodes_[node].startHash, node);
 }
 
 // Returns the offset of the name's copy, or 0 when there is no room.
 uint32_t sthashlist::Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry) {
+    const uint64_t size = uint64_t{prefix} + name.size() + 1 + tail;
+    const bool closesGaps = flags_.Has(TableFlag::LockedPool) || gapBytes_ >= PoolSize() / 4;
+    if (gapBytes_ > 0 && closesGaps && poolEnd_ + size > poolReserved_) CloseGaps(name);
+
     const uintptr_t distance =
         reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(Pool());
-    const bool liesInPool = distance < PoolSize();
-    const uint32_t start = poolUsed_;
-    if (Failed(TakePool(uint64_t{start} + prefix + name.size() + 1 + tail, needsEntry))) return 0;
+    const bool liesInPool = distance < poolReserved_;
+    const uint32_t start = poolEnd_;
+    if (Failed(TakePool(start + size, needsEntry))) return 0;
 
     char* const copy = Pool() + start + prefix;
     std::memmove(copy, liesInPool ? Pool() + distance : name.data(), name.size());
@@ -188,13 +242,65 @@ uint32_t sthashlist::Store(std::string_view name, uint32_t prefix, uint32_t tail
     return start + prefix;
 }
 
-Error sthashlist::TakePool(uint64_t used, bool needsEntry) {
-    if (used >= UINT32_MAX) return Error::OutOfMemory;
-    const uint32_t before = std::exchange(poolUsed_, static_cast<uint32_t>(used));
-    if (used < PoolSize() && !(needsEntry && highest_ >= Capacity())) return Error::None;
-    const Error error = Grow();
-    if (Failed(error)) poolUsed_ = std::min(poolUsed_, before);
-    return error;
+Error sthashlist::TakePool(uint64_t end, bool needsEntry) {
+    if (end >= UINT32_MAX) return Error::OutOfMemory;
+    const uint64_t used = end - std::min<uint64_t>(end, gapBytes_);
+    if (used >= PoolSize() || (needsEntry && highest_ >= Capacity())) {
+        RETURN_IF_FAILED(GrowFor(used, 0, 0));
+    }
+    RETURN_IF_FAILED(ReservePool(end));
+    poolEnd_ = static_cast<uint32_t>(end);
+    return Error::None;
+}
+
+void sthashlist::AddGap(uint32_t start, uint32_t size, uint32_t prefix) {
+    if (start + size == poolEnd_) {
+        poolEnd_ = start;
+    } else {
+        gapBytes_ += size;
+        gapPrefix_ = prefix;
+    }
+    std::string_view none;
+    if (gapBytes_ > 0 && (highest_ == 0 || gapBytes_ > PoolSize())) CloseGaps(none);
+}
+
+// Moves the names down over the gaps, in the order in which they lie, and a text that lies in one
+// of them along with it. From where the first name was put, the pool of a table with gaps holds
+// nothing but names and gaps.
+void sthashlist::CloseGaps(std::string_view& text) try {
+    std::vector<EntryNumber> names;
+    names.reserve(highest_);
+    for (EntryNumber entry = 1; entry <= highest_; ++entry) {
+        if (Contains(entry)) names.push_back(entry);
+    }
+    std::ranges::sort(names, {}, [&](EntryNumber entry) { return entries_[entry].offset; });
+    uint32_t end = firstEntryStart_;
+    for (const EntryNumber entry : names) {
+        const uint32_t size = BlockSize(entry, gapPrefix_);
+        const char* const from = NameAddress(entry) - gapPrefix_;
+        const uintptr_t into =
+            reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(from);
+        std::memmove(Pool() + end, from, size);
+        if (into < size) text = {Pool() + end + into, text.size()};
+        entries_[entry].offset = end + gapPrefix_;
+        end += size;
+    }
+    poolEnd_ = end;
+    gapBytes_ = 0;
+} catch (const std::bad_alloc&) {
+    // The gaps stay until the next try; the pool's room grows instead.
+}
+
+Error sthashlist::GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries) {
+    uint64_t capacity = Capacity();
+    if (IsCrowded(highest_, capacity)) capacity += std::max(Capacity() / 2, kLeastEntryGrowth);
+    capacity = std::max(capacity, uint64_t{Capacity()} + moreEntries);
+
+    uint64_t poolSize = PoolSize();
+    if (IsCrowded(used, poolSize)) poolSize += std::max(PoolSize() / 2, kLeastPoolGrowth);
+    poolSize = std::max({poolSize, used + 1, uint64_t{PoolSize()} + morePool});
+
+    return Resize(ClampTo32Bits(capacity), ClampTo32Bits(poolSize), flags_);
 }
 
 Error sthashlist::EnlargeEntries(uint32_t capacity) try {
@@ -202,14 +308,23 @@ Error sthashlist::EnlargeEntries(uint32_t capacity) try {
     entries_.reserve(reserve);
     nodes_.reserve(reserve);
     nodes_.resize(capacity + 1);
-    if (HasStartIndex()) byStart_.SetNodeCount(capacity, reserve);
+    linkOrder_.SetNodeCount(capacity, reserve);
     byName_.SetNodeCount(capacity, reserve);
-    byName_.SetBucketCount(std::bit_ceil(capacity),
-                           [&](uint32_t node) { return nodes_[node].hash; });
+    if (searchesInside_) byStart_.SetNodeCount(capacity, reserve);
+    if (linkOrder_.BucketCount() == 0) linkOrder_.Clear(1);
+    if (searchesInside_ && byStart_.BucketCount() == 0) byStart_.Clear(kStartBuckets);
+    if (const uint32_t buckets = std::bit_ceil(capacity); buckets != byName_.BucketCount()) {
+        byName_.Clear(buckets);
+        hasNameIndex_ = false;
+    }
     for (auto entry = static_cast<EntryNumber>(entries_.size()); entry <= capacity; ++entry) {
         entries_.push_back({.offset = 0, .node = entry});
     }
     size_.capacity = capacity;
+    if (!indexesOnDemand_) {
+        NameIndex();
+        if (searchesInside_) StartIndex();
+    }
     return Error::None;
 } catch (const std::bad_alloc&) {
     return Error::OutOfMemory;
@@ -222,19 +337,28 @@ Error sthashlist::EnlargePool(uint32_t poolSize) {
         WipeLockedPool();
         return Error::OutOfMemory;
     }
-    if (const size_t reserve = Reservation(poolSize, poolReserved_); reserve > poolReserved_) {
-        std::unique_ptr<char[]> larger(new (std::nothrow) char[reserve]);
-        if (!larger) return Error::OutOfMemory;
-        if (pool_) {
-            std::memcpy(larger.get(), Pool(), PoolSize());
-            flags_.Set(TableFlag::PoolMoved);
-            if (keepsOutgrownPools_) outgrownPools_.push_back(std::move(pool_));
-        }
-        pool_ = std::move(larger);
-        poolReserved_ = reserve;
-    }
-    std::memset(Pool() + PoolSize(), 0, poolSize - PoolSize());
+    RETURN_IF_FAILED(ReservePool(poolSize));
+    // Only a table with gaps may have names beyond its pool.
+    const uint32_t zeroFrom = std::max(PoolSize(), gapBytes_ ? poolEnd_ : 0);
+    if (poolSize > zeroFrom) std::memset(Pool() + zeroFrom, 0, poolSize - zeroFrom);
     size_.poolSize = poolSize;
+    return Error::None;
+}
+
+// Beyond the pool that macros see lie the names that have been put behind gaps.
+Error sthashlist::ReservePool(uint64_t bytes) {
+    if (bytes <= poolReserved_) return Error::None;
+    if (flags_.Has(TableFlag::LockedPool)) return Error::OutOfMemory;
+    const size_t reserve = Reservation(bytes, poolReserved_);
+    std::unique_ptr<char[]> larger(new (std::nothrow) char[reserve]);
+    if (!larger) return Error::OutOfMemory;
+    if (pool_) {
+        std::memcpy(larger.get(), Pool(), std::max(PoolSize(), poolEnd_));
+        flags_.Set(TableFlag::PoolMoved);
+        if (keepsOutgrownPools_) outgrownPools_.push_back(std::move(pool_));
+    }
+    pool_ = std::move(larger);
+    poolReserved_ = reserve;
     return Error::None;
 }
 

@@ -9,6 +9,10 @@
 // text). Macros can see entry numbers, pool offsets and the table's dimensions, so those grow by
 // fixed rules. The hash chains are private and sized for speed.
 //
+// A list replaces and removes items at any place. Closing the hole in the pool at once would move
+// every item behind it, so the bytes stay behind as a gap instead: the pool figures leave the gaps
+// out, as if they had been closed, and the gaps are closed together once they add up.
+//
 // A table stays where it is, but its pool moves when it grows. Across any call that adds a name,
 // hold an entry number or a pool offset, never an address.
 #pragma once
@@ -77,7 +81,7 @@ public:
     uint32_t Capacity() const { return size_.capacity; }
     uint32_t Buckets() const { return size_.buckets; }
     uint32_t PoolSize() const { return size_.poolSize; }
-    uint32_t PoolUsed() const { return poolUsed_; }
+    uint32_t PoolUsed() const { return poolEnd_ - gapBytes_; }
     char* Pool() const { return pool_.get(); }
     const void* EntryRecords() const { return entries_.data(); }
     const void* BucketHeads() const { return byName_.Heads(); }
@@ -123,9 +127,10 @@ public:
     // characters (`second` is NUL for names of one letter), oldest first, while it returns true.
     template <typename Visit>
     void ForEachCandidate(char first, char second, Visit visit) const {
-        if (!HasStartIndex()) return;
-        uint32_t node = byStart_.First(TwoLetterHash(first, second));
-        while (node && visit(nodes_[node].entry)) node = byStart_.Next(node);
+        if (!searchesInside_) return;
+        const HashChains& byStart = StartIndex();
+        uint32_t node = byStart.First(TwoLetterHash(first, second));
+        while (node && visit(nodes_[node].entry)) node = byStart.Next(node);
     }
 
     // Adds a name as entry Highest() + 1, with zeroed prefix and tail; kNoEntry when there is no
@@ -145,7 +150,13 @@ public:
     // Frees an entry number; the other entries and the pool stay as they are.
     void Remove(EntryNumber entry);
 
-    // Removes an entry that has no tail, and closes the gaps in the numbers and in the pool.
+    // Gives an entry a new name, which then counts as the newest of its equals. The pool grows
+    // as if the name were appended. Without such an entry, nothing but that growth happens.
+    //
+    // This and Erase are for tables whose entries all have this prefix and no tail.
+    [[nodiscard]] Error Replace(EntryNumber entry, std::string_view name, uint32_t prefix);
+
+    // Removes an entry, and closes the gaps in the numbers and in the pool.
     void Erase(EntryNumber entry, uint32_t prefix);
 
     // Removes all entries and gives their part of the pool back.
@@ -158,12 +169,16 @@ public:
 
     // Whether the entries or the pool are three quarters used, so that Grow would enlarge them.
     bool IsCrowded() const {
-        return IsCrowded(highest_, Capacity()) || IsCrowded(poolUsed_, PoolSize());
+        return IsCrowded(highest_, Capacity()) || IsCrowded(PoolUsed(), PoolSize());
     }
 
     // For a table into which macros hold addresses: one that has gone stale then reaches an old
     // copy, not freed memory.
     void KeepOutgrownPools() { keepsOutgrownPools_ = true; }
+
+    // For a table that only the interpreter's thread reaches: its indexes are built when a search
+    // first needs them, so that names which are never searched for cost no hashing.
+    void BuildIndexesOnDemand();
 
     // Enlarges whatever is crowded, and in any case by the given amounts.
     Error Grow(uint32_t morePool = 0, uint32_t moreEntries = 0);
@@ -173,15 +188,23 @@ public:
     Error Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> flags);
 
 private:
-    // The chains link nodes, not entries, so that renumbering never touches them. Every entry
-    // number, used or free, owns one node.
+    // The chains link nodes, not entries, so that renumbering only moves entry records. Every
+    // entry number, used or free, owns one node.
+    //
+    // Every linked node also stands in one list, in the order in which it stands in any chain.
+    // From that list the two indexes can be built anew at any time: for a list when a search
+    // first needs them, and again after a growth; for the other tables at once, so that they are
+    // always built when another thread looks a name up.
+    //
+    // The index state is mutable: a look-up may build an index or refresh the nodes' entry
+    // numbers, which renumbering leaves behind from the first entry that it moved.
     struct Entry {
         uint32_t offset;
         uint32_t node;
     };
     struct Node {
-        uint32_t hash;
-        uint32_t startHash;
+        uint32_t hash;       // Valid while the name index is built.
+        uint32_t startHash;  // Valid while the start index is built.
         uint32_t length;
         EntryNumber entry;
     };
@@ -190,27 +213,51 @@ private:
 
     static bool IsCrowded(uint64_t used, uint64_t size) { return used >= size * 3 / 4; }
     static uint32_t TwoLetterHash(char first, char second);
-    bool HasStartIndex() const { return byStart_.BucketCount() != 0; }
     std::optional<NameMatch> MatchAtStart(std::string_view text, NameSearch& search) const;
 
+    std::string_view NameOf(const Node& node) const {
+        return {Pool() + entries_[node.entry].offset, node.length};
+    }
+    const HashChains& NameIndex() const;
+    const HashChains& StartIndex() const;
+    template <typename HashOf>
+    void BuildIndex(HashChains& index, HashOf hashOf) const;
+    void RefreshNodeEntries() const;
+
     void Link(EntryNumber entry, uint32_t offset, uint32_t length);
+    void Unlink(uint32_t node);
     uint32_t Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry);
-    Error TakePool(uint64_t used, bool needsEntry);
+    Error TakePool(uint64_t end, bool needsEntry);
+    uint32_t BlockSize(EntryNumber entry, uint32_t prefix) const {
+        return prefix + static_cast<uint32_t>(Name(entry).size()) + 1;
+    }
+    void AddGap(uint32_t start, uint32_t size, uint32_t prefix);
+    void CloseGaps(std::string_view& text);
+    Error GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries);
     Error EnlargeEntries(uint32_t capacity);
     Error EnlargePool(uint32_t poolSize);
+    Error ReservePool(uint64_t bytes);
     void WipeLockedPool();
 
     std::unique_ptr<char[]> pool_;
     std::vector<std::unique_ptr<char[]>> outgrownPools_;
     bool keepsOutgrownPools_ = false;
     std::vector<Entry> entries_;
-    std::vector<Node> nodes_;
-    HashChains byName_;
-    HashChains byStart_;
+    mutable std::vector<Node> nodes_;
+    HashChains linkOrder_;
+    mutable HashChains byName_;
+    mutable HashChains byStart_;
+    mutable bool hasNameIndex_ = false;
+    mutable bool hasStartIndex_ = false;
+    mutable EntryNumber staleNodesFrom_ = UINT32_MAX;
+    bool searchesInside_ = false;  // Whether the table was made with TwoLetterHash.
+    bool indexesOnDemand_ = false;
     TableSize size_{};
     EntryNumber highest_ = 0;
     size_t poolReserved_ = 0;
-    uint32_t poolUsed_ = 1;
+    uint32_t poolEnd_ = 1;  // Where the next name goes: what is used, with the gaps.
+    uint32_t gapBytes_ = 0;
+    uint32_t gapPrefix_ = 0;
     uint32_t firstEntryStart_ = 1;
     Flags<TableFlag> flags_;
 };

@@ -33,12 +33,30 @@ std::optional<uint32_t> TakeFreeSlot() {
 Error CreateList(uint32_t slot, Flags<TableFlag> flags) {
     auto list = sthashlist::Create(TableSize::ForBuckets(kListBuckets, flags), flags);
     if (!list) return Error::OutOfMemory;
+    list->BuildIndexesOnDemand();
     g_ListSlots[slot] = std::move(list);
     return Error::None;
 }
 
 uint32_t ItemPrefix(const sthashlist& list) {
     return (list.GetFlags().Bits() >> kSpareBytesShift) + sizeof(ItemLength);
+}
+
+// The list of a handle; a deleted one comes back empty.
+Error TakeList(double handle, sthashlist*& list) {
+    const auto slot = kListHandles.Slot(handle);
+    if (!slot) return Error::WrongParameterType;
+    if (!g_ListSlots[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
+    list = g_ListSlots[*slot].get();
+    return Error::None;
+}
+
+// Writes the length before an item that has just been given this text.
+void NoteItemText(sthashlist& list, EntryNumber item, std::string_view text) {
+    if (text.size() == 1) list.AddFlags(TableFlag::OneLetterNames);
+    if (!list.Contains(item)) return;
+    const auto length = static_cast<ItemLength>(text.size());
+    std::memcpy(list.NameAddress(item) - sizeof length, &length, sizeof length);
 }
 
 Error RunItemCode(double handle, uint32_t code) {
@@ -86,16 +104,20 @@ void DeleteAllLists() {
 }
 
 Error AddListItem(double handle, std::string_view text) {
-    const auto slot = kListHandles.Slot(handle);
-    if (!slot) return Error::WrongParameterType;
-    if (!g_ListSlots[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
-
-    sthashlist& list = *g_ListSlots[*slot];
-    const EntryNumber item = list.Append(text, ItemPrefix(list));
+    sthashlist* list;
+    RETURN_IF_FAILED(TakeList(handle, list));
+    const EntryNumber item = list->Append(text, ItemPrefix(*list));
     if (item == kNoEntry) return Error::OutOfMemory;
-    const auto length = static_cast<ItemLength>(text.size());
-    std::memcpy(list.NameAddress(item) - sizeof length, &length, sizeof length);
-    if (text.size() == 1) list.AddFlags(TableFlag::OneLetterNames);
+    NoteItemText(*list, item, text);
+    return Error::None;
+}
+
+Error ReplaceListItem(double handle, int32_t number, std::string_view text) {
+    sthashlist* list;
+    RETURN_IF_FAILED(TakeList(handle, list));
+    const auto item = static_cast<EntryNumber>(number);
+    RETURN_IF_FAILED(list->Replace(item, text, ItemPrefix(*list)));
+    NoteItemText(*list, item, text);
     return Error::None;
 }
 

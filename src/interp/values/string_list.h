@@ -33,6 +33,11 @@ void DeleteAllLists();
 // Appends an item, which may be one of the list's own. Brings a deleted list back.
 Error AddListItem(double handle, std::string_view text);
 
+// Gives an item a new text in its place. The list grows and is searched as if the text had been
+// added and had then changed places with the item, which is removed; an item number that the
+// list does not have leaves it as that growth made it.
+Error ReplaceListItem(double handle, int32_t number, std::string_view text);
+
 // What `list[number]` reads. The text ends in a NUL and is good until the list changes.
 //
 // The numbers 0xFEA5xxyy are commands and read as empty: they move item xx to yy as MoveListItem

@@ -59,13 +59,7 @@ Error ListInsert(Call& call) {
 Error ListRemove(Call& call) { return RemoveListItem(call.Number(0), call.Int(1)); }
 
 // ListReplace list, item number, text
-Error ListReplace(Call& call) {
-    const double handle = call.Number(0);
-    RETURN_IF_FAILED(AddListItem(handle, call.Text(2)));
-    sthashlist& list = *ListTable(handle);
-    list.Swap(call.Int(1), list.Highest());
-    return RemoveListItem(handle, kLastListItem);
-}
+Error ListReplace(Call& call) { return ReplaceListItem(call.Number(0), call.Int(1), call.Text(2)); }
 
 // ListSwap list, item number, item number
 Error ListSwap(Call& call) { return MoveListItem(call.Number(0), call.Int(1), call.Int(2)); }
