@@ -161,7 +161,7 @@ private:
     Error RunOneLineIf() {
         Call call(context_, command_);
         RETURN_IF_FAILED(
-            ParseParams(call, cursor_, KeywordSignature(command_), Bound::SoleArgument));
+            ParseParams(call, cursor_, BuiltinSignature(command_), Bound::SoleArgument));
         if (!call.Bool(0)) DropRestOfLine();
         continuesDirectly_ = true;
         return Error::None;

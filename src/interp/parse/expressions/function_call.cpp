@@ -25,7 +25,9 @@ Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword,
                                                        : Error::None;
 }
 
-Error ParseArguments(Call& call, Cursor& cursor, std::string_view signature, bool isStatement) {
+// A built-in's signature was read at start-up; a declared function's is read here.
+template <typename SignatureType>
+Error ParseArguments(Call& call, Cursor& cursor, const SignatureType& signature, bool isStatement) {
     return ParseParams(call, cursor, signature,
                        isStatement ? Bound::Statement : ArgumentBound(signature));
 }
@@ -35,7 +37,7 @@ Error ParseAndCallExternal(Call& call, Cursor& cursor, bool isStatement) {
     const std::string declaration = call.keyword.declaration.Text();
     std::string signature;
     RETURN_IF_FAILED(DeclaredSignature(declaration, signature));
-    RETURN_IF_FAILED(ParseArguments(call, cursor, signature, isStatement));
+    RETURN_IF_FAILED(ParseArguments(call, cursor, std::string_view(signature), isStatement));
     if (!g_Hooks.callExternal) return Error::NotSupported;
     return RunBuiltinWork(call, [&] { return g_Hooks.callExternal(call, declaration); });
 }
@@ -86,7 +88,7 @@ Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& curs
         RETURN_IF_FAILED(ParseAndCallExternal(call, cursor, isStatement));
     } else {
         RETURN_IF_FAILED(
-            ParseArguments(call, cursor, KeywordSignature(keyword.command), isStatement));
+            ParseArguments(call, cursor, BuiltinSignature(keyword.command), isStatement));
         RETURN_IF_FAILED(IsFunction(call.command) ? EvalFunction(call) : ExecCommand(call));
     }
     result = call.result;
