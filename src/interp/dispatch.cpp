@@ -111,7 +111,7 @@ Handler FindHandler(SysVar variable) {
 }
 
 Error MissingFunctionError(Call& call, const MissingFunction& missing) {
-    call.context.eval->errorDetail = missing.Name();
+    call.context.eval->error.detail = missing.Name();
     return missing.IsLibraryMissing() ? Error::LibraryNotFound : Error::LibraryFunctionNotFound;
 }
 

@@ -135,9 +135,9 @@ public:
     }
 
     ShownValue Fail(Error error) {
-        context_.eval->failedStmt = expression_;
+        context_.eval->error.statement = expression_;
         ReportMacroError(error, ErrorSource::Interactive);
-        context_.eval->failedStmt.clear();
+        context_.eval->error.statement.clear();
         return shown_;
     }
 
@@ -224,7 +224,7 @@ ShownValue ExecAndShow(std::string_view text, OutputBox* box, Flags<Display> fla
     Command last = Command::None;
     const Error outcome = ExecCommandString(text, &last);
     if (outcome == Error::UnknownCommand) {
-        context.eval->failedStmt.clear();
+        context.eval->error.statement.clear();
         return ShowValue(text, box, flags);
     }
     error = outcome;

@@ -76,8 +76,7 @@ int64_t Evaluate(stmacrocontext& context, const std::string text) {
     Error error = EvalExpr(context, cursor, Bound::Statement, value);
     if (!Failed(error)) error = scope.Flush();
     if (!Failed(error)) return TruncToInt64(value.re);
-    if (error != Error::Stopped && context.eval->failedStmt.empty())
-        context.eval->failedStmt = text;
+    if (error != Error::Stopped) context.eval->error.NoteStatement(text);
     ReportMacroError(error);
     return 0;
 }

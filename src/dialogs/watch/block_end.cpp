@@ -47,8 +47,7 @@ void FindBlockStart(int caretOffset) {
     SourceScanner scanner(source, editor->LineStart(editor->LineOfOffset(caretOffset)));
     if (!ScanToBlockEnd(scanner)) return;
     if (Failed(scanner.Failure())) {
-        g_Evaluator.failedStmt = scanner.Text();
-        return ReportMacroError(scanner.Failure(), ErrorSource::Interactive);
+        return ReportMacroError(scanner.Failure(), scanner.Text(), ErrorSource::Interactive);
     }
     const int start = editor->LineStart(scanner.LineNumber());
     editor->Select({start, start});

@@ -50,8 +50,7 @@ void Execute(const std::string& text) {
 void Evaluate(const std::string& text, Flags<Display> flags) {
     const bool hasValue = !ShowValue(text, &Watch(), flags).text.empty();
     if (hasValue && text.size() > kMaxLineLength) {
-        g_Evaluator.failedStmt = text;
-        ReportMacroError(Error::LineTooLong, ErrorSource::Interactive);
+        ReportMacroError(Error::LineTooLong, text, ErrorSource::Interactive);
     }
     AddToHistory(text);
 }
@@ -62,7 +61,7 @@ void Report(const std::string& text, Flags<Display> extra = {}) {
 }
 
 void PlotQuietly(const std::string& text) {
-    if (Failed(ExecCommandString("Plot " + text))) g_Evaluator.failedStmt.clear();
+    if (Failed(ExecCommandString("Plot " + text))) g_Evaluator.error.statement.clear();
     AddToHistory(text);
 }
 

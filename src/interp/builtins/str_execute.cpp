@@ -89,7 +89,7 @@ Error ExecuteOnThread(stmacrocontext& context, Cursor line, double timeout,
         return Error::Timeout;
     }
     if (!Failed(thread->Result())) return blocks ? wasBusy : Error::None;
-    context.eval->failedStmt = thread->FailedStatement();
+    context.eval->error.statement = thread->FailedStatement();
     return thread->Result();
 }
 
@@ -106,7 +106,7 @@ bool SearchesJumpTarget(const stmacrocontext& context) {
 Error ExecuteInPlace(stmacrocontext& context, Cursor line, Cursor behind, bool catchesErrors) {
     const bool wasSkipping = context.skipState.Active();
     RETURN_IF_FAILED(ExecLine(context, line, nullptr, behind));
-    if (!catchesErrors || Failed(context.eval->caughtError)) return Error::None;
+    if (!catchesErrors || context.eval->error.IsUnwinding()) return Error::None;
     if (!wasSkipping && SearchesJumpTarget(context)) RETURN_IF_FAILED(FinishLabelSearch(context));
     return PreloadRequestedMacro(context);
 }

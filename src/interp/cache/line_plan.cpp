@@ -329,7 +329,7 @@ LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
 }
 
 Error LinePlan::Run(stmacrocontext& context, Cursor behindLine) {
-    context.eval->ForgetFailure();
+    context.eval->error.Forget();
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
             context.statementOffset = static_cast<int>(step.statement.text - line_);

@@ -11,6 +11,7 @@
 
 #include "base/flags.h"
 #include "interp/parse/lexical.h"
+#include "interp/run/error_record.h"
 #include "interp/values/mcval.h"
 #include "interp/values/reference.h"
 #include "interp/values/str_scratch.h"
@@ -53,29 +54,14 @@ struct Evaluator {
 
     int strExecuteDepth = 0;
 
-    // An error that was reported under SilentErrors. Every main loop ends until CatchErrors takes
-    // it.
-    Error caughtError = Error::None;
-
     ReturnedValue returned;
 
     // The value of the last function that was called as a statement. Its block or text lasts only
     // as long as the scope around that statement.
     MCVal lastResult;
 
-    // For error reports: the line being executed, a copy of the innermost line that returned an
-    // error (empty if none has), and the rest of the text at which a parser gave up.
-    Cursor errorStmt = "";
-    std::string failedStmt;
-    std::string stopText;
-    // What the message of the error is about, where it says more than its number: a missing DLL.
-    std::string errorDetail;
-
-    // A statement begins: no error of an earlier one is reported with it.
-    void ForgetFailure() {
-        failedStmt.clear();
-        errorDetail.clear();
-    }
+    // What goes with the error that is on its way to the report.
+    ErrorRecord error;
 
     // A copy of the text that lasts until the statement ends; null without memory.
     const char* KeepText(std::string_view text);

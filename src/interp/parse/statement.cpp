@@ -27,11 +27,11 @@ public:
 
     Error Run(Command* last) {
         if (IsStackNearlyFull()) return Error::OutOfMemory;
-        const ScopedValue text(eval_.errorStmt, line_);
-        eval_.ForgetFailure();
+        const ScopedValue executing(eval_.error.executing, line_);
+        eval_.error.Forget();
 
         const Error error = RunStatements();
-        if (Failed(error) && eval_.failedStmt.empty()) eval_.failedStmt = line_;
+        if (Failed(error)) eval_.error.NoteStatement(line_);
         if (last) *last = command_;
         return error;
     }
@@ -70,7 +70,7 @@ private:
         const char separator = *cursor_;
         if (separator == '\0') return Error::None;
         if (separator != ',' && separator != ':' && separator != '|') {
-            eval_.stopText = cursor_;
+            eval_.error.stopText = cursor_;
             return Error::ExtraCharacters;
         }
         if (MustBeLastInLine(command_)) {
@@ -215,8 +215,8 @@ Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& 
 
 Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {
     Evaluator& eval = *context.eval;
-    const ScopedValue text(eval.errorStmt, skipped.text);
-    eval.ForgetFailure();
+    const ScopedValue executing(eval.error.executing, skipped.text);
+    eval.error.Forget();
 
     StatementScope scope(context);
     const Keyword keyword{Keyword::Kind::Builtin,
@@ -224,6 +224,6 @@ Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {
     Cursor cursor = skipped.parameters;
     MCVal result;
     const Error error = ParseAndCall(context, keyword, cursor, true, result);
-    if (Failed(error) && eval.failedStmt.empty()) eval.failedStmt = skipped.text;
+    if (Failed(error)) eval.error.NoteStatement(skipped.text);
     return Failed(error) ? error : scope.Flush();
 }

@@ -6,8 +6,9 @@
 #include "interp/values/language_tables.h"
 
 // The line must stay where it is until this returns. An error is returned, not reported; the text
-// to show with it is then in Evaluator::failedStmt. `last` receives the command that ran last.
-// `behindLine` is where the line ends in its source: to a dot-space line, ";" begins no comment.
+// to show with it is then in the error record of the evaluator. `last` receives the command that
+// ran last. `behindLine` is where the line ends in its source: to a dot-space line, ";" begins no
+// comment.
 Error ExecLine(stmacrocontext& context, Cursor line, Command* last = nullptr,
                Cursor behindLine = "");
 

@@ -30,9 +30,8 @@ std::string Headline(Error error, std::string_view detail) {
 
 // False for Cancel.
 bool ShowReport(Error error, Evaluator& eval, bool offerCancel) {
-    std::string statement = std::exchange(eval.failedStmt, {});
-    if (statement.empty()) statement = eval.errorStmt;
-    const std::string headline = Headline(error, std::exchange(eval.errorDetail, {}));
+    const std::string statement = eval.error.TakeShownStatement();
+    const std::string headline = Headline(error, std::exchange(eval.error.detail, {}));
     const auto report = [&](const char* gap) {
         return (headline + gap + statement).substr(0, kMaxReportLength);
     };
@@ -78,21 +77,24 @@ void ApplyBreakOptions() {
 void ReportOnMacroThread(Error error, stmacrocontext& context) {
     const bool stops = ErrorsStop(&context);
     if (ShowReport(error, *context.eval, !stops) && !stops) return;
-    context.eval->caughtError = Error::Stopped;
+    context.eval->error.caught = Error::Stopped;
     StopRun();
+}
+
+Evaluator& EvaluatorOfThisThread() {
+    stmacrocontext* const threadContext = MacroThreadContext();
+    return threadContext ? *threadContext->eval : g_Evaluator;
 }
 
 }  // namespace
 
 void ReportMacroError(Error error, ErrorSource source) {
     if (error == Error::Stopped) return;
-    stmacrocontext* const threadContext = MacroThreadContext();
-    Evaluator& eval = threadContext ? *threadContext->eval : g_Evaluator;
-    if (Failed(error) && eval.flags.Has(Interp::SilentErrors)) {
-        if (!Failed(eval.caughtError)) eval.caughtError = error;
-        return;
+    Evaluator& eval = EvaluatorOfThisThread();
+    if (Failed(error) && eval.flags.Has(Interp::SilentErrors)) return eval.error.Catch(error);
+    if (stmacrocontext* const threadContext = MacroThreadContext()) {
+        return ReportOnMacroThread(error, *threadContext);
     }
-    if (threadContext) return ReportOnMacroThread(error, *threadContext);
 
     const bool interactive = source == ErrorSource::Interactive;
     if (Failed(error)) {
@@ -103,6 +105,11 @@ void ReportMacroError(Error error, ErrorSource source) {
     if (interactive) return ApplyKeysToPausedRun();
     SelectFailingStatement();
     ApplyBreakOptions();
+}
+
+void ReportMacroError(Error error, std::string_view statement, ErrorSource source) {
+    EvaluatorOfThisThread().error.statement = statement;
+    ReportMacroError(error, source);
 }
 
 void SettleShownError() {
@@ -127,9 +134,9 @@ std::string ErrorMessage(Error error) {
 std::string RunningLineText() {
     if (!g_MacroContext) return {};
     if (g_TypedContext == g_MacroContext) return g_TypedText;
-    Cursor position = g_MacroContext->lineStart;
     SourceLine line;
-    (void)ReadSourceLine(position, line);  // The beginning of too long a line will do.
+    (void)ReadSourceLineAt(g_MacroContext->lineStart,
+                           line);  // The beginning of a long one will do.
     return line.text;
 }
 

@@ -15,6 +15,10 @@ enum class ErrorSource {
 // Error::None stands for an error that the user has seen already: it does all but show the box.
 void ReportMacroError(Error error, ErrorSource source = ErrorSource::MacroText);
 
+// The same with the text to show in place of the failing statement.
+void ReportMacroError(Error error, std::string_view statement,
+                      ErrorSource source = ErrorSource::MacroText);
+
 // For the errors after which a statement counts as done, so that those chained behind it still
 // run: `return ReportAtOnce(Error::CannotCreateVector);`
 inline Error ReportAtOnce(Error error) {

@@ -34,7 +34,7 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
     g_TopContext = {.flags = kDefaultBreakOptions};
     g_MacroContext = nullptr;
     g_Evaluator.flags = {};
-    g_Evaluator.failedStmt.clear();
+    g_Evaluator.error.statement.clear();
     g_PermanentFile = kDefaultPermanentFile;
     g_ExitCommand.clear();
     g_Utf8Mode = false;
@@ -161,10 +161,10 @@ void AbandonRun() {
     while (pthread_mutex_unlock(g_NameTableLock.native_handle()) == 0) {
     }
     g_Evaluator.statement = nullptr;
-    g_Evaluator.errorStmt = "";
+    g_Evaluator.error.executing = "";
     ForgetTypedText();
     g_Evaluator.flags = {};
-    g_Evaluator.caughtError = Error::None;
+    g_Evaluator.error.caught = Error::None;
     g_Evaluator.parameterSlots = g_Evaluator.textNesting = g_Evaluator.strExecuteDepth = 0;
     g_Evaluator.scratch.DropTo(0);
     g_Evaluator.pool.DropTo(0);

@@ -47,7 +47,7 @@ public:
           lastExecuted_(context.lineStart) {}
 
     CallOutcome Run() {
-        const ScopedValue errorStatement(eval_.errorStmt);
+        const ScopedValue executing(eval_.error.executing);
         const ScopedValue cachedLine(eval_.cachedLine);
         while (context_.CallDepth() >= entryDepth_) {
             if (!GoesOn()) return CallOutcome::Stopped;
@@ -62,13 +62,13 @@ public:
             if (g_Hooks.serveOtherThreads && !onMacroThread_) g_Hooks.serveOtherThreads();
             PumpIfTickMoved();
         }
-        return Failed(eval_.caughtError) ? CallOutcome::Stopped : CallOutcome::Returned;
+        return eval_.error.IsUnwinding() ? CallOutcome::Stopped : CallOutcome::Returned;
     }
 
 private:
     // Does what the last line has left to be done first.
     bool GoesOn() {
-        if (Failed(eval_.caughtError)) return false;
+        if (eval_.error.IsUnwinding()) return false;
         if (onMacroThread_) return !IsMacroThreadStopping();
         return IsMacroRunning() || Resumes();
     }
@@ -79,7 +79,7 @@ private:
             RunCalledMacro(context_, *std::exchange(context_.request, {}));
         }
         SettleShownError();
-        return IsMacroRunning() && !Failed(eval_.caughtError);
+        return IsMacroRunning() && !eval_.error.IsUnwinding();
     }
 
     Error ReadMacroLine() {
@@ -96,7 +96,12 @@ private:
     }
 
     void EnterLine(Cursor text, Cursor start, Cursor lastPiece) {
-        line_ = eval_.errorStmt = text;
+        line_ = eval_.error.executing = text;
+        MoveToLine(start, lastPiece);
+    }
+
+    // Makes it the line that is being executed, which the editor and !LineNumber show.
+    void MoveToLine(Cursor start, Cursor lastPiece) {
         context_.statementOffset = 0;
         context_.lineStart = start;
         if (start != kEndedText) context_.lineOffset = context_.text->OffsetOf(lastPiece);
@@ -196,7 +201,7 @@ private:
             context_.readPos = search.origin;
             return std::nullopt;
         }
-        if (!Failed(eval_.caughtError)) StopRun();
+        if (!eval_.error.IsUnwinding()) StopRun();
         return CallOutcome::Stopped;
     }
 
@@ -218,14 +223,14 @@ private:
         return std::nullopt;
     }
 
-    // For errors that show only at the end of the text, but were made further up.
+    // For errors that show only at the end of the text, but were made further up: the report
+    // stands at the line there, and shows it unless another text is given. The read position
+    // stays at the end.
     void ReportAtLine(Cursor position, Error error, std::string_view statement = {}) {
-        {
-            const ScopedValue readPosition(context_.readPos, position);
-            (void)ReadMacroLine();
-        }
-        eval_.failedStmt = statement;
-        ReportMacroError(error);
+        SourceLine line;
+        (void)ReadSourceLineAt(position, line);  // The beginning of too long a line will do.
+        MoveToLine(line.start, line.lastPiece);
+        ReportMacroError(error, statement.empty() ? line.text : statement);
     }
 
     stmacrocontext& context_;
@@ -256,9 +261,8 @@ Error SearchStartLabel(stmacrocontext& context, const std::string& label) {
 void RunMacro(stmacrocontext& context, std::string_view label) {
     if (!label.empty()) {
         if (const Error error = SearchStartLabel(context, std::string(label)); Failed(error)) {
-            context.eval->failedStmt = label;
-            ReportMacroError(error);
-            if (!Failed(context.eval->caughtError)) StopRun();
+            ReportMacroError(error, label);
+            if (!context.eval->error.IsUnwinding()) StopRun();
             return;
         }
     }

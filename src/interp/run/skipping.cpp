@@ -75,7 +75,7 @@ Error FinishLabelSearch(stmacrocontext& context) {
         const Error unreadable = ReadSourceLine(context.readPos, line);
         context.furthestPos = std::max(context.furthestPos, context.readPos);
         if (line.IsEndOfText() && !Failed(unreadable)) {
-            context.eval->failedStmt = context.labels->Name(label);
+            context.eval->error.statement = context.labels->Name(label);
             return Error::LabelNotFound;
         }
         RETURN_IF_FAILED(unreadable);

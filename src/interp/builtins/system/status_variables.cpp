@@ -100,7 +100,7 @@ Error LastError(Call& call) {
         case kTakeInfo: return call.Return(static_cast<double>(std::exchange(g_ErrorInfo, 0)));
         case kReadInfo: return call.Return(static_cast<double>(g_ErrorInfo));
         case kStopPosition:
-        case kStopPositionToo: return call.ReturnAddress(call.context.eval->stopText.c_str());
+        case kStopPositionToo: return call.ReturnAddress(call.context.eval->error.stopText.c_str());
         default:
             return call.Return(call.Int(0) & kKeepBits ? g_OleError : std::exchange(g_OleError, 0));
     }

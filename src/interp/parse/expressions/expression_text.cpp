@@ -26,7 +26,7 @@ Error EvalNumericText(stmacrocontext& context, const std::string& text, Flags<Ex
     if (value.kind == ValueKind::Undefined) return Error::UndefinedVariable;
 
     if (*cursor != '\0' && *cursor != ';') {
-        context.eval->stopText = cursor;
+        context.eval->error.stopText = cursor;
         if (options.Has(ExprText::WholeText)) {
             if (cursor == start) return Error::BadExpression;
             g_ErrorInfo = cursor - text.c_str();

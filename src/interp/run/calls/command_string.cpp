@@ -81,18 +81,15 @@ Error ExecCommandString(std::string_view text, Command* last) {
     const Error error = ExecBlocks(context, std::string(text), last);
     g_RunFlags = FlagsAfterCommand(before, g_RunFlags);
 
-    context.eval->failedStmt = Failed(error) ? text : std::string_view();
+    context.eval->error.statement = Failed(error) ? text : std::string_view();
     return error;
 }
 
 Error ExecCommandLine(std::string_view text, bool report) {
     const Error error =
         text.size() > kMaxCommandLineLength ? Error::LineTooLong : ExecCommandString(text);
-    if (report && Failed(error)) {
-        g_Evaluator.failedStmt = text;
-        ReportMacroError(error, ErrorSource::Interactive);
-    }
-    g_Evaluator.failedStmt.clear();
+    if (report && Failed(error)) ReportMacroError(error, text, ErrorSource::Interactive);
+    g_Evaluator.error.statement.clear();
     return error;
 }
 
@@ -116,7 +113,7 @@ void CommandQueue::RunPending() {
     if (!text) return;
     g_RunFlags.Set(Run::QueuedCommand, IsMacroRunning());
     result_.store(ExecCommandString(*text));
-    g_Evaluator.failedStmt.clear();
+    g_Evaluator.error.statement.clear();
     g_RunFlags.Clear(Run::QueuedCommand);
     pending_ = false;
 }

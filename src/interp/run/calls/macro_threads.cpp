@@ -77,7 +77,7 @@ DWORD WINAPI MacroThread::MacroThreadProc(void* self) {
 
 Error MacroThread::Execute() {
     const Error error = ExecLine(contexts_.front(), statement_.c_str());
-    return Failed(eval_.caughtError) ? eval_.caughtError : error;
+    return eval_.error.IsUnwinding() ? eval_.error.caught : error;
 }
 
 // With these locks in our hands, the thread cannot take one of them to its grave.

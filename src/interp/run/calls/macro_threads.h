@@ -32,7 +32,7 @@ public:
 
     // Of a thread that has ended by itself: the statement's error, and the text to show with it.
     Error Result() const { return result_; }
-    const std::string& FailedStatement() const { return eval_.failedStmt; }
+    const std::string& FailedStatement() const { return eval_.error.statement; }
 
 private:
     friend stmacrocontext* MacroThreadContext();

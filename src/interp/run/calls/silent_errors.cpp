@@ -4,7 +4,7 @@
 
 Error CatchErrors(stmacrocontext& context, const std::function<Error()>& work) {
     Evaluator& eval = *context.eval;
-    if (Failed(eval.caughtError)) return work();  // An outer catch is unwinding already.
+    if (eval.error.IsUnwinding()) return work();  // An outer catch is unwinding already.
 
     const RunPosition before(context);
     const bool wasSilent = eval.flags.Has(Interp::SilentErrors);
@@ -12,10 +12,10 @@ Error CatchErrors(stmacrocontext& context, const std::function<Error()>& work) {
     const Error returned = work();
     eval.flags.Set(Interp::SilentErrors, wasSilent);
 
-    const Error caught = std::exchange(eval.caughtError, Error::None);
+    const Error caught = std::exchange(eval.error.caught, Error::None);
     const Error error = Failed(caught) ? caught : returned;
     if (Failed(error)) {
-        eval.failedStmt.clear();
+        eval.error.statement.clear();
         before.Restore(context);
     }
     return error;

@@ -114,7 +114,7 @@ void TestBreakCondition(stmacrocontext& context) {
         return;
     const ScopedValue testing(g_TestingCondition, true);
     const std::string condition = g_BreakCondition;  // A statement may replace it.
-    const ScopedValue errorStatement(context.eval->errorStmt, condition.c_str() + 1);
+    const ScopedValue executing(context.eval->error.executing, condition.c_str() + 1);
 
     bool holds = false;
     const Error error = TestCondition(context, condition, holds);

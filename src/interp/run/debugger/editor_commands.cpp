@@ -45,9 +45,7 @@ std::string SelectedText(const CaretLine& line) {
 
 void ExecuteAndReport(const std::string& text, size_t limit) {
     const Error error = text.size() > limit ? Error::LineTooLong : ExecCommandString(text);
-    if (!Failed(error)) return;
-    g_Evaluator.failedStmt = text;
-    ReportMacroError(error, ErrorSource::Interactive);
+    if (Failed(error)) ReportMacroError(error, text, ErrorSource::Interactive);
 }
 
 void MoveRunToCaret(SourceEditor& editor, const CaretLine& line) {

@@ -27,3 +27,8 @@ struct SourceLine {
 // Reads the next logical line and moves the cursor to its end. It does so for one that is too long
 // as well, whose text is then cut.
 Error ReadSourceLine(Cursor& cursor, SourceLine& line);
+
+// The same for the logical line at a position that stays where it is.
+inline Error ReadSourceLineAt(Cursor position, SourceLine& line) {
+    return ReadSourceLine(position, line);
+}

@@ -28,7 +28,7 @@ std::optional<Answer> g_Answer;
 
 bool RunCommand(const std::string& command) {
     const Error error = ExecCommandString(command);
-    g_Evaluator.failedStmt.clear();
+    g_Evaluator.error.statement.clear();
     return !Failed(error);
 }
 
