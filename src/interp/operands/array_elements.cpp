@@ -73,7 +73,7 @@ void StoreElement(stvector& block, int64_t index, const MCVal& scalar) {
 stvector* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
                           const MCVal& right) {
     const stvector& pattern = *(left.IsArray() ? left : right).pData;
-    const int64_t count = ElementCount(pattern) * (type == ElemType::ComplexMatrix ? 2 : 1);
+    const int64_t count = ResultCount(pattern, type);
     for (const MCVal* operand : {&left, &right}) {
         stvector* block = operand->IsArray() && !operand->borrowed ? operand->pData : nullptr;
         if (!block || block->elemType != type || block->count != count) continue;

@@ -108,6 +108,11 @@ MCVal FirstElement(const MCVal& array);
 
 void StoreElement(stvector& block, int64_t index, const MCVal& scalar);
 
+// The count of an element-wise result of this type with the elements of `pattern`.
+inline int64_t ResultCount(const stvector& pattern, ElemType type) {
+    return ElementCount(pattern) * (type == ElemType::ComplexMatrix ? 2 : 1);
+}
+
 // Where an element-wise result of this type goes. It is shaped like the first array among the two
 // operands, and is the block of one of them if that is a temporary.
 stvector* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,

@@ -1,12 +1,14 @@
 #include "interp/operands/array_functions.h"
 
 #include <map>
+#include <utility>
 
 #include "algorithms/hn/layout.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_operations.h"
 #include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
+#include "interp/operands/vector_assignment.h"
 
 namespace {
 
@@ -86,6 +88,15 @@ ElemType ElementResultType(const Call& call, int arrayParam) {
     return GivesComplexElements(call, arrayParam) ? ElemType::ComplexMatrix
            : IsExtended(*array.pData)             ? ElemType::Extended
                                                   : ResultType<double>(array);
+}
+
+stvector* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type) {
+    const AssignedCall assigned = std::exchange(call.context.eval->assignedCall, {});
+    if (assigned.function != call.command || !array.borrowed) return nullptr;
+    stvector* target = assigned.target.Vector();
+    if (!OverwritesOnly(target, type, ResultCount(*array.pData, type))) return nullptr;
+    TakeShapeOver(*target, *array.pData);  // Before the elements, as they make no byte string.
+    return target;
 }
 
 Error ApplyToElements(Call& call) {

@@ -84,8 +84,14 @@ constexpr bool kTakesExtended = requires(const Routine& routine, R80 x) {
     { routine(x) } -> std::same_as<R80>;
 };
 
+// The block of the variable that the statement assigns this call's value to, if it is `d = f(a)`
+// and the copy into d would only overwrite d's elements (see ExecAssignment). The block then has
+// the header that the copy would give it. Null for any other call, which takes a temporary.
+stvector* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type);
+
 // result[k] = routine(array[k]) for the array of TakeElementArray. The result may be the array's
-// own block; each element is read before its result is stored.
+// own block, also where that is the variable assigned to; each element is read before its result
+// is stored.
 template <typename Routine>
 Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
     MCVal array = call.Value(arrayParam);
@@ -93,7 +99,9 @@ Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
         if (IsExtended(*array.pData)) return ApplyToElements(call);
     }
     TempArrayPool& pool = call.Pool();
-    stvector* result = TakeResultBlock(pool, ElementResultType(call, arrayParam), array);
+    const ElemType type = ElementResultType(call, arrayParam);
+    stvector* result = TakeAssignedBlock(call, array, type);
+    if (!result) result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
     VisitElements(*array.pData, [&](auto elements) {
         using Element = decltype(Unpack(elements[0]));

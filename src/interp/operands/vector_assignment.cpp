@@ -112,10 +112,7 @@ Error TakeOver(stvector*& target, const stvector& source) {
     const int64_t count = SourceCount(source);
     RETURN_IF_FAILED(Resize(target, count, source.elemType, Change::Replace));
     StoreElements(*target, 0, {source.Data(), count, source.elemType});
-    const bool isLocked = target->flags.Has(VectFlag::LockedPages);
-    target->CopyShapeFrom(source);
-    target->flags.Set(VectFlag::LockedPages, isLocked);
-    FinishChange(*target, Change::Copy);
+    TakeShapeOver(*target, source);
     return Error::None;
 }
 
@@ -157,6 +154,18 @@ Error StoreText(stvector*& target, std::string_view text, Change change) {
 }
 
 }  // namespace
+
+bool OverwritesOnly(const stvector* target, ElemType type, int64_t count) {
+    return !IsMissing(target) && !target->IsIndexDescriptor() && target->elemType == type &&
+           target->count == count;
+}
+
+void TakeShapeOver(stvector& target, const stvector& source) {
+    const bool isLocked = target.flags.Has(VectFlag::LockedPages);
+    target.CopyShapeFrom(source);
+    target.flags.Set(VectFlag::LockedPages, isLocked);
+    FinishChange(target, Change::Copy);
+}
 
 Error AssignVector(stvector*& target, const stvector& source, AssignMode mode) {
     if (&source == target) return Error::None;

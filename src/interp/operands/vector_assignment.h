@@ -10,6 +10,14 @@
 // values. The source may be the target itself.
 Error AssignVector(stvector*& target, const stvector& source, AssignMode mode);
 
+// Whether "=" of a vector of this element type and count would leave the target's block where it
+// is, and only overwrite its elements and its header.
+bool OverwritesOnly(const stvector* target, ElemType type, int64_t count);
+
+// That header, once the elements are there: the source's shape and flags, but the target's own
+// mark of locked pages. Only a byte string's header depends on its elements.
+void TakeShapeOver(stvector& target, const stvector& source);
+
 // One element for each character.
 Error AssignTextToVector(stvector*& target, std::string_view text);
 

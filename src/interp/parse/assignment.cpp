@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/numbers/convert.h"
+#include "base/scoped.h"
 #include "interp/hooks.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/operands/subscripts.h"
@@ -187,6 +188,38 @@ Error AddText(VarRef variable, const MCVal& text) {
     return Error::None;
 }
 
+// The function of `function(argument)`, where both are names and the statement ends there.
+// Otherwise empty.
+std::string_view FunctionOfName(Cursor text) {
+    const std::string_view function = IdentifierAt(text);
+    if (function.empty() || *function.end() != '(') return {};
+    const std::string_view argument = IdentifierAt(AfterBlanks(function.end() + 1));
+    if (argument.empty() || !IsNameStart(argument[0])) return {};
+    const Cursor close = AfterBlanks(argument.end());
+    if (*close != ')') return {};
+    const char next = *AfterBlanks(close + 1);
+    return IsStatementEnd(next) || next == ',' ? function : std::string_view();
+}
+
+// In `d = f(a)`, where d and a are names, f a built-in function and d an object variable, f may
+// write its value into d directly: it is the only call, and nothing reads d after it. Looking d up
+// here creates nothing; the assignment looks it up again.
+AssignedCall AssignedCallAt(stmacrocontext& context, Cursor target, Cursor value, AssignMode mode) {
+    if (mode != AssignMode::Convert) return {};
+    const std::string_view name = IdentifierAt(target);
+    if (name.empty() || *AfterBlanks(name.end()) != '=') return {};
+    const std::string_view function = FunctionOfName(AfterBlanks(value));
+    if (function.empty()) return {};
+    Cursor afterName = function.data();
+    const Command command = ResolveBuiltin(afterName);
+    if (!IsFunction(command) || afterName != function.end()) return {};
+
+    Reference reference;
+    if (Failed(ParseVarRef(context, target, {}, reference))) return {};
+    if (reference.kind != RefKind::Variable || reference.var.Kind() != VarKind::Object) return {};
+    return {command, reference.var};
+}
+
 }  // namespace
 
 Error Assign(stmacrocontext& context, const Reference& target, MCVal& value, AssignMode mode) {
@@ -202,7 +235,11 @@ VarKind KindToHold(const MCVal& value) {
 
 Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode) {
     MCVal value;
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value));
+    {
+        const ScopedValue assigned(context.eval->assignedCall,
+                                   AssignedCallAt(context, target, cursor, mode));
+        RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value));
+    }
     return AssignValue(context, target, value, mode);
 }
 

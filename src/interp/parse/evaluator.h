@@ -40,6 +40,13 @@ struct ReturnedValue {
     bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
 };
 
+// While `d = f(a)` evaluates f(a): f and d. An element function may then store its elements in d's
+// block itself and spare the copy out of a temporary (see TakeAssignedBlock).
+struct AssignedCall {
+    Command function = Command::None;
+    VarRef target;
+};
+
 struct Evaluator {
     Flags<Interp> flags;
     StrScratch scratch;
@@ -55,6 +62,8 @@ struct Evaluator {
     int strExecuteDepth = 0;
 
     ReturnedValue returned;
+
+    AssignedCall assignedCall;
 
     // The value of the last function that was called as a statement. Its block or text lasts only
     // as long as the scope around that statement.
