@@ -29,19 +29,20 @@ constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Comman
 constexpr Command kCommandsOverNames[] = {Command::Local, Command::Static};
 
 // While a DDE client listens, assignments take the text path, which tells it.
+inline bool Fits(TreeRun& run, const stvarentry* entry, VarKind kind) {
+    return entry && entry->kind == kind && !g_Hooks.variableChanged && !run.declined;
+}
+
 inline stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
     stvarentry* entry = target.Find(run.context);
-    const bool fits = entry && entry->kind == kind && !g_Hooks.variableChanged;
-    return fits && !run.declined ? entry : run.Decline<stvarentry*>();
+    return Fits(run, entry, kind) ? entry : run.Decline<stvarentry*>();
 }
 
 // A variable that Local or Static has only declared becomes a number, as the text path makes it.
 inline stvarentry* FindNumberTarget(TreeRun& run, VariableSite& target) {
     stvarentry* entry = target.Find(run.context);
-    if (entry && entry->kind == VarKind::Declared && !run.declined && !g_Hooks.variableChanged) {
-        entry->kind = VarKind::Number;
-    }
-    return FindTarget(run, target, VarKind::Number);
+    if (Fits(run, entry, VarKind::Declared)) entry->kind = VarKind::Number;
+    return Fits(run, entry, VarKind::Number) ? entry : run.Decline<stvarentry*>();
 }
 
 ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
