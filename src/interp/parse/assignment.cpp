@@ -175,7 +175,7 @@ Error CheckRightSide(const MCVal& value) {
 }
 
 Error EvalRightSide(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value, want));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Assignment, value, want));
     return CheckRightSide(value);
 }
 
@@ -202,7 +202,7 @@ VarKind KindToHold(const MCVal& value) {
 
 Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode) {
     MCVal value;
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Assignment, value));
     return AssignValue(context, target, value, mode);
 }
 
