@@ -111,7 +111,7 @@ public:
         }
         const ScopedValue quiet(eval.flags, eval.flags | Interp::Quiet);
         const Cursor start = cursor;
-        RETURN_IF_FAILED(EvalExpr(context_, cursor, Bound::Statement, value_));
+        RETURN_IF_FAILED(EvalExpr(context_, cursor, Place::Statement, value_));
         expression_ = {start, cursor};
         expression_ = expression_.substr(0, expression_.find_last_not_of(" \t") + 1);
         return Error::None;

@@ -73,7 +73,7 @@ int64_t Evaluate(stmacrocontext& context, const std::string text) {
     StatementScope scope(context);
     Cursor cursor = text.c_str();
     MCVal value;
-    Error error = EvalExpr(context, cursor, Bound::Statement, value);
+    Error error = EvalExpr(context, cursor, Place::Statement, value);
     if (!Failed(error)) error = scope.Flush();
     if (!Failed(error)) return TruncToInt64(value.re);
     if (error != Error::Stopped) context.eval->error.NoteStatement(text);

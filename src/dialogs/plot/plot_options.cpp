@@ -64,7 +64,7 @@ private:
 
     // The blanks behind the expression are given back: they separate it from the next word.
     Error EvaluateOpen(MCVal& value) {
-        RETURN_IF_FAILED(EvalOperand(context_, ++cursor_, Bound::Statement, value));
+        RETURN_IF_FAILED(EvalOperand(context_, ++cursor_, Place::Statement, value));
         while (IsBlank(cursor_[-1])) --cursor_;
         return Error::None;
     }
@@ -74,7 +74,7 @@ private:
         if (!closing) return Error::BadBracket;
         const std::string expression(std::exchange(cursor_, closing + 1), closing + 1);
         Cursor start = expression.c_str();
-        return EvalOperand(context_, start, Bound::Statement, value);
+        return EvalOperand(context_, start, Place::Statement, value);
     }
 
     stmacrocontext& context_;

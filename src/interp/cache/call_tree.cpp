@@ -35,7 +35,7 @@ Error UserCallSite::Eval(TreeRun& run, MCVal& value) {
     return Error::None;
 }
 
-Error CallTree::Operand::Eval(TreeRun& run, Bound bound, MCVal& value) {
+Error CallTree::Operand::Eval(TreeRun& run, Reach reach, MCVal& value) {
     if (real) {
         const double number = real->Eval(run);
         if (!run.declined) {
@@ -48,7 +48,7 @@ Error CallTree::Operand::Eval(TreeRun& run, Bound bound, MCVal& value) {
     }
     run.declined = false;
     Cursor cursor = start;
-    return EvalOperand(run.context, cursor, bound, value);
+    return EvalOperand(run.context, cursor, reach, value);
 }
 
 Error CallTree::EvalFirst(TreeRun& run, MCVal& value) {
@@ -69,12 +69,12 @@ Error CallTree::Eval(TreeRun& run, MCVal& value) {
     if (run.declined) return Error::None;
     Cursor at = firstEnd;
     if (!IsNumber(value)) {
-        RETURN_IF_FAILED(ContinueExpr(context, at, bound, scratchStart, value, want));
+        RETURN_IF_FAILED(ContinueExpr(context, at, reach, scratchStart, value, want));
         return asOperand();
     }
     for (Step& step : steps) {
         MCVal right;
-        RETURN_IF_FAILED(step.right.Eval(run, step.bound, right));
+        RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right));
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         at = step.right.end;
         double number = value.re;
@@ -85,7 +85,7 @@ Error CallTree::Eval(TreeRun& run, MCVal& value) {
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
         if (!IsNumber(value)) {
-            RETURN_IF_FAILED(ContinueOperators(context, at, bound, value));
+            RETURN_IF_FAILED(ContinueOperators(context, at, reach, value));
             return asOperand();
         }
     }

@@ -29,10 +29,10 @@ private:
 };
 
 // One level of an expression: its first operand, and the operators behind it that bind within
-// its bound, each with the operand to its right.
+// its reach, each with the operand to its right.
 class CallTree {
 public:
-    // As EvalExpr with this level's bound would give it. If it declines, nothing has happened.
+    // As EvalExpr with this level's reach would give it. If it declines, nothing has happened.
     Error Eval(TreeRun& run, MCVal& value);
 
     struct Operand {
@@ -42,15 +42,15 @@ public:
         Cursor end;
 
         // Evaluated from its text if its tree declines.
-        Error Eval(TreeRun& run, Bound bound, MCVal& value);
+        Error Eval(TreeRun& run, Reach reach, MCVal& value);
     };
     struct Step {
         Operator what;
-        Bound bound;
+        Precedence precedence;
         Operand right;
     };
 
-    Bound bound;
+    Reach reach;
     Flags<Want> want;
     std::unique_ptr<UserCallSite> call;  // The first operand, or
     RealTreePtr first;                   // this one.

@@ -6,7 +6,7 @@
 
 // An expression inside a statement that runs as text: a parameter, a subscript, an operand.
 struct ExpressionSite {
-    Bound bound;
+    Reach reach;
     Cursor end;
     RealTreePtr tree;  // Null if the expression has none.
     Patience patience;
@@ -18,9 +18,9 @@ struct ExpressionSite {
 
 namespace {
 
-std::unique_ptr<ExpressionSite> MakeSite(stmacrocontext& context, Cursor text, Bound bound) {
-    auto site = std::make_unique<ExpressionSite>(bound, text);
-    site->tree = TreeBuilder(context, site->end).Real(bound);
+std::unique_ptr<ExpressionSite> MakeSite(stmacrocontext& context, Cursor text, Reach reach) {
+    auto site = std::make_unique<ExpressionSite>(reach, text);
+    site->tree = TreeBuilder(context, site->end).Real(reach);
 
     const std::string_view name = IdentifierAt(text);
     if (*name.end() != '(' || !IsNameStart(*text) || FindKeyword(name) != Command::None)
@@ -64,11 +64,11 @@ Error CachedLine::Scan(SkippedLine& skipped) {
     return Error::None;
 }
 
-bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
+bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value) {
     if (sites_.empty()) return false;
     std::unique_ptr<ExpressionSite>& site = sites_[cursor - Text()];
-    if (!site) site = MakeSite(context, cursor, bound);
-    if (!site->tree || site->bound != bound) return false;
+    if (!site) site = MakeSite(context, cursor, reach);
+    if (!site->tree || site->reach != reach) return false;
 
     TreeRun run(context);
     const double result = site->tree->Eval(run);

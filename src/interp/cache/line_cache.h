@@ -42,7 +42,7 @@ public:
     Error Scan(SkippedLine& skipped);
 
     // See EvalCachedExpr and FindCachedCall.
-    bool EvalSite(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value);
+    bool EvalSite(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value);
     LabelId FindCall(const stmacrocontext& context, Cursor& cursor, std::string_view& arguments);
 
 private:
@@ -90,9 +90,9 @@ private:
 
 // If the cursor stands in the cached line that is being executed, at an expression with a tree that
 // does not decline: gives its value, moves the cursor, and answers true.
-inline bool EvalCachedExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
+inline bool EvalCachedExpr(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value) {
     CachedLine* line = context.eval->cachedLine;
-    return line && line->Holds(cursor) && line->EvalSite(context, cursor, bound, value);
+    return line && line->Holds(cursor) && line->EvalSite(context, cursor, reach, value);
 }
 
 // If the cursor stands there at a call of a function that the macro has defined: gives its label

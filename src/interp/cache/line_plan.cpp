@@ -212,7 +212,7 @@ private:
         const Cursor target = std::exchange(cursor_, AfterBlanks(sign.value));
         const Cursor valueStart = cursor_;
         const bool isElement = *name.end() == '[';
-        if (RealTreePtr value = trees_.Real(Bound::Assignment)) {
+        if (RealTreePtr value = trees_.Real(Place::Assignment)) {
             if (isElement) return PlanElementAssignment(target, sign, std::move(value));
             if (isCompound) {
                 value = MakeOperation(sign.what, MakeNumberVariable(name), std::move(value));
@@ -221,7 +221,7 @@ private:
         }
         cursor_ = valueStart;
         if (!isElement && !isCompound) {
-            if (CallTreePtr calls = trees_.Calling(Bound::Assignment)) {
+            if (CallTreePtr calls = trees_.Calling(Place::Assignment)) {
                 return AssignCallResult(name, target, std::move(calls));
             }
             cursor_ = valueStart;
@@ -246,7 +246,7 @@ private:
             Cursor statement;
             if (Failed(FindOneLineStatement(cursor_, statement))) return nullptr;
             if (statement) {
-                RealTreePtr condition = trees_.Real(Bound::Operand);
+                RealTreePtr condition = trees_.Real(Place::Operand);
                 return condition && cursor_ == statement ? OneLineIf(std::move(condition))
                                                          : nullptr;
             }
@@ -271,7 +271,7 @@ private:
     }
 
     ActionPtr PlanReturnOfCall() {
-        CallTreePtr value = trees_.Calling(Bound::Statement);
+        CallTreePtr value = trees_.Calling(Place::Statement);
         if (!value) return nullptr;
         return EndedBy(MustBeLastInLine(Command::Return) ? "" : ":",
                        ReturnCallResult(std::move(value)));

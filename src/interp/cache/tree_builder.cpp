@@ -24,38 +24,39 @@ bool IsPureCall(Command function, size_t argumentCount) {
 
 }  // namespace
 
-RealTreePtr TreeBuilder::Real(Bound bound) {
-    if (bound == Bound::LiteralElement) return nullptr;
+RealTreePtr TreeBuilder::Real(Reach reach) {
+    if (reach.place == Place::LiteralElement) return nullptr;
     SkipBlanks(cursor_);
-    RealTreePtr left = Primary(bound);
+    RealTreePtr left = Primary(reach);
     if (!left || *cursor_ == '\'') return nullptr;
 
     for (SkipBlanks(cursor_);;) {
         const ScannedOperator next = ScanOperator(cursor_);
-        if (!next.BindsWithin(bound)) return left;
+        if (!next.BindsWithin(reach)) return left;
         cursor_ = next.end;
-        RealTreePtr right = next.what.op == Op::Unknown ? nullptr : Real(next.bound);
+        RealTreePtr right =
+            next.what.op == Op::Unknown ? nullptr : Real(Reach::RightOf(next.precedence));
         if (!right) return nullptr;
         left = MakeOperation(next.what, std::move(left), std::move(right));
     }
 }
 
-RealTreePtr TreeBuilder::Primary(Bound bound) {
+RealTreePtr TreeBuilder::Primary(Reach reach) {
     const char c = *cursor_;
     if (IsDigit(c) || (c == '.' && IsDigit(cursor_[1]))) return Number();
     if (c == '(') return Enclosed(')');
     if (c == '!') return SystemVariable();
     if (c == '-') {
         ++cursor_;
-        RealTreePtr operand = Real(Bound::Sign);
+        RealTreePtr operand = Real(Reach::RightOf(Precedence::Sign));
         return operand ? MakeNegation(std::move(operand)) : nullptr;
     }
     if (c == '\'' && cursor_[1] && cursor_[2] == '\'') {
         return MakeConstant(static_cast<uint8_t>(std::exchange(cursor_, cursor_ + 3)[1]));
     }
-    if (StartsText()) return bound >= Bound::And ? Comparison() : nullptr;
+    if (StartsText()) return reach.TakesComparisons() ? Comparison() : nullptr;
     if (!IsNameStart(c)) return nullptr;
-    return LooksLikeCall(cursor_, bound) ? BuiltinCall() : Variable();
+    return LooksLikeCall(cursor_, reach.place) ? BuiltinCall() : Variable();
 }
 
 RealTreePtr TreeBuilder::Number() {
@@ -67,7 +68,7 @@ RealTreePtr TreeBuilder::Number() {
 
 RealTreePtr TreeBuilder::Enclosed(char close) {
     ++cursor_;
-    RealTreePtr inside = Real(Bound::Bracketed);
+    RealTreePtr inside = Real(Place::Bracketed);
     return inside && *cursor_++ == close ? std::move(inside) : nullptr;
 }
 
@@ -138,7 +139,7 @@ VarKind TreeBuilder::KindOfName() const {
 bool TreeBuilder::StartsText() const {
     if (StartsStringPiece(*cursor_)) return true;
     return KindOfName() == VarKind::String && *PlainName().end() != '[' &&
-           !LooksLikeCall(cursor_, Bound::Operand);
+           !LooksLikeCall(cursor_, Place::Operand);
 }
 
 TextTreePtr TreeBuilder::Text() {
@@ -157,7 +158,7 @@ TextTreePtr TreeBuilder::Piece() {
     if (*cursor_ == '#') {
         NumberFormat format;
         if (Failed(ParseNumberFormat(cursor_, format))) return nullptr;
-        RealTreePtr operand = Real(Bound::Operand);
+        RealTreePtr operand = Real(Place::Operand);
         return operand ? MakeFormatted(format, std::move(operand)) : nullptr;
     }
     if (*cursor_ == '"') {
@@ -196,16 +197,16 @@ bool TreeBuilder::OneArgument(bool anyKind, Argument& argument) {
             return true;
         }
     }
-    return (argument.real = Real(Bound::Statement)) != nullptr;
+    return (argument.real = Real(Place::Statement)) != nullptr;
 }
 
-CallTreePtr TreeBuilder::Calling(Bound bound, Flags<Want> want) {
-    auto level = std::make_unique<CallTree>(CallTree{.bound = bound, .want = want});
+CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
+    auto level = std::make_unique<CallTree>(CallTree{.reach = reach, .want = want});
     SkipBlanks(cursor_);
-    if (StartsUserCall(bound)) {
+    if (StartsUserCall(reach)) {
         level->call = UserCall();
         if (!level->call) return nullptr;
-    } else if (!(level->first = Primary(bound))) {
+    } else if (!(level->first = Primary(reach))) {
         return nullptr;
     }
     if (*cursor_ == '\'') return nullptr;
@@ -214,31 +215,31 @@ CallTreePtr TreeBuilder::Calling(Bound bound, Flags<Want> want) {
     bool hasCall = level->call != nullptr;
     for (SkipBlanks(cursor_);;) {
         const ScannedOperator next = ScanOperator(cursor_);
-        if (!next.BindsWithin(bound)) break;
+        if (!next.BindsWithin(reach)) break;
         if (next.what.op == Op::Unknown) return nullptr;
         cursor_ = next.end;
-        CallTree::Step& step = level->steps.emplace_back(next.what, next.bound);
-        if (!CallingOperand(next.bound, step.right)) return nullptr;
+        CallTree::Step& step = level->steps.emplace_back(next.what, next.precedence);
+        if (!CallingOperand(Reach::RightOf(next.precedence), step.right)) return nullptr;
         hasCall |= step.right.calls != nullptr;
     }
     return hasCall ? std::move(level) : nullptr;
 }
 
-bool TreeBuilder::CallingOperand(Bound bound, CallTree::Operand& operand) {
+bool TreeBuilder::CallingOperand(Reach reach, CallTree::Operand& operand) {
     operand.start = cursor_;
-    if (!(operand.real = Real(bound))) {
+    if (!(operand.real = Real(reach))) {
         cursor_ = operand.start;
-        if (!(operand.calls = Calling(bound, Want::Operand))) return false;
+        if (!(operand.calls = Calling(reach, Want::Operand))) return false;
     }
     operand.end = cursor_;
     return true;
 }
 
 // A function that the macro has defined, called by a plain name.
-bool TreeBuilder::StartsUserCall(Bound bound) const {
+bool TreeBuilder::StartsUserCall(Reach reach) const {
     const std::string_view name = IdentifierAt(cursor_);
     if (!IsNameStart(*cursor_) || *cursor_ == '@' || *name.end() != '(') return false;
-    if (!LooksLikeCall(cursor_, bound) || FindKeyword(name) != Command::None) return false;
+    if (!LooksLikeCall(cursor_, reach.place) || FindKeyword(name) != Command::None) return false;
     Cursor probe = cursor_;
     if (ResolveBuiltin(probe) != Command::None || !context_.labels) return false;
     const LabelId label = context_.labels->Find(name);
@@ -252,7 +253,7 @@ std::unique_ptr<UserCallSite> TreeBuilder::UserCall() {
     if (*cursor_ != ')') {
         do {
             if (arguments.size() == UserCallSite::kMostArguments) return nullptr;
-            RealTreePtr argument = Real(Bound::UserArgument);
+            RealTreePtr argument = Real(Place::UserArgument);
             if (!argument) return nullptr;
             arguments.push_back(std::move(argument));
         } while (Accept(cursor_, ','));

@@ -14,7 +14,7 @@ public:
     TreeBuilder(stmacrocontext& context, Cursor& cursor) : context_(context), cursor_(cursor) {}
 
     // Like EvalExpr, these leave the cursor behind the expression and its blanks.
-    RealTreePtr Real(Bound bound);
+    RealTreePtr Real(Reach reach);
     TextTreePtr Text();
     bool StartsText() const;
 
@@ -24,9 +24,9 @@ public:
     // name[index]
     std::optional<ElementSite> Element();
 
-    // An expression that calls functions of the macro, as EvalExpr with this bound would read it.
+    // An expression that calls functions of the macro, as EvalExpr with this reach would read it.
     // Null for one that calls none, or has calls where a CallTree cannot hold them.
-    CallTreePtr Calling(Bound bound, Flags<Want> want = {});
+    CallTreePtr Calling(Reach reach, Flags<Want> want = {});
 
     // As many parameters as stand there, separated by commas. False if they do not fit the
     // signature, or it asks for something else than numbers and strings.
@@ -34,7 +34,7 @@ public:
 
 private:
     VarKind KindOfName() const;
-    RealTreePtr Primary(Bound bound);
+    RealTreePtr Primary(Reach reach);
     RealTreePtr Number();
     RealTreePtr Variable();  // Or an element.
     RealTreePtr Enclosed(char close);
@@ -43,9 +43,9 @@ private:
     RealTreePtr BuiltinCall();
     TextTreePtr Piece();
     bool OneArgument(bool anyKind, Argument& argument);
-    bool StartsUserCall(Bound bound) const;
+    bool StartsUserCall(Reach reach) const;
     std::unique_ptr<UserCallSite> UserCall();
-    bool CallingOperand(Bound bound, CallTree::Operand& operand);
+    bool CallingOperand(Reach reach, CallTree::Operand& operand);
 
     stmacrocontext& context_;
     Cursor& cursor_;

@@ -160,7 +160,7 @@ private:
     }
 
     Error ParseOperand(MCVal& value) {
-        RETURN_IF_FAILED(EvalOperand(context_, cursor_, Bound::LiteralElement, value));
+        RETURN_IF_FAILED(EvalOperand(context_, cursor_, Place::LiteralElement, value));
         if (value.IsHn()) value = FirstElement(value);
         return value.kind == ValueKind::Empty ? Error::NotEnoughParameters : Error::None;
     }

@@ -173,7 +173,7 @@ private:
     Error ParseBound(std::optional<int32_t>& bound) {
         if (bound) return Error::ExtraCharacters;
         MCVal value;
-        RETURN_IF_FAILED(EvalExpr(context_, cursor_, Bound::Argument, value, Want::NewVariable));
+        RETURN_IF_FAILED(EvalExpr(context_, cursor_, Place::Argument, value, Want::NewVariable));
         if (!value.IsScalar()) RETURN_IF_FAILED(TakeArrayIndex(value));
         const auto rounded = RoundToInt32Checked(value.re, UnsignedRange::Accept);
         bound = rounded.value;

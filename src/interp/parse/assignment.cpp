@@ -176,7 +176,7 @@ Error CheckRightSide(const MCVal& value) {
 }
 
 Error EvalRightSide(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value, want));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Assignment, value, want));
     return CheckRightSide(value);
 }
 
@@ -238,7 +238,7 @@ Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, Ass
     {
         const ScopedValue assigned(context.eval->assignedCall,
                                    AssignedCallAt(context, target, cursor, mode));
-        RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Assignment, value));
+        RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Assignment, value));
     }
     return AssignValue(context, target, value, mode);
 }

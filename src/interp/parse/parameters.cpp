@@ -30,11 +30,11 @@ VarKind KindForLetter(char letter) {
 // Parses one parameter.
 class ValueParser {
 public:
-    ValueParser(Call& call, Cursor& cursor, Bound bound, const SignatureSlot& expected)
+    ValueParser(Call& call, Cursor& cursor, Place place, const SignatureSlot& expected)
         : call_(call),
           context_(call.context),
           cursor_(cursor),
-          bound_(bound),
+          place_(place),
           anyKind_(expected.isAnyKind || expected.letter == 'p'),
           onlyRead_(expected.letter == 'M'),
           param_(call.Add()) {
@@ -60,7 +60,7 @@ private:
     Error ParseExpression(bool takesAnyKind) {
         MCVal& value = param_.value;
         const bool wantsOperand = !takesAnyKind && param_.letter == 'f';
-        RETURN_IF_FAILED(EvalExpr(context_, cursor_, bound_, value,
+        RETURN_IF_FAILED(EvalExpr(context_, cursor_, place_, value,
                                   wantsOperand ? Want::Operand : Flags<Want>()));
         if (value.IsScalar()) return Error::None;
         if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
@@ -191,7 +191,7 @@ private:
     Call& call_;
     stmacrocontext& context_;
     Cursor& cursor_;
-    const Bound bound_;
+    const Place place_;
     const bool anyKind_;
     const bool onlyRead_;
     Param& param_;
@@ -208,15 +208,15 @@ bool HasSeveralParameters(Cursor inside, Cursor close) {
 }
 
 // `sin(x) + 1`: a function of one parameter, which is a single operand unless it is bracketed.
-bool TakesOneOperand(Bound bound) { return bound == Bound::SoleArgument; }
+bool TakesOneOperand(Place place) { return place == Place::SoleArgument; }
 
 // `log(x) * 2` in an expression: the first may be all, as in "f.f", ".l", "!" or "s", not "n.a".
-bool FirstMayBeAll(const Signature& signature, Bound bound) {
+bool FirstMayBeAll(const Signature& signature, Place place) {
     const SignatureSlot& first = signature[0];
     const SignatureSlot& second = signature[1];
     const bool mayBeAll = first.isOptional || (second.isOptional && second.letter != 'a') ||
                           first.letter == '!' || signature.Text() == "s";
-    return bound < Bound::Statement && mayBeAll;
+    return IsInsideExpression(place) && mayBeAll;
 }
 
 // `Pause(5)`: nothing of the statement follows the brackets.
@@ -225,8 +225,8 @@ bool EndsParameterText(Cursor close) { return EndsParameters(*AfterBlanks(close 
 // Walks the signature and the text side by side.
 class ListParser {
 public:
-    ListParser(Call& call, Cursor& cursor, const Signature& signature, Bound bound)
-        : call_(call), cursor_(cursor), signature_(signature), bound_(bound) {}
+    ListParser(Call& call, Cursor& cursor, const Signature& signature, Place place)
+        : call_(call), cursor_(cursor), signature_(signature), place_(place) {}
 
     Error Parse() {
         SkipBlanks(cursor_);
@@ -261,12 +261,12 @@ private:
         const Cursor inside = AfterBlanks(cursor_ + 1);
 
         const bool encloses = IsEmptyList(inside, close) || HasSeveralParameters(inside, close) ||
-                              TakesOneOperand(bound_) || FirstMayBeAll(signature_, bound_) ||
+                              TakesOneOperand(place_) || FirstMayBeAll(signature_, place_) ||
                               EndsParameterText(close);
         if (encloses) {
             cursor_ = inside;
             close_ = close;
-            bound_ = Bound::Statement;
+            place_ = Place::Statement;
         }
         return Error::None;
     }
@@ -298,7 +298,7 @@ private:
     Error ParseOne(const SignatureSlot& expected) {
         int& slots = call_.context.eval->parameterSlots;
         if (slots == kMaxParams || call_.Count() == kMaxParams) return Error::ParameterOverflow;
-        RETURN_IF_FAILED(ValueParser(call_, cursor_, bound_, expected).Parse(expected.isOptional));
+        RETURN_IF_FAILED(ValueParser(call_, cursor_, place_, expected).Parse(expected.isOptional));
         ++slots;
         SkipBlanks(cursor_);
 
@@ -308,7 +308,7 @@ private:
     }
 
     Error Finish() {
-        const bool mustEnd = bound_ == Bound::Statement && !leavesRest_;
+        const bool mustEnd = place_ == Place::Statement && !leavesRest_;
         if (mustEnd && (close_ ? cursor_ != close_ : !EndsParameters(*cursor_))) {
             return Error::TooManyParameters;
         }
@@ -322,7 +322,7 @@ private:
     Call& call_;
     Cursor& cursor_;
     const Signature& signature_;
-    Bound bound_;
+    Place place_;
     size_t next_ = 0;            // The slot of the next parameter.
     Cursor close_ = nullptr;     // Of brackets that enclose the list.
     bool isTextUsedUp_ = false;  // Before the signature was.
@@ -331,24 +331,24 @@ private:
 
 }  // namespace
 
-Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Bound bound) {
+Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Place place) {
     const ScopedValue slots(call.context.eval->parameterSlots);
-    return ListParser(call, cursor, signature, bound).Parse();
+    return ListParser(call, cursor, signature, place).Parse();
 }
 
 // A built-in's signature was taken apart when the language tables were read.
-Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound) {
+Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Place place) {
     if (const Signature* builtin = FindBuiltinSignature(signature)) {
-        return ParseParams(call, cursor, *builtin, bound);
+        return ParseParams(call, cursor, *builtin, place);
     }
-    return ParseParams(call, cursor, Signature(signature), bound);
+    return ParseParams(call, cursor, Signature(signature), place);
 }
 
-Bound ArgumentBound(const Signature& signature) {
-    return signature.LetterCount() > 1 ? Bound::Argument : Bound::SoleArgument;
+Place ArgumentPlace(const Signature& signature) {
+    return signature.LetterCount() > 1 ? Place::Argument : Place::SoleArgument;
 }
 
 // Counted without taking the text apart, for this is asked at every call of a function.
-Bound ArgumentBound(std::string_view signature) {
-    return CountLetters(signature) > 1 ? Bound::Argument : Bound::SoleArgument;
+Place ArgumentPlace(std::string_view signature) {
+    return CountLetters(signature) > 1 ? Place::Argument : Place::SoleArgument;
 }

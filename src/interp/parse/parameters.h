@@ -24,11 +24,11 @@
 #include "interp/parse/expressions/operators.h"
 #include "interp/values/signature.h"
 
-// With Bound::Statement, text behind the last parameter is an error; with a lower bound it is left
+// At Place::Statement, text behind the last parameter is an error; elsewhere it is left
 // for the caller. The parameters are added to the call.
-Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Bound bound);
-Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Bound bound);
+Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Place place);
+Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Place place);
 
-// The bound for the arguments of a function inside an expression.
-Bound ArgumentBound(const Signature& signature);
-Bound ArgumentBound(std::string_view signature);
+// Where the arguments of a function inside an expression stand.
+Place ArgumentPlace(const Signature& signature);
+Place ArgumentPlace(std::string_view signature);

@@ -128,7 +128,7 @@ private:
         if (reference.kind != RefKind::Variable) return Error::WrongParameterType;
         Call call(context_, command_ = Command::Append);
         call.Add(MCVal::FromVariable(reference.var)).letter = 'm';
-        RETURN_IF_FAILED(ParseParams(call, cursor_, "?M", Bound::Assignment));
+        RETURN_IF_FAILED(ParseParams(call, cursor_, "?M", Place::Assignment));
         return ExecCommand(call);
     }
 
@@ -161,7 +161,7 @@ private:
     Error RunOneLineIf() {
         Call call(context_, command_);
         RETURN_IF_FAILED(
-            ParseParams(call, cursor_, BuiltinSignature(command_), Bound::SoleArgument));
+            ParseParams(call, cursor_, BuiltinSignature(command_), Place::SoleArgument));
         if (!call.Bool(0)) DropRestOfLine();
         continuesDirectly_ = true;
         return Error::None;

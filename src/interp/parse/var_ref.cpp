@@ -19,7 +19,7 @@ namespace {
 Error ParseIndex(stmacrocontext& context, Cursor& cursor, int32_t& index) {
     if (*AfterBlanks(++cursor) == ':') return Error::WrongParameterType;
     MCVal value;
-    RETURN_IF_FAILED(EvalOperand(context, cursor, Bound::Bracketed, value, Want::NewVariable));
+    RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Bracketed, value, Want::NewVariable));
     const auto rounded = RoundToInt32Checked(value.re, UnsignedRange::Accept);
     if (!rounded.Fits()) return Error::IntegerOverflow;
     if (*cursor != ']') return Error::BadBracket;

@@ -250,7 +250,7 @@ Error SearchStartLabel(stmacrocontext& context, const std::string& label) {
     const StatementScope scope(context);
     Call call(context, Command::GoTo);
     Cursor cursor = AfterBlanks(label.c_str());
-    RETURN_IF_FAILED(ParseParams(call, cursor, "n", Bound::Statement));
+    RETURN_IF_FAILED(ParseParams(call, cursor, "n", Place::Statement));
     (*context.labels)[call[0].label].isFunction = WaitingCall(context) != nullptr;
     context.skipState = {.kind = Skip::LabelSearch, .label = call[0].label};
     return Error::None;

@@ -158,7 +158,7 @@ Error Cond(Call& call) {
     const std::string text(call.Raw(1));
     Cursor cursor = text.c_str();
     Call values(call.context, call.command);
-    RETURN_IF_FAILED(ParseParams(values, cursor, "ff", Bound::Argument));
+    RETURN_IF_FAILED(ParseParams(values, cursor, "ff", Place::Argument));
 
     const MCVal &ifTrue = values.Value(0), &ifFalse = values.Value(1);
     for (const MCVal* value : {&ifTrue, &ifFalse}) {

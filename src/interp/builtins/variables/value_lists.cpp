@@ -26,7 +26,7 @@ Error EvalAlternative(Call& call, int32_t index) {
     }
 
     MCVal value;
-    RETURN_IF_FAILED(EvalExpr(call.context, cursor, Bound::Argument, value));
+    RETURN_IF_FAILED(EvalExpr(call.context, cursor, Place::Argument, value));
     if (value.kind == ValueKind::Empty) return call.Return(0);
     const bool isUsable = value.IsScalar() || value.IsArray() || value.Text();
     return isUsable ? call.Return(value) : Error::WrongParameterType;
@@ -45,7 +45,7 @@ Error RunWithNextValue(stmacrocontext& context, const std::string& statement, Cu
     StatementScope scope(context);
     const Cursor start = values;
     MCVal value;
-    RETURN_IF_FAILED(EvalOperand(context, values, Bound::Statement, value));
+    RETURN_IF_FAILED(EvalOperand(context, values, Place::Statement, value));
     if (values == start && *values) return Error::ExtraCharacters;
 
     g_DataValue = value.re;

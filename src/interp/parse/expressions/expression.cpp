@@ -31,7 +31,7 @@ Error EvalNumber(stmacrocontext& context, Cursor& cursor, MCVal& value) {
 
 Error EvalBracketed(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want) {
     RETURN_IF_FAILED(
-        EvalExpr(context, ++cursor, Bound::Bracketed, value, want & Want::NewVariable));
+        EvalExpr(context, ++cursor, Place::Bracketed, value, want & Want::NewVariable));
     if (value.kind == ValueKind::Undefined) return Error::None;
     if (*cursor != ')') return Error::BadBracket;
     ++cursor;
@@ -39,7 +39,7 @@ Error EvalBracketed(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags
 }
 
 Error EvalNegated(stmacrocontext& context, Cursor& cursor, MCVal& value) {
-    RETURN_IF_FAILED(EvalOperand(context, ++cursor, Bound::Sign, value));
+    RETURN_IF_FAILED(EvalOperand(context, ++cursor, Reach::RightOf(Precedence::Sign), value));
     if (value.kind == ValueKind::Empty) return Error::NotEnoughParameters;
     if (value.IsArray()) return NegateArray(context, value);
     value.re = -value.re;
@@ -56,9 +56,9 @@ Error EvalAddress(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error EvalName(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+Error EvalName(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
                Flags<Want> want) {
-    if (IsNameStart(*cursor) && LooksLikeCall(cursor, bound)) {
+    if (IsNameStart(*cursor) && LooksLikeCall(cursor, reach.place)) {
         RETURN_IF_FAILED(EvalCall(context, cursor, value));
         if (value.kind != ValueKind::Undefined) return Error::None;
     }
@@ -70,7 +70,7 @@ Error EvalName(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& valu
     return ReadReference(context, reference, value);
 }
 
-Error EvalPrimary(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+Error EvalPrimary(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
                   Flags<Want> want) {
     while (Accept(cursor, '+')) {
     }
@@ -87,18 +87,18 @@ Error EvalPrimary(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& v
         cursor += 3;
         return Error::None;
     }
-    return EvalName(context, cursor, bound, value, want);
+    return EvalName(context, cursor, reach, value, want);
 }
 
 // A text can be joined with more, and compared, which makes it a number.
-Error ContinueText(stmacrocontext& context, Cursor& cursor, Bound bound, size_t scratchStart,
+Error ContinueText(stmacrocontext& context, Cursor& cursor, Reach reach, size_t scratchStart,
                    MCVal& value) {
     SkipBlanks(cursor);
     RETURN_IF_FAILED(JoinStringPieces(context, cursor, scratchStart, value));
-    if (bound >= Bound::And && IsStringComparison(cursor)) {
+    if (reach.TakesComparisons() && IsStringComparison(cursor)) {
         RETURN_IF_FAILED(CompareStrOperands(context, cursor, value));
         context.eval->scratch.DropTo(scratchStart);
-    } else if (bound == Bound::UserArgument && value.var.IsBigString()) {
+    } else if (reach.place == Place::UserArgument && value.var.IsBigString()) {
         value = MCVal::Lend(value.var);
     }
     return Error::None;
@@ -107,10 +107,10 @@ Error ContinueText(stmacrocontext& context, Cursor& cursor, Bound bound, size_t 
 bool IsTransposed(Cursor cursor) { return *cursor == '\'' && !IsBlank(cursor[-1]); }
 
 // A vector that no operator touches is handed on with its own element type.
-bool StandsAlone(Cursor cursor, Bound bound, Flags<Want> want) {
+bool StandsAlone(Cursor cursor, Reach reach, Flags<Want> want) {
     if (want.Has(Want::Operand) || IsTransposed(cursor)) return false;
-    if (bound > Bound::Operand && bound < Bound::Argument) return false;
-    return !ScanOperator(AfterBlanks(cursor)).BindsWithin(bound);
+    if (reach.MakesArrayOperand()) return false;
+    return !ScanOperator(AfterBlanks(cursor)).BindsWithin(reach);
 }
 
 // In [1 -2] the minus is a sign.
@@ -118,10 +118,10 @@ bool EndsLiteralElement(Cursor cursor) {
     return *cursor == '-' && IsBlank(cursor[-1]) && !IsBlank(cursor[1]);
 }
 
-Error EvalOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& left) {
+Error EvalOperators(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& left) {
     for (;;) {
         const ScannedOperator next = ScanOperator(cursor);
-        if (!next.BindsWithin(bound)) return Error::None;
+        if (!next.BindsWithin(reach)) return Error::None;
         if (next.what.op == Op::Unknown) return Error::UnknownOperator;
 
         // `a or= b` is an assignment, which has no place inside an expression.
@@ -133,7 +133,7 @@ Error EvalOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal&
 
         MCVal right;
         cursor = next.end;
-        RETURN_IF_FAILED(EvalOperand(context, cursor, next.bound, right));
+        RETURN_IF_FAILED(EvalOperand(context, cursor, Reach::RightOf(next.precedence), right));
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         RETURN_IF_FAILED(left.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, next.what, left, right));
@@ -152,27 +152,27 @@ void DropComplexNoise(MCVal& value) {
 
 }  // namespace
 
-Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+Error EvalExpr(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
                Flags<Want> want) {
     if (IsStackNearlyFull()) return Error::OutOfMemory;
     SkipBlanks(cursor);
     value = {};
     if (*cursor == '\0' || *cursor == ':') return Error::None;
-    if (EvalCachedExpr(context, cursor, bound, value)) return Error::None;
+    if (EvalCachedExpr(context, cursor, reach, value)) return Error::None;
 
     const size_t scratchStart = context.eval->scratch.Used();
-    RETURN_IF_FAILED(EvalPrimary(context, cursor, bound, value, want));
-    return ContinueExpr(context, cursor, bound, scratchStart, value, want);
+    RETURN_IF_FAILED(EvalPrimary(context, cursor, reach, value, want));
+    return ContinueExpr(context, cursor, reach, scratchStart, value, want);
 }
 
-Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Bound bound, size_t scratchStart,
+Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Reach reach, size_t scratchStart,
                    MCVal& value, Flags<Want> want) {
     if (!value.IsScalar() && !value.IsArray()) {
         if (value.Text()) {
             if (!want.Has(Want::TextPiece)) {
-                RETURN_IF_FAILED(ContinueText(context, cursor, bound, scratchStart, value));
+                RETURN_IF_FAILED(ContinueText(context, cursor, reach, scratchStart, value));
             }
-        } else if (value.Vector() && !StandsAlone(cursor, bound, want)) {
+        } else if (value.Vector() && !StandsAlone(cursor, reach, want)) {
             RETURN_IF_FAILED(ObjectToNumber(context, value));
         }
         if (!value.IsScalar() && !value.IsArray()) {
@@ -186,20 +186,20 @@ Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Bound bound, size_t 
         if (value.IsArray()) RETURN_IF_FAILED(TransposeArray(context, value));
     }
     SkipBlanks(cursor);
-    if (bound < Bound::Power) return Error::None;
-    if (bound == Bound::LiteralElement && EndsLiteralElement(cursor)) return Error::None;
+    if (reach.TakesNoOperator()) return Error::None;
+    if (reach.place == Place::LiteralElement && EndsLiteralElement(cursor)) return Error::None;
 
-    return ContinueOperators(context, cursor, bound, value);
+    return ContinueOperators(context, cursor, reach, value);
 }
 
-Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value) {
-    RETURN_IF_FAILED(EvalOperators(context, cursor, bound, value));
+Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value) {
+    RETURN_IF_FAILED(EvalOperators(context, cursor, reach, value));
     if (value.IsComplex()) DropComplexNoise(value);
     return Error::None;
 }
 
-Error EvalOperand(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+Error EvalOperand(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
                   Flags<Want> want) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, bound, value, want | Want::Operand));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, reach, value, want | Want::Operand));
     return value.IsScalar() || value.IsArray() ? Error::None : Error::WrongParameterType;
 }

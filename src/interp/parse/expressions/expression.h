@@ -18,21 +18,21 @@ enum class Want : uint8_t {
 };
 DECLARE_FLAGS(Want);
 
-// Evaluates as much as the bound allows and leaves the cursor behind it and the following blanks.
+// Evaluates as much as its reach allows and leaves the cursor behind it and the following blanks.
 // The value can be of any kind, Undefined included.
-Error EvalExpr(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+Error EvalExpr(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
                Flags<Want> want = {});
 
 // The same where only a number or an array operand will do.
-Error EvalOperand(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value,
+Error EvalOperand(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
                   Flags<Want> want = {});
 
 // The rest of EvalExpr, for the caches, which may have evaluated a part already: the first
 // operand, which `value` holds, stands in front of the cursor, and its evaluation began when the
 // scratch area was used up to `scratchStart`. ContinueOperators goes on behind a later operand.
-Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Bound bound, size_t scratchStart,
+Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Reach reach, size_t scratchStart,
                    MCVal& value, Flags<Want> want = {});
-Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Bound bound, MCVal& value);
+Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value);
 
 // left = left op right, for scalars and array operands of every kind.
 Error ApplyExtBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);

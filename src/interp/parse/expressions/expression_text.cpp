@@ -22,7 +22,7 @@ Error EvalNumericText(stmacrocontext& context, const std::string& text, Flags<Ex
                       MCVal& value) {
     const Cursor start = AfterBlanks(text.c_str());
     Cursor cursor = start;
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Statement, value));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Statement, value));
     if (value.kind == ValueKind::Undefined) return Error::UndefinedVariable;
 
     if (*cursor != '\0' && *cursor != ';') {

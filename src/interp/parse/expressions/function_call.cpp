@@ -29,7 +29,7 @@ Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword,
 template <typename SignatureType>
 Error ParseArguments(Call& call, Cursor& cursor, const SignatureType& signature, bool isStatement) {
     return ParseParams(call, cursor, signature,
-                       isStatement ? Bound::Statement : ArgumentBound(signature));
+                       isStatement ? Place::Statement : ArgumentPlace(signature));
 }
 
 // The declaration is copied, because a dot call among the arguments may reuse its variable.
@@ -44,14 +44,14 @@ Error ParseAndCallExternal(Call& call, Cursor& cursor, bool isStatement) {
 
 }  // namespace
 
-bool LooksLikeCall(Cursor text, Bound bound) {
+bool LooksLikeCall(Cursor text, Place place) {
     const Cursor nameEnd = ScanIndexedNameExtent(text);
     if (!nameEnd) return false;
     if (*nameEnd == '.') return FindMethodDot(text) != nullptr;
 
     const Cursor next = AfterBlanks(nameEnd);
     if (!IsOperandStart(*next) || next[-1] == '\t') return false;
-    if (bound == Bound::LiteralElement && next != nameEnd) return false;
+    if (place == Place::LiteralElement && next != nameEnd) return false;
     return ScanWordOperator(IdentifierAt(next)) == Op::None;
 }
 

@@ -7,7 +7,7 @@
 #include "interp/values/str_scratch.h"
 
 // Whether the name at `text` is written like a call: an operand follows it, or it is a method.
-bool LooksLikeCall(Cursor text, Bound bound);
+bool LooksLikeCall(Cursor text, Place place);
 
 // Evaluates the call at the cursor. If the name is no function and no bracket follows, the value
 // is Undefined and the cursor stays, since the name may be a variable.

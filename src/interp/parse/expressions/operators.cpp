@@ -11,17 +11,17 @@ namespace {
 struct Spelling {
     std::string_view text;
     Op op;
-    Bound bound;
+    Precedence precedence;
 };
 
 constexpr Spelling kWordOperators[] = {
-    {"AND", Op::And, Bound::And},     {"XOR", Op::Xor, Bound::Xor},
-    {"OR", Op::Or, Bound::Or},        {"DIV", Op::Div, Bound::Product},
-    {"MOD", Op::Mod, Bound::Product}, {"FMOD", Op::FMod, Bound::Product},
-    {"MUL", Op::Mul, Bound::Product},
+    {"AND", Op::And, Precedence::And},     {"XOR", Op::Xor, Precedence::Xor},
+    {"OR", Op::Or, Precedence::Or},        {"DIV", Op::Div, Precedence::Product},
+    {"MOD", Op::Mod, Precedence::Product}, {"FMOD", Op::FMod, Precedence::Product},
+    {"MUL", Op::Mul, Precedence::Product},
 };
 
-constexpr Spelling kNoOperator{"", Op::None, Bound::LiteralElement};
+constexpr Spelling kNoOperator{"", Op::None, Precedence::Open};
 
 Spelling FindWordOperator(std::string_view word) {
     for (const Spelling& candidate : kWordOperators) {
@@ -34,29 +34,30 @@ Spelling FindWordOperator(std::string_view word) {
 
 Spelling OperatorAt(Cursor text) {
     switch (text[0]) {
-        case '^': return {"^", Op::Power, Bound::Power};
-        case '*': return {"*", Op::Multiply, Bound::Product};
-        case '/': return {"/", Op::Divide, Bound::Product};
-        case '\\': return {"\\", Op::LeftDivide, Bound::Product};
-        case '+': return {"+", Op::Add, Bound::Sum};
-        case '-': return {"-", Op::Subtract, Bound::Sum};
+        case '^': return {"^", Op::Power, Precedence::Power};
+        case '*': return {"*", Op::Multiply, Precedence::Product};
+        case '/': return {"/", Op::Divide, Precedence::Product};
+        case '\\': return {"\\", Op::LeftDivide, Precedence::Product};
+        case '+': return {"+", Op::Add, Precedence::Sum};
+        case '-': return {"-", Op::Subtract, Precedence::Sum};
         case '<':
-            if (text[1] == '<') return {"<<", Op::ShiftLeft, Bound::Shift};
-            if (text[1] == '=') return {"<=", Op::LessEqual, Bound::Order};
-            if (text[1] == '>') return {"<>", Op::NotEqual, Bound::Equality};
-            return {"<", Op::Less, Bound::Order};
+            if (text[1] == '<') return {"<<", Op::ShiftLeft, Precedence::Shift};
+            if (text[1] == '=') return {"<=", Op::LessEqual, Precedence::Order};
+            if (text[1] == '>') return {"<>", Op::NotEqual, Precedence::Equality};
+            return {"<", Op::Less, Precedence::Order};
         case '>':
-            if (text[1] == '>') return {">>", Op::ShiftRight, Bound::Shift};
-            if (text[1] == '=') return {">=", Op::GreaterEqual, Bound::Order};
-            if (text[1] == '<') return {"><", Op::Unknown, Bound::Order};
-            return {">", Op::Greater, Bound::Order};
+            if (text[1] == '>') return {">>", Op::ShiftRight, Precedence::Shift};
+            if (text[1] == '=') return {">=", Op::GreaterEqual, Precedence::Order};
+            if (text[1] == '<') return {"><", Op::Unknown, Precedence::Order};
+            return {">", Op::Greater, Precedence::Order};
         case '=':
-            if (text[1] == '=') return {"==", Op::DoubleEqual, Bound::Equality};
-            if (text[1] == '<' || text[1] == '>') return {"=<", Op::Unknown, Bound::Order};
-            return {"=", Op::Equal, Bound::Equality};
+            if (text[1] == '=') return {"==", Op::DoubleEqual, Precedence::Equality};
+            if (text[1] == '<' || text[1] == '>') return {"=<", Op::Unknown, Precedence::Order};
+            return {"=", Op::Equal, Precedence::Equality};
         case '~':
-            return text[1] == '=' ? Spelling{"~=", Op::TildeEqual, Bound::Equality} : kNoOperator;
-        case '.': return {".", Op::Unknown, Bound::Power};  // The second of two dots.
+            return text[1] == '=' ? Spelling{"~=", Op::TildeEqual, Precedence::Equality}
+                                  : kNoOperator;
+        case '.': return {".", Op::Unknown, Precedence::Power};  // The second of two dots.
         default: return IsLetter(text[0]) ? FindWordOperator(IdentifierAt(text)) : kNoOperator;
     }
 }
@@ -123,7 +124,7 @@ ScannedOperator ScanOperator(Cursor text) {
     const bool dotted = *text == '.';
     const Spelling found = OperatorAt(text + dotted);
     if (found.op == Op::None) return {};
-    return {{found.op, dotted}, found.bound, AfterBlanks(text + dotted + found.text.size())};
+    return {{found.op, dotted}, found.precedence, AfterBlanks(text + dotted + found.text.size())};
 }
 
 Op ScanWordOperator(std::string_view word) { return FindWordOperator(word).op; }

@@ -48,35 +48,80 @@ struct Operator {
     constexpr bool TestsInequality() const { return op == Op::NotEqual || op == Op::TildeEqual; }
 };
 
-// How far an expression reaches: it takes only the operators whose own bound is lower. The values
-// from Argument on take every operator, and differ in how they treat vectors and blanks.
-enum class Bound : uint8_t {
-    SoleArgument = 4,  // of a function without brackets: `sin x + 1`
-    Operand = 5,
-    Power = 6,
-    Sign = 7,
-    Product = 8,
-    Sum = 9,
-    Shift = 10,
-    Order = 11,
-    Equality = 12,
-    And = 13,
-    Xor = 14,
-    Or = 15,
-    Bracketed = 20,  // also subscripts; a vector becomes an array operand
-    Argument = 97,   // from here on, a vector that stands alone stays what it is
-    Assignment = 98,
-    UserArgument = 99,  // a BigString counts as a vector
-    Statement = 100,
-    LiteralElement = 101,  // a blank can end the expression: [1 -2 x y]
+// How tightly an operator holds its operands: the lower, the tighter. A minus in front of an
+// operand counts as one, tighter than products: `-2^2` is -4, `-a*b` is (-a)*b.
+enum class Precedence : uint8_t {
+    Primary,  // Tighter than every operator: as a limit, it lets none in.
+    Power,
+    Sign,
+    Product,
+    Sum,
+    Shift,
+    Order,
+    Equality,
+    And,
+    Xor,
+    Or,
+    Open,  // Looser than every operator: as a limit, it lets all in.
+};
+
+// Where an expression stands. Besides how far it reaches, this decides how it treats vectors,
+// texts and blanks.
+enum class Place : uint8_t {
+    SoleArgument,  // of a function without brackets, which takes no operator: `sin x + 1`
+    Operand,       // takes no operator
+    RightOperand,  // of an operator or a sign; a vector becomes an array operand
+    Bracketed,     // also subscripts; a vector becomes an array operand
+    Argument,      // from here on, a vector that stands alone stays what it is
+    Assignment,
+    UserArgument,  // a BigString counts as a vector
+    Statement,
+    LiteralElement,  // a blank can end the expression: [1 -2 x y]
+};
+
+// Below Statement: the parameters stand inside an expression, which may go on behind them.
+constexpr bool IsInsideExpression(Place place) { return place < Place::Statement; }
+
+// How far an expression reaches: where it stands, and the operators that bind within it.
+struct Reach {
+    Place place;
+    Precedence limit;  // An operator binds within the expression if its precedence is lower.
+
+    // The two lone operands take no operator; every other place takes them all.
+    constexpr Reach(Place at)
+        : place(at),
+          limit(at == Place::SoleArgument || at == Place::Operand ? Precedence::Primary
+                                                                  : Precedence::Open) {}
+
+    // The operand to the right of an operator, or behind a sign, takes the tighter operators.
+    static constexpr Reach RightOf(Precedence precedence) {
+        Reach reach(Place::RightOperand);
+        reach.limit = precedence;
+        return reach;
+    }
+
+    // A lone operand, which operators do not continue.
+    constexpr bool TakesNoOperator() const { return limit == Precedence::Primary; }
+
+    // Comparisons bind within it, so a text that is compared here becomes a number.
+    constexpr bool TakesComparisons() const { return Precedence::Equality < limit; }
+
+    // An operand of an operator or of brackets, where a vector is always an array operand.
+    constexpr bool MakesArrayOperand() const {
+        return place == Place::RightOperand || place == Place::Bracketed;
+    }
+
+    constexpr bool operator==(const Reach&) const = default;
 };
 
 struct ScannedOperator {
     Operator what;
-    Bound bound = Bound::LiteralElement;
+    Precedence precedence = Precedence::Open;
     Cursor end = nullptr;  // Behind the operator and the blanks that follow it.
 
-    bool BindsWithin(Bound limit) const { return what.op != Op::None && bound < limit; }
+    constexpr bool BindsWithin(Reach reach) const {
+        return what.op != Op::None && precedence < reach.limit;
+    }
 };
 
 // The operator that a text begins with, if any.

@@ -65,7 +65,7 @@ Error EvalLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value) {
 Error EvalFormat(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     NumberFormat format;
     RETURN_IF_FAILED(ParseNumberFormat(cursor, format));
-    RETURN_IF_FAILED(EvalOperand(context, cursor, Bound::Operand, value));
+    RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Operand, value));
     return PushText(context, ApplyNumberFormat(format, value), value);
 }
 
@@ -114,7 +114,7 @@ Error ReadWideText(const MCVal& source, std::wstring& text) {
 
 // $> to UTF-16, $< from UTF-16, $^ to UTF-8, $~ to the system's code page.
 Error EvalConversion(stmacrocontext& context, char direction, Cursor& cursor, MCVal& value) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Operand, value));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value));
     if (const stvector* block = value.Vector()) value = MCVal::FromText(block->Data<char>());
     if (!value.IsScalar() && !value.Text()) return Error::WrongParameterType;
 
@@ -137,12 +137,12 @@ Error EvalDollarForm(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     if (next == '>' || next == '<' || next == '^' || next == '~') {
         return EvalConversion(context, next, ++cursor, value);
     }
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Operand, value, Want::TextPiece));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value, Want::TextPiece));
     return CharacterOrAddress(context, value);
 }
 
 Error EvalOtherPiece(stmacrocontext& context, Cursor& cursor, MCVal& value) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, Bound::Operand, value, Want::TextPiece));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value, Want::TextPiece));
     if (value.kind == ValueKind::Empty) value = MCVal::FromText("");
     if (value.Text()) return Error::None;
 

@@ -126,7 +126,7 @@ Error EvalReferenceArgument(stmacrocontext& caller, Cursor& actual, VarRef& targ
 // once if more arguments follow, since they could change it.
 Error EvalValueArgument(stmacrocontext& caller, Cursor& actual, Binding& binding) {
     MCVal& value = binding.value;
-    RETURN_IF_FAILED(EvalExpr(caller, actual, Bound::UserArgument, value));
+    RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, value));
     if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
     if (value.kind == ValueKind::Variable && !value.Text()) binding.target = value.var;
     if (binding.target || *actual == ')') return Error::None;

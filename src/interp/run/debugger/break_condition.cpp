@@ -26,7 +26,7 @@ Error Evaluate(stmacrocontext& context, Cursor expression, double& number) {
     const StatementScope scope(context);
     MCVal value;
     SkipBlanks(expression);
-    RETURN_IF_FAILED(EvalExpr(context, expression, Bound::Statement, value));
+    RETURN_IF_FAILED(EvalExpr(context, expression, Place::Statement, value));
     if (const char* text = value.Text()) {
         number = Crc32String(text);
     } else if (value.IsScalar() || value.IsArray()) {

@@ -46,7 +46,7 @@ bool Evaluate(Access access, const std::function<Error(stmacrocontext&)>& work) 
 Error ParseDdeNumber(stmacrocontext& context, Cursor& cursor, int64_t& number) {
     cursor += std::strspn(cursor, " \t,[");
     MCVal value;
-    RETURN_IF_FAILED(EvalOperand(context, cursor, Bound::Bracketed, value));
+    RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Bracketed, value));
     number = RoundToInt64(value.re);
     return value.kind == ValueKind::Real ? Error::None : Error::WrongParameterType;
 }
