@@ -23,15 +23,22 @@ constexpr auto kFlagsOfLocals = ContextFlag::LockVarPtr | ContextFlag::HasKeptVa
 
 // What a called macro may change for itself, and its caller gets back.
 struct CallerSettings {
+    explicit CallerSettings(stmacrocontext& caller)
+        : macroName(caller.run->macroName),
+          groupName(caller.run->groupName),
+          permanentFile(caller.run->permanentFile),
+          interpFlags(caller.eval->flags),
+          editor(caller.run->editor) {}
+
     ScopedValue<stmacrocontext*> context{g_MacroContext};
-    ScopedValue<std::string> macroName{g_Run.macroName};
+    ScopedValue<std::string> macroName;
     ScopedValue<std::string> macroDir{g_MacroDir};
-    ScopedValue<std::string> groupName{g_Run.groupName};
-    ScopedValue<std::string> permanentFile{g_Run.permanentFile};
+    ScopedValue<std::string> groupName;
+    ScopedValue<std::string> permanentFile;
     ScopedValue<int> matrixBase{g_MatrixBase};
     ScopedValue<bool> matrixRowOrder{g_MatrixRowOrder};
-    ScopedValue<Flags<Interp>> interpFlags{g_Evaluator.flags};
-    ScopedValue<EditorRef> editor{g_Run.editor};
+    ScopedValue<Flags<Interp>> interpFlags;
+    ScopedValue<EditorRef> editor;
 };
 
 std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller,
@@ -67,16 +74,17 @@ void LeaveCallee(stmacrocontext& callee) {
 
 // Gives the macro that the callee has started in its own place, if any.
 std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest& request) {
+    RunState& run = *caller.run;
     auto text = LoadRequestedText(request);
     if (!text) {
-        g_Run.NoteShownError();
+        run.NoteShownError();
         return {};
     }
     const auto callee = MakeCalleeContext(caller, request);
     StepAcrossMacro stepping;
-    const CallerSettings settings;
-    g_Evaluator.flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
-    g_Run.editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
+    const CallerSettings settings(caller);
+    caller.eval->flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
+    run.editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
     if (const Error error = EnterMacro(*callee, std::move(text)); Failed(error)) {
         ReportMacroError(error);
         return {};
@@ -84,20 +92,21 @@ std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest
     stepping.EnterCallee();
     RunMacro(*callee, request.label);
     LeaveCallee(*callee);
-    return g_Run.flags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
+    return run.flags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
 }
 
 void RunCalleeAndSuccessors(stmacrocontext& caller, MacroRequest request) {
     if (caller.macroDepth >= kMaxMacroDepth) return ReportMacroError(Error::TooManyNestedMacros);
+    RunState& run = *caller.run;
 
     constexpr auto kCallersOwn = Run::CommandString | Run::QueuedCommand | Run::PausedAtEnd;
-    const Flags<Run> callersOwn = g_Run.flags & kCallersOwn;
+    const Flags<Run> callersOwn = run.flags & kCallersOwn;
     for (std::optional next = std::move(request); next;) {
-        g_Run.flags = (g_Run.flags & (Run::Pause | Run::Tracing)) | Run::Running;
+        run.flags = (run.flags & (Run::Pause | Run::Tracing)) | Run::Running;
         next = RunCallee(caller, *next);
     }
-    if (g_Run.flags.Any(Run::Running | Run::ChangingMacro)) {
-        g_Run.flags = (g_Run.flags & (Run::Pause | Run::Tracing)) | callersOwn | Run::Running;
+    if (run.flags.Any(Run::Running | Run::ChangingMacro)) {
+        run.flags = (run.flags & (Run::Pause | Run::Tracing)) | callersOwn | Run::Running;
     }
 }
 
@@ -109,9 +118,9 @@ bool MustCallAtOnce() {
 }
 
 void RunMacroNestedNow(stmacrocontext& caller, MacroRequest request) {
-    const Flags<Run> before = std::exchange(g_Run.flags, Run::Running);
+    const Flags<Run> before = std::exchange(caller.run->flags, Run::Running);
     RunCalledMacro(caller, std::move(request));
-    if (g_Run.flags != kStoppedForRestart) g_Run.flags = before;
+    if (caller.run->flags != kStoppedForRestart) caller.run->flags = before;
 }
 
 }  // namespace
