@@ -33,10 +33,10 @@ void NoteCrash() {
         g_CrashedLine.emplace();
         RunGuarded([] {
             g_CrashedLine = RunningLineText();
-            if (IsMacroRunning()) ReportMacroError(Error::None);
+            if (g_Run.IsMacroRunning()) ReportMacroError(Error::None);
         });
     }
-    StopRun();
+    g_Run.Stop();
 }
 
 void RecoverFromCrash() {

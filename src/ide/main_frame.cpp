@@ -64,7 +64,7 @@ void RouteDebugCommand(RunCommand command) {
     if (!editor) return;
     const bool shift = g_Host->IsKeyDown(VK_SHIFT);
     const bool console = editor->Document().IsConsole();
-    if (!shift && !IsMacroRunning() && command != RunCommand::EvaluateSelection) {
+    if (!shift && !g_Run.IsMacroRunning() && command != RunCommand::EvaluateSelection) {
         if (editor->Document().IsDataWindow() || (console && StartsRun(command))) return;
     }
     if (command == RunCommand::Go && shift && !console) command = RunCommand::Continue;

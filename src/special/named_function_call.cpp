@@ -74,7 +74,7 @@ FnValue Evaluate(const Request& request, Complex a, Complex b) {
     for (size_t cell = 0; result.cofactors && cell < result.cofactors->size(); ++cell) {
         g_ResultCells[cell] = static_cast<int32_t>((*result.cofactors)[cell]);
         g_DResultCells[cell] = static_cast<double>((*result.cofactors)[cell]);
-        g_FileStatus |= 1u << cell;
+        g_SignedResultCells |= 1u << cell;
     }
     return result;
 }

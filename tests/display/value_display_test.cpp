@@ -200,7 +200,7 @@ TEST_F(ValueDisplay, ListsTheVariablesOfACall) {
             frame = ListVariables(context, *context.frameTables[1], {.hexadecimal = true});
             all = ListVariables(context, *context.locals, {.showHidden = true});
         }
-        StopRun();
+        g_Run.Stop();
     };
     host.Run(
         "__own = 1: z = 2i: h = -0h5: VectInit v, 3, 0, 5: Global total\r\nf(total, 256)\r\n"

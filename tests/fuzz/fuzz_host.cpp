@@ -53,7 +53,7 @@ BOOL CALLBACK CloseShownWindow(HWND window, LPARAM) {
 
 void CALLBACK EndEndlessLoop(HWND, UINT, UINT_PTR, DWORD) {
     g_OutOfTime = true;
-    StopRun();
+    g_Run.Stop();
     EnumThreadWindows(GetCurrentThreadId(), CloseShownWindow, 0);
 }
 

@@ -54,8 +54,8 @@ protected:
     Halts Session(RunCommand start, std::deque<Action> actions) {
         Halts halts;
         host.onPause = [&] {
-            const auto& shown = static_cast<const FakeEditor&>(*g_RunEdit.Get());
-            halts.push_back(g_RunFlags.Has(::Run::PausedAtEnd)
+            const auto& shown = static_cast<const FakeEditor&>(*g_Run.editor.Get());
+            halts.push_back(g_Run.flags.Has(::Run::PausedAtEnd)
                                 ? kAtEnd
                                 : shown.CaretLine() + (&shown == &editor ? 0 : 100));
             const Action action = actions.empty() ? Do(Stop) : actions.front();
@@ -146,7 +146,7 @@ TEST_F(Debugger, ASingleStepFollowsACalledMacroAndTheOtherStepsDoNot) {
 
 TEST_F(Debugger, TheEditorMayBeClosedDuringAPause) {
     host.onPause = [&] {
-        const bool atEnd = g_RunFlags.Has(::Run::PausedAtEnd);
+        const bool atEnd = g_Run.flags.Has(::Run::PausedAtEnd);
         host.editors.clear();
         DispatchRunCommand(atEnd ? Stop : SingleStep);
     };
@@ -192,12 +192,12 @@ TEST_F(Debugger, BreakpointsAreTermsOfTheDocumentsCondition) {
         editor.PutCaretOnLine(line);
         DispatchRunCommand(RunCommand::ToggleBreakpoint);
     }
-    EXPECT_EQ(g_BreakCondition, "$!LineNumber=12 or !LineNumber=1 or !LineNumber=3");
+    EXPECT_EQ(g_Run.breakCondition, "$!LineNumber=12 or !LineNumber=1 or !LineNumber=3");
     EXPECT_EQ(Steps(Go, {Go, Go, Go}), (Halts{1, 12, 3, kAtEnd}));
 
     editor.path = "C:\\other.mac";
     EXPECT_EQ(Steps(Go, {}), (Halts{kAtEnd}));
-    EXPECT_EQ(g_BreakCondition, "");
+    EXPECT_EQ(g_Run.breakCondition, "");
 }
 
 TEST_F(Debugger, StartAtLabel) {

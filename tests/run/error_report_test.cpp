@@ -91,9 +91,9 @@ TEST(MessageBoxes, AtMostThreeAreOpenAndAHandStopsTheRun) {
             return 1 + ShowMessageBox(text + "+", "", MB_OK);
         }
     } host;
-    g_RunFlags = ::Run::Running;
+    g_Run.flags = ::Run::Running;
     EXPECT_EQ(ShowMessageBox("", "", MB_ICONHAND), 3);
-    EXPECT_EQ(g_RunFlags, ::Run::ErrorShown);
+    EXPECT_EQ(g_Run.flags, ::Run::ErrorShown);
 }
 
 TEST_F(ErrorInEditor, TheCaretGoesToWhereTheErrorWasMade) {

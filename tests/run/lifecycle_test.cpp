@@ -38,7 +38,7 @@ TEST_F(RunEnd, ThePhasesComeInOrderHoweverTheRunEnds) {
         host.Run(source);
         EXPECT_EQ(g_Phases, phases) << source;
         EXPECT_FALSE(HasMacroVariables());
-        EXPECT_TRUE(g_RunFlags.Empty());
+        EXPECT_TRUE(g_Run.flags.Empty());
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(CommandString, OutsideARunTheVariablesStay) {
     EXPECT_EQ(ExecCommandString("a = 0" + std::string(2043, ' ') + "1"), Error::LineTooLong);
     EXPECT_EQ(ExecCommandString("CallCommon \":a += 100\": b = a"), Error::None);
     EXPECT_EQ(CurrentValue("b"), 121);
-    EXPECT_TRUE(g_RunFlags.Empty());
+    EXPECT_TRUE(g_Run.flags.Empty());
     EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(CommandString, AnotherThreadsCommandsRunBetweenLines) {
     std::vector<Error> results;
     std::thread client([&] {
         for (const char* command : {"Bad", "CallCommon \":done = 1\""}) {
-            while (!IsMacroRunning() || !g_QueuedCommand.Offer(command)) Sleep(1);
+            while (!g_Run.IsMacroRunning() || !g_QueuedCommand.Offer(command)) Sleep(1);
             while (g_QueuedCommand.IsPending()) Sleep(1);
             results.push_back(g_QueuedCommand.LastResult());
         }
@@ -118,7 +118,7 @@ TEST_F(Pump, StopReachesAnEndlessLoopAndAWaitForAThread) {
         user.join();
         host.DispatchMessages();
         EXPECT_TRUE(host.boxes.empty()) << host.boxes[0].text;
-        EXPECT_EQ(g_ThreadMask, 0u);
+        EXPECT_EQ(g_RunningThreadMask, 0u);
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesHangsOrShowsTheCaches) {
     static std::vector<int> way;
     const auto replaced = ReplaceBeep([](Call& call) {
         way.push_back(call.context.lineOffset);
-        if (way.size() > 200) StopRun();
+        if (way.size() > 200) g_Run.Stop();
         return Error::None;
     });
     const char* const statements[] = {
@@ -105,7 +105,7 @@ TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesHangsOrShowsTheCaches) {
         const std::vector<int> plainWay = run(CacheUse::Off);
         ASSERT_FALSE(plainWay.empty()) << source;
         ASSERT_EQ(run(round % 2 ? CacheUse::Normal : CacheUse::PlanAtOnce), plainWay) << source;
-        ASSERT_TRUE(g_RunFlags.Empty() && !g_Evaluator.statement) << source;
+        ASSERT_TRUE(g_Run.flags.Empty() && !g_Evaluator.statement) << source;
     }
     SetBreakCondition({});
 }

@@ -81,7 +81,7 @@ public:
             }
         }
         Fail(place, caption + ": " + text);
-        StopRun();
+        g_Run.Stop();
         return IDCANCEL;
     }
 

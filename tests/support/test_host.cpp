@@ -69,7 +69,7 @@ TestHost::~TestHost() {
 }
 
 void TestHost::Run(std::string_view source, std::string_view path) {
-    g_RunEdit = FindEditor(path);
+    g_Run.editor = FindEditor(path);
     RequireSuccess(RunMacroText(std::make_shared<MacroText>(std::string(source), path)));
 }
 
@@ -93,7 +93,7 @@ bool TestHost::PreTranslateMessage(MSG& message) {
         DispatchRunCommand(static_cast<RunCommand>(message.wParam), message.lParam);
     } else if (message.message == kRunIsWaiting) {
         pauseAnnounced_ = false;
-        if (g_RunFlags.Has(::Run::Pause)) onPause();
+        if (g_Run.flags.Has(::Run::Pause)) onPause();
         UpdateEditStatus();
     }
     return true;
@@ -111,6 +111,6 @@ SourceEditor* TestHost::OpenEditor(std::string_view path) {
 }
 
 void TestHost::UpdateEditStatus() {
-    if (!IsIde() || !g_RunFlags.Has(::Run::Pause) || std::exchange(pauseAnnounced_, true)) return;
+    if (!IsIde() || !g_Run.flags.Has(::Run::Pause) || std::exchange(pauseAnnounced_, true)) return;
     PostMessageA(window_, kRunIsWaiting, 0, 0);
 }

@@ -22,6 +22,7 @@ EndLoop)");
     }
 
     static void Dismiss() { SetEvent(dismissed.Get()); }
+    static void StopRun() { g_Run.Stop(); }
 
     void Check(const std::string& source) {
         ExpectClean(Let("self", GetCurrentProcessId()) + "name = \"" + name + R"("

@@ -174,7 +174,7 @@ protected:
         const RunCommand next = start == RunCommand::Go ? RunCommand::Continue : start;
         std::vector<int> lines;
         host.onPause = [&] {
-            const bool isAtEnd = g_RunFlags.Has(::Run::PausedAtEnd);
+            const bool isAtEnd = g_Run.flags.Has(::Run::PausedAtEnd);
             lines.push_back(isAtEnd ? kAtEnd : editor.CaretLine());
             DispatchRunCommand(isAtEnd ? RunCommand::Stop : next);
         };

@@ -110,7 +110,7 @@ TEST_F(WatchWindow, ExecutesAndEvaluatesInThePausedMacro) {
         EXPECT_EQ(TakeBox(), "Macro Error: Error: Wrong or Missing Bracket\n\nx = (1");
         Press(Plot, "(x");
         EXPECT_EQ(ValueOf("x"), "21");
-        EXPECT_TRUE(IsMacroRunning());
+        EXPECT_TRUE(g_Run.IsMacroRunning());
     });
 }
 
@@ -269,7 +269,7 @@ TEST_F(WatchWindow, PromptsForTheStopCondition) {
     });
     PostMessageA(Input(), WM_SYSCHAR, 'b', 0);
     host_.DispatchMessages();
-    EXPECT_EQ(g_BreakCondition, "$x > 3");
+    EXPECT_EQ(g_Run.breakCondition, "$x > 3");
     g_HostTools.promptStopCondition = prompt;
     SetBreakCondition({});
 }

@@ -198,7 +198,7 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
     Viewing viewing(context, flags);
 
     // Functions in the expression run to their end, even while the macro is paused.
-    std::optional<ScopedValue<Flags<Run>>> running(std::in_place, g_RunFlags, Run::Running);
+    std::optional<ScopedValue<Flags<Run>>> running(std::in_place, g_Run.flags, Run::Running);
     const Error error = viewing.Evaluate(cursor);
     running.reset();
     return Failed(error) ? viewing.Fail(error) : viewing.Show(box);

@@ -87,18 +87,18 @@ int64_t EvaluateAside(stmacrocontext& context, const Callback& callback) {
     constexpr auto kDebugging = Run::Pause | Run::Tracing;
     const ScopedValue current(g_MacroContext, &context);
     const Flags<ContextFlag> options = context.flags & kOwnOptions;
-    const Flags<Run> debugging = g_RunFlags & kDebugging;
-    g_RunFlags.Clear(kDebugging);
+    const Flags<Run> debugging = g_Run.flags & kDebugging;
+    g_Run.flags.Clear(kDebugging);
     if (callback.flags.Has(CallbackFlag::NoPumping)) context.flags.Set(ContextFlag::DisableMsg);
 
     const int64_t answer = Evaluate(context, callback.text);
     context.flags = context.flags.Without(kOwnOptions) | options;
-    if (!g_RunFlags.Empty()) g_RunFlags.Set(debugging);
+    if (!g_Run.flags.Empty()) g_Run.flags.Set(debugging);
     return answer;
 }
 
 bool CanRun(const CallbackSlot& slot) {
-    return !slot.callback.text.empty() && IsMacroRunning() && g_MacroContext &&
+    return !slot.callback.text.empty() && g_Run.IsMacroRunning() && g_MacroContext &&
            (slot.running == 0 || slot.callback.flags.Has(CallbackFlag::Reentrant));
 }
 

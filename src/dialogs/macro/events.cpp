@@ -41,7 +41,7 @@ uint8_t g_DialogActivity = 0;
 void Raise(Event event) {
     g_DialogEvents |= event.bits;
     g_DialogActivity |= event.activity;
-    if (event.bits & g_WakeMask) SetEvent(g_WakeEvent.Get());
+    if (event.bits & g_Run.wakeMask) SetEvent(g_WakeEvent.Get());
 }
 
 void OnTextCommand(MacroDialog& dialog, const stdlgcontrol record, int notification) {
@@ -81,7 +81,7 @@ void OnComboBoxCommand(stdlgcontrol& record, int notification) {
 
 void OnCommand(MacroDialog& dialog, const DialogMessage& command) {
     if (command.lParam == 0) NoteMenuCommand(dialog.Window(), static_cast<UINT>(command.wParam));
-    if (!IsMacroRunning()) return;
+    if (!g_Run.IsMacroRunning()) return;
 
     const int id = command.Id();
     stdlgcontrol* record = dialog.FindControlRecord(id);
@@ -143,7 +143,7 @@ void OnOpened(MacroDialog& dialog) {
 bool OnCancel(MacroDialog& dialog, const DialogMessage& command) {
     if (stmacrocontext* context = GetDialogContext(dialog)) {
         const bool mayClose = context->flags.Any(ContextFlag::EscStops | ContextFlag::DialogClosed);
-        if (command.lParam == 0 && !mayClose && IsMacroRunning()) return false;
+        if (command.lParam == 0 && !mayClose && g_Run.IsMacroRunning()) return false;
         context->flags.Clear(ContextFlag::DialogClosed);
     }
     ReleaseGrabbedCursor();
@@ -195,7 +195,7 @@ int MacroDialogCallback(stdlgslot& slot, const DialogMessage& message) {
             if (message.message == WM_INITDIALOG) OnOpened(dialog);
             return message.IsCommand(IDCANCEL) && !OnCancel(dialog, message);
         case Phase::Changed:
-            if (IsMacroRunning()) OnChange(dialog);
+            if (g_Run.IsMacroRunning()) OnChange(dialog);
             return 0;
     }
     return 0;

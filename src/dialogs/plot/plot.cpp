@@ -200,7 +200,7 @@ template <bool kLeftOnly>
 Error ImgClick(Call& call) {
     enum Item { IsNew, X, Y, Keys, Button, Window, Clicks };
     ClickCells click;
-    g_FileStatus = 0;
+    g_SignedResultCells = 0;
     const int item = call.Int(0);
     const bool fetches = item == IsNew || click.seenCount != click.count;
     if (fetches && !click.Fetch(kLeftOnly)) return call.Return(0);

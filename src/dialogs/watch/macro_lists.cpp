@@ -75,7 +75,7 @@ void AddSystemVariables(ListEntries& entries) {
 
 std::vector<CallPlace> CallStack() {
     std::vector<CallPlace> places;
-    if (!g_MacroContext || !IsMacroRunning()) return places;
+    if (!g_MacroContext || !g_Run.IsMacroRunning()) return places;
     for (int level = 0; level <= g_MacroContext->CallDepth(); ++level) {
         places.push_back(PlaceOfLevel(*g_MacroContext, level));
     }

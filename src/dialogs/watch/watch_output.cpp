@@ -132,7 +132,7 @@ void WatchOutput::OnSelection() {
 // The macro may have run on since the list was filled. The call must still be open, with all those
 // around it.
 void WatchOutput::GoToCall(size_t index) const {
-    SourceEditor* const editor = g_RunEdit.Get();
+    SourceEditor* const editor = g_Run.editor.Get();
     const std::vector<CallPlace> places = CallStack();
     if (!editor || places.empty()) return;
     const size_t wanted = entries_.size() - 1 - index;

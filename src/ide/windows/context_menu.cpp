@@ -12,9 +12,10 @@ void AddItem(HMENU menu, UINT id, const char* text, bool enabled) {
 }
 
 void AddDebugItems(HMENU menu, const CEditWnd& window) {
-    const bool runsHere = IsMacroRunning() && g_RunEdit.Get() == &window;
+    const bool runsHere = g_Run.IsMacroRunning() && g_Run.editor.Get() == &window;
     AddItem(menu, IDM_DEBUG_SHOW_VALUE, "&Show Value    \tF9", HasMacroVariables());
-    AddItem(menu, IDM_DEBUG_RUN_TO_CURSOR, "Run to Cursor  \tF7", runsHere || !IsMacroRunning());
+    AddItem(menu, IDM_DEBUG_RUN_TO_CURSOR, "Run to Cursor  \tF7",
+            runsHere || !g_Run.IsMacroRunning());
     AddItem(menu, IDM_DEBUG_SET_NEXT, "Set &Next Statement", runsHere);
     AddItem(menu, IDM_DEBUG_EXECUTE_LINE, "&Execute Line", HasMacroVariables());
     AddItem(menu, IDM_DEBUG_PLOT, "Pl&ot", HasMacroVariables());

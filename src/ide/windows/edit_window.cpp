@@ -16,8 +16,8 @@ namespace {
 
 // After a no-break space.
 const char* RunStateWord() {
-    if (!g_RunFlags.Any(Run::Pause | Run::Tracing)) return "\xA0Run";
-    return g_RunFlags.Has(Run::PausedAtEnd) ? "\xA0Stop" : "\xA0Step";
+    if (!g_Run.flags.Any(Run::Pause | Run::Tracing)) return "\xA0Run";
+    return g_Run.flags.Has(Run::PausedAtEnd) ? "\xA0Stop" : "\xA0Step";
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ std::string CEditWnd::FormatCaretStatus() const {
     const int line = LineOfOffset(caret);
     return Format("%s  %d-%02d%s", Document().IsModified() ? " *" : " ", line + 1,
                   caret - LineStart(line) + 1,
-                  IsMacroRunning() && g_RunEdit.Get() == this ? RunStateWord() : "");
+                  g_Run.IsMacroRunning() && g_Run.editor.Get() == this ? RunStateWord() : "");
 }
 
 void CEditWnd::OnEditChange() {

@@ -68,7 +68,7 @@ bool WaitAndPump(stmacrocontext& context, const MacroThread& thread, double time
     const ULONGLONG start = GetTickCount64();
     while (!thread.Wait(kPollSeconds)) {
         if (timeout > 0 && GetTickCount64() - start > timeout * 1000) return false;
-        if (!PumpRunMessages(kMessagesPerPoll) || !IsMacroRunning()) return false;
+        if (!PumpRunMessages(kMessagesPerPoll) || !g_Run.IsMacroRunning()) return false;
     }
     return true;
 }

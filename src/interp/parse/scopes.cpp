@@ -120,7 +120,7 @@ Error KeepRoomForVariables(const stmacrocontext& context) {
         names.PoolUsed() + kSpareBytes < names.PoolSize()) {
         return Error::None;
     }
-    const bool mustStay = context.flags.Has(ContextFlag::LockVarPtr) || g_ThreadMask != 0;
+    const bool mustStay = context.flags.Has(ContextFlag::LockVarPtr) || g_RunningThreadMask != 0;
     return mustStay ? Error::None : names.Grow();
 }
 

@@ -2,7 +2,8 @@
 //
 // Every macro that another one calls gets a context of its own, which points to its caller's. What
 // the expressions of a statement need while they are evaluated is kept apart, in an Evaluator,
-// which all the contexts of one thread share.
+// which all the contexts of one thread share. What the run as a whole is doing (its flags, the
+// debugger's aim, the editor that shows it) is in the RunState that all of them share.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "interp/parse/evaluator.h"
 #include "interp/parse/lexical.h"
 #include "interp/run/calls/macro_request.h"
+#include "interp/run/run_state.h"
 #include "interp/values/labels.h"
 #include "interp/values/variable.h"
 
@@ -103,7 +105,10 @@ struct CallRecord {
 constexpr int kMaxLoopLevels = 32;
 
 struct stmacrocontext {
-    Evaluator* eval = &g_Evaluator;
+    stmacrocontext(Evaluator& evaluator, RunState& state) : eval(&evaluator), run(&state) {}
+
+    Evaluator* eval;
+    RunState* run;
     stmacrocontext* caller = nullptr;  // The macro that called this one.
     int macroDepth = 0;                // The number of its callers.
     Flags<ContextFlag> flags;

@@ -54,21 +54,21 @@ void SelectFailingStatement() {
 }
 
 void ApplyKeysToPausedRun() {
-    if (g_RunFlags != Run::Running) return;
+    if (g_Run.flags != Run::Running) return;
     if (g_Host->IsKeyDown(VK_CONTROL)) {
-        StopRun();
+        g_Run.Stop();
     } else if (g_Host->IsIde() && g_Host->IsKeyDown(VK_SHIFT)) {
-        g_RunFlags.Set(Run::Pause);
+        g_Run.flags.Set(Run::Pause);
     }
 }
 
 // Shift keeps the run alive whatever its break options say, and Ctrl ends it likewise.
 void ApplyBreakOptions() {
     if (!g_Host->IsKeyDown(VK_SHIFT)) {
-        if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) StopRun();
+        if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) g_Run.Stop();
         return;
     }
-    if (g_Host->IsIde()) g_RunFlags.Set(Run::Pause);
+    if (g_Host->IsIde()) g_Run.flags.Set(Run::Pause);
     constexpr int kMessagesPerPoll = 100;
     while (g_Host->IsKeyDown(VK_SHIFT) && PumpPendingMessages(kMessagesPerPoll)) Sleep(1);
 }
@@ -78,7 +78,7 @@ void ReportOnMacroThread(Error error, stmacrocontext& context) {
     const bool stops = ErrorsStop(&context);
     if (ShowReport(error, *context.eval, !stops) && !stops) return;
     context.eval->error.caught = Error::Stopped;
-    StopRun();
+    g_Run.Stop();
 }
 
 Evaluator& EvaluatorOfThisThread() {
@@ -98,8 +98,9 @@ void ReportMacroError(Error error, ErrorSource source) {
 
     const bool interactive = source == ErrorSource::Interactive;
     if (Failed(error)) {
-        const bool offerCancel = IsMacroRunning() && (interactive || !ErrorsStop(g_MacroContext));
-        if (!ShowReport(error, eval, offerCancel)) g_RunFlags.Clear(Run::Running);
+        const bool offerCancel =
+            g_Run.IsMacroRunning() && (interactive || !ErrorsStop(g_MacroContext));
+        if (!ShowReport(error, eval, offerCancel)) g_Run.flags.Clear(Run::Running);
         if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
     }
     if (interactive) return ApplyKeysToPausedRun();
@@ -113,13 +114,13 @@ void ReportMacroError(Error error, std::string_view statement, ErrorSource sourc
 }
 
 void SettleShownError() {
-    if (IsMacroRunning() || !g_RunFlags.Has(Run::ErrorShown)) return;
-    g_RunFlags.Clear(Run::ErrorShown);
+    if (g_Run.IsMacroRunning() || !g_Run.flags.Has(Run::ErrorShown)) return;
+    g_Run.flags.Clear(Run::ErrorShown);
     if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) {
         ReportMacroError(Error::None);
-        if (!g_RunFlags.Has(Run::Pause)) return;
+        if (!g_Run.flags.Has(Run::Pause)) return;
     }
-    g_RunFlags.Set(Run::Running);
+    g_Run.flags.Set(Run::Running);
 }
 
 std::string ErrorMessage(Error error) {

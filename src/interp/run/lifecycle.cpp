@@ -26,22 +26,26 @@ namespace {
 constexpr int kMessagesAroundRun = 500;
 constexpr auto kDefaultBreakOptions = kBreakOptions.Without(ContextFlag::ReportDllFaults);
 
-stmacrocontext g_TopContext;
+// The context of the run's top-level macro, on the interpreter thread.
+stmacrocontext NewTopContext() { return {g_Evaluator, g_Run}; }
+
+stmacrocontext g_TopContext = NewTopContext();
 
 // What the empty macro of command strings has acquired stays, and is released with this run's.
 Error PrepareRun(std::shared_ptr<MacroText> text) {
     DeleteMacroVariables(g_TopContext);
-    g_TopContext = {.flags = kDefaultBreakOptions};
+    g_TopContext = NewTopContext();
+    g_TopContext.flags = kDefaultBreakOptions;
     g_MacroContext = nullptr;
     g_Evaluator.flags = {};
     g_Evaluator.error.statement.clear();
-    g_PermanentFile = kDefaultPermanentFile;
-    g_ExitCommand.clear();
+    g_Run.permanentFile = kDefaultPermanentFile;
+    g_Run.exitCommand.clear();
     g_Utf8Mode = false;
     ResetMessageBoxNesting();
     ForgetLastMessageBox();
     ClearMacroModules();
-    if (g_BreakCrc == 0 || g_RunEdit.Get()) DropForeignBreakCondition();
+    if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition();
 
     RETURN_IF_FAILED(EnterMacro(g_TopContext, std::move(text)));
     g_Lifecycle.runStart();
@@ -50,7 +54,7 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
 
 // A text that begins with a digit or a sign such as ';' is switched off.
 void RunExitCommand() {
-    const std::string command = std::exchange(g_ExitCommand, {});
+    const std::string command = std::exchange(g_Run.exitCommand, {});
     if (command.empty() || (command[0] > ' ' && command[0] <= '>')) return;
     g_TopContext.skipState = {};
     (void)ExecCommandString(command);  // Nobody is left to be told.
@@ -61,7 +65,7 @@ void ReleaseVariables() {
     FreeAllSymbolTables();
     DeleteAllLists();
     g_MacroContext = nullptr;
-    g_TopContext = {};
+    g_TopContext = NewTopContext();
     g_Evaluator.returned = {};
     g_Evaluator.pool.FreeCached();
     DdeAdviseVariable({});
@@ -77,15 +81,15 @@ void EndMacroRun() {
     g_Lifecycle.stopRecording();
     g_Lifecycle.saveKeptVariables(g_TopContext);
     g_Lifecycle.freeLibraries();
-    StopRun();
+    g_Run.Stop();
     g_QueuedCommand.Discard();
     ReleaseVariables();
     g_Lifecycle.releaseResources();
     g_Lifecycle.runEnded();
 
-    g_ExitCommand.clear();
-    if (g_BreakCrc == 0) SetBreakCondition({});
-    if (g_StepMode < StepMode::StartStepping) g_StepMode = StepMode::None;
+    g_Run.exitCommand.clear();
+    if (g_Run.breakCrc == 0) SetBreakCondition({});
+    if (g_Run.stepMode < StepMode::StartStepping) g_Run.stepMode = StepMode::None;
     g_Host->UpdateEditStatus();
 }
 
@@ -110,9 +114,9 @@ void ShutdownInterpreter() {
 
 Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
     const RunActivity activity;
-    g_RunFlags = (g_RunFlags & Run::Tracing) | Run::Running;
+    g_Run.flags = (g_Run.flags & Run::Tracing) | Run::Running;
     if (const Error error = PrepareRun(std::move(text)); Failed(error)) {
-        StopRun();
+        g_Run.Stop();
         return error;
     }
     g_StepArmed = !label.empty();
@@ -129,7 +133,7 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
 
 stmacrocontext& RunEmptyMacro() {
     if (!g_MacroContext) {
-        g_RunEdit = {};
+        g_Run.editor = {};
         // Without memory for its tables the macro has no variables, which its statements report.
         (void)PrepareRun(std::make_shared<MacroText>("", ""));
     }
@@ -145,9 +149,9 @@ Error EnterMacro(stmacrocontext& context, std::shared_ptr<MacroText> text) {
 
     g_MacroContext = &context;
     if (!context.text->Name().empty()) {
-        g_MacroName = context.text->Name();
+        g_Run.macroName = context.text->Name();
         g_MacroDir = context.text->Folder();
-        if (!context.flags.Has(ContextFlag::SharesLocals)) g_GroupName = g_MacroName;
+        if (!context.flags.Has(ContextFlag::SharesLocals)) g_Run.groupName = g_Run.macroName;
     }
     g_MatrixBase = 0;
     g_MatrixRowOrder = false;
@@ -169,7 +173,7 @@ void AbandonRun() {
     g_Evaluator.scratch.DropTo(0);
     g_Evaluator.pool.DropTo(0);
     if (g_MacroContext) g_MacroContext = &g_TopContext;
-    StopRun();
+    g_Run.Stop();
     EndMacroRun();
     RunActivity::Reset();
 }

@@ -40,6 +40,7 @@ public:
     explicit MainLoop(stmacrocontext& context)
         : context_(context),
           eval_(*context.eval),
+          run_(*context.run),
           entryDepth_(context.CallDepth()),
           entryLoopLevel_(context.loopLevel),
           onMacroThread_(context.flags.Has(ContextFlag::ThreadCopy)),
@@ -70,16 +71,16 @@ private:
     bool GoesOn() {
         if (eval_.error.IsUnwinding()) return false;
         if (onMacroThread_) return !IsMacroThreadStopping();
-        return IsMacroRunning() || Resumes();
+        return run_.IsMacroRunning() || Resumes();
     }
 
     bool Resumes() {
-        if (g_RunFlags.Has(Run::ChangingMacro) && context_.request &&
+        if (run_.flags.Has(Run::ChangingMacro) && context_.request &&
             context_.request->how != MacroStart::Replace) {
             RunCalledMacro(context_, *std::exchange(context_.request, {}));
         }
         SettleShownError();
-        return IsMacroRunning() && !eval_.error.IsUnwinding();
+        return run_.IsMacroRunning() && !eval_.error.IsUnwinding();
     }
 
     Error ReadMacroLine() {
@@ -144,8 +145,9 @@ private:
     void PumpIfTickMoved() {
         const DWORD now = GetTickCount();
         if (now == g_LastPumpTick && !g_QueuedCommand.IsPending()) return;
-        if (onMacroThread_ || !IsMacroRunning() || context_.flags.Has(ContextFlag::DisableMsg) ||
-            context_.skipState.Active() || WaitingCall(context_)) {
+        if (onMacroThread_ || !run_.IsMacroRunning() ||
+            context_.flags.Has(ContextFlag::DisableMsg) || context_.skipState.Active() ||
+            WaitingCall(context_)) {
             return;
         }
         constexpr DWORD kMessagesPerMs = 2;
@@ -201,7 +203,7 @@ private:
             context_.readPos = search.origin;
             return std::nullopt;
         }
-        if (!eval_.error.IsUnwinding()) StopRun();
+        if (!eval_.error.IsUnwinding()) run_.Stop();
         return CallOutcome::Stopped;
     }
 
@@ -235,6 +237,7 @@ private:
 
     stmacrocontext& context_;
     Evaluator& eval_;
+    RunState& run_;
     const int entryDepth_;
     const int entryLoopLevel_;
     const bool onMacroThread_;
@@ -262,7 +265,7 @@ void RunMacro(stmacrocontext& context, std::string_view label) {
     if (!label.empty()) {
         if (const Error error = SearchStartLabel(context, std::string(label)); Failed(error)) {
             ReportMacroError(error, label);
-            if (!context.eval->error.IsUnwinding()) StopRun();
+            if (!context.eval->error.IsUnwinding()) context.run->Stop();
             return;
         }
     }
@@ -294,14 +297,14 @@ CallOutcome RunCalledFunction(stmacrocontext& context) {
 }
 
 void EndMacro(const stmacrocontext& context) {
-    if (context.macroDepth == 0) return StopRun();
-    g_RunFlags = g_RunFlags.Without(Run::Running) | Run::ChangingMacro;
+    if (context.macroDepth == 0) return context.run->Stop();
+    context.run->flags = context.run->flags.Without(Run::Running) | Run::ChangingMacro;
 }
 
 void PauseAtEnd(stmacrocontext& context) {
     NoteFurthestPosition(context);
     context.readPos = kEndedText;
     context.flags.Set(ContextFlag::EscStops);
-    g_RunFlags.Set(Run::Pause | Run::PausedAtEnd);
+    context.run->flags.Set(Run::Pause | Run::PausedAtEnd);
     g_Lifecycle.textEnded();
 }

@@ -24,7 +24,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, UINT sty
         answer = g_Host->ShowBox(GetActiveWindow(), text, caption, style);
         if (g_OpenBoxes > 0) --g_OpenBoxes;
     }
-    if ((style & MB_ICONMASK) == MB_ICONHAND) NoteShownError();
+    if ((style & MB_ICONMASK) == MB_ICONHAND) g_Run.NoteShownError();
     g_LastTextHash = hash;
     g_LastClosed = GetTickCount64();
     return answer;

@@ -34,7 +34,8 @@ Verdict JudgeCommand(const MSG& message, RunCommands commands) {
     const RunCommand id{LOWORD(message.wParam)};
     const bool interrupts = id <= RunCommand::SingleStep &&
                             (id >= RunCommand::Go || HasOption(ContextFlag::CommandsInterrupt));
-    const bool stepsOverNothing = id == RunCommand::StepOver && g_MacroContext && !IsMacroRunning();
+    const bool stepsOverNothing =
+        id == RunCommand::StepOver && g_MacroContext && !g_Run.IsMacroRunning();
     if (!interrupts && !stepsOverNothing) return Verdict::Dispatch;
     if (commands == RunCommands::Discard || !g_MacroContext ||
         (HasOption(ContextFlag::OnlyStopInterrupts) && id != RunCommand::Stop)) {
@@ -68,7 +69,7 @@ bool HandleMessage(MSG& message, RunCommands commands) {
         if (quits) PostQuitMessage(0);
         return false;
     }
-    if (IsStoppingEsc(message)) StopRun();
+    if (IsStoppingEsc(message)) g_Run.Stop();
     DispatchAppMessage(message);
     SettleShownError();
     return true;
@@ -98,17 +99,17 @@ bool PumpRunMessages(int count, RunCommands commands) {
             break;
         }
         if (!HandleMessage(message, commands)) {
-            StopRun();
+            g_Run.Stop();
             return false;
         }
     }
     return true;
 }
 
-StopCheck::StopCheck() : inRun_(!MacroThreadContext() && IsMacroRunning()) {}
+StopCheck::StopCheck() : inRun_(!MacroThreadContext() && g_Run.IsMacroRunning()) {}
 
 bool StopCheck::KeepGoing(int count) const {
-    return PumpRunMessages(count) && (!inRun_ || IsMacroRunning());
+    return PumpRunMessages(count) && (!inRun_ || g_Run.IsMacroRunning());
 }
 
 ::KeepGoing StopCheck::NowAndThen() const {

@@ -1,6 +1,7 @@
-// The state of the run as a whole, whichever of its macros is executing.
+// The state of the run as a whole, whichever of its macros is executing, and beside it what the
+// program and its threads share.
 //
-// All of it belongs to the interpreter thread, except where a comment says otherwise.
+// A run belongs to the interpreter thread; the macro threads that it starts read its flags.
 #pragma once
 
 #include <atomic>
@@ -24,52 +25,7 @@ enum class Run : uint32_t {
 };
 DECLARE_FLAGS(Run);
 
-inline Flags<Run> g_RunFlags;
-
-// A built-in that waits or computes for long gives up when this turns false.
-inline bool IsMacroRunning() { return g_RunFlags.Has(Run::Running); }
-inline void StopRun() { g_RunFlags = {}; }
-
-// Stops the run before its next line. A traced run, and one that stands at its end, pause there
-// instead.
-inline void RequestStop() {
-    if (g_RunFlags.Any(Run::Tracing | Run::PausedAtEnd)) {
-        g_RunFlags.Set(Run::Pause);
-    } else {
-        StopRun();
-    }
-}
-
-// The user has seen an error that no statement returns. The break options decide, after the line,
-// whether the run goes on.
-inline void NoteShownError() {
-    if (!IsMacroRunning()) return;
-    g_RunFlags = g_RunFlags.Without(Run::Running | Run::PausedAtEnd) | Run::ErrorShown;
-}
-
-// Of the running macro. Its folder is g_MacroDir; the offset of its line is in its context.
-inline std::string g_MacroName;
-
-// The folder in which a macro with a relative name is looked for: that of the program.
-inline std::string g_MacroSearchDir;
-
-// Where Permanent variables are kept. A called macro's changes end with it.
-constexpr char kDefaultPermanentFile[] = "mcvarprm.ini";
-inline std::string g_GroupName;
-inline std::string g_PermanentFile = kDefaultPermanentFile;
-
-// The command string to execute when the run ends.
-inline std::string g_ExitCommand;
-
-// The background of macro dialogs, from [Settings].
-inline uint32_t g_DialogColor = 0;
-
-// The dialog events that set g_WakeEvent. Bit 0 stands for a remote variable access as well.
-inline uint32_t g_WakeMask = 0;
-
-// The debugger.
-
-// What the run is heading for before it pauses again.
+// The debugger: what the run is heading for before it pauses again.
 enum class StepMode : uint8_t {
     None = 0,
     OutOfCall = 1,  // The target is a call depth,
@@ -82,25 +38,81 @@ enum class StepMode : uint8_t {
     StartToCursor = 18,
 };
 
-inline StepMode g_StepMode = StepMode::None;
-inline int g_StepTarget = 0;
+// Where Permanent variables are kept unless the group says otherwise.
+constexpr char kDefaultPermanentFile[] = "mcvarprm.ini";
 
-// The editor that shows the running macro, if one does.
-inline EditorRef g_RunEdit;
+// What one run shares among the top-level macro and all that it calls. Macro threads see the same
+// one. Its lifecycle (lifecycle.cpp) sets it up when the run starts and clears it when it ends.
+struct RunState {
+    Flags<Run> flags;
 
-// Tested before every line; empty if there is none. The first character tells how: '$' pauses when
-// the expression is not 0, '%' when its value changes, '>' executes a statement, '~' does nothing.
-// Change it with SetBreakCondition (debugger/break_condition.h).
-inline std::string g_BreakCondition;
+    // A built-in that waits or computes for long gives up when this turns false.
+    bool IsMacroRunning() const { return flags.Has(Run::Running); }
+    void Stop() { flags = {}; }
 
-// The document that the condition was set for: the CRC-32 of its path (0: none), and its editor.
-inline uint32_t g_BreakCrc = 0;
-inline EditorRef g_BreakEdit;
+    // Stops the run before its next line. A traced run, and one that stands at its end, pause
+    // there instead.
+    void RequestStop() {
+        if (flags.Any(Run::Tracing | Run::PausedAtEnd)) {
+            flags.Set(Run::Pause);
+        } else {
+            Stop();
+        }
+    }
 
-// For other threads too.
+    // The user has seen an error that no statement returns. The break options decide, after the
+    // line, whether the run goes on.
+    void NoteShownError() {
+        if (!IsMacroRunning()) return;
+        flags = flags.Without(Run::Running | Run::PausedAtEnd) | Run::ErrorShown;
+    }
+
+    // Of the running macro. Its folder is g_MacroDir; the offset of its line is in its context.
+    std::string macroName;
+
+    // The group of the Permanent variables, and their file. A called macro's changes end with it.
+    std::string groupName;
+    std::string permanentFile = kDefaultPermanentFile;
+
+    // The command string to execute when the run ends.
+    std::string exitCommand;
+
+    // The dialog events that set g_WakeEvent. Bit 0 stands for a remote variable access as well.
+    uint32_t wakeMask = 0;
+
+    StepMode stepMode = StepMode::None;
+    int stepTarget = 0;
+
+    // The editor that shows the running macro, if one does.
+    EditorRef editor;
+
+    // Tested before every line; empty if there is none. The first character tells how: '$' pauses
+    // when the expression is not 0, '%' when its value changes, '>' executes a statement, '~' does
+    // nothing. Change it with SetBreakCondition (debugger/break_condition.h).
+    std::string breakCondition;
+
+    // The document that the condition was set for: the CRC-32 of its path (0: none), and its
+    // editor.
+    uint32_t breakCrc = 0;
+    EditorRef breakEditor;
+};
+
+// The run of the interpreter thread. A context reaches it as `run`; this name is for the code that
+// has none: the message pump, the hosts, and built-ins that wait.
+inline RunState g_Run;
+
+// Of the program as a whole, from [Settings] and where it was started.
+
+// The folder in which a macro with a relative name is looked for: that of the program.
+inline std::string g_MacroSearchDir;
+
+// The background of macro dialogs.
+inline uint32_t g_DialogColor = 0;
+
+// Of the process, for every thread.
 
 // Bit n is set while macro thread n runs; in the second mask only unless it was started hidden.
-inline std::atomic<uint32_t> g_ThreadMask = 0;
+inline std::atomic<uint32_t> g_RunningThreadMask = 0;
 inline std::atomic<uint32_t> g_VisibleThreadMask = 0;
 
 // An auto-reset event that rouses a macro in Pause or RpcWait. It lasts as long as the program.

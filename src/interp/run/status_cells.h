@@ -11,11 +11,11 @@
 #include "base/text.h"
 
 inline std::array<int32_t, 32> g_ResultCells{};  // !Result, !SResult
-inline uint32_t g_FileStatus = 0;                // Bit k: result cell k is signed.
+inline uint32_t g_SignedResultCells = 0;         // Bit k: result cell k is signed.
 inline std::array<double, 8> g_DResultCells{};   // !DResult
 
 // Makes !Result read the first `count` result cells as unsigned.
-inline void MarkCellsUnsigned(int count) { g_FileStatus &= ~0u << count; }
+inline void MarkCellsUnsigned(int count) { g_SignedResultCells &= ~0u << count; }
 inline std::array<int32_t, 32> g_ParamCells{};  // SetParam, !GetParam
 
 inline int32_t g_IoStatus = 0;    // Of the last file operation; 0 for success. !FileError
@@ -39,6 +39,6 @@ void SetWideResult(Int64 value) {
     constexpr uint32_t kLowIsSigned = 1, kHighIsSigned = 2;
     g_ResultCells[0] = static_cast<int32_t>(value);
     g_ResultCells[1] = static_cast<int32_t>(value >> 32);
-    g_FileStatus &= ~(kLowIsSigned | kHighIsSigned);
-    if (std::is_signed_v<Int64>) g_FileStatus |= kHighIsSigned;
+    g_SignedResultCells &= ~(kLowIsSigned | kHighIsSigned);
+    if (std::is_signed_v<Int64>) g_SignedResultCells |= kHighIsSigned;
 }

@@ -85,7 +85,7 @@ std::array<LengthNote, kLengthNotes> g_LengthNotes;
 std::atomic<uint32_t> g_LengthEpoch = 1;
 const DWORD g_NotingThread = GetCurrentThreadId();
 
-bool NotesCount() { return g_ThreadMask == 0 && GetCurrentThreadId() == g_NotingThread; }
+bool NotesCount() { return g_RunningThreadMask == 0 && GetCurrentThreadId() == g_NotingThread; }
 
 LengthNote& NoteOf(VarRef variable) {
     return g_LengthNotes[(variable.Table()->Id() * 31 + variable.Index()) % kLengthNotes];

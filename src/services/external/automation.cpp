@@ -59,7 +59,7 @@ void ReportFailure(const stmacrocontext& context, const OleFailure& failure) {
     if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
     if (context.flags.Has(ContextFlag::ReportOleErrors) &&
         ShowMessageBox(text, inIde ? "Quodra" : "", inIde ? MB_OKCANCEL : MB_OK) == IDCANCEL) {
-        StopRun();
+        g_Run.Stop();
     }
     g_OleError = StatusOf(failure);
 }

@@ -72,7 +72,7 @@ Error MakeRoomForStamps(stvector*& vector, Flags<DateOption> options) {
 void PublishDate(int64_t result, const ZonedTime& time) {
     constexpr size_t kResultCopies = 4, kCalendarCells = 5;
     const SYSTEMTIME& t = time.calendar;
-    g_FileStatus = 0;
+    g_SignedResultCells = 0;
     std::fill_n(g_ResultCells.begin(), kResultCopies, static_cast<int32_t>(result));
     FillResultCells(kCalendarCells, 0, t.wMilliseconds, t.wSecond, t.wMinute, t.wHour, t.wDay,
                     t.wMonth, t.wYear, t.wDayOfWeek, 0, 0, SecondsSince1970(time.ticks));

@@ -114,7 +114,7 @@ bool FileExist(const std::string& path, Flags<ExistOption> options) {
 SizeAnswer FileSize(const std::optional<std::string>& path) {
     constexpr size_t kErrorCell = 6, kCalendarCells = 7;
     g_ResultCells = {};
-    g_FileStatus = 0;
+    g_SignedResultCells = 0;
     const auto file = FindIfValid(path);
     if (!file) {
         const int error = g_ResultCells[kErrorCell] = SearchErrorNumber();

@@ -45,7 +45,7 @@ public:
             if (period_ > 0 && !(ownPeriod && ms == period_)) Restore();
             if (options.Has(KeepResolutionLow) && period_ <= 0) period_ = kRaisingOff;
         }
-        if (period_ != kNotRaised || !IsMacroRunning() || !WantsRaising(ms, options)) return;
+        if (period_ != kNotRaised || !g_Run.IsMacroRunning() || !WantsRaising(ms, options)) return;
 
         constexpr double kLongestPeriod = 10;
         const bool fits = ownPeriod && ms >= 1 && ms <= kLongestPeriod && ms == std::floor(ms);
@@ -96,7 +96,7 @@ bool HasFraction(double ms) {
     return std::abs(ms - std::round(ms)) > kSmallestFraction;
 }
 
-bool PumpAndGoOn(int messages) { return PumpRunMessages(messages) && IsMacroRunning(); }
+bool PumpAndGoOn(int messages) { return PumpRunMessages(messages) && g_Run.IsMacroRunning(); }
 
 constexpr double kRoundingMarginMs = 0.5;
 

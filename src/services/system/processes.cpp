@@ -42,7 +42,7 @@ bool IsProcessRunning(HANDLE process) {
 
 void WaitForEnd(HANDLE process) {
     constexpr DWORD kPollMs = 10;  // Remote commands come without a message.
-    while (IsProcessRunning(process) && PumpRunMessages(kAllMessages) && IsMacroRunning()) {
+    while (IsProcessRunning(process) && PumpRunMessages(kAllMessages) && g_Run.IsMacroRunning()) {
         MsgWaitForMultipleObjects(1, &process, FALSE, kPollMs, QS_ALLINPUT);
     }
 }

@@ -116,7 +116,7 @@ std::string Describe(Difference difference, InputKind kind) {
 
 // Without an editor there are no line numbers, only offsets.
 int LineOrOffset(int offset) {
-    const SourceEditor* editor = g_RunEdit.Get();
+    const SourceEditor* editor = g_Run.editor.Get();
     return editor ? editor->LineOfOffset(offset) : offset;
 }
 
@@ -126,7 +126,7 @@ public:
     explicit ReplayedInput(InputKind kind) : kind_(kind) {
         if (g_RecordFlags.Has(RecordFlag::StopAfterCount) &&
             replayedBefore_ >= g_Session.recording.Header()->stopAfter) {
-            RequestStop();
+            g_Run.RequestStop();
         }
     }
 
@@ -184,7 +184,7 @@ private:
             ReportRecordDiscrepancy(Difference::Event, static_cast<int32_t>(kind_), recordedKind);
         } else {
             ReportRecordDiscrepancy(Difference::Event, recordedKind,
-                                    g_RunEdit.Get() ? LineOrOffset(record.place) : 0);
+                                    g_Run.editor.Get() ? LineOrOffset(record.place) : 0);
         }
         return std::nullopt;
     }
@@ -212,7 +212,7 @@ private:
         const bool isIde = g_Host->IsIde();
         g_Host->ShowBox(GetActiveWindow(), text, isIde ? "Quodra" : "",
                         isIde ? MB_ICONEXCLAMATION : MB_OK);
-        RequestStop();
+        g_Run.RequestStop();
         return false;
     }
 

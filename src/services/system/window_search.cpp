@@ -90,7 +90,7 @@ void PublishAncestry(std::span<const HWND> ancestry) {
     for (size_t k = 0; k <= kMaxDepth; ++k) {
         g_ResultCells[kFirstHandleCell + k] = k < ancestry.size() ? HandleToLong(ancestry[k]) : 0;
     }
-    g_FileStatus &= ~kCellsUsed;
+    g_SignedResultCells &= ~kCellsUsed;
 }
 
 // Posted, so that a button which opens a dialog does not hold up the macro that is to answer it.

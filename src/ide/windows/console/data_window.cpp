@@ -26,7 +26,7 @@ void RaiseBesideWork(CEditWnd& data) {
     CEditWnd& before = *CurrentEditWindow();
     if (&before == &data) return;
     data.Activate(false);
-    if (&before == g_RunEdit.Get() || before.Document().IsConsole()) {
+    if (&before == g_Run.editor.Get() || before.Document().IsConsole()) {
         before.Activate(false);
         g_LastRaised = now;
     }

@@ -86,9 +86,9 @@ Error CallingLine(Call& call) {
 
 // !LineNumber
 Error LineNumber(Call& call) {
-    const SourceEditor* editor = g_RunEdit.Get();
+    const SourceEditor* editor = g_Run.editor.Get();
     const bool breaksElsewhere =
-        !g_BreakCondition.empty() && g_BreakCrc != 0 && g_BreakEdit.Get() != editor;
+        !g_Run.breakCondition.empty() && g_Run.breakCrc != 0 && g_Run.breakEditor.Get() != editor;
     if (!editor || breaksElsewhere) return call.Return(0);
     return call.Return(editor->LineOfOffset(call.context.lineOffset) + 1);
 }
@@ -97,25 +97,25 @@ Error LineNumber(Call& call) {
 Error MacroStat(Call& call) {
     enum What { kPaused = 1, kWideText = 0x10, kRunFlags, kInterpFlags, kStepMode, kNesting };
     switch (call.Int(0)) {
-        case kPaused: return call.Return(g_RunFlags.Has(Run::Pause));
+        case kPaused: return call.Return(g_Run.flags.Has(Run::Pause));
         case kWideText: return call.Return(g_Utf8Mode);
-        case kRunFlags: return call.Return(g_RunFlags.Bits());
+        case kRunFlags: return call.Return(g_Run.flags.Bits());
         case kInterpFlags: return call.Return(call.context.eval->flags.Bits());
-        case kStepMode: return call.Return(static_cast<int>(g_StepMode));
+        case kStepMode: return call.Return(static_cast<int>(g_Run.stepMode));
         case kNesting: return call.Return(MacroNestingWord());
-        default: return call.Return(IsMacroRunning());
+        default: return call.Return(g_Run.IsMacroRunning());
     }
 }
 
 // !ThreadStatus[thread]
 Error ThreadStatus(Call& call) {
     constexpr int32_t kAllThreads = -1;
-    const uint32_t mask = g_ThreadMask;
+    const uint32_t mask = g_RunningThreadMask;
     return call.Return(call.Int(0) == kAllThreads ? mask : mask >> call.UInt32(0) % 32 & 1);
 }
 
 // !GroupName
-Error GroupName(Call& call) { return call.ReturnText(g_GroupName); }
+Error GroupName(Call& call) { return call.ReturnText(g_Run.groupName); }
 
 // !MacroVarName[reference word]
 Error MacroVarName(Call& call) {

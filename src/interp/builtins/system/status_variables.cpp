@@ -41,13 +41,14 @@ Error Result(Call& call) {
     if (n >> 8 == kIdentification) return call.Return(1);
     switch (n) {
         case kAddressOfCells: return call.ReturnAddress(g_ResultCells.data());
-        case kSignedCells: return call.Return(std::exchange(g_FileStatus, 0));
+        case kSignedCells: return call.Return(std::exchange(g_SignedResultCells, 0));
         case kAlertableWait: return call.Return(SleepEx(kWaitMilliseconds, TRUE));
         case kWideCell:
             return call.Return(static_cast<double>(LoadUnaligned<int64_t>(&g_ResultCells[n])));
     }
     const int32_t cell = ChosenCell(g_ResultCells, call);
-    if (TestBit(g_FileStatus, call.UInt32(0) % g_ResultCells.size())) return call.Return(cell);
+    if (TestBit(g_SignedResultCells, call.UInt32(0) % g_ResultCells.size()))
+        return call.Return(cell);
     return call.Return(static_cast<uint32_t>(cell));
 }
 

@@ -108,13 +108,13 @@ void StoreUtcOffset(int64_t seconds, tm fields) {
     if (seconds == kNoSuchTime) return;
     g_ResultCells[kSecondOfDayCell] = (fields.tm_hour * 60 + fields.tm_min) * 60 + fields.tm_sec;
     g_ResultCells[kUtcOffsetCell] = static_cast<int32_t>(seconds - _mkgmtime64(&fields));
-    g_FileStatus |= 1 << kUtcOffsetCell;
+    g_SignedResultCells |= 1 << kUtcOffsetCell;
 }
 
 // !SystemTime[moment]
 Error SystemTime(Call& call) {
     enum Clock { kCounter = -6, kTicks, kSecondsOfFineClock, kSeconds, kNone };
-    g_FileStatus = 0;
+    g_SignedResultCells = 0;
     switch (call.Int(0)) {
         case kCounter: return call.Return(static_cast<double>(ReadPerformanceCounter()));
         case kTicks: return call.Return(GetTickCount());
@@ -139,7 +139,7 @@ constexpr size_t kDateOnly = 10;
 // !Time[moment], !Date[moment] and their relatives
 template <TimeForm kForm, size_t kLength = std::string::npos>
 Error TimeText(Call& call) {
-    g_FileStatus = 0;
+    g_SignedResultCells = 0;
     const Moment moment = ChooseMoment(call.UInt32(0), SummerTime::Unknown);
     StoreMoment(moment, call.UInt32(0), FileTimeZone::Local);
     SetStrResult(WeekdayLetters(moment, kForm));
@@ -170,7 +170,7 @@ Error RelTime(Call& call) {
 Error TimeStampCounter(Call& call) {
     enum Cell { kCycles = 0, kCounter = 2, kModel = 4, kUnused = 6, kLeaf1 = 24, kLeaf0 = 28 };
     const uint64_t cycles = __rdtsc();
-    g_FileStatus = 0;
+    g_SignedResultCells = 0;
     StoreUnaligned(&g_ResultCells[kCycles], cycles);
     StoreUnaligned(&g_ResultCells[kCounter], ReadPerformanceCounter());
     __cpuid(&g_ResultCells[kLeaf0], 0);

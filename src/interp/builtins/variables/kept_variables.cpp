@@ -73,7 +73,7 @@ std::optional<std::string> ReadStoredValue(std::string_view file, std::string_vi
     constexpr char kMissing[] = "\xFF\xFE\xFF";
     const auto ini = OpenIni(file);
     const std::string value =
-        ini ? ini->GetString(g_GroupName, std::string(name), kMissing) : kMissing;
+        ini ? ini->GetString(g_Run.groupName, std::string(name), kMissing) : kMissing;
     return value != kMissing ? std::optional(value) : std::nullopt;
 }
 
@@ -103,14 +103,16 @@ std::vector<VarRef> KeptVariables(const stmacrocontext& context, Keeping keeping
 }
 
 void SavePermanentVars(const stmacrocontext& context) {
-    const auto ini = OpenIni(g_PermanentFile);
+    const auto ini = OpenIni(g_Run.permanentFile);
     if (!ini) return;
     for (const VarRef variable : KeptVariables(context, Keeping::Permanent)) {
-        ini->WriteString(g_GroupName, std::string(variable.Name()), StoredValue(variable));
+        ini->WriteString(g_Run.groupName, std::string(variable.Name()), StoredValue(variable));
     }
 }
 
-std::string GlobalName(VarRef variable) { return g_GroupName + "." + std::string(variable.Name()); }
+std::string GlobalName(VarRef variable) {
+    return g_Run.groupName + "." + std::string(variable.Name());
+}
 
 bool FitsGlobalTable(VarRef variable) {
     return variable.Kind() == VarKind::Number || variable.Vector();
@@ -158,7 +160,7 @@ Error Declare(Call& call) {
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
-        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(variable, g_PermanentFile)
+        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(variable, g_Run.permanentFile)
                                          : ImportGlobalVar(variable));
     }
     return Error::None;
@@ -169,8 +171,8 @@ Error GroupName(Call& call) {
     const std::string_view group = call.Text(0);
     const std::string_view file = call.Text(1);
     SavePermanentVars(call.context);
-    if (!group.empty()) g_GroupName = group.substr(0, kMaxSplitName);
-    if (!file.empty()) g_PermanentFile = file.substr(0, kMaxJoinedPath);
+    if (!group.empty()) g_Run.groupName = group.substr(0, kMaxSplitName);
+    if (!file.empty()) g_Run.permanentFile = file.substr(0, kMaxJoinedPath);
     return Error::None;
 }
 
@@ -183,7 +185,8 @@ Error PermanentSave(Call& call) {
 // PermanentLoad
 Error PermanentLoad(Call& call) {
     for (const VarRef variable : KeptVariables(call.context, Keeping::Permanent)) {
-        const std::string stored = ReadStoredValue(g_PermanentFile, variable.Name()).value_or("");
+        const std::string stored =
+            ReadStoredValue(g_Run.permanentFile, variable.Name()).value_or("");
         if (stored.empty() && variable.Kind() == VarKind::Number) continue;
         RETURN_IF_FAILED(TakeStoredValue(variable, stored));
     }

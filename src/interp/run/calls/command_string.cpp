@@ -73,13 +73,13 @@ Error ExecCommandString(std::string_view text, Command* last) {
     const TypedTextScope typed(context, text);
     ResetMessageBoxNesting();
 
-    const Flags<Run> before = g_RunFlags;
+    const Flags<Run> before = g_Run.flags;
     const bool halted = before.Any(Run::Pause | Run::Tracing);
-    g_RunFlags = before & (halted ? Run::PausedAtEnd : Run::QueuedCommand);
-    g_RunFlags.Set(Run::Running | Run::CommandString);
+    g_Run.flags = before & (halted ? Run::PausedAtEnd : Run::QueuedCommand);
+    g_Run.flags.Set(Run::Running | Run::CommandString);
     const ScopedValue statementOffset(context.statementOffset);
     const Error error = ExecBlocks(context, std::string(text), last);
-    g_RunFlags = FlagsAfterCommand(before, g_RunFlags);
+    g_Run.flags = FlagsAfterCommand(before, g_Run.flags);
 
     context.eval->error.statement = Failed(error) ? text : std::string_view();
     return error;
@@ -111,10 +111,10 @@ std::optional<std::string> CommandQueue::Take() {
 void CommandQueue::RunPending() {
     const auto text = pending_ ? Take() : std::nullopt;
     if (!text) return;
-    g_RunFlags.Set(Run::QueuedCommand, IsMacroRunning());
+    g_Run.flags.Set(Run::QueuedCommand, g_Run.IsMacroRunning());
     result_.store(ExecCommandString(*text));
     g_Evaluator.error.statement.clear();
-    g_RunFlags.Clear(Run::QueuedCommand);
+    g_Run.flags.Clear(Run::QueuedCommand);
     pending_ = false;
 }
 

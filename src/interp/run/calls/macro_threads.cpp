@@ -26,7 +26,7 @@ std::shared_ptr<MacroThread> MacroThread::Start(int slot, const stmacrocontext& 
     thread->eval_.flags = context.eval->flags & Interp::SilentErrors;
     thread->CopyContexts(context);
 
-    g_ThreadMask |= 1u << slot;
+    g_RunningThreadMask |= 1u << slot;
     if (visible) g_VisibleThreadMask |= 1u << slot;
     thread->thread_.Reset(CreateThread(nullptr, 0, MacroThreadProc, thread.get(), 0, nullptr));
     if (!thread->thread_) MacroThreadProc(thread.get());
@@ -35,7 +35,7 @@ std::shared_ptr<MacroThread> MacroThread::Start(int slot, const stmacrocontext& 
 
 std::shared_ptr<MacroThread> MacroThread::InSlot(int slot) {
     // A thread clears its bit as its last act, so a macro that has seen that finds the slot free.
-    if (g_Slots[slot] && !TestBit(g_ThreadMask, slot)) {
+    if (g_Slots[slot] && !TestBit(g_RunningThreadMask, slot)) {
         g_Slots[slot]->Wait(kGraceSeconds);
         g_Slots[slot].reset();
     }
@@ -97,7 +97,7 @@ void MacroThread::Terminate() {
 
 void MacroThread::ClearMaskBits() const {
     g_VisibleThreadMask &= ~(1u << slot_);
-    g_ThreadMask &= ~(1u << slot_);
+    g_RunningThreadMask &= ~(1u << slot_);
 }
 
 void StopAllMacroThreads() {

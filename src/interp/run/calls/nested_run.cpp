@@ -23,21 +23,28 @@ constexpr auto kFlagsOfLocals = ContextFlag::LockVarPtr | ContextFlag::HasKeptVa
 
 // What a called macro may change for itself, and its caller gets back.
 struct CallerSettings {
+    explicit CallerSettings(stmacrocontext& caller)
+        : macroName(caller.run->macroName),
+          groupName(caller.run->groupName),
+          permanentFile(caller.run->permanentFile),
+          interpFlags(caller.eval->flags),
+          editor(caller.run->editor) {}
+
     ScopedValue<stmacrocontext*> context{g_MacroContext};
-    ScopedValue<std::string> macroName{g_MacroName};
+    ScopedValue<std::string> macroName;
     ScopedValue<std::string> macroDir{g_MacroDir};
-    ScopedValue<std::string> groupName{g_GroupName};
-    ScopedValue<std::string> permanentFile{g_PermanentFile};
+    ScopedValue<std::string> groupName;
+    ScopedValue<std::string> permanentFile;
     ScopedValue<int> matrixBase{g_MatrixBase};
     ScopedValue<bool> matrixRowOrder{g_MatrixRowOrder};
-    ScopedValue<Flags<Interp>> interpFlags{g_Evaluator.flags};
-    ScopedValue<EditorRef> editor{g_RunEdit};
+    ScopedValue<Flags<Interp>> interpFlags;
+    ScopedValue<EditorRef> editor;
 };
 
 std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller,
                                                   const MacroRequest& request) {
     const MacroStart how = request.how;
-    auto callee = std::make_unique<stmacrocontext>();
+    auto callee = std::make_unique<stmacrocontext>(*caller.eval, *caller.run);
     callee->caller = &caller;
     callee->findsCallersFunction = request.findsFunction;
     callee->macroDepth = caller.macroDepth + 1;
@@ -67,16 +74,17 @@ void LeaveCallee(stmacrocontext& callee) {
 
 // Gives the macro that the callee has started in its own place, if any.
 std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest& request) {
+    RunState& run = *caller.run;
     auto text = LoadRequestedText(request);
     if (!text) {
-        NoteShownError();
+        run.NoteShownError();
         return {};
     }
     const auto callee = MakeCalleeContext(caller, request);
     StepAcrossMacro stepping;
-    const CallerSettings settings;
-    g_Evaluator.flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
-    g_RunEdit = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
+    const CallerSettings settings(caller);
+    caller.eval->flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
+    run.editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
     if (const Error error = EnterMacro(*callee, std::move(text)); Failed(error)) {
         ReportMacroError(error);
         return {};
@@ -84,34 +92,35 @@ std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest
     stepping.EnterCallee();
     RunMacro(*callee, request.label);
     LeaveCallee(*callee);
-    return g_RunFlags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
+    return run.flags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
 }
 
 void RunCalleeAndSuccessors(stmacrocontext& caller, MacroRequest request) {
     if (caller.macroDepth >= kMaxMacroDepth) return ReportMacroError(Error::TooManyNestedMacros);
+    RunState& run = *caller.run;
 
     constexpr auto kCallersOwn = Run::CommandString | Run::QueuedCommand | Run::PausedAtEnd;
-    const Flags<Run> callersOwn = g_RunFlags & kCallersOwn;
+    const Flags<Run> callersOwn = run.flags & kCallersOwn;
     for (std::optional next = std::move(request); next;) {
-        g_RunFlags = (g_RunFlags & (Run::Pause | Run::Tracing)) | Run::Running;
+        run.flags = (run.flags & (Run::Pause | Run::Tracing)) | Run::Running;
         next = RunCallee(caller, *next);
     }
-    if (g_RunFlags.Any(Run::Running | Run::ChangingMacro)) {
-        g_RunFlags = (g_RunFlags & (Run::Pause | Run::Tracing)) | callersOwn | Run::Running;
+    if (run.flags.Any(Run::Running | Run::ChangingMacro)) {
+        run.flags = (run.flags & (Run::Pause | Run::Tracing)) | callersOwn | Run::Running;
     }
 }
 
 // An RPC client does not wait for a callee if a running macro can take the call over.
 bool MustCallAtOnce() {
     return g_Evaluator.flags.Has(Interp::CommandString) &&
-           (g_RunFlags == (Run::Running | Run::CommandString) ||
-            g_RunFlags.Any(Run::Pause | Run::PausedAtEnd));
+           (g_Run.flags == (Run::Running | Run::CommandString) ||
+            g_Run.flags.Any(Run::Pause | Run::PausedAtEnd));
 }
 
 void RunMacroNestedNow(stmacrocontext& caller, MacroRequest request) {
-    const Flags<Run> before = std::exchange(g_RunFlags, Run::Running);
+    const Flags<Run> before = std::exchange(caller.run->flags, Run::Running);
     RunCalledMacro(caller, std::move(request));
-    if (g_RunFlags != kStoppedForRestart) g_RunFlags = before;
+    if (caller.run->flags != kStoppedForRestart) caller.run->flags = before;
 }
 
 }  // namespace
@@ -123,18 +132,18 @@ void RequestMacroStart(MacroRequest request) {
         return RunMacroNestedNow(*context, std::move(request));
 
     // A second request of one line takes the place of the first.
-    const bool inRun = context && g_RunFlags.Any(Run::Running | Run::ChangingMacro);
+    const bool inRun = context && g_Run.flags.Any(Run::Running | Run::ChangingMacro);
     const bool staysInRun =
-        inRun && (isCall ? !g_RunFlags.Has(Run::PausedAtEnd)
+        inRun && (isCall ? !g_Run.flags.Has(Run::PausedAtEnd)
                          : context->caller && !g_Evaluator.flags.Has(Interp::CommandString));
     if (staysInRun) {
         context->request = std::move(request);
-        g_RunFlags = g_RunFlags.Without(Run::Running | Run::PausedAtEnd) | Run::ChangingMacro;
+        g_Run.flags = g_Run.flags.Without(Run::Running | Run::PausedAtEnd) | Run::ChangingMacro;
         return;
     }
     if (context && request.name.empty() && !g_Host->IsIde()) request.text = context->text;
-    if (inRun && g_RunFlags.Has(Run::Tracing) && g_StepMode == StepMode::None) {
-        g_StepMode = StepMode::StartStepping;
+    if (inRun && g_Run.flags.Has(Run::Tracing) && g_Run.stepMode == StepMode::None) {
+        g_Run.stepMode = StepMode::StartStepping;
     }
     QueueMacroStart(std::move(request));
     RestartWith(RunCommand::Go, QUEUED_MACRO_START);
@@ -146,14 +155,14 @@ std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request) {
 
 Error PreloadRequestedMacro(stmacrocontext& context) {
     std::optional<MacroRequest>& request = context.request;
-    if (!request || request->text || !g_RunFlags.Has(Run::ChangingMacro)) return Error::None;
+    if (!request || request->text || !g_Run.flags.Has(Run::ChangingMacro)) return Error::None;
     {
         const ScopedValue quiet(g_FileFeedback.report, IgnoreFileProblem);
         request->text = LoadRequestedText(*request);
     }
     if (request->text) return Error::None;
     request.reset();
-    g_RunFlags = g_RunFlags.Without(Run::ChangingMacro) | Run::Running;
+    g_Run.flags = g_Run.flags.Without(Run::ChangingMacro) | Run::Running;
     return Error::LibraryNotFound;
 }
 

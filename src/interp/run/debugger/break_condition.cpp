@@ -66,23 +66,23 @@ bool HasTerm(std::string_view condition, const std::string& term) {
 void SetBreakCondition(std::string_view text) {
     constexpr char kMarks[] = {kWhenTrue, kWhenChanged, kStatement, kSwitchedOff};
     const bool marked = text.empty() || std::ranges::count(kMarks, text.front());
-    g_BreakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
+    g_Run.breakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
     g_BreakLastValue.reset();
     if (text.empty()) {
-        g_BreakCrc = 0;
-        g_BreakEdit = {};
+        g_Run.breakCrc = 0;
+        g_Run.breakEditor = {};
     }
 }
 
 void BindBreakCondition(std::string_view path) {
-    if (g_BreakCondition.empty()) return;
-    g_BreakCrc = Crc32String(path);
-    g_BreakEdit = g_Host->ActiveEditor();
+    if (g_Run.breakCondition.empty()) return;
+    g_Run.breakCrc = Crc32String(path);
+    g_Run.breakEditor = g_Host->ActiveEditor();
 }
 
 void DropForeignBreakCondition() {
     const SourceEditor* editor = g_Host->ActiveEditor();
-    if (!editor || Crc32String(editor->Path()) != g_BreakCrc) SetBreakCondition({});
+    if (!editor || Crc32String(editor->Path()) != g_Run.breakCrc) SetBreakCondition({});
     g_BreakLastValue.reset();
     g_TestingCondition = false;
 }
@@ -90,7 +90,7 @@ void DropForeignBreakCondition() {
 bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
     if (g_PromptOpen || !g_HostTools.promptStopCondition) return false;
     const ScopedValue open(g_PromptOpen, true);
-    std::string text = showCurrent ? g_BreakCondition : "";
+    std::string text = showCurrent ? g_Run.breakCondition : "";
     if (text.starts_with(kWhenTrue)) text.erase(0, 1);
     text += addition;
     if (!g_HostTools.promptStopCondition(text)) return false;
@@ -101,19 +101,21 @@ bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
 void ToggleBreakpoint(int lineNumber) {
     DropForeignBreakCondition();
     const std::string term = Format("!LineNumber=%d", lineNumber);
-    const bool extends = g_BreakCondition.starts_with(kWhenTrue) && !g_Host->IsKeyDown(VK_SHIFT);
-    const std::string addition = !extends                          ? term
-                                 : HasTerm(g_BreakCondition, term) ? ""
-                                                                   : " or " + term;
+    const bool extends =
+        g_Run.breakCondition.starts_with(kWhenTrue) && !g_Host->IsKeyDown(VK_SHIFT);
+    const std::string addition = !extends                              ? term
+                                 : HasTerm(g_Run.breakCondition, term) ? ""
+                                                                       : " or " + term;
     if (!SetStopCondDialog(addition, extends)) return;
     if (const SourceEditor* editor = g_Host->ActiveEditor()) BindBreakCondition(editor->Path());
 }
 
 void TestBreakCondition(stmacrocontext& context) {
-    if (g_BreakCondition.empty() || g_BreakCondition[0] == kSwitchedOff || g_TestingCondition)
+    if (g_Run.breakCondition.empty() || g_Run.breakCondition[0] == kSwitchedOff ||
+        g_TestingCondition)
         return;
     const ScopedValue testing(g_TestingCondition, true);
-    const std::string condition = g_BreakCondition;  // A statement may replace it.
+    const std::string condition = g_Run.breakCondition;  // A statement may replace it.
     const ScopedValue executing(context.eval->error.executing, condition.c_str() + 1);
 
     bool holds = false;
@@ -122,6 +124,6 @@ void TestBreakCondition(stmacrocontext& context) {
         ReportMacroError(error);
         SetStopCondDialog();
     } else if (holds) {
-        g_RunFlags.Set(Run::Pause);
+        g_Run.flags.Set(Run::Pause);
     }
 }

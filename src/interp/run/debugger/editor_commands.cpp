@@ -49,7 +49,7 @@ void ExecuteAndReport(const std::string& text, size_t limit) {
 }
 
 void MoveRunToCaret(SourceEditor& editor, const CaretLine& line) {
-    if (!g_RunFlags.Has(Run::Running | Run::Pause) || &editor != g_RunEdit.Get()) return;
+    if (!g_Run.flags.Has(Run::Running | Run::Pause) || &editor != g_Run.editor.Get()) return;
     if (line.selection.start != line.selection.end) return;
     const bool atLineEnd = line.column == line.text.size();
     SetNextStatement(*g_MacroContext, atLineEnd ? line.selection.start : line.start);

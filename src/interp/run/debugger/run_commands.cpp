@@ -29,29 +29,30 @@ void PostDeferredCommand() {
                  deferred.lParam);
 }
 
-bool IsBusy() { return IsMacroRunning() || RunActivity::Any(); }
+bool IsBusy() { return g_Run.IsMacroRunning() || RunActivity::Any(); }
 
 bool WaitsForMacroThread() {
     return g_MacroContext && g_MacroContext->flags.Has(ContextFlag::OnlyStopInterrupts);
 }
 
 void Resume(StepMode mode, int target) {
-    g_StepMode = mode;
-    g_StepTarget = target;
-    g_RunFlags.Clear(Run::Pause | Run::Tracing);
+    g_Run.stepMode = mode;
+    g_Run.stepTarget = target;
+    g_Run.flags.Clear(Run::Pause | Run::Tracing);
 }
 
 // At the end of the text, this runs what a command string has jumped to meanwhile.
 void Continue() {
-    if (g_RunFlags.Has(Run::Running | Run::Pause)) g_RunFlags = Run::Running;
+    if (g_Run.flags.Has(Run::Running | Run::Pause)) g_Run.flags = Run::Running;
 }
 
 void RunAndReport(std::shared_ptr<MacroText> text, std::string_view label) {
-    if (g_StepMode == StepMode::StartStepping) {
-        g_StepMode = StepMode::None;
-        if (!g_RunEdit.Get() && !text->Name().empty()) g_RunEdit = g_Host->OpenEditor(text->Path());
-        g_RunFlags.Set(Run::Tracing);
-    } else if (g_StepMode == StepMode::StartToCursor) {
+    if (g_Run.stepMode == StepMode::StartStepping) {
+        g_Run.stepMode = StepMode::None;
+        if (!g_Run.editor.Get() && !text->Name().empty())
+            g_Run.editor = g_Host->OpenEditor(text->Path());
+        g_Run.flags.Set(Run::Tracing);
+    } else if (g_Run.stepMode == StepMode::StartToCursor) {
         const SourceEditor* editor = g_Host->ActiveEditor();
         Resume(editor ? StepMode::ToCursor : StepMode::None,
                editor ? editor->GetSelection().start : 0);
@@ -61,8 +62,8 @@ void RunAndReport(std::shared_ptr<MacroText> text, std::string_view label) {
 }
 
 void CancelStart() {
-    StopRun();
-    g_StepMode = StepMode::None;
+    g_Run.Stop();
+    g_Run.stepMode = StepMode::None;
 }
 
 void RunActiveEditor(std::string_view label = {}) {
@@ -70,7 +71,7 @@ void RunActiveEditor(std::string_view label = {}) {
     if (!editor) return CancelStart();
     const std::string source = editor->Text();
     const std::string path = editor->Path();
-    g_RunEdit = editor;
+    g_Run.editor = editor;
     editor->AutoSaveMacro(source);
     if (auto text = MacroText::Open(source, path)) return RunAndReport(std::move(text), label);
     CancelStart();
@@ -86,7 +87,7 @@ void RunQueuedMacro() {
     ClearMacroModules();  // The file may have been changed since the last run.
     auto text = LoadRequestedText(request);
     if (!text) return CancelStart();
-    g_RunEdit = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
+    g_Run.editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
     RunAndReport(std::move(text), request.label);
 }
 
@@ -108,31 +109,33 @@ void StartAtLabel() {
     StepMode mode = StepMode::None;
     if (!g_HostTools.promptStartLabel(label, mode)) return;
     g_LastStartLabel = label;
-    g_StepMode = mode;
+    g_Run.stepMode = mode;
     QueueMacroStart({.label = label});
     RestartWith(RunCommand::Go, QUEUED_MACRO_START);
 }
 
 void Stop() {
     g_DeferredCommand.reset();
-    StopRun();
+    g_Run.Stop();
 }
 
-bool IsInText() { return IsMacroRunning() && !g_RunFlags.Has(Run::PausedAtEnd) && g_MacroContext; }
+bool IsInText() {
+    return g_Run.IsMacroRunning() && !g_Run.flags.Has(Run::PausedAtEnd) && g_MacroContext;
+}
 
 void Step(RunCommand command) {
     const bool over = command == RunCommand::StepOver;
     if (IsInText()) {
         if (over && !IsPausedInText()) return;
         Resume(over ? StepMode::Over : StepMode::None, g_MacroContext->CallDepth());
-        g_RunFlags.Set(Run::Tracing);
+        g_Run.flags.Set(Run::Tracing);
         g_StepArmed = true;
         ShowRunningMacro();
     } else if (IsBusy()) {
         RestartWith(command);
     } else {
         Resume(over ? StepMode::Over : StepMode::None, 0);
-        g_RunFlags = Run::Tracing;
+        g_Run.flags = Run::Tracing;
         RunActiveEditor();
     }
 }
@@ -155,7 +158,7 @@ void RunToCursor() {
     } else if (IsBusy()) {
         RestartWith(RunCommand::RunToCursor);
     } else {
-        g_StepMode = StepMode::StartToCursor;
+        g_Run.stepMode = StepMode::StartToCursor;
         RunActiveEditor();
     }
 }
@@ -199,7 +202,7 @@ void QueueMacroStart(MacroRequest request) { g_QueuedStart = std::move(request);
 
 void RestartWith(RunCommand command, LPARAM lParam) {
     g_DeferredCommand = {command, lParam};
-    g_RunFlags = RunActivity::Any() ? kStoppedForRestart : Flags<Run>();
+    g_Run.flags = RunActivity::Any() ? kStoppedForRestart : Flags<Run>();
     PostDeferredCommand();
 }
 

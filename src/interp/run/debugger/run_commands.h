@@ -48,7 +48,7 @@ void RestartWith(RunCommand command, LPARAM lParam = 0);
 constexpr Flags<Run> kStoppedForRestart = Run::CommandString | Run::Tracing;
 
 inline bool IsPausedInText() {
-    return g_RunFlags.Has(Run::Running | Run::Pause) && !g_RunFlags.Has(Run::PausedAtEnd);
+    return g_Run.flags.Has(Run::Running | Run::Pause) && !g_Run.flags.Has(Run::PausedAtEnd);
 }
 
 // Exists while a run or a command string is on the stack, even one that has been stopped.

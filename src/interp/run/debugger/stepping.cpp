@@ -15,27 +15,27 @@ constexpr DWORD kPollMs = 10;
 bool g_NextStatementSet = false;
 
 void ReachStepTarget() {
-    g_RunFlags.Set(Run::Tracing);
-    g_StepMode = StepMode::None;
+    g_Run.flags.Set(Run::Tracing);
+    g_Run.stepMode = StepMode::None;
     g_StepArmed = true;
 }
 
 // A step over a line that has turned out to call something becomes a step out of that call.
 void LeaveCallSteppedOver(const stmacrocontext& context) {
-    if (g_StepMode != StepMode::Over || context.CallDepth() <= g_StepTarget) return;
-    g_StepMode = StepMode::OutOfCall;
-    g_RunFlags.Clear(Run::Tracing);
+    if (g_Run.stepMode != StepMode::Over || context.CallDepth() <= g_Run.stepTarget) return;
+    g_Run.stepMode = StepMode::OutOfCall;
+    g_Run.flags.Clear(Run::Tracing);
 }
 
 // A line's indentation and its comment belong to it too.
 bool IsAtCursor(const stmacrocontext& context) {
-    if (g_StepMode != StepMode::ToCursor || !g_RunEdit.Get()) return false;
+    if (g_Run.stepMode != StepMode::ToCursor || !g_Run.editor.Get()) return false;
     const MacroText& text = *context.text;
     Cursor first = context.lineStart;
     while (first > text.Begin() && IsBlank(first[-1])) --first;
     Cursor last = AfterBlanks(context.readPos);
     if (*last == ';') last += std::strcspn(last, "\r\n");
-    return g_StepTarget >= text.OffsetOf(first) && g_StepTarget <= text.OffsetOf(last);
+    return g_Run.stepTarget >= text.OffsetOf(first) && g_Run.stepTarget <= text.OffsetOf(last);
 }
 
 void ShowHaltedLine(SourceEditor& editor, int offset) {
@@ -64,10 +64,10 @@ bool DebugLine(stmacrocontext& context) {
     if (IsAtCursor(context)) ReachStepTarget();
 
     const bool armed = std::exchange(g_StepArmed, true);
-    if (SourceEditor* editor = g_RunEdit.Get()) {
-        if (g_RunFlags.Has(Run::Tracing) && armed) g_RunFlags.Set(Run::Pause);
-        if (g_RunFlags.Has(Run::Pause)) {
-            if (g_StepMode == StepMode::Over) g_StepMode = StepMode::None;
+    if (SourceEditor* editor = g_Run.editor.Get()) {
+        if (g_Run.flags.Has(Run::Tracing) && armed) g_Run.flags.Set(Run::Pause);
+        if (g_Run.flags.Has(Run::Pause)) {
+            if (g_Run.stepMode == StepMode::Over) g_Run.stepMode = StepMode::None;
             ShowHaltedLine(*editor, context.lineOffset);
         } else if (g_TraceMode == TraceMode::Follow) {
             FollowLine(*editor, context.lineOffset);
@@ -77,52 +77,53 @@ bool DebugLine(stmacrocontext& context) {
 }
 
 bool WaitWhilePaused() {
-    const auto isAlive = [] { return g_RunFlags.Any(Run::Running | Run::ChangingMacro); };
-    if (!g_RunFlags.Has(Run::Pause)) return isAlive();
+    const auto isAlive = [] { return g_Run.flags.Any(Run::Running | Run::ChangingMacro); };
+    if (!g_Run.flags.Has(Run::Pause)) return isAlive();
 
     g_NextStatementSet = false;
     g_Host->UpdateEditStatus();
-    while (g_RunFlags.Has(Run::Pause) && isAlive() && !g_NextStatementSet) {
+    while (g_Run.flags.Has(Run::Pause) && isAlive() && !g_NextStatementSet) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ResumesByItself() ? 0 : kPollMs, QS_ALLINPUT);
         PumpRunMessages(kMessagesPerPoll);
-        if (ResumesByItself()) g_RunFlags.Clear(Run::Pause);
+        if (ResumesByItself()) g_Run.flags.Clear(Run::Pause);
     }
-    if (!g_RunFlags.Has(Run::Pause)) g_Host->UpdateEditStatus();
+    if (!g_Run.flags.Has(Run::Pause)) g_Host->UpdateEditStatus();
     return !std::exchange(g_NextStatementSet, false) && isAlive();
 }
 
 void CheckStepTarget(StepMode mode, const stmacrocontext& context) {
-    if (g_StepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
+    if (g_Run.stepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
     const int level = mode == StepMode::OutOfCall ? context.CallDepth() : context.loopLevel;
-    if (level == g_StepTarget && IsMacroRunning()) ReachStepTarget();
+    if (level == g_Run.stepTarget && g_Run.IsMacroRunning()) ReachStepTarget();
 }
 
 void SetNextStatement(stmacrocontext& context, int offset) {
     const MacroText& text = *context.text;
     context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
-    g_RunFlags.Clear(Run::PausedAtEnd);
+    g_Run.flags.Clear(Run::PausedAtEnd);
     g_NextStatementSet = true;
 }
 
 SourceEditor* ShowRunningMacro() {
-    if (!g_RunEdit.Get() && g_MacroContext && !g_MacroContext->text->Name().empty()) {
-        g_RunEdit = g_Host->OpenEditor(g_MacroContext->text->Path());
+    if (!g_Run.editor.Get() && g_MacroContext && !g_MacroContext->text->Name().empty()) {
+        g_Run.editor = g_Host->OpenEditor(g_MacroContext->text->Path());
     }
-    SourceEditor* editor = g_RunEdit.Get();
+    SourceEditor* editor = g_Run.editor.Get();
     if (editor) editor->Activate(false);
     return editor;
 }
 
 void StepAcrossMacro::EnterCallee() {
-    g_StepMode = StepMode::None;
-    g_RunFlags.Set(Run::Tracing, tracing_ && mode_ != StepMode::Over && ShowRunningMacro());
+    g_Run.stepMode = StepMode::None;
+    g_Run.flags.Set(Run::Tracing, tracing_ && mode_ != StepMode::Over && ShowRunningMacro());
 }
 
 StepAcrossMacro::~StepAcrossMacro() {
-    if (!g_RunFlags.Any(Run::Running | Run::ChangingMacro)) return;
-    const bool steppedOut = g_StepMode == StepMode::OutOfCall || g_StepMode == StepMode::Over;
-    if (steppedOut || tracing_) g_RunFlags.Set(Run::Tracing);
-    g_StepMode = mode_;
-    g_StepTarget = target_;
-    if (g_RunFlags.Has(Run::Tracing)) ShowRunningMacro();
+    if (!g_Run.flags.Any(Run::Running | Run::ChangingMacro)) return;
+    const bool steppedOut =
+        g_Run.stepMode == StepMode::OutOfCall || g_Run.stepMode == StepMode::Over;
+    if (steppedOut || tracing_) g_Run.flags.Set(Run::Tracing);
+    g_Run.stepMode = mode_;
+    g_Run.stepTarget = target_;
+    if (g_Run.flags.Has(Run::Tracing)) ShowRunningMacro();
 }

@@ -26,8 +26,8 @@ inline bool g_StepArmed = false;
 
 // Whether DebugLine has anything to do. The main loop asks before every line.
 inline bool DebuggerWantsLine() {
-    return g_RunFlags.Any(Run::Pause | Run::Tracing) || !g_BreakCondition.empty() ||
-           g_StepMode == StepMode::ToCursor || g_TraceMode == TraceMode::Follow;
+    return g_Run.flags.Any(Run::Pause | Run::Tracing) || !g_Run.breakCondition.empty() ||
+           g_Run.stepMode == StepMode::ToCursor || g_TraceMode == TraceMode::Follow;
 }
 
 // Tests the break condition and the step target for the line that has just been read, and waits if
@@ -58,7 +58,7 @@ public:
     void EnterCallee();
 
 private:
-    const StepMode mode_ = g_StepMode;
-    const int target_ = g_StepTarget;
-    const bool tracing_ = g_RunFlags.Has(Run::Tracing);
+    const StepMode mode_ = g_Run.stepMode;
+    const int target_ = g_Run.stepTarget;
+    const bool tracing_ = g_Run.flags.Has(Run::Tracing);
 };

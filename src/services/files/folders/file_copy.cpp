@@ -97,7 +97,7 @@ DWORD CALLBACK CopyProgressCallback(LARGE_INTEGER totalSize, LARGE_INTEGER total
     const auto number = [](LARGE_INTEGER count) { return static_cast<double>(count.QuadPart); };
     g_ProgressCells = {number(totalDone), number(totalSize), number(streamDone),
                        number(streamSize)};
-    if (!IsMacroRunning()) return PROGRESS_CANCEL;
+    if (!g_Run.IsMacroRunning()) return PROGRESS_CANCEL;
 
     // A display that fails is no reason to give up the copy.
     if (!progress.command.empty()) static_cast<void>(ExecCommandString(progress.command));

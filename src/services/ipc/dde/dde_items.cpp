@@ -31,7 +31,7 @@ enum class Access { Read, Write };
 bool Evaluate(Access access, const std::function<Error(stmacrocontext&)>& work) {
     std::optional<stmacrocontext> noMacro;
     if (!HasMacroVariables()) {
-        noMacro.emplace();
+        noMacro.emplace(g_Evaluator, g_Run);
         noMacro->text = std::make_shared<MacroText>("", "");
         noMacro->readPos = noMacro->furthestPos = noMacro->lineStart = noMacro->text->Begin();
         noMacro->labels = std::make_shared<LabelTable>();

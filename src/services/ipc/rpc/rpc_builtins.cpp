@@ -149,12 +149,12 @@ Error RpcInfo(Call& call) {
 
 // RpcWait time-out [, mask]
 Error RpcWait(Call& call) {
-    g_WakeMask = call.UInt32(1);
+    g_Run.wakeMask = call.UInt32(1);
     const ULONGLONG end = GetTickCount64() + call.UInt32(0);
     const auto rest = [end] { return static_cast<double>(end) - GetTickCount64(); };
     do {
         if (WaitForWakeUp(rest())) return StoreResult(WAIT_OBJECT_0);
-    } while (PumpRunMessages(kAllMessages) && IsMacroRunning() && rest() > 0);
+    } while (PumpRunMessages(kAllMessages) && g_Run.IsMacroRunning() && rest() > 0);
     return StoreResult(WAIT_TIMEOUT);
 }
 
@@ -162,7 +162,7 @@ void EndRpcOfRun() {
     SetRpcMacroRunning(false);
     ::RpcUnlisten();
     ::RpcUnconnect(kRpcAllChannels);
-    g_WakeMask = 0;
+    g_Run.wakeMask = 0;
     ResetEvent(g_WakeEvent.Get());
 }
 
@@ -179,6 +179,6 @@ constexpr Builtin kRpcBuiltins[] = {
 
 void RegisterRpcBuiltins() {
     RegisterBuiltins(kRpcBuiltins);
-    g_Lifecycle.runStart.Add([] { SetRpcMacroRunning(IsMacroRunning()); });
+    g_Lifecycle.runStart.Add([] { SetRpcMacroRunning(g_Run.IsMacroRunning()); });
     g_Lifecycle.releaseResources.Add(EndRpcOfRun);
 }

@@ -49,7 +49,7 @@ VarRef FindMacroVariable(std::string_view name) {
 // On the interpreter thread.
 RpcReply RpcVariableAccess(const RpcRequest& request) try {
     if (!g_MacroRunning || !HasMacroVariables()) return {kRpcNoMacro};
-    if (g_WakeMask & 1) SetEvent(g_WakeEvent.Get());
+    if (g_Run.wakeMask & 1) SetEvent(g_WakeEvent.Get());
 
     const std::lock_guard againstMacroThreads(g_NameTableLock);
     const VarRef variable = FindMacroVariable(AsText(request.text));
