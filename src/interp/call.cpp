@@ -50,7 +50,7 @@ void* Call::Address(int k) const {
 
 // How many bytes lie at the parameter's address, where that is known.
 std::optional<size_t> Call::Room(int k) const {
-    if (const stvector* block = Vector(k)) return block->DataCapacity();
+    if (const VectorBlock* block = Vector(k)) return block->DataCapacity();
     if (!IsVariable(k)) return std::nullopt;
     return IsText(k) ? Variable(k).Capacity() + 1 : sizeof(double);
 }
@@ -96,13 +96,13 @@ void Call::NotifyChange(int k) const {
     if (const VarRef variable = Variable(k)) DdeAdviseVariable(variable);
 }
 
-stvector*& Call::Holder(int k) {
-    if (stvector** holder = Variable(k).Holder()) return *holder;
+VectorBlock*& Call::Holder(int k) {
+    if (VectorBlock** holder = Variable(k).Holder()) return *holder;
     if (!Has(k) || !Vector(k)) return spare_.Holder();
 
     // The parameter takes its temporary over, so that it notices when the block is replaced.
     MCVal& value = params_[k].value;
-    if (stvector** slot = Pool().HolderOf(value.pData)) {
+    if (VectorBlock** slot = Pool().HolderOf(value.pData)) {
         *slot = nullptr;
         ownedBlocks_ |= 1u << k;
     }
@@ -124,10 +124,10 @@ Error Call::ReturnText(std::string_view text) {
     return copy ? Return(MCVal::FromText(copy)) : Error::OutOfMemory;
 }
 
-Error Call::ReturnArray(stvector* block) {
+Error Call::ReturnArray(VectorBlock* block) {
     return block ? Return(MCVal::FromArray(block)) : Error::CannotCreateVector;
 }
 
-Error Call::ReturnBlock(stvector* block) {
+Error Call::ReturnBlock(VectorBlock* block) {
     return block ? Return(MCVal::FromBlock(block)) : Error::CannotCreateVector;
 }

@@ -54,14 +54,14 @@ inline int64_t RoundToIntegerParam(double x) {
 
 class Call {
 public:
-    Call(stmacrocontext& context, Command command) : context(context), command(command) {}
+    Call(MacroContext& context, Command command) : context(context), command(command) {}
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
     ~Call() {
         if (ownedBlocks_ != 0) GiveBackBlocks();
     }
 
-    stmacrocontext& context;
+    MacroContext& context;
     Command command;
     Keyword keyword;  // Of an external function: which one it is.
     MCVal result = MCVal::FromReal(0);
@@ -116,7 +116,7 @@ public:
     std::string_view Raw(int k) const { return (*this)[k].raw; }
 
     // The block of an object variable or an array expression; otherwise null.
-    stvector* Vector(int k) const { return Value(k).Vector(); }
+    VectorBlock* Vector(int k) const { return Value(k).Vector(); }
 
     // Memory. The address is the number that was given, or else where the variable's number, the
     // text or the vector's data lie. The checked forms fail for bytes that cannot be touched, a
@@ -136,7 +136,7 @@ public:
 
     // The cell to hand to VectAlloc, for a parameter of letter m or M. It is never null itself: an
     // array expression or an omitted parameter gives a temporary.
-    stvector*& Holder(int k);
+    VectorBlock*& Holder(int k);
 
     // Returning. All give the code for the handler to return.
 
@@ -151,8 +151,8 @@ public:
     Error ReturnText(std::string_view text);
 
     // A block from Pool(), as an array operand or as it is. Null is error 37.
-    Error ReturnArray(stvector* block);
-    Error ReturnBlock(stvector* block);
+    Error ReturnArray(VectorBlock* block);
+    Error ReturnBlock(VectorBlock* block);
 
     // Building a call without parsing, as VectFn and the array functions do for every element.
 

@@ -133,7 +133,7 @@ Error EvalFunction(Call& call) {
     return ExecCommand(call);
 }
 
-Error ReadSystemVariable(stmacrocontext& context, SysVar variable, int32_t argument, MCVal& value) {
+Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, MCVal& value) {
     const Handler handler = FindHandler(variable);
     if (!handler) return Error::NotSupported;
     Call call(context, Command::None);

@@ -38,17 +38,17 @@ struct Hooks {
     // Declares the function of `.library.function` on the fly and moves the cursor behind its
     // name. `library` is 0, or the value of the variable that stands before the dot; if that is no
     // loaded library or automation object, the keyword stays Unknown.
-    Error (*resolveDotCall)(stmacrocontext& context, Cursor& cursor, double library,
+    Error (*resolveDotCall)(MacroContext& context, Cursor& cursor, double library,
                             Keyword& keyword);
 
     // The line to execute in place of one that begins with a dot, if it is a dot-space line.
     // See ExecLine for `behindLine`.
-    Error (*rewriteDotSpaceLine)(stmacrocontext& context, Cursor line, Cursor behindLine,
+    Error (*rewriteDotSpaceLine)(MacroContext& context, Cursor line, Cursor behindLine,
                                  std::optional<std::string>& rewritten);
 
     // Value display: the statements "?" and "??". The cursor stands at the first question mark and
     // is left behind the expression.
-    Error (*printValue)(stmacrocontext& context, Cursor& cursor);
+    Error (*printValue)(MacroContext& context, Cursor& cursor);
 
     // Executes a text as the console does and gives what it would show. The error of a command is
     // stored, not reported.
@@ -58,11 +58,11 @@ struct Hooks {
     // what ResolveKeyword made of an ExternFn declaration.
 
     // Class autoload: the macro to call and the label in it, if there is one that may define it.
-    std::optional<MacroRequest> (*autoloadClass)(stmacrocontext& context, std::string_view name);
+    std::optional<MacroRequest> (*autoloadClass)(MacroContext& context, std::string_view name);
 
     // Loads the library that is named before the dot and gives its handle to the variable of that
     // name. True if the call is worth parsing again.
-    bool (*resolveLibraryPrefix)(stmacrocontext& context, std::string_view name);
+    bool (*resolveLibraryPrefix)(MacroContext& context, std::string_view name);
 
     // The folder that the setting Pool of [Path] names, for !DefPath.
     std::string (*macroPoolFolder)();
@@ -107,12 +107,12 @@ struct Lifecycle {
 
     // A called macro has ended; its context is still the current one. Unless it shared its caller's
     // variables, saveKeptVariables has come first.
-    HookList<stmacrocontext&> calleeEnded;
+    HookList<MacroContext&> calleeEnded;
 
     // The end of a run, in this order. The macro's variables exist up to freeLibraries.
     HookList<> closeDialogs;
     HookList<> stopRecording;
-    HookList<stmacrocontext&> saveKeptVariables;
+    HookList<MacroContext&> saveKeptVariables;
     HookList<> freeLibraries;
     HookList<> releaseResources;  // Files, ports, shared memory, RPC.
     HookList<> runEnded;          // Options and caches: fonts, the console, the timer period.

@@ -4,7 +4,7 @@
 
 namespace {
 
-void FitShape(stvector& block) {
+void FitShape(VectorBlock& block) {
     const bool hasMatrixType = block.elemType == ElemType::RealMatrix || block.IsComplex();
     if (!hasMatrixType && !block.IsMatrix()) return;
     const int64_t elements = block.IsComplex() ? block.count / 2 : block.count;
@@ -16,7 +16,7 @@ void FitShape(stvector& block) {
 
 }  // namespace
 
-Error ResizeVector(stvector*& holder, int64_t count, ElemType type) {
+Error ResizeVector(VectorBlock*& holder, int64_t count, ElemType type) {
     if (Failed(VectAlloc(holder, count, type, VectOption::Keep | VectOption::ZeroGrowth))) {
         return Error::CannotCreateVector;
     }
@@ -26,7 +26,7 @@ Error ResizeVector(stvector*& holder, int64_t count, ElemType type) {
 
 std::optional<ByteSpan> CheckWritable(void* address, int64_t size) {
     if (!address || size < 0) return std::nullopt;
-    const stvector* vector = VectorWithDataAt(address);
+    const VectorBlock* vector = VectorWithDataAt(address);
     if ((vector && vector->bytesUsed < size) || !IsWritable(address, size)) return std::nullopt;
     return ByteSpan(static_cast<uint8_t*>(address), size);
 }

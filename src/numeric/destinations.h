@@ -6,11 +6,11 @@
 #include "interp/call.h"
 
 // Whether a command may choose the vector's type and size as it likes.
-inline bool IsUnused(const stvector* block) { return !block || block->IsPlaceholder(); }
+inline bool IsUnused(const VectorBlock* block) { return !block || block->IsPlaceholder(); }
 
 // Keeps the contents and adds zeros. A matrix whose shape no longer fits becomes one row.
 // Fails with CannotCreateVector.
-Error ResizeVector(stvector*& holder, int64_t count, ElemType type = ElemType::None);
+Error ResizeVector(VectorBlock*& holder, int64_t count, ElemType type = ElemType::None);
 
 // Writable memory. Where the address is that of a vector's data, also as a plain number, the bytes
 // must be in use by that vector.

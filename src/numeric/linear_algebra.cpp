@@ -32,7 +32,7 @@ std::optional<RealMatrix> WritableMatrix(const Call& call, int k, int32_t rows, 
 }
 
 template <typename T>
-Error ReturnDeterminant(Call& call, stvector& block) {
+Error ReturnDeterminant(Call& call, VectorBlock& block) {
     const auto matrix = MatrixOf<T>(block);
     return matrix ? call.Return(Det(*matrix)) : Error::Internal;
 }
@@ -44,7 +44,7 @@ Error Det(Call& call) {
     if (operand.pData->rows != operand.pData->cols) return Error::SizesDontFit;
     RETURN_IF_FAILED(call.Pool().MakeWritable(operand));
 
-    stvector& block = *operand.pData;
+    VectorBlock& block = *operand.pData;
     const Error error = block.IsComplex() ? ReturnDeterminant<Complex>(call, block)
                                           : ReturnDeterminant<double>(call, block);
     call.Pool().Release(&block);
@@ -76,9 +76,9 @@ Error LeastSqrDev(Call& call) {
 // VectMatrixMul result, left, right, left columns, left rows, right columns
 //               [, right rows, left limit, right limit]
 Error VectMatrixMul(Call& call) {
-    stvector* const old = call.Vector(0);
-    stvector* left = call.Vector(1);
-    stvector* right = call.Vector(2);
+    VectorBlock* const old = call.Vector(0);
+    VectorBlock* left = call.Vector(1);
+    VectorBlock* right = call.Vector(2);
     if (!left || !right) return Error::None;
     const bool isOperand = old == left || old == right;
     if (old == left) left = call.Pool().Copy(*left);

@@ -22,21 +22,21 @@ Record* RecordAt(const Call& call, int k) {
     return bytes ? reinterpret_cast<Record*>(bytes->data()) : nullptr;
 }
 
-bool HasBoard(const stchessgame* game) { return game && IsWritable(game->board, kBoardBytes); }
+bool HasBoard(const ChessGame* game) { return game && IsWritable(game->board, kBoardBytes); }
 
-bool CanEvaluate(const stchessgame* game) {
+bool CanEvaluate(const ChessGame* game) {
     return HasBoard(game) && IsReadable(game->pieceValues, kPieceValueCount * sizeof(uint16_t));
 }
 
-bool HasHistory(const stchessgame& game) { return IsWritable(game.history, kHistoryBytes); }
+bool HasHistory(const ChessGame& game) { return IsWritable(game.history, kHistoryBytes); }
 
-bool CanReplay(const stchessgame& game, int levels) {
+bool CanReplay(const ChessGame& game, int levels) {
     return IsWritable(game.slotCounts, levels) && IsWritable(game.slotIndexes, levels) &&
            IsWritable(game.moveTable, std::max(game.capacity, 0) * sizeof(uint16_t)) &&
            HasHistory(game);
 }
 
-bool CanSearch(const stchessgame& game) {
+bool CanSearch(const ChessGame& game) {
     return CanEvaluate(&game) && CanReplay(game, game.depth) &&
            IsWritable(game.slotCountCopies, game.depth) &&
            IsReadable(game.breadths, BreadthEntry(game.depth, game.depth) + 1);
@@ -44,7 +44,7 @@ bool CanSearch(const stchessgame& game) {
 
 // quoChessWert(game)
 Error quoChessWert(Call& call) {
-    auto* game = RecordAt<stchessgame>(call, 0);
+    auto* game = RecordAt<ChessGame>(call, 0);
     if (!game || !game->board || game->rowStride != kRowStride) return call.Return(0);
     if (!CanEvaluate(game)) return Error::BadAddress;
     return call.Return(ChessEvaluate(*game));
@@ -52,7 +52,7 @@ Error quoChessWert(Call& call) {
 
 // quoChessZgfge(game, state)
 Error quoChessZgfge(Call& call) {
-    auto* game = RecordAt<stchessgame>(call, 0);
+    auto* game = RecordAt<ChessGame>(call, 0);
     auto* scan = RecordAt<ChessScan>(call, 1);
     if (!CanEvaluate(game) || !scan) return Error::BadAddress;
     return call.Return(ChessNextMove(*game, *scan));
@@ -60,14 +60,14 @@ Error quoChessZgfge(Call& call) {
 
 // quoChessZafWert(game, move)
 Error quoChessZafWert(Call& call) {
-    auto* game = RecordAt<stchessgame>(call, 0);
+    auto* game = RecordAt<ChessGame>(call, 0);
     if (!CanEvaluate(game) || !HasHistory(*game)) return Error::BadAddress;
     return call.Return(ChessMakeMove(*game, static_cast<ChessMove>(call.Int(1))));
 }
 
 // quoChessReko(game)
 Error quoChessReko(Call& call) {
-    auto* game = RecordAt<stchessgame>(call, 0);
+    auto* game = RecordAt<ChessGame>(call, 0);
     if (!HasBoard(game)) return Error::BadAddress;
     const bool replays = CanRebuildLevel(*game) && game->level > 1;
     if (replays && !CanReplay(*game, game->level - 1)) return Error::BadAddress;
@@ -76,7 +76,7 @@ Error quoChessReko(Call& call) {
 
 // quoChessSuche(game)
 Error quoChessSuche(Call& call) {
-    auto* game = RecordAt<stchessgame>(call, 0);
+    auto* game = RecordAt<ChessGame>(call, 0);
     if (!game || (CanSearchLevel(*game) && !CanSearch(*game))) return Error::BadAddress;
     const StopCheck stopCheck;
     ChessSearch(*game, [&] { return stopCheck.KeepGoing(kMessagesPerGroup); });

@@ -78,7 +78,7 @@ Error quoFindCLitLines(Call& call) {
     for (char* line : puzzle.lines) {
         if (!IsWritable(line, puzzle.rules.codeLength + 1)) return Error::BadAddress;
     }
-    const sthashlist* list = ListTable(call.Number(1));
+    const NameTable* list = ListTable(call.Number(1));
     const ClueSource source{.candidateCount = list ? list->Highest() : 0,
                             .candidate = [list](size_t index) { return list->Name(index + 1); },
                             .random = DrawUniform,
@@ -90,7 +90,7 @@ Error quoFindCLitLines(Call& call) {
 // Keeps the windows alive and watches the macro's stop expression, if it has given one.
 class StopWatcher {
 public:
-    StopWatcher(stmacrocontext& context, std::string_view expression)
+    StopWatcher(MacroContext& context, std::string_view expression)
         : context_(context), expression_(expression) {}
 
     bool KeepGoing() {
@@ -110,7 +110,7 @@ private:
     static constexpr int kMessagesPerPoll = 100;
     static constexpr std::chrono::milliseconds kTestInterval{200};
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     std::string expression_;
     StopCheck stopCheck_;
     Clock::time_point nextTest_;

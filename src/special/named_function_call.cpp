@@ -17,7 +17,7 @@ constexpr int64_t kPair = 2;
 // A number, or an array of any element type.
 struct Argument {
     Complex number;
-    const stvector* array = nullptr;
+    const VectorBlock* array = nullptr;
 
     int64_t Count() const { return VectElemCount(*array) / (array->IsComplex() ? 2 : 1); }
 
@@ -38,7 +38,7 @@ struct Request {
 };
 
 Argument ReadArgument(const Call& call, int k) {
-    const stvector* block = call.Vector(k);
+    const VectorBlock* block = call.Vector(k);
     return {call.ComplexNumber(k), block && !block->IsHn() ? block : nullptr};
 }
 
@@ -86,7 +86,7 @@ Error ReturnElements(Call& call, const Argument& pattern, bool isComplex, const 
     const ElemType type = isComplex  ? ElemType::ComplexMatrix
                           : hasShape ? ElemType::RealMatrix
                                      : ElemType::Double;
-    stvector* block = call.Pool().TakeLike(*pattern.array, type, isComplex ? 2 * count : count);
+    VectorBlock* block = call.Pool().TakeLike(*pattern.array, type, isComplex ? 2 * count : count);
     if (!block) return Error::CannotCreateVector;
     block->flags.Clear(VectFlag::Logical | VectFlag::IndexList);
     if (isComplex && !hasShape) {

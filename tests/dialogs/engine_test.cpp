@@ -44,7 +44,7 @@ protected:
         return frame.left;
     }
 
-    stdlgslot slot;
+    DialogSlot slot;
 };
 
 TEST_F(Engine, KeepsValuesWhileTheControlsStayTheSame) {

@@ -79,7 +79,7 @@ TEST_F(InputDialogs, OneCanBeOpenedOverAnother) {
 }
 
 TEST_F(InputDialogs, OneThatCannotBeCreatedIsCancelled) {
-    stdlgslot slot;
+    DialogSlot slot;
     EXPECT_FALSE(RunModalDialog(nullptr, slot, "MISSING"));
 }
 

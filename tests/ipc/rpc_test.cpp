@@ -144,28 +144,28 @@ TEST_F(Rpc, TakesOnlyAWholeAndConsistentBlock) {
     const Peer server(Server("v = [1, 2; 3, 4]\nRpcListen channel, 7", "RpcWait 1000"));
     Connect();
     const RpcBytes before = Send('R', "v", {}, 1000).data;
-    const auto write = [&](void (*change)(stvector&), size_t size = 0) {
+    const auto write = [&](void (*change)(VectorBlock&), size_t size = 0) {
         RpcBytes block = before;
-        change(*reinterpret_cast<stvector*>(block.data()));
+        change(*reinterpret_cast<VectorBlock*>(block.data()));
         if (size != 0) block.resize(size);
         return Send('W', "v", block).result;
     };
-    for (const auto lie : std::initializer_list<void (*)(stvector&)>{
-             [](stvector& v) { v.count = 1000; },
-             [](stvector& v) { v.count = 1000, v.bytesUsed = 8000; },
-             [](stvector& v) { v.count += 1LL << 61; },
-             [](stvector& v) { v.rows = 3; },
-             [](stvector& v) { v.rows = v.cols = -2; },
-             [](stvector& v) { v.elemType = ElemType{40}; },
-             [](stvector& v) { v.elemType = ElemType::Hn, v.count = 8, *v.Data() = 100; },
+    for (const auto lie : std::initializer_list<void (*)(VectorBlock&)>{
+             [](VectorBlock& v) { v.count = 1000; },
+             [](VectorBlock& v) { v.count = 1000, v.bytesUsed = 8000; },
+             [](VectorBlock& v) { v.count += 1LL << 61; },
+             [](VectorBlock& v) { v.rows = 3; },
+             [](VectorBlock& v) { v.rows = v.cols = -2; },
+             [](VectorBlock& v) { v.elemType = ElemType{40}; },
+             [](VectorBlock& v) { v.elemType = ElemType::Hn, v.count = 8, *v.Data() = 100; },
          }) {
         EXPECT_EQ(write(lie), kRpcRefused);
     }
-    EXPECT_EQ(write([](stvector&) {}, 63), kRpcRefused);
-    const auto size = static_cast<int32_t>(LoadUnaligned<stvector>(before.data()).BlockSize());
-    EXPECT_EQ(write([](stvector&) {}, size + 64), size + INT32_MIN);
+    EXPECT_EQ(write([](VectorBlock&) {}, 63), kRpcRefused);
+    const auto size = static_cast<int32_t>(LoadUnaligned<VectorBlock>(before.data()).BlockSize());
+    EXPECT_EQ(write([](VectorBlock&) {}, size + 64), size + INT32_MIN);
 
-    const auto claimMemory = [](stvector& v) {
+    const auto claimMemory = [](VectorBlock& v) {
         v.hMem = &v;
         v.bytesAlloc = 1 << 30;
         v.blockFlags = BlockFlag::Pooled | BlockFlag::IndexDescriptor;

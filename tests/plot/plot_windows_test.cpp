@@ -135,7 +135,7 @@ protected:
 
 TEST_F(PlotWindowsInIde, TheWatchWindowShowsTheValueUnderTheMouse) {
     g_HostTools.showWatchWindow({});
-    const stdlgslot& watch = GetDialogSlot(kWatchWindowId);
+    const DialogSlot& watch = GetDialogSlot(kWatchWindowId);
     const auto valueAt = [&](const char* macro, int x, int y) {
         Run(macro);
         SendMessageA(Window("Image"), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));

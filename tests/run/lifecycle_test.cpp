@@ -21,9 +21,9 @@ void Note(Args...) {
 
 TEST_F(RunEnd, ThePhasesComeInOrderHoweverTheRunEnds) {
     g_Lifecycle.runStart.Add(Note<'<'>);
-    g_Lifecycle.calleeEnded.Add(Note<'c', stmacrocontext&>);
+    g_Lifecycle.calleeEnded.Add(Note<'c', MacroContext&>);
     g_Lifecycle.closeDialogs.Add(Note<'d'>);
-    g_Lifecycle.saveKeptVariables.Add(Note<'s', stmacrocontext&>);
+    g_Lifecycle.saveKeptVariables.Add(Note<'s', MacroContext&>);
     g_Lifecycle.freeLibraries.Add(Note<'l'>);
     g_Lifecycle.releaseResources.Add(Note<'r'>);
     g_Lifecycle.runEnded.Add(Note<'>'>);

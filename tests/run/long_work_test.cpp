@@ -14,9 +14,9 @@ int64_t g_SolutionCount = -1;
 
 void RecordLeftovers() {
     const VarTable& locals = *g_MacroContext->locals;
-    const stvector* moves = locals.Find("moves").Vector();
+    const VectorBlock* moves = locals.Find("moves").Vector();
     g_FirstMove = moves ? VectGetDouble(moves, 0) : -1;
-    const sthashlist* solutions = ListTable(locals.Find("solutions").GetNumber());
+    const NameTable* solutions = ListTable(locals.Find("solutions").GetNumber());
     g_SolutionCount = solutions ? solutions->Highest() : -1;
 }
 

@@ -96,7 +96,7 @@ TEST_F(Loader, AnAutoloadedFunctionTakesArgumentsAndReturnsAValue) {
                  "Assert 0\n"
                  "Function Scale(x, &total)\ntotal += x\nReturn \"=\" + #(x * 2)\n"
                  "Function Shape.Area()\nReturn this.side ^ 2");
-    const ScopedValue hook(g_Hooks.autoloadClass, [](stmacrocontext&, std::string_view name) {
+    const ScopedValue hook(g_Hooks.autoloadClass, [](MacroContext&, std::string_view name) {
         return std::optional(MacroRequest{MacroStart::Call, "lib", std::string(name)});
     });
     host.Run(

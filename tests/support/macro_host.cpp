@@ -36,7 +36,7 @@ struct Place {
 };
 
 Place CurrentPlace() {
-    const stmacrocontext* context = g_MacroContext;
+    const MacroContext* context = g_MacroContext;
     while (context && context->text->Name().empty()) context = context->caller;
     if (!context) return {};
     const FakeEditor source(context->text->Path(), std::string(context->text->View()));

@@ -10,9 +10,9 @@ namespace {
 
 constexpr uint32_t kPrefix = 2;
 
-std::unique_ptr<sthashlist> Table(std::initializer_list<std::string_view> names,
-                                  Flags<TableFlag> flags = TableFlag::TwoLetterHash) {
-    auto table = sthashlist::Create(TableSize::ForBuckets(2003, flags), flags);
+std::unique_ptr<NameTable> Table(std::initializer_list<std::string_view> names,
+                                 Flags<TableFlag> flags = TableFlag::TwoLetterHash) {
+    auto table = NameTable::Create(TableSize::ForBuckets(2003, flags), flags);
     for (const auto name : names) EXPECT_NE(table->Append(name, kPrefix), kNoEntry);
     return table;
 }

@@ -99,7 +99,7 @@ protected:
 
     HostWithHelp host_;
     FakeEditor* editor_ = nullptr;
-    stdlgslot& slot_ = GetDialogSlot(kWatchWindowId);
+    DialogSlot& slot_ = GetDialogSlot(kWatchWindowId);
 };
 
 TEST_F(WatchWindow, ExecutesAndEvaluatesInThePausedMacro) {

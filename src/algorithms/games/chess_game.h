@@ -72,7 +72,7 @@ constexpr uint8_t kHistoryPromotion = 0x20;
 constexpr uint8_t kHistoryCheck = 0x40;
 constexpr size_t kHistoryBytes = 32768;
 
-struct stchessgame {
+struct ChessGame {
     Piece* board;
     int32_t rowStride;
     uint32_t status;
@@ -101,5 +101,4 @@ struct stchessgame {
     Side SideToMove() const { return status & kBlackToMove ? Side::Black : Side::White; }
 };
 
-static_assert(sizeof(void*) != 8 ||
-              (sizeof(stchessgame) == 120 && offsetof(stchessgame, depth) == 56));
+static_assert(sizeof(void*) != 8 || (sizeof(ChessGame) == 120 && offsetof(ChessGame, depth) == 56));

@@ -60,7 +60,7 @@ int RowFor(Side side, int row) { return side == Side::White ? row : kLastRow - r
 
 int ScannedSquare(const ChessScan& scan) { return scan.square & ~ChessScan::kScanning; }
 
-void ScoreAdd(stchessgame& game, Side beneficiary, Credit credit, Piece piece) {
+void ScoreAdd(ChessGame& game, Side beneficiary, Credit credit, Piece piece) {
     const int kind = static_cast<int>(KindOf(piece));
     if (kind == 0) return;
     const int value = game.pieceValues[static_cast<int>(credit) + kind - 1];
@@ -68,7 +68,7 @@ void ScoreAdd(stchessgame& game, Side beneficiary, Credit credit, Piece piece) {
 }
 
 // Credits a piece that bears on another one, and tells whether it could capture it.
-bool Meet(stchessgame& game, Piece piece, Piece other) {
+bool Meet(ChessGame& game, Piece piece, Piece other) {
     const Side side = SideOf(piece);
     if (SideOf(other) == side) {
         ScoreAdd(game, side, Credit::Protection, other);
@@ -94,7 +94,7 @@ void NextDirection(ChessScan& scan) {
     scan.distance = 1;
 }
 
-bool IsEnPassant(const stchessgame& game, Side side, int source, int target) {
+bool IsEnPassant(const ChessGame& game, Side side, int source, int target) {
     constexpr int kEnPassantRow = 4;
     const int from = SourceOf(static_cast<ChessMove>(game.lastMove));
     const int to = TargetOf(static_cast<ChessMove>(game.lastMove));
@@ -105,7 +105,7 @@ bool IsEnPassant(const stchessgame& game, Side side, int source, int target) {
 }
 
 // Tries a pawn's current direction; 0 when it gives no move.
-ChessMove PawnStep(stchessgame& game, ChessScan& scan) {
+ChessMove PawnStep(ChessGame& game, ChessScan& scan) {
     const int source = ScannedSquare(scan);
     const int target = source + kSteps[scan.direction];
     NextDirection(scan);
@@ -127,7 +127,7 @@ ChessMove PawnStep(stchessgame& game, ChessScan& scan) {
 }
 
 // Tries the next square in the current direction of any other piece; 0 when it gives no move.
-ChessMove PieceStep(stchessgame& game, ChessScan& scan) {
+ChessMove PieceStep(ChessGame& game, ChessScan& scan) {
     const int source = ScannedSquare(scan);
     const int target = source + kSteps[scan.direction] * scan.distance;
     if (!IsOnBoard(target)) {
@@ -144,7 +144,7 @@ ChessMove PieceStep(stchessgame& game, ChessScan& scan) {
 }
 
 // The next move of the piece on the scan's square, whichever side it belongs to.
-ChessMove PieceMoves(stchessgame& game, ChessScan& scan) {
+ChessMove PieceMoves(ChessGame& game, ChessScan& scan) {
     if (!scan.piece) StartPiece(scan, game.board[ScannedSquare(scan)]);
     while (scan.directionsLeft > 0 && scan.direction < std::size(kSteps)) {
         const ChessMove move = scan.mode & kPawnMode ? PawnStep(game, scan) : PieceStep(game, scan);
@@ -154,13 +154,13 @@ ChessMove PieceMoves(stchessgame& game, ChessScan& scan) {
     return 0;
 }
 
-bool IsWingClear(const stchessgame& game, int row, const Wing& wing) {
+bool IsWingClear(const ChessGame& game, int row, const Wing& wing) {
     const auto [left, right] = std::minmax({wing.rookColumn, kKingColumn});
     return std::all_of(game.board + SquareAt(row, left + 1), game.board + SquareAt(row, right),
                        [](Piece piece) { return piece == 0; });
 }
 
-ChessMove CastlingMoves(stchessgame& game, ChessScan& scan) {
+ChessMove CastlingMoves(ChessGame& game, ChessScan& scan) {
     ChessUpdateCastlingRights(game);
     const Side side = game.SideToMove();
     const int row = RowFor(side, 0);
@@ -179,7 +179,7 @@ uint8_t NextSquare(uint8_t square) { return ((square | kBoardSide) + 1) & ~kBoar
 
 }  // namespace
 
-ChessMove ChessNextMove(stchessgame& game, ChessScan& scan) {
+ChessMove ChessNextMove(ChessGame& game, ChessScan& scan) {
     for (; scan.square & ChessScan::kScanning; scan.square = NextSquare(scan.square)) {
         const Piece piece = game.board[ScannedSquare(scan)];
         if (!scan.piece && (!piece || SideOf(piece) != game.SideToMove())) continue;
@@ -188,7 +188,7 @@ ChessMove ChessNextMove(stchessgame& game, ChessScan& scan) {
     return CastlingMoves(game, scan);
 }
 
-void ChessUpdateCastlingRights(stchessgame& game) {
+void ChessUpdateCastlingRights(ChessGame& game) {
     const Side side = game.SideToMove();
     const Piece* backRank = game.board + SquareAt(RowFor(side, 0), 0);
     for (const Wing& wing : kWings) {
@@ -199,7 +199,7 @@ void ChessUpdateCastlingRights(stchessgame& game) {
     }
 }
 
-int ChessEvaluate(stchessgame& game) {
+int ChessEvaluate(ChessGame& game) {
     if (game.rowStride != kRowStride || !game.board) return 0;
     game.moverInCheck = game.waiterInCheck = 0;
     game.score = kEvenScore;

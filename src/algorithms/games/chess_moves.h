@@ -20,11 +20,11 @@ struct ChessScan {
 };
 
 // The next move of the side to move, castlings last; 0 when there is none left.
-ChessMove ChessNextMove(stchessgame& game, ChessScan& scan);
+ChessMove ChessNextMove(ChessGame& game, ChessScan& scan);
 
 // Takes away the castling rights of the side to move whose king or rook is not at home.
-void ChessUpdateCastlingRights(stchessgame& game);
+void ChessUpdateCastlingRights(ChessGame& game);
 
 // Sets the score and both check flags, and returns the score limited to 1 ... 65534; 0 for a record
 // without a board or with another row stride.
-int ChessEvaluate(stchessgame& game);
+int ChessEvaluate(ChessGame& game);

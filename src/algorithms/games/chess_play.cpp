@@ -11,26 +11,26 @@ namespace {
 // A copy of a game with a board of its own, on which moves can be tried.
 class Trial {
 public:
-    explicit Trial(const stchessgame& real) : game(real) {
+    explicit Trial(const ChessGame& real) : game(real) {
         std::copy_n(real.board, kBoardBytes, board_.begin());
         game.board = board_.data();
     }
     Trial(const Trial&) = delete;
 
-    void CommitTo(stchessgame& real) const {
+    void CommitTo(ChessGame& real) const {
         Piece* board = real.board;
         std::ranges::copy(board_, board);
         real = game;
         real.board = board;
     }
 
-    stchessgame game;
+    ChessGame game;
 
 private:
     std::array<Piece, kBoardBytes> board_;
 };
 
-bool IsCastling(const stchessgame& game, ChessMove move) {
+bool IsCastling(const ChessGame& game, ChessMove move) {
     return !(move & kOrdinaryMove) && KindOf(game.board[SourceOf(move)]) == PieceKind::King;
 }
 
@@ -39,14 +39,14 @@ int CrossedSquare(ChessMove move) {
     return TargetOf(move) + (TargetOf(move) < SourceOf(move) ? 1 : -1);
 }
 
-bool MoveIfThere(stchessgame& game, Piece piece, int from, int to) {
+bool MoveIfThere(ChessGame& game, Piece piece, int from, int to) {
     if (!IsOnBoard(from) || !IsOnBoard(to) || game.board[from] != piece) return false;
     game.board[to] = std::exchange(game.board[from], 0);
     return true;
 }
 
 // Moves the second piece that takes part in a special move; false if the move is none of the three.
-bool PrepareSpecialMove(stchessgame& game, ChessMove move, Piece piece) {
+bool PrepareSpecialMove(ChessGame& game, ChessMove move, Piece piece) {
     const int source = SourceOf(move);
     const int target = TargetOf(move);
     if (KindOf(piece) == PieceKind::King) {
@@ -61,7 +61,7 @@ bool PrepareSpecialMove(stchessgame& game, ChessMove move, Piece piece) {
                        SquareAt(RowOf(source), ColumnOf(target)), target);
 }
 
-void PassTurn(stchessgame& game) {
+void PassTurn(ChessGame& game) {
     if (game.SideToMove() == Side::White) {
         game.status |= kBlackToMove;
     } else {
@@ -70,7 +70,7 @@ void PassTurn(stchessgame& game) {
 }
 
 // Returns the move's history byte, or a refusal, after which the board may have changed.
-int MovePieces(stchessgame& game, ChessMove move) {
+int MovePieces(ChessGame& game, ChessMove move) {
     const int source = SourceOf(move);
     const int target = TargetOf(move);
     Piece piece = game.board[source];
@@ -90,18 +90,18 @@ int MovePieces(stchessgame& game, ChessMove move) {
     return history;
 }
 
-void RecordHistory(stchessgame& game, ChessMove move, int history) {
+void RecordHistory(ChessGame& game, ChessMove move, int history) {
     game.history[move & ~kOrdinaryMove] = static_cast<uint8_t>(history);
 }
 
-bool IsKingAttackedAt(const stchessgame& game, int home, int square) {
+bool IsKingAttackedAt(const ChessGame& game, int home, int square) {
     Trial trial(game);
     trial.game.board[square] = std::exchange(trial.game.board[home], 0);
     ChessEvaluate(trial.game);
     return trial.game.moverInCheck;
 }
 
-bool CastlesThroughAttack(const stchessgame& game, ChessMove move) {
+bool CastlesThroughAttack(const ChessGame& game, ChessMove move) {
     if (!IsCastling(game, move)) return false;
     const int home = SourceOf(move);
     const int crossed = CrossedSquare(move);
@@ -111,7 +111,7 @@ bool CastlesThroughAttack(const stchessgame& game, ChessMove move) {
 
 }  // namespace
 
-int ChessMakeMove(stchessgame& game, ChessMove move) {
+int ChessMakeMove(ChessGame& game, ChessMove move) {
     if (move == 0) return kChessNoMove;
     if (CastlesThroughAttack(game, move)) return kChessKingAttacked;
 
@@ -126,7 +126,7 @@ int ChessMakeMove(stchessgame& game, ChessMove move) {
     return value;
 }
 
-bool ChessReplayMove(stchessgame& game, ChessMove move) {
+bool ChessReplayMove(ChessGame& game, ChessMove move) {
     const int history = MovePieces(game, move);
     if (history < 0) return false;
     RecordHistory(game, move, history);
@@ -134,7 +134,7 @@ bool ChessReplayMove(stchessgame& game, ChessMove move) {
     return true;
 }
 
-bool ChessNoReply(const stchessgame& game) {
+bool ChessNoReply(const ChessGame& game) {
     Trial trial(game);
     ChessScan scan;
     while (const ChessMove move = ChessNextMove(trial.game, scan)) {
@@ -143,7 +143,7 @@ bool ChessNoReply(const stchessgame& game) {
     return true;
 }
 
-void ChessRestoreRoot(stchessgame& game) {
+void ChessRestoreRoot(ChessGame& game) {
     for (int row = 0; row < kBoardSide; ++row) {
         Piece* squares = game.board + SquareAt(row, 0);
         std::copy_n(squares + kBoardSide, kBoardSide, squares);

@@ -13,14 +13,14 @@ constexpr int kChessWrongSide = -3;
 constexpr int kChessNoMove = -4;
 
 // Makes the move and returns the evaluation of the new position. A refused move changes nothing.
-int ChessMakeMove(stchessgame& game, ChessMove move);
+int ChessMakeMove(ChessGame& game, ChessMove move);
 
 // Makes a move that is known to be legal, without an evaluation. False if it does not fit the
 // board.
-bool ChessReplayMove(stchessgame& game, ChessMove move);
+bool ChessReplayMove(ChessGame& game, ChessMove move);
 
 // Whether the side to move has no legal move.
-bool ChessNoReply(const stchessgame& game);
+bool ChessNoReply(const ChessGame& game);
 
 // Goes back to the position that the macro has saved.
-void ChessRestoreRoot(stchessgame& game);
+void ChessRestoreRoot(ChessGame& game);

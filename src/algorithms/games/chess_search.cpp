@@ -8,11 +8,11 @@
 
 namespace {
 
-bool HasValidDepth(const stchessgame& game) {
+bool HasValidDepth(const ChessGame& game) {
     return game.depth >= 1 && game.depth <= kMaxSearchDepth;
 }
 
-bool RebuildLevel(stchessgame& game, int level) {
+bool RebuildLevel(ChessGame& game, int level) {
     ChessRestoreRoot(game);
     const ChessTree tree(game);
     for (int above = 1; above < level; ++above) {
@@ -26,7 +26,7 @@ bool RebuildLevel(stchessgame& game, int level) {
 // The methods that return a bool answer whether the pass goes on.
 class Pass {
 public:
-    Pass(stchessgame& game, const KeepGoing& keepGoing)
+    Pass(ChessGame& game, const KeepGoing& keepGoing)
         : game_(game), tree_(game), keepGoing_(keepGoing), depth_(game.depth) {}
 
     bool Search(int level) {
@@ -113,7 +113,7 @@ private:
         return game_.SideToMove() == Side::White ? slot.value > previous : slot.value < previous;
     }
 
-    stchessgame& game_;
+    ChessGame& game_;
     ChessTree tree_;
     const KeepGoing& keepGoing_;
     const int depth_;
@@ -121,19 +121,19 @@ private:
 
 }  // namespace
 
-bool CanRebuildLevel(const stchessgame& game) {
+bool CanRebuildLevel(const ChessGame& game) {
     return HasValidDepth(game) && game.level <= kMaxSearchDepth + 1;
 }
 
-bool CanSearchLevel(const stchessgame& game) {
+bool CanSearchLevel(const ChessGame& game) {
     return HasValidDepth(game) && game.level >= 0 && game.level <= game.depth;
 }
 
-bool ChessRebuild(stchessgame& game) {
+bool ChessRebuild(ChessGame& game) {
     return !CanRebuildLevel(game) || RebuildLevel(game, game.level);
 }
 
-void ChessSearch(stchessgame& game, const KeepGoing& keepGoing) {
+void ChessSearch(ChessGame& game, const KeepGoing& keepGoing) {
     if (!CanSearchLevel(game)) return;
     // Level 0 is the root itself, whose moves are those of level 1.
     Pass(game, keepGoing).Search(std::max(game.level, 1));

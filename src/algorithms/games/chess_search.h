@@ -16,13 +16,13 @@ constexpr uint16_t kBlackIsMated = 65280;
 constexpr int BreadthEntry(int depth, int level) { return depth * (depth - 1) / 2 + level; }
 
 // Whether the game's depth and level are in range; the two operations do nothing otherwise.
-bool CanRebuildLevel(const stchessgame& game);
-bool CanSearchLevel(const stchessgame& game);
+bool CanRebuildLevel(const ChessGame& game);
+bool CanSearchLevel(const ChessGame& game);
 
 // Sets up the position in which the moves of the game's level are made: the root, and then the
 // moves that the indexes select above that level. False when one of them does not fit the board.
-bool ChessRebuild(stchessgame& game);
+bool ChessRebuild(ChessGame& game);
 
 // One pass from the game's level down to its depth. It ends early, keeping what it has found, when
 // it is cancelled or the table is full.
-void ChessSearch(stchessgame& game, const KeepGoing& keepGoing);
+void ChessSearch(ChessGame& game, const KeepGoing& keepGoing);

@@ -27,7 +27,7 @@ struct ChessSlot {
 // The tree of one game record. Levels are numbered from 1.
 class ChessTree {
 public:
-    explicit ChessTree(stchessgame& game) : game_(game) {}
+    explicit ChessTree(ChessGame& game) : game_(game) {}
 
     uint8_t& Count(int level) { return game_.slotCounts[level - 1]; }
     uint8_t& Index(int level) { return game_.slotIndexes[level - 1]; }
@@ -52,5 +52,5 @@ private:
     ByteView Counts(int afterLevel, int lastLevel) const;
     void Clear(int64_t from, int64_t to);
 
-    stchessgame& game_;
+    ChessGame& game_;
 };

@@ -7,12 +7,12 @@
 namespace {
 
 HnNumber LoadTopLimbs(std::span<const uint32_t> words, size_t wanted) {
-    if (std::ssize(words) < sthnnum::kHeaderWords) return {};
-    const auto header = LoadUnaligned<sthnnum>(words.data());
+    if (std::ssize(words) < HnStoredHeader::kHeaderWords) return {};
+    const auto header = LoadUnaligned<HnStoredHeader>(words.data());
     if (header.exponent >= HnNumber::kNaNExponent)
         return {{}, header.exponent, header.negative != 0};
 
-    const LimbView room = words.subspan(sthnnum::kHeaderWords);
+    const LimbView room = words.subspan(HnStoredHeader::kHeaderWords);
     size_t count = std::min<size_t>(header.count, room.size());
     while (count > 0 && room[count - 1] == 0) --count;
     const int64_t skipped = count - std::min(count, wanted);
@@ -30,7 +30,9 @@ R80 StoredHnToR80(std::span<const uint32_t> words) {
 }
 
 void StoreHnNumber(const HnNumber& x, std::span<uint32_t> words) {
-    StoreUnaligned(words.data(), sthnnum{static_cast<uint32_t>(x.Count()), x.negative, x.exponent});
-    const auto spare = std::ranges::copy(x.mantissa.Limbs(), &words[sthnnum::kHeaderWords]).out;
+    StoreUnaligned(words.data(),
+                   HnStoredHeader{static_cast<uint32_t>(x.Count()), x.negative, x.exponent});
+    const auto spare =
+        std::ranges::copy(x.mantissa.Limbs(), &words[HnStoredHeader::kHeaderWords]).out;
     *spare = 0;
 }

@@ -10,7 +10,7 @@
 
 #include "algorithms/hn/number.h"
 
-struct sthnnum {
+struct HnStoredHeader {
     static constexpr int64_t kHeaderWords = 2;
     static constexpr int64_t kExtraWords = kHeaderWords + 1;
 
@@ -18,9 +18,9 @@ struct sthnnum {
     uint32_t negative : 1;
     int32_t exponent;
 };
-static_assert(sizeof(sthnnum) == sthnnum::kHeaderWords * sizeof(Limb));
+static_assert(sizeof(HnStoredHeader) == HnStoredHeader::kHeaderWords * sizeof(Limb));
 
-inline int64_t HnStoredWords(const HnNumber& x) { return x.Count() + sthnnum::kExtraWords; }
+inline int64_t HnStoredWords(const HnNumber& x) { return x.Count() + HnStoredHeader::kExtraWords; }
 
 // Reads no further than the words reach, whatever count a macro has written into them.
 HnNumber LoadHnNumber(std::span<const uint32_t> words);

@@ -75,7 +75,7 @@ void ApplySwitches(Cursor& cursor, Flags<Display>& flags) {
 
 bool AreBothShiftKeysDown() { return g_Host->IsKeyDown(VK_LSHIFT) && g_Host->IsKeyDown(VK_RSHIFT); }
 
-void FillOutputBox(const stmacrocontext& context, OutputBox& box, const MCVal& value,
+void FillOutputBox(const MacroContext& context, OutputBox& box, const MCVal& value,
                    const ShownValue& shown) {
     constexpr size_t kMaxBoxText = 4096;
     const ValueClass sort = Classify(value, shown.flags);
@@ -93,7 +93,7 @@ void FillOutputBox(const stmacrocontext& context, OutputBox& box, const MCVal& v
 // One expression, from its switches to its report.
 class Viewing {
 public:
-    Viewing(stmacrocontext& context, Flags<Display> flags)
+    Viewing(MacroContext& context, Flags<Display> flags)
         : context_(context), scope_(context), shown_{.flags = flags} {}
 
     // Leaves the cursor behind the expression.
@@ -144,7 +144,7 @@ public:
     std::string_view Expression() const { return expression_; }
 
 private:
-    stmacrocontext& context_;
+    MacroContext& context_;
     StatementScope scope_;
     ShownValue shown_;
     std::string_view expression_;
@@ -152,7 +152,7 @@ private:
 };
 
 // The statements "? expression" and "?? expression". Only the second uses the watch window.
-Error PrintValue(stmacrocontext& context, Cursor& cursor) {
+Error PrintValue(MacroContext& context, Cursor& cursor) {
     constexpr int kMessagesAfterPrinting = 100;
     const bool toWatchWindow = *++cursor == '?';
     cursor = AfterBlanks(cursor + toWatchWindow);
@@ -193,7 +193,7 @@ ShownValue ShowValue(std::string_view expression, OutputBox* box, Flags<Display>
     const RunActivity activity;
     const std::string text(expression);
     Cursor cursor = text.c_str();
-    stmacrocontext& context = RunEmptyMacro();
+    MacroContext& context = RunEmptyMacro();
     const TypedTextScope typed(context, text);
     Viewing viewing(context, flags);
 
@@ -218,7 +218,7 @@ ShownValue ExecAndShow(std::string_view text, OutputBox* box, Flags<Display> fla
     }
 
     const RunActivity activity;
-    stmacrocontext& context = RunEmptyMacro();
+    MacroContext& context = RunEmptyMacro();
     const StatementScope keepsLastResult(context);
     context.eval->lastResult = {};
     Command last = Command::None;

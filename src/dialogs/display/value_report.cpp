@@ -23,7 +23,7 @@ constexpr char kLineEnd[] = "\r\n";
 // Puts one report together, all but the line break in front of it.
 class Report {
 public:
-    Report(const stmacrocontext& context, const MCVal& value, Flags<Display> flags)
+    Report(const MacroContext& context, const MCVal& value, Flags<Display> flags)
         : context_(context), value_(value), flags_(flags) {}
 
     bool HasTitle() const {
@@ -72,7 +72,7 @@ private:
     }
 
     std::string TextType(size_t length) const {
-        if (const stvector* block = value_.Vector()) {
+        if (const VectorBlock* block = value_.Vector()) {
             return Format("BigString,  Lenght: %zu, MaxLenght: %lld, VectLen: %lld%s", length,
                           block->DataCapacity() - 1, block->count,
                           block->flags.Has(VectFlag::LockedPages) ? " VLck" : "");
@@ -102,7 +102,7 @@ private:
         if (flags_.Has(Display::MemoryDump)) HexDump(text.data(), out_, TextDumpSize(text));
     }
 
-    void AppendList(const sthashlist& list) {
+    void AppendList(const NameTable& list) {
         AppendType(Format("String List (%u), Lenght: %u", *kListHandles.Slot(value_.re) + 1,
                           list.Highest()));
         for (EntryNumber number = 1; number <= list.Highest(); ++number) {
@@ -124,7 +124,7 @@ private:
         for (const auto& line : ListVariables(context_, *members, style)) out_ += line + kLineEnd;
     }
 
-    void AppendHn(stvector& block) {
+    void AppendHn(VectorBlock& block) {
         constexpr int32_t kShortCut = 5;
         constexpr int64_t kWordsAroundLimbs = 6, kDumpLine = 16;
         const int64_t limbs = HnHeader(block).count;
@@ -132,7 +132,7 @@ private:
         if (IsLong() || !flags_.Has(Display::MemoryDump)) AppendIntroduction(type + ")");
 
         if (flags_.Has(Display::MemoryDump)) {
-            const int64_t used = sizeof block + sizeof(sthnnum) + limbs * sizeof(Limb);
+            const int64_t used = sizeof block + sizeof(HnStoredHeader) + limbs * sizeof(Limb);
             const int64_t lines = (used + kDumpLine - 1) / kDumpLine;
             HexDump(&block, out_, std::min(lines * kDumpLine, block.BlockSize()));
         } else if (flags_.Has(Display::Elements)) {
@@ -143,7 +143,7 @@ private:
         }
     }
 
-    void AppendVector(const stvector& block) {
+    void AppendVector(const VectorBlock& block) {
         const int64_t count = ShownElements(block).Count();
         const bool isDamaged =
             count < block.count / (block.IsComplex() ? 2 : 1) || !IsKnownElemType(block.elemType);
@@ -160,7 +160,7 @@ private:
         out_ += kLineEnd + std::string((cols + 1) * kTabWidth, '-') + kLineEnd;
     }
 
-    void AppendElements(const stvector& block, int64_t wanted) {
+    void AppendElements(const VectorBlock& block, int64_t wanted) {
         constexpr int64_t kMaxElements = 2'000'000;
         const ShownElements elements(block);
         const int64_t count = std::min({wanted, elements.Count(), kMaxElements});
@@ -186,7 +186,7 @@ private:
         if (count == kMaxElements && elements.Count() > count) out_ += "...\r\n";
     }
 
-    const stmacrocontext& context_;
+    const MacroContext& context_;
     const MCVal& value_;
     const Flags<Display> flags_;
     std::string out_;
@@ -220,7 +220,7 @@ void WriteReport(std::string_view text, bool onNewLine, Flags<Display> flags) {
 
 }  // namespace
 
-void ShowValueReport(const stmacrocontext& context, const MCVal& value, std::string_view title,
+void ShowValueReport(const MacroContext& context, const MCVal& value, std::string_view title,
                      Flags<Display> flags) {
     Report report(context, value, flags);
     WriteReport(report.Compose(title), report.HasTitle() || flags.Has(Display::MemoryDump), flags);

@@ -28,16 +28,16 @@ int32_t HnDisplayCut(Flags<Display> flags) {
     return flags.Has(Display::Hex) ? kHexadecimal : kDecimal;
 }
 
-bool IsInRowOrder(const stvector& block) { return block.IsMatrix() && g_MatrixRowOrder; }
+bool IsInRowOrder(const VectorBlock& block) { return block.IsMatrix() && g_MatrixRowOrder; }
 
-std::string ShapeText(const stvector& block) {
+std::string ShapeText(const VectorBlock& block) {
     if (!block.IsMatrix()) return Format("Array %lld * %lld", block.cols, block.rows);
     if (IsInRowOrder(block))
         return Format("Matrix %lld * %lld [row * col]", block.rows, block.cols);
     return Format("Matrix %lld * %lld [x * y]", block.cols, block.rows);
 }
 
-std::string VectorTitle(const stvector& block) {
+std::string VectorTitle(const VectorBlock& block) {
     if (ShownElements(block).HasRows()) {
         return ShapeText(block) + (block.IsComplex() ? " Complex" : "");
     }
@@ -48,7 +48,7 @@ std::string VectorTitle(const stvector& block) {
     return Format("Vector %lld * %d Bytes%s", block.count, VectElemSize(type), remark);
 }
 
-std::string ElementLine(const stvector& block, int64_t index, DisplayStyle style) {
+std::string ElementLine(const VectorBlock& block, int64_t index, DisplayStyle style) {
     const ShownElements elements(block);
     std::string line = std::to_string(index);
     if (elements.HasRows()) {
@@ -64,7 +64,7 @@ std::string ElementLine(const stvector& block, int64_t index, DisplayStyle style
 }  // namespace
 
 ValueClass Classify(const MCVal& value, Flags<Display> flags) {
-    if (const stvector* block = value.Vector()) {
+    if (const VectorBlock* block = value.Vector()) {
         if (value.Text() && !flags.Has(Display::Elements)) return ValueClass::Text;
         return block->IsHn() ? ValueClass::Hn : ValueClass::Vector;
     }
@@ -86,7 +86,7 @@ std::string NumberText(const MCVal& value, DisplayStyle style) {
     return FormatWatchNumber(value.re, style);
 }
 
-std::string HnText(const stvector& number, Flags<Display> flags, int32_t cut) {
+std::string HnText(const VectorBlock& number, Flags<Display> flags, int32_t cut) {
     Flags<HnTextOption> options;
     options.Set(HnTextOption::FullPrecision, flags.Has(Display::MoreDigits));
     options.Set(HnTextOption::Uncut, flags.Has(Display::HnOption));
@@ -106,7 +106,7 @@ std::string ObjectTitle(double handle) {
     return Format("Object #%u: %s", number, names.front().c_str());
 }
 
-ShownElements::ShownElements(const stvector& block) : block_(block), count_(0) {
+ShownElements::ShownElements(const VectorBlock& block) : block_(block), count_(0) {
     if (!IsKnownElemType(block.elemType)) return;
     const int64_t room = std::max<int64_t>(block.DataCapacity(), 0) / VectElemSize(block.elemType);
     count_ = std::clamp<int64_t>(block.count, 0, room) / (block.IsComplex() ? 2 : 1);
@@ -148,12 +148,12 @@ std::string DisplayText(const MCVal& value, Flags<Display> flags) {
 
 std::vector<std::string> DisplayItems(const MCVal& value, Flags<Display> flags) {
     std::vector<std::string> items;
-    if (const stvector* block = value.Vector()) {
+    if (const VectorBlock* block = value.Vector()) {
         const int64_t count = std::min(ShownElements(*block).Count(), kMaxItems);
         for (int64_t index = 0; index < count; ++index) {
             items.push_back(ElementLine(*block, index, NumberStyleOf(flags)));
         }
-    } else if (const sthashlist* list = ListTable(value.re)) {
+    } else if (const NameTable* list = ListTable(value.re)) {
         for (EntryNumber number = 1; number <= kMaxItems && list->Contains(number); ++number) {
             items.push_back(Format("%u: %s", number, list->NameAddress(number)));
         }

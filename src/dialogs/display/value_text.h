@@ -18,7 +18,7 @@ DisplayStyle NumberStyleOf(Flags<Display> flags);
 std::string NumberText(const MCVal& value, DisplayStyle style);
 
 // `cut` as for HnToDecimalText. Empty if the user stops the conversion.
-std::string HnText(const stvector& number, Flags<Display> flags, int32_t cut);
+std::string HnText(const VectorBlock& number, Flags<Display> flags, int32_t cut);
 
 // "Object #1: point"
 std::string ObjectTitle(double handle);
@@ -26,7 +26,7 @@ std::string ObjectTitle(double handle);
 // The elements of a block, however its header may lie. A complex element counts as one.
 class ShownElements {
 public:
-    explicit ShownElements(const stvector& block);
+    explicit ShownElements(const VectorBlock& block);
 
     int64_t Count() const { return count_; }
 
@@ -38,7 +38,7 @@ public:
     std::string Text(int64_t part, DisplayStyle style) const;
 
 private:
-    const stvector& block_;
+    const VectorBlock& block_;
     int64_t count_;
 };
 

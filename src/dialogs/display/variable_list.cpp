@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMaxLineLength = 500;
 
 // As a literal would be written.
-std::string ShortHnText(const stvector& number, Flags<Display> flags) {
+std::string ShortHnText(const VectorBlock& number, Flags<Display> flags) {
     constexpr int32_t kDecimalCut = 5, kHexadecimalCut = 30;
     constexpr size_t kMaxLength = 121;
     const bool hexadecimal = flags.Has(Display::Hex);
@@ -24,7 +24,7 @@ std::string ShortHnText(const stvector& number, Flags<Display> flags) {
     return text.size() > kMaxLength ? text.substr(0, kMaxLength) + "..." : text;
 }
 
-std::string BlockSummary(const stvector& block, Flags<Display> flags) {
+std::string BlockSummary(const VectorBlock& block, Flags<Display> flags) {
     const ElemType type = block.elemType;
     if (type == ElemType::RawDouble && block.count == 2) {
         return NumberText(MCVal::FromComplex(*block.Data<Complex>()), {});
@@ -45,11 +45,11 @@ std::string Summary(VarRef variable, Flags<Display> flags, size_t room) {
     if (variable.HasText()) {
         return '"' + std::string(variable.Text(), strnlen(variable.Text(), room)) + '"';
     }
-    if (const stvector* block = variable.Vector()) return BlockSummary(*block, flags);
+    if (const VectorBlock* block = variable.Vector()) return BlockSummary(*block, flags);
     if (variable.Kind() != VarKind::Number) return "Undefined";
 
     const double value = variable.GetNumber();
-    if (const sthashlist* list = ListTable(value)) {
+    if (const NameTable* list = ListTable(value)) {
         return Format("List %u, Len %u", *kListHandles.Slot(value) + 1, list->Highest());
     }
     return DisplayText(MCVal::FromReal(value), flags);
@@ -63,7 +63,7 @@ bool IsInternal(VarRef variable) {
 }
 
 std::string Attributes(VarRef variable, bool isStatic) {
-    const stvarentry& entry = *variable.Entry();
+    const VarEntry& entry = *variable.Entry();
     std::string letters;
     if (isStatic) letters += 'S';
     if (entry.kind == VarKind::Reference) letters += 'R';
@@ -85,7 +85,7 @@ std::string Describe(VarRef variable, std::string_view name, bool isStatic, bool
 
 }  // namespace
 
-std::vector<std::string> ListVariables(const stmacrocontext& context, const VarTable& table,
+std::vector<std::string> ListVariables(const MacroContext& context, const VarTable& table,
                                        VariableListStyle style) {
     std::vector<std::string> lines;
     for (EntryNumber entry = 1; entry <= table.Count(); ++entry) {

@@ -16,5 +16,5 @@ struct VariableListStyle {
 };
 
 // In the order in which they were made. The context tells which function is the current one.
-std::vector<std::string> ListVariables(const stmacrocontext& context, const VarTable& table,
+std::vector<std::string> ListVariables(const MacroContext& context, const VarTable& table,
                                        VariableListStyle style);

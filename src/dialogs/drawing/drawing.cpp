@@ -17,7 +17,7 @@ HDC DeviceContext(const Call& call, int k) { return reinterpret_cast<HDC>(call.I
 // The elements of a vector as distances in pixels.
 class ScaledVector {
 public:
-    ScaledVector(stvector* block, double scale)
+    ScaledVector(VectorBlock* block, double scale)
         : elements_(ElementsOf(block)), scale_(std::clamp(scale, -kMaxScale, kMaxScale)) {}
 
     const ElementView& Elements() const { return elements_; }

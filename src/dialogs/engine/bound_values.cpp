@@ -21,13 +21,13 @@ bool HasValueFor(const Values& values, IdRange range, int id) {
 }
 
 // The controls from the start of the range up to the first missing id.
-size_t CountControls(const stdlgslot& slot, IdRange range) {
+size_t CountControls(const DialogSlot& slot, IdRange range) {
     int count = 0;
     while (count < range.count && slot.Control(range[count])) ++count;
     return count;
 }
 
-void FindFixedRadioGroups(const stdlgslot& slot, std::vector<RadioGroup>& groups) {
+void FindFixedRadioGroups(const DialogSlot& slot, std::vector<RadioGroup>& groups) {
     constexpr int kBlockSize = 10;
     constexpr size_t kMaxGroups = 10;
     int size = 2;
@@ -40,7 +40,7 @@ void FindFixedRadioGroups(const stdlgslot& slot, std::vector<RadioGroup>& groups
     }
 }
 
-std::vector<RadioGroup> FindRadioGroups(const stdlgslot& slot) {
+std::vector<RadioGroup> FindRadioGroups(const DialogSlot& slot) {
     std::vector<RadioGroup> groups;
     FindFixedRadioGroups(slot, groups);
     for (int first = kRadioButtons.first;; first = groups.back().last + 2) {
@@ -51,14 +51,14 @@ std::vector<RadioGroup> FindRadioGroups(const stdlgslot& slot) {
     }
 }
 
-bool HaveSameControls(const stdlgvalues& a, const stdlgvalues& b) {
+bool HaveSameControls(const DialogValues& a, const DialogValues& b) {
     return a.checks.size() == b.checks.size() && a.pairs.size() == b.pairs.size() &&
            a.ints.size() == b.ints.size() && a.doubles.size() == b.doubles.size() &&
            a.radios.size() == b.radios.size();
 }
 
 template <typename Action>
-void ForEachNumberField(stdlgslot& slot, Action action) {
+void ForEachNumberField(DialogSlot& slot, Action action) {
     for (const IdRange range : {kIntegerEdits, kNumberEdits}) {
         for (int id = range.first; const auto field = NumberField::OfEdit(slot, id); ++id) {
             action(*field);
@@ -66,19 +66,19 @@ void ForEachNumberField(stdlgslot& slot, Action action) {
     }
 }
 
-void ShowRadioGroup(const stdlgslot& slot, const RadioGroup& group) {
+void ShowRadioGroup(const DialogSlot& slot, const RadioGroup& group) {
     CheckRadioButton(slot.hwnd, group.first, group.last, group.first + group.value);
 }
 
 }  // namespace
 
-void PrepareDialogBuffer(stdlgslot& slot) {
-    stdlgvalues fresh{.checks = std::vector<bool>(CountControls(slot, kCheckBoxes)),
-                      .pairs = std::vector<int>(CountControls(slot, kPlainBars)),
-                      .ints = std::vector<int>(CountControls(slot, kIntegerEdits)),
-                      .doubles = std::vector<double>(CountControls(slot, kNumberEdits)),
-                      .radios = FindRadioGroups(slot),
-                      .combos = slot.values.combos};
+void PrepareDialogBuffer(DialogSlot& slot) {
+    DialogValues fresh{.checks = std::vector<bool>(CountControls(slot, kCheckBoxes)),
+                       .pairs = std::vector<int>(CountControls(slot, kPlainBars)),
+                       .ints = std::vector<int>(CountControls(slot, kIntegerEdits)),
+                       .doubles = std::vector<double>(CountControls(slot, kNumberEdits)),
+                       .radios = FindRadioGroups(slot),
+                       .combos = slot.values.combos};
     if (const auto place = slot.values.position; place && HaveSameControls(slot.values, fresh)) {
         if (!PtInRect(&kRestorablePlaces, *place)) return;
         SetWindowPos(slot.hwnd, nullptr, place->x, place->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -89,13 +89,13 @@ void PrepareDialogBuffer(stdlgslot& slot) {
     RememberDialogPosition(slot);
 }
 
-void RememberDialogPosition(stdlgslot& slot) {
+void RememberDialogPosition(DialogSlot& slot) {
     RECT frame;
     if (GetWindowRect(slot.hwnd, &frame)) slot.values.position = {frame.left, frame.top};
 }
 
-void InitDialogControls(stdlgslot& slot) {
-    stdlgvalues& values = slot.values;
+void InitDialogControls(DialogSlot& slot) {
+    DialogValues& values = slot.values;
     for (int k = 0; k < std::ssize(values.pairs); ++k) {
         InitScrollControl(slot.Control(kPlainBars[k]));
         SetScrollPos(slot.Control(kPlainBars[k]), SB_CTL, values.pairs[k], TRUE);
@@ -113,7 +113,7 @@ void InitDialogControls(stdlgslot& slot) {
     values.pendingEdit = 0;
 }
 
-std::optional<NumberField> NumberField::OfEdit(stdlgslot& slot, int id) {
+std::optional<NumberField> NumberField::OfEdit(DialogSlot& slot, int id) {
     if (HasValueFor(slot.values.doubles, kNumberEdits, id)) {
         return NumberField(slot, false, kNumberEdits.IndexOf(id));
     }
@@ -121,7 +121,7 @@ std::optional<NumberField> NumberField::OfEdit(stdlgslot& slot, int id) {
     return NumberField(slot, true, kIntegerEdits.IndexOf(id));
 }
 
-std::optional<NumberField> NumberField::OfBar(stdlgslot& slot, int id) {
+std::optional<NumberField> NumberField::OfBar(DialogSlot& slot, int id) {
     if (kNumberBars.Has(id)) return OfEdit(slot, kNumberEdits[kNumberBars.IndexOf(id)]);
     if (kIntegerBars.Has(id)) return OfEdit(slot, kIntegerEdits[kIntegerBars.IndexOf(id)]);
     return {};
@@ -164,15 +164,15 @@ void NumberField::ShowInBar() const {
     }
 }
 
-RadioGroup* FindRadioGroup(stdlgvalues& values, int id) {
+RadioGroup* FindRadioGroup(DialogValues& values, int id) {
     const auto found = std::ranges::find_if(values.radios, [id](const RadioGroup& group) {
         return id >= group.first && id <= group.last;
     });
     return found != values.radios.end() ? &*found : nullptr;
 }
 
-std::optional<double> GetDialogValue(stdlgslot& slot, int id) {
-    stdlgvalues& values = slot.values;
+std::optional<double> GetDialogValue(DialogSlot& slot, int id) {
+    DialogValues& values = slot.values;
     if (const auto field = NumberField::OfEdit(slot, id)) return field->Value();
     if (const RadioGroup* group = FindRadioGroup(values, id)) return group->value;
     if (HasValueFor(values.pairs, kPlainBars, id)) return values.pairs[kPlainBars.IndexOf(id)];
@@ -180,7 +180,7 @@ std::optional<double> GetDialogValue(stdlgslot& slot, int id) {
     return values.checks[kCheckBoxes.IndexOf(id)] ? 1 : 0;
 }
 
-void SetDialogValue(stdlgslot& slot, int id, double value, bool fullPrecision) {
+void SetDialogValue(DialogSlot& slot, int id, double value, bool fullPrecision) {
     const auto present = GetDialogValue(slot, id);
     if (!present || DoubleEquals(*present, value)) return;
 

@@ -5,18 +5,18 @@
 
 // Makes a value for every control that the window has. If the slot has been open with the same
 // controls before, its values and its place are kept; otherwise the template's hold.
-void PrepareDialogBuffer(stdlgslot& slot);
-void RememberDialogPosition(stdlgslot& slot);
+void PrepareDialogBuffer(DialogSlot& slot);
+void RememberDialogPosition(DialogSlot& slot);
 
 // Shows all the values.
-void InitDialogControls(stdlgslot& slot);
+void InitDialogControls(DialogSlot& slot);
 
 // A field for a number or an integer, seen as a number either way.
 class NumberField {
 public:
     // Empty unless the dialog has a value for this edit, or for the edit that this bar moves.
-    static std::optional<NumberField> OfEdit(stdlgslot& slot, int id);
-    static std::optional<NumberField> OfBar(stdlgslot& slot, int id);
+    static std::optional<NumberField> OfEdit(DialogSlot& slot, int id);
+    static std::optional<NumberField> OfBar(DialogSlot& slot, int id);
 
     int EditId() const;
     HWND Bar() const;
@@ -29,17 +29,17 @@ public:
     void ShowInBar() const;
 
 private:
-    NumberField(stdlgslot& slot, bool isInteger, int index)
+    NumberField(DialogSlot& slot, bool isInteger, int index)
         : slot_(&slot), isInteger_(isInteger), index_(index) {}
 
-    stdlgslot* slot_;
+    DialogSlot* slot_;
     bool isInteger_;
     int index_;
 };
 
 // The group of any of its buttons, or null.
-RadioGroup* FindRadioGroup(stdlgvalues& values, int id);
+RadioGroup* FindRadioGroup(DialogValues& values, int id);
 
 // The value of a number field, check box, radio group or plain scroll bar. Both ignore other ids.
-std::optional<double> GetDialogValue(stdlgslot& slot, int id);
-void SetDialogValue(stdlgslot& slot, int id, double value, bool fullPrecision = false);
+std::optional<double> GetDialogValue(DialogSlot& slot, int id);
+void SetDialogValue(DialogSlot& slot, int id, double value, bool fullPrecision = false);

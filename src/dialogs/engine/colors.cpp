@@ -75,7 +75,7 @@ bool IsColorMessage(UINT message) {
     return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
 }
 
-HBRUSH AnswerColorMessage(stdlgslot* slot, const DialogMessage& message) {
+HBRUSH AnswerColorMessage(DialogSlot* slot, const DialogMessage& message) {
     const DialogMessage query{WM_COLOR_QUERY, message.wParam, message.lParam, Phase::Before,
                               message.message};
     const bool asksOwner = slot && slot->flags.Has(DialogFlag::OwnColors);

@@ -19,4 +19,4 @@ void SetDialogBrushColor(int32_t code);
 bool IsColorMessage(UINT message);
 
 // Null leaves the colours to Windows. A dialog has no slot yet while it is being created.
-HBRUSH AnswerColorMessage(stdlgslot* slot, const DialogMessage& message);
+HBRUSH AnswerColorMessage(DialogSlot* slot, const DialogMessage& message);

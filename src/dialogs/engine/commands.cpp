@@ -10,7 +10,7 @@
 namespace {
 
 // The id of the field that has been read, or 0.
-int CommitPendingEdit(stdlgslot& slot, const DialogMessage& command) {
+int CommitPendingEdit(DialogSlot& slot, const DialogMessage& command) {
     const auto field = NumberField::OfEdit(slot, slot.values.pendingEdit);
     const bool isTyping =
         command.Id() == slot.values.pendingEdit &&
@@ -22,7 +22,7 @@ int CommitPendingEdit(stdlgslot& slot, const DialogMessage& command) {
 }
 
 // Outside the input dialogs, Enter is mostly meant for the field that is being typed in.
-bool OkEndsDialog(stdlgslot& slot, const DialogMessage& command, bool committed) {
+bool OkEndsDialog(DialogSlot& slot, const DialogMessage& command, bool committed) {
     if (slot.flags.Has(DialogFlag::OkEnds)) return true;
     const HWND okButton = slot.Control(IDOK);
     if (!okButton || (committed && command.lParam == 0)) return false;
@@ -32,7 +32,7 @@ bool OkEndsDialog(stdlgslot& slot, const DialogMessage& command, bool committed)
 }
 
 // The control whose value the command has changed, or 0.
-int ApplyCommand(stdlgslot& slot, const DialogMessage& command) {
+int ApplyCommand(DialogSlot& slot, const DialogMessage& command) {
     const int id = command.Id();
     if (kListCombos.Has(id)) return OnListComboCommand(slot, command) ? id : 0;
 
@@ -53,7 +53,7 @@ int ApplyCommand(stdlgslot& slot, const DialogMessage& command) {
 
 }  // namespace
 
-bool OnDialogCommand(stdlgslot& slot, const DialogMessage& command,
+bool OnDialogCommand(DialogSlot& slot, const DialogMessage& command,
                      const std::function<void()>& reportChange) {
     if (slot.flags.Any(DialogFlag::Initialising | DialogFlag::SettingControls)) return false;
     const auto report = [&](ValueChange change) {

@@ -6,7 +6,7 @@
 
 #include "dialogs/engine/dialog_slot.h"
 
-// Calls `reportChange` for every value that changes, with stdlgvalues::change filled in. False if
+// Calls `reportChange` for every value that changes, with DialogValues::change filled in. False if
 // the command is left to the caller, as OK and Cancel are when they end the dialog.
-bool OnDialogCommand(stdlgslot& slot, const DialogMessage& command,
+bool OnDialogCommand(DialogSlot& slot, const DialogMessage& command,
                      const std::function<void()>& reportChange);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool TellOwner(stdlgslot& slot, DialogMessage message, Phase phase) {
+bool TellOwner(DialogSlot& slot, DialogMessage message, Phase phase) {
     message.phase = phase;
     return DispatchDialogCallback(slot, message) != 0;
 }
@@ -21,7 +21,7 @@ bool PassesWhileBusy(const DialogMessage& message) {
             message.Notification() == CBN_KILLFOCUS);
 }
 
-void OnInitDialog(stdlgslot& slot, const DialogMessage& message) {
+void OnInitDialog(DialogSlot& slot, const DialogMessage& message) {
     slot.flags.Set(DialogFlag::Initialising);
     if (!slot.flags.Has(DialogFlag::Preset)) PrepareDialogBuffer(slot);
     TellOwner(slot, message, Phase::Before);
@@ -33,13 +33,13 @@ void OnInitDialog(stdlgslot& slot, const DialogMessage& message) {
 }
 
 // The owner is told, but cannot keep the window.
-void OnDestroy(HWND window, stdlgslot& slot, const DialogMessage& message) {
+void OnDestroy(HWND window, DialogSlot& slot, const DialogMessage& message) {
     if (!TellOwner(slot, message, Phase::Before)) TellOwner(slot, message, Phase::After);
     RemoveModelessWindow(window);
     UnregisterDialogWindow(window);
 }
 
-bool OnCommand(stdlgslot& slot, const DialogMessage& message) {
+bool OnCommand(DialogSlot& slot, const DialogMessage& message) {
     if (OnDialogCommand(slot, message, [&] { TellOwner(slot, message, Phase::Changed); })) {
         return true;
     }
@@ -50,7 +50,7 @@ bool OnCommand(stdlgslot& slot, const DialogMessage& message) {
     return true;
 }
 
-void OnClose(stdlgslot& slot, const DialogMessage& message) {
+void OnClose(DialogSlot& slot, const DialogMessage& message) {
     if (RemoveModelessWindow(slot.hwnd)) {
         DestroyWindow(slot.hwnd);
     } else {
@@ -59,7 +59,7 @@ void OnClose(stdlgslot& slot, const DialogMessage& message) {
     }
 }
 
-bool HandleMessage(stdlgslot& slot, const DialogMessage& message) {
+bool HandleMessage(DialogSlot& slot, const DialogMessage& message) {
     if (TellOwner(slot, message, Phase::Before) || !slot.hwnd) return true;
     switch (message.message) {
         case WM_MOVE: RememberDialogPosition(slot); return false;
@@ -84,7 +84,7 @@ bool HandleMessage(stdlgslot& slot, const DialogMessage& message) {
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
     const DialogMessage message{id, wParam, lParam};
-    stdlgslot* slot = FindDialogSlot(window);
+    DialogSlot* slot = FindDialogSlot(window);
     if (IsColorMessage(id)) {
         if (const HBRUSH brush = AnswerColorMessage(slot, message)) {
             return reinterpret_cast<INT_PTR>(brush);
@@ -95,7 +95,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) 
 
     const bool opens = !slot && id == WM_INITDIALOG && lParam != 0;
     if (opens) {
-        slot = reinterpret_cast<stdlgslot*>(lParam);
+        slot = reinterpret_cast<DialogSlot*>(lParam);
         RegisterDialogWindow(window, *slot);
     } else if (!slot || (slot->flags.Has(DialogFlag::Busy) && !PassesWhileBusy(message))) {
         return FALSE;
@@ -114,12 +114,12 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) 
     return handled;
 }
 
-bool RunModalDialog(HWND parent, stdlgslot& slot, const char* templateName) {
+bool RunModalDialog(HWND parent, DialogSlot& slot, const char* templateName) {
     return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, parent, DialogProc,
                            reinterpret_cast<LPARAM>(&slot)) > 0;
 }
 
-HWND ShowModelessDialog(HWND parent, stdlgslot& slot, const char* templateName) {
+HWND ShowModelessDialog(HWND parent, DialogSlot& slot, const char* templateName) {
     if (slot.hwnd) {
         ShowWindow(slot.hwnd, SW_SHOWNORMAL);
         if (GetActiveWindow() != slot.hwnd) SetFocus(slot.hwnd);
@@ -130,7 +130,7 @@ HWND ShowModelessDialog(HWND parent, stdlgslot& slot, const char* templateName) 
     return slot.hwnd;
 }
 
-void CloseDialogWindow(stdlgslot& slot) {
+void CloseDialogWindow(DialogSlot& slot) {
     constexpr LPARAM kNotTheEscKey = 1;
     slot.flags.Clear(DialogFlag::Busy);
     SendMessageA(slot.hwnd, WM_COMMAND, IDCANCEL, kNotTheEscKey);

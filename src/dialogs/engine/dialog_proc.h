@@ -1,6 +1,6 @@
 // Opens and closes the dialogs that the engine runs.
 //
-//     stdlgslot& slot = GetDialogSlot(kWatchWindowId);
+//     DialogSlot& slot = GetDialogSlot(kWatchWindowId);
 //     slot.owner = WatchWindowCallback;
 //     ShowModelessDialog(parent, slot, "MAKCOM");
 //
@@ -13,10 +13,10 @@
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // True after OK. A dialog that cannot be created counts as cancelled.
-bool RunModalDialog(HWND parent, stdlgslot& slot, const char* templateName);
+bool RunModalDialog(HWND parent, DialogSlot& slot, const char* templateName);
 
 // Creates the slot's window, or brings forward the one that it has. Null on failure.
-HWND ShowModelessDialog(HWND parent, stdlgslot& slot, const char* templateName);
+HWND ShowModelessDialog(HWND parent, DialogSlot& slot, const char* templateName);
 
 // Cancels the dialog. The window goes when messages are next dispatched.
-void CloseDialogWindow(stdlgslot& slot);
+void CloseDialogWindow(DialogSlot& slot);

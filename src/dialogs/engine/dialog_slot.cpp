@@ -4,28 +4,28 @@
 
 namespace {
 
-std::map<int, stdlgslot> g_DialogSlots;
-std::map<HWND, stdlgslot*> g_LiveDialogs;
+std::map<int, DialogSlot> g_DialogSlots;
+std::map<HWND, DialogSlot*> g_LiveDialogs;
 std::vector<HWND> g_ModelessWnds;
 
 }  // namespace
 
-stdlgslot& GetDialogSlot(int id) {
-    return g_DialogSlots.try_emplace(id, stdlgslot{.id = id}).first->second;
+DialogSlot& GetDialogSlot(int id) {
+    return g_DialogSlots.try_emplace(id, DialogSlot{.id = id}).first->second;
 }
 
-stdlgslot* FindDialogSlot(HWND window) {
+DialogSlot* FindDialogSlot(HWND window) {
     const auto found = g_LiveDialogs.find(window);
     return found != g_LiveDialogs.end() ? found->second : nullptr;
 }
 
-void RegisterDialogWindow(HWND window, stdlgslot& slot) {
+void RegisterDialogWindow(HWND window, DialogSlot& slot) {
     g_LiveDialogs[window] = &slot;
     slot.hwnd = window;
 }
 
 void UnregisterDialogWindow(HWND window) {
-    if (stdlgslot* slot = FindDialogSlot(window)) slot->hwnd = nullptr;
+    if (DialogSlot* slot = FindDialogSlot(window)) slot->hwnd = nullptr;
     g_LiveDialogs.erase(window);
 }
 
@@ -45,7 +45,7 @@ bool FilterDialogMessage(MSG& message) {
     return false;
 }
 
-int DispatchDialogCallback(stdlgslot& slot, const DialogMessage& message) {
+int DispatchDialogCallback(DialogSlot& slot, const DialogMessage& message) {
     if (!slot.owner || slot.flags.Has(DialogFlag::SettingControls)) return 0;
     return slot.owner(slot, message);
 }

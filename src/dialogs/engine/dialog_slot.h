@@ -26,7 +26,7 @@ constexpr UINT WM_COLOR_QUERY = 25;
 enum class Phase {
     Before,   // The engine has not handled the message yet.
     After,    // It has handled WM_INITDIALOG, OK, Cancel or the closing of the window.
-    Changed,  // It has changed a value or seen a button pressed: see stdlgvalues::change.
+    Changed,  // It has changed a value or seen a button pressed: see DialogValues::change.
 };
 
 struct DialogMessage {
@@ -61,7 +61,7 @@ struct ListCombo {
     std::string text;
 };
 
-struct stdlgvalues {
+struct DialogValues {
     std::vector<bool> checks;
     std::vector<int> pairs;  // The positions of the plain scroll bars.
     std::vector<int> ints;
@@ -84,15 +84,15 @@ enum class DialogFlag : uint8_t {
 };
 DECLARE_FLAGS(DialogFlag);
 
-struct stdlgslot {
+struct DialogSlot {
     // Answers 0 to let the engine go on, anything else if it has dealt with the message.
-    using Owner = std::function<int(stdlgslot&, const DialogMessage&)>;
+    using Owner = std::function<int(DialogSlot&, const DialogMessage&)>;
 
     int id = 0;
     Owner owner;
     HWND hwnd = nullptr;
     Flags<DialogFlag> flags;
-    stdlgvalues values;
+    DialogValues values;
 
     HWND Control(int controlId) const { return GetDlgItem(hwnd, controlId); }
 };
@@ -102,12 +102,12 @@ constexpr int kWatchWindowId = 54;
 constexpr int kFirstMacroDialogId = 64;
 
 // The slot of an id, which lasts as long as the program.
-stdlgslot& GetDialogSlot(int id);
+DialogSlot& GetDialogSlot(int id);
 
 // The slot of a live dialog window, or null.
-stdlgslot* FindDialogSlot(HWND window);
+DialogSlot* FindDialogSlot(HWND window);
 
-void RegisterDialogWindow(HWND window, stdlgslot& slot);
+void RegisterDialogWindow(HWND window, DialogSlot& slot);
 void UnregisterDialogWindow(HWND window);
 
 // For when an error may have left a handler by force.
@@ -120,4 +120,4 @@ bool RemoveModelessWindow(HWND window);  // False if it was not listed.
 bool FilterDialogMessage(MSG& message);
 
 // The owner's answer; 0 while the engine is setting controls.
-int DispatchDialogCallback(stdlgslot& slot, const DialogMessage& message);
+int DispatchDialogCallback(DialogSlot& slot, const DialogMessage& message);

@@ -47,7 +47,7 @@ bool TakeTypedText(HWND box, ListCombo& combo) {
 
 }  // namespace
 
-void FillDialogCombos(stdlgslot& slot) {
+void FillDialogCombos(DialogSlot& slot) {
     int id = kListCombos.first;
     for (ListCombo& combo : slot.values.combos) {
         const HWND box = slot.Control(id++);
@@ -60,7 +60,7 @@ void FillDialogCombos(stdlgslot& slot) {
     }
 }
 
-bool OnListComboCommand(stdlgslot& slot, const DialogMessage& command) {
+bool OnListComboCommand(DialogSlot& slot, const DialogMessage& command) {
     const int index = kListCombos.IndexOf(command.Id());
     if (index >= std::ssize(slot.values.combos)) return false;
     ListCombo& combo = slot.values.combos[index];

@@ -116,7 +116,7 @@ void SetScrollControl(HWND bar, ScrollParams params) {
     InitScrollControl(bar);
 }
 
-bool OnDialogScroll(stdlgslot& slot, const DialogMessage& message) {
+bool OnDialogScroll(DialogSlot& slot, const DialogMessage& message) {
     const auto bar = reinterpret_cast<HWND>(message.lParam);
     const int id = GetDlgCtrlID(bar);
     const auto field = NumberField::OfBar(slot, id);

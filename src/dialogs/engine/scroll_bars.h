@@ -44,4 +44,4 @@ void InitScrollControl(HWND bar);
 void SetScrollControl(HWND bar, ScrollParams params);
 
 // Handles WM_HSCROLL, WM_VSCROLL and WM_BAR_DRAGGED. True if there is a change to report.
-bool OnDialogScroll(stdlgslot& slot, const DialogMessage& message);
+bool OnDialogScroll(DialogSlot& slot, const DialogMessage& message);

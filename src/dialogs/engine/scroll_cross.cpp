@@ -57,7 +57,7 @@ void LimitMouseToCross(HWND bar) {
     g_RelativeMouse.y.Limit(y.min * scale, y.max * scale);
 }
 
-bool OnScrollCrossCommand(stdlgslot& slot, const DialogMessage& command) {
+bool OnScrollCrossCommand(DialogSlot& slot, const DialogMessage& command) {
     std::vector<int>& pairs = slot.values.pairs;
     const int xId = XBarId(command.Id());
     const int x = kPlainBars.IndexOf(xId);

@@ -27,4 +27,4 @@ void NoteArrowKey(WPARAM key);
 void LimitMouseToCross(HWND bar);
 
 // True if there is a change to report.
-bool OnScrollCrossCommand(stdlgslot& slot, const DialogMessage& command);
+bool OnScrollCrossCommand(DialogSlot& slot, const DialogMessage& command);

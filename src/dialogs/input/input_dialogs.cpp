@@ -27,11 +27,11 @@ void BringToFront(HWND window) {
 struct InputDialog {
     std::optional<std::string> prompt;  // Otherwise the template's.
     std::string text;
-    stdlgslot slot{.flags = DialogFlag::OkEnds | DialogFlag::Preset};
+    DialogSlot slot{.flags = DialogFlag::OkEnds | DialogFlag::Preset};
     std::function<void(const DialogMessage&)> onMessage;
 
     bool Run(const char* templateName) {
-        slot.owner = [this](stdlgslot&, const DialogMessage& message) {
+        slot.owner = [this](DialogSlot&, const DialogMessage& message) {
             if (message.phase == Phase::Before) Handle(message);
             return 0;
         };
@@ -57,7 +57,7 @@ public:
     std::vector<bool> Initial() const { return remembers_ ? last_ : std::vector<bool>(2); }
     void Remember(const std::vector<bool>& checks) { last_ = checks; }
 
-    void Handle(stdlgslot& slot, const DialogMessage& message) {
+    void Handle(DialogSlot& slot, const DialogMessage& message) {
         constexpr UINT kPollTimer = 1, kPollMs = 50;
         if (message.message == WM_INITDIALOG) {
             SetTimer(slot.hwnd, kPollTimer, kPollMs, nullptr);
@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    void Advance(stdlgslot& slot) {
+    void Advance(DialogSlot& slot) {
         const bool steps = GetDialogValue(slot, kSingleStepBox) != 0;
         const bool toCursor = GetDialogValue(slot, kStepToCursorBox) != 0;
         SetDialogValue(slot, kSingleStepBox, !steps && !toCursor);

@@ -18,7 +18,7 @@ bool HasFixedFont(int id) {
 
 // These two answer whether the update goes on.
 
-bool UpdateText(MacroDialog& dialog, const stdlgcontrol& record) {
+bool UpdateText(MacroDialog& dialog, const DialogControl& record) {
     const VarRef variable = record.variable;
     if (!variable.Exists() || (variable.Vector() && !variable.HasText())) {
         ReportMacroError(variable.Exists() ? Error::VectorInDialogControl
@@ -36,9 +36,9 @@ bool UpdateText(MacroDialog& dialog, const stdlgcontrol& record) {
     return true;
 }
 
-bool UpdateNumber(MacroDialog& dialog, const stdlgcontrol& record) {
+bool UpdateNumber(MacroDialog& dialog, const DialogControl& record) {
     if (record.variable.Kind() != VarKind::Number) return false;
-    stdlgslot& slot = dialog.Slot();
+    DialogSlot& slot = dialog.Slot();
     if (record.id != slot.values.pendingEdit || GetFocus() != slot.Control(record.id)) {
         SetDialogValue(slot, record.id, record.variable.GetNumber(),
                        record.flags.Has(ControlFlag::FullPrecision));
@@ -54,7 +54,7 @@ void StoreValue(MacroDialog& dialog, int id) {
 }  // namespace
 
 void PrepareDialogControls(MacroDialog& dialog) {
-    for (const stdlgcontrol& record : std::vector(dialog.controls)) {
+    for (const DialogControl& record : std::vector(dialog.controls)) {
         const HWND control = dialog.Slot().Control(record.id);
         if (kTexts.Has(record.id)) PrepareTextControl(control);
         if (kListBoxes.Has(record.id) && !record.takesArrowKeys) SwallowArrowKeys(control);
@@ -68,14 +68,14 @@ void PrepareDialogControls(MacroDialog& dialog) {
 // Setting a control can run a callback, which may do anything to the dialog.
 void UpdateDialogControls(MacroDialog& dialog) {
     for (size_t k = 0; k < dialog.controls.size() && dialog.Window(); ++k) {
-        const stdlgcontrol record = dialog.controls[k];
+        const DialogControl record = dialog.controls[k];
         if (!record.variable || kListBoxes.Has(record.id) || kComboBoxes.Has(record.id)) continue;
         if (!(kTexts.Has(record.id) ? UpdateText : UpdateNumber)(dialog, record)) return;
     }
 }
 
 void SetControlVar(MacroDialog& dialog, int id, double value) {
-    if (const stdlgcontrol* record = dialog.FindControlRecord(id)) {
+    if (const DialogControl* record = dialog.FindControlRecord(id)) {
         record->variable.SetNumber(value);
     }
 }

@@ -36,7 +36,7 @@ struct MessageFilter {
 
     bool Passes(UINT candidate) const {
         if (!table) return message == kEveryMessage || static_cast<UINT>(message) == candidate;
-        const stvector* block = table.Vector();
+        const VectorBlock* block = table.Vector();
         return block && candidate >= 1 && candidate < block->Bytes().size() &&
                block->Bytes()[candidate] != 0;
     }
@@ -68,7 +68,7 @@ int64_t AsParameter(uint64_t value) {
 }
 
 // There is nobody to return an error to, so it is reported here.
-int64_t Evaluate(stmacrocontext& context, const std::string text) {
+int64_t Evaluate(MacroContext& context, const std::string text) {
     const R80Precision precision;
     StatementScope scope(context);
     Cursor cursor = text.c_str();
@@ -82,7 +82,7 @@ int64_t Evaluate(stmacrocontext& context, const std::string text) {
 }
 
 // A callback runs to its end even while the debugger holds or traces the macro.
-int64_t EvaluateAside(stmacrocontext& context, const Callback& callback) {
+int64_t EvaluateAside(MacroContext& context, const Callback& callback) {
     constexpr auto kOwnOptions = kBreakOptions | ContextFlag::DisableMsg | ContextFlag::DisableWait;
     constexpr auto kDebugging = Run::Pause | Run::Tracing;
     const ScopedValue current(g_MacroContext, &context);
@@ -106,7 +106,7 @@ int64_t RunCallbackMacro(CallbackSlot& slot, const MacroDialog& dialog,
                          std::array<uint64_t, 4> arguments) {
     std::ranges::transform(arguments, g_ParCells.begin() + 1, AsParameter);
     const ScopedValue running(slot.running, slot.running + 1);
-    if (stmacrocontext* thread = MacroThreadContext()) return Evaluate(*thread, slot.callback.text);
+    if (MacroContext* thread = MacroThreadContext()) return Evaluate(*thread, slot.callback.text);
     return EvaluateAside(*GetDialogContext(dialog), slot.callback);
 }
 
@@ -156,7 +156,7 @@ constexpr std::array kNativeEntries{CallbackEntry<0>, CallbackEntry<1>, Callback
                                     CallbackEntry<3>};
 
 int32_t WINAPI CallbackFunctionEntry(int32_t argument) {
-    stmacrocontext* const thread = MacroThreadContext();
+    MacroContext* const thread = MacroThreadContext();
     return static_cast<int32_t>(
         Evaluate(thread ? *thread : RunEmptyMacro(), Format("CallbackFunction(%d)", argument)));
 }
@@ -196,7 +196,7 @@ Error ReadFilter(const Call& call, MessageFilter& filter) {
         if (const int32_t message = TruncToInt(call.Number(1))) filter.message = message;
         return Error::None;
     }
-    const stvector* block = call.Vector(1);
+    const VectorBlock* block = call.Vector(1);
     filter.table = call.Variable(1);
     return filter.table && block && block->elemType == ElemType::UInt8 ? Error::None
                                                                        : Error::BadParameters;

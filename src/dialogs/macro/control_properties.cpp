@@ -28,7 +28,7 @@ HWND FindControl(const Call& call, int k) {
     constexpr int64_t kHighestOffset = 255;
     MacroDialog* dialog = FindMacroDialog(call.Int64(k + 2));
     if (!dialog) return nullptr;
-    if (const stdlgcontrol* record = dialog->FindControlByVarRef(call.Variable(k))) {
+    if (const DialogControl* record = dialog->FindControlByVarRef(call.Variable(k))) {
         return dialog->Slot().Control(ControlIdAtOffset(record->id, call.Int(k + 1)));
     }
     const double number = call.IsNumber(k) ? call.Number(k) : 0;
@@ -66,7 +66,7 @@ Error ShowControl(Call& call) {
 Error SetScrollBar(Call& call) {
     MacroDialog* dialog = FindMacroDialog(call.Int64(4));
     if (!dialog) return Error::None;
-    const stdlgcontrol* record = dialog->FindControlByVarRef(call.Variable(0));
+    const DialogControl* record = dialog->FindControlByVarRef(call.Variable(0));
     if (!record || !kNumberEdits.Has(record->id)) return ReportAtOnce(Error::NotADialogControl);
     const bool fullPrecision = record->flags.Has(ControlFlag::FullPrecision);
     const auto field = NumberField::OfEdit(dialog->Slot(), record->id);
@@ -97,7 +97,7 @@ void SetColor(HWND control, int32_t& color, int32_t wanted) {
 // SetControl property, value, variable [, offset, dialog]
 Error SetControl(Call& call) {
     const HWND control = FindControl(call, 2);
-    stdlgcontrol* record = FindControlRecord(control);
+    DialogControl* record = FindControlRecord(control);
     if (!record) return Error::None;
     const auto is = [&](std::string_view property) { return EqualsNoCase(call.Text(0), property); };
     const int32_t value = call.Int(1);
@@ -127,7 +127,7 @@ Error GetControl(Call& call) {
     const std::string property = call.Text(0);
     const auto is = [&](std::string_view name) { return EqualsNoCase(property, name); };
 
-    stdlgcontrol* record = FindControlRecord(control);
+    DialogControl* record = FindControlRecord(control);
     const bool isRichText = record && record->flags.Has(ControlFlag::RichText);
     if (isRichText && (is("Changed") || is("Update"))) {
         ReadRichTextControl(control, is("Update") ? ReadBack::Always : ReadBack::IfPending);

@@ -166,7 +166,7 @@ void CheckBox(Call& call, DialogDefinition& definition) {
 
 // RadioButton number, x, y, text [, style, width, height]
 void RadioButton(Call& call, DialogDefinition& definition) {
-    const std::vector<stdlgcontrol>& controls = definition.dialog.controls;
+    const std::vector<DialogControl>& controls = definition.dialog.controls;
     const bool joinsGroup = !controls.empty() && kRadioButtons.Has(controls.back().id) &&
                             controls.back().variable == call.Variable(0);
     if (!joinsGroup && definition.radioButton != kRadioButtons.first) ++definition.radioButton;
@@ -240,7 +240,7 @@ void ListBox(Call& call, DialogDefinition& definition) {
     const auto options = call.Options<ListOption>(6);
     const TemplateItem item = ListBoxItem(PlaceAt(call, 2), definition.listBox++, options);
     AddList(call, definition, item);
-    if (stdlgcontrol* record = definition.dialog.FindControlRecord(item.id)) {
+    if (DialogControl* record = definition.dialog.FindControlRecord(item.id)) {
         record->takesArrowKeys = options.Has(ListOption::ArrowKeys);
     }
 }

@@ -47,7 +47,7 @@ void CreateMacroDialog(MacroDialog& dialog, DLGTEMPLATE& layout, uint32_t mode) 
         dialog.shown = CreateDialogIndirectParamA(program, &layout, dialog.parent, nullptr, 0);
         return;
     }
-    stdlgslot& slot = dialog.Slot();
+    DialogSlot& slot = dialog.Slot();
     slot = {.id = slot.id, .owner = MacroDialogCallback, .flags = DialogFlag::OwnColors};
     const auto parameter = reinterpret_cast<LPARAM>(&slot);
     dialog.closeMask = static_cast<int32_t>(mode);
@@ -114,7 +114,7 @@ Error DlgDefPtr(Call& call) {
 }
 
 // A macro that shares its caller's variables leaves its dialogs to the caller.
-void OnCalleeEnded(stmacrocontext& callee) {
+void OnCalleeEnded(MacroContext& callee) {
     if (!callee.flags.Has(ContextFlag::SharesLocals)) return CloseMacroDialogs(callee.macroDepth);
     for (int index = 0; index < kMacroDialogCount; ++index) {
         int& depth = MacroDialogAt(index).macroDepth;

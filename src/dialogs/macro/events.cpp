@@ -44,7 +44,7 @@ void Raise(Event event) {
     if (event.bits & g_Run.wakeMask) SetEvent(g_WakeEvent.Get());
 }
 
-void OnTextCommand(MacroDialog& dialog, const stdlgcontrol record, int notification) {
+void OnTextCommand(MacroDialog& dialog, const DialogControl record, int notification) {
     const HWND control = dialog.Slot().Control(record.id);
     if (IsPlaceholder(record.variable)) return TouchPlaceholder(record.variable);
     if (TakesOneCharacter(record.variable)) {
@@ -59,7 +59,7 @@ void OnTextCommand(MacroDialog& dialog, const stdlgcontrol record, int notificat
     Raise(kTextChanged);
 }
 
-void OnListBoxCommand(stdlgcontrol& record, int notification) {
+void OnListBoxCommand(DialogControl& record, int notification) {
     if (notification == LBN_DBLCLK) record.variable.SetNumber(kDoubleClicked);
     if (notification == LBN_SELCHANGE) {
         record.variable.SetNumber(kSelected);
@@ -68,7 +68,7 @@ void OnListBoxCommand(stdlgcontrol& record, int notification) {
     Raise(kListBoxCommand);
 }
 
-void OnComboBoxCommand(stdlgcontrol& record, int notification) {
+void OnComboBoxCommand(DialogControl& record, int notification) {
     const int state = notification == CBN_DBLCLK       ? kDoubleClicked
                       : notification == CBN_SELCHANGE  ? kSelected
                       : notification == CBN_EDITCHANGE ? kTyped
@@ -84,7 +84,7 @@ void OnCommand(MacroDialog& dialog, const DialogMessage& command) {
     if (!g_Run.IsMacroRunning()) return;
 
     const int id = command.Id();
-    stdlgcontrol* record = dialog.FindControlRecord(id);
+    DialogControl* record = dialog.FindControlRecord(id);
     if (record && kTexts.Has(id)) return OnTextCommand(dialog, *record, command.Notification());
     if (record && kListBoxes.Has(id)) return OnListBoxCommand(*record, command.Notification());
     if (record && kComboBoxes.Has(id)) return OnComboBoxCommand(*record, command.Notification());
@@ -93,7 +93,7 @@ void OnCommand(MacroDialog& dialog, const DialogMessage& command) {
 
 int OnColorQuery(MacroDialog& dialog, const DialogMessage& query) {
     constexpr int32_t kWhite = 0xFFFFFF;
-    if (const stdlgcontrol* record = FindControlRecord(reinterpret_cast<HWND>(query.lParam))) {
+    if (const DialogControl* record = FindControlRecord(reinterpret_cast<HWND>(query.lParam))) {
         if (record->textColor) SetTextColor(reinterpret_cast<HDC>(query.wParam), record->textColor);
         if (record->backColor || query.colorMessage == WM_CTLCOLOREDIT) {
             SetDialogBrushColor(record->backColor ? record->backColor : kWhite);
@@ -120,7 +120,7 @@ void BeforeEngine(MacroDialog& dialog, const DialogMessage& message) {
             return AllowStretchedSize(dialog.Window(),
                                       *reinterpret_cast<MINMAXINFO*>(message.lParam));
         case WM_SYSCOMMAND:
-            if (stmacrocontext* context = GetDialogContext(dialog);
+            if (MacroContext* context = GetDialogContext(dialog);
                 context && GET_SC_WPARAM(message.wParam) == SC_CLOSE) {
                 context->flags.Set(ContextFlag::DialogClosed);
             }
@@ -141,7 +141,7 @@ void OnOpened(MacroDialog& dialog) {
 
 // A macro that Esc does not stop does not lose its dialog to Esc either. False keeps it open.
 bool OnCancel(MacroDialog& dialog, const DialogMessage& command) {
-    if (stmacrocontext* context = GetDialogContext(dialog)) {
+    if (MacroContext* context = GetDialogContext(dialog)) {
         const bool mayClose = context->flags.Any(ContextFlag::EscStops | ContextFlag::DialogClosed);
         if (command.lParam == 0 && !mayClose && g_Run.IsMacroRunning()) return false;
         context->flags.Clear(ContextFlag::DialogClosed);
@@ -181,7 +181,7 @@ constexpr SystemVariable kEventVariables[] = {
 
 }  // namespace
 
-int MacroDialogCallback(stdlgslot& slot, const DialogMessage& message) {
+int MacroDialogCallback(DialogSlot& slot, const DialogMessage& message) {
     MacroDialog& dialog = MacroDialogAt(slot.id - kFirstMacroDialogId);
     if (const auto answer = RunMessageCallbacks(dialog, message)) return *answer;
     if (message.message == WM_COLOR_QUERY) return OnColorQuery(dialog, message);

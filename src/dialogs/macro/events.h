@@ -5,4 +5,4 @@
 #include "dialogs/engine/dialog_slot.h"
 
 // The owner of the slots of all macro dialogs.
-int MacroDialogCallback(stdlgslot& slot, const DialogMessage& message);
+int MacroDialogCallback(DialogSlot& slot, const DialogMessage& message);

@@ -27,8 +27,8 @@ MacroDialog* FindMacroDialogSlot(int direction, Predicate matches) {
 }
 
 template <typename Value>
-stdlgcontrol* FindRecord(std::vector<stdlgcontrol>& controls, Value stdlgcontrol::*field,
-                         Value value) {
+DialogControl* FindRecord(std::vector<DialogControl>& controls, Value DialogControl::*field,
+                          Value value) {
     const auto found = std::ranges::find(controls, value, field);
     return found != controls.end() ? &*found : nullptr;
 }
@@ -37,20 +37,20 @@ stdlgcontrol* FindRecord(std::vector<stdlgcontrol>& controls, Value stdlgcontrol
 
 int MacroDialog::Index() const { return static_cast<int>(this - g_MacroDialogs.data()); }
 
-void MacroDialog::AddControlRecord(const stdlgcontrol& control) {
+void MacroDialog::AddControlRecord(const DialogControl& control) {
     if (controls.size() < kMaxControlRecords) controls.push_back(control);
 }
 
-stdlgcontrol* MacroDialog::FindControlRecord(int id) {
-    return FindRecord(controls, &stdlgcontrol::id, id);
+DialogControl* MacroDialog::FindControlRecord(int id) {
+    return FindRecord(controls, &DialogControl::id, id);
 }
 
-stdlgcontrol* MacroDialog::FindControlByVarRef(VarRef variable) {
-    return variable ? FindRecord(controls, &stdlgcontrol::variable, variable) : nullptr;
+DialogControl* MacroDialog::FindControlByVarRef(VarRef variable) {
+    return variable ? FindRecord(controls, &DialogControl::variable, variable) : nullptr;
 }
 
 void MacroDialog::MarkChanged(int id) {
-    if (stdlgcontrol* record = FindControlRecord(id)) record->flags.Set(ControlFlag::Changed);
+    if (DialogControl* record = FindControlRecord(id)) record->flags.Set(ControlFlag::Changed);
 }
 
 MacroDialog& CurrentMacroDialog() { return g_MacroDialogs[g_CurDialog]; }
@@ -58,12 +58,12 @@ MacroDialog& CurrentMacroDialog() { return g_MacroDialogs[g_CurDialog]; }
 MacroDialog& MacroDialogAt(int index) { return g_MacroDialogs[index]; }
 
 MacroDialog* MacroDialogOf(HWND window) {
-    const stdlgslot* slot = FindDialogSlot(window);
+    const DialogSlot* slot = FindDialogSlot(window);
     if (!slot || slot->id < kFirstMacroDialogId) return nullptr;
     return &g_MacroDialogs[slot->id - kFirstMacroDialogId];
 }
 
-stdlgcontrol* FindControlRecord(HWND control) {
+DialogControl* FindControlRecord(HWND control) {
     MacroDialog* dialog = MacroDialogOf(GetParent(control));
     return dialog ? dialog->FindControlRecord(GetDlgCtrlID(control)) : nullptr;
 }
@@ -87,7 +87,7 @@ HWND GetMacroDialogWindow(int64_t handle) {
     return dialog ? dialog->Window() : nullptr;
 }
 
-MacroDialog& ClaimMacroDialog(const stmacrocontext& context) {
+MacroDialog& ClaimMacroDialog(const MacroContext& context) {
     MacroDialog* dialog = FindMacroDialogSlot(
         1, [](const MacroDialog& other) { return !other.shown && !other.Window(); });
     if (!dialog) {
@@ -125,8 +125,8 @@ void CloseMacroDialogs(int macroDepth) {
     }
 }
 
-stmacrocontext* GetDialogContext(const MacroDialog& dialog) {
-    stmacrocontext* context = g_MacroContext;
+MacroContext* GetDialogContext(const MacroDialog& dialog) {
+    MacroContext* context = g_MacroContext;
     while (context && dialog.inUse && context->macroDepth > dialog.macroDepth) {
         context = context->caller;
     }

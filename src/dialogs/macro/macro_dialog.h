@@ -10,7 +10,7 @@
 #include "dialogs/engine/dialog_slot.h"
 #include "interp/values/variable.h"
 
-struct stmacrocontext;
+struct MacroContext;
 
 constexpr int kMacroDialogCount = 32;
 
@@ -28,7 +28,7 @@ enum class ControlFlag : uint32_t {
 };
 DECLARE_FLAGS(ControlFlag);
 
-struct stdlgcontrol {
+struct DialogControl {
     int id;
     VarRef variable;  // Empty if the macro gave an element of a vector: nothing is bound then.
     Flags<ControlFlag> flags;
@@ -49,15 +49,15 @@ struct MacroDialog {
     HWND parent = nullptr;
 
     // A pointer into these is good until messages are sent or dispatched.
-    std::vector<stdlgcontrol> controls;
+    std::vector<DialogControl> controls;
 
     int Index() const;
-    stdlgslot& Slot() const { return GetDialogSlot(kFirstMacroDialogId + Index()); }
+    DialogSlot& Slot() const { return GetDialogSlot(kFirstMacroDialogId + Index()); }
     HWND Window() const { return Slot().hwnd; }
 
-    void AddControlRecord(const stdlgcontrol& control);
-    stdlgcontrol* FindControlRecord(int id);
-    stdlgcontrol* FindControlByVarRef(VarRef variable);
+    void AddControlRecord(const DialogControl& control);
+    DialogControl* FindControlRecord(int id);
+    DialogControl* FindControlByVarRef(VarRef variable);
     void MarkChanged(int id);
 };
 
@@ -68,7 +68,7 @@ MacroDialog& MacroDialogAt(int index);
 MacroDialog* MacroDialogOf(HWND window);
 
 // The record of a control of any macro dialog, or null.
-stdlgcontrol* FindControlRecord(HWND control);
+DialogControl* FindControlRecord(HWND control);
 
 // What a handle that names no dialog, such as the window of a closed one, stands for.
 enum class Unknown { CurrentDialog, Nothing };
@@ -82,7 +82,7 @@ HWND GetMacroDialogWindow(int64_t handle = 0);
 
 // Empties a free place and makes it current. With none left that is reported, and the current
 // dialog gives way.
-MacroDialog& ClaimMacroDialog(const stmacrocontext& context);
+MacroDialog& ClaimMacroDialog(const MacroContext& context);
 
 // Gives the place up; the window is the caller's business.
 void FreeMacroDialogSlot(MacroDialog& dialog);
@@ -94,7 +94,7 @@ void CloseMacroDialogs(int macroDepth);
 
 // The macro that has begun the dialog, in which its callbacks run. For a free place the running
 // one; null if there is none.
-stmacrocontext* GetDialogContext(const MacroDialog& dialog);
+MacroContext* GetDialogContext(const MacroDialog& dialog);
 
 // Lets the dialog cover the desktop with its frame outside, or puts it back. Only one can at a
 // time.

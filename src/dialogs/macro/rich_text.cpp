@@ -148,7 +148,7 @@ LRESULT LinkCursorProc(HWND control, COLORREF linkColor, UINT message, WPARAM wP
 }
 
 LRESULT CALLBACK RichTextProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    stdlgcontrol* record = FindControlRecord(control);
+    DialogControl* record = FindControlRecord(control);
     const bool edits = message == WM_CHAR || (message == WM_KEYDOWN && wParam == VK_DELETE);
     if (record && edits && !IsReadOnly(control)) {
         record->flags.Set(ControlFlag::Changed | ControlFlag::ReadBackPending);
@@ -170,14 +170,14 @@ std::string GetRichText(HWND control) { return StreamOut(control, SF_RTF).c_str(
 void ShowRichText(HWND control, const std::string& text) {
     if (GetRichText(control) == text) return;
     SetContents(control, text);
-    const stdlgcontrol* record = FindControlRecord(control);
+    const DialogControl* record = FindControlRecord(control);
     if (record && !record->flags.Has(ControlFlag::ReadOnly)) {
         ReadRichTextControl(control, ReadBack::Always);
     }
 }
 
 void ReadRichTextControl(HWND control, ReadBack when) {
-    stdlgcontrol* record = FindControlRecord(control);
+    DialogControl* record = FindControlRecord(control);
     if (!record) return;
     const bool wanted = when == ReadBack::Always || record->flags.Has(ControlFlag::ReadBackPending);
     record->flags.Clear(ControlFlag::ReadBackPending);

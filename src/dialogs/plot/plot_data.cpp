@@ -3,7 +3,7 @@
 #include "algorithms/vectors/conversion.h"
 #include "interp/values/vector_views.h"
 
-Error PlotData::CopyFrom(stvector& block) {
+Error PlotData::CopyFrom(VectorBlock& block) {
     ElementView elements = ElementsOf(&block);
     if (elements.type == ElemType::Hn) elements.type = ElemType::UInt32;
     RETURN_IF_FAILED(

@@ -10,7 +10,7 @@
 class PlotData {
 public:
     // 80-bit elements become doubles, and the words of an Hn number plain integers.
-    Error CopyFrom(stvector& block);
+    Error CopyFrom(VectorBlock& block);
 
     Error ConvertToDoubles();
 

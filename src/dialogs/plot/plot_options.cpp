@@ -16,7 +16,7 @@ constexpr char kWordEnds[] = " ,;\t\r=";
 // Reads the values behind a "=". After a failure it gives only zeros.
 class ValueScanner {
 public:
-    ValueScanner(stmacrocontext& context, Cursor cursor) : context_(context), cursor_(cursor) {}
+    ValueScanner(MacroContext& context, Cursor cursor) : context_(context), cursor_(cursor) {}
 
     Cursor Position() const { return cursor_; }
     Error Failure() const { return error_; }
@@ -77,7 +77,7 @@ private:
         return EvalOperand(context_, start, Place::Statement, value);
     }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Cursor cursor_;
     Error error_ = Error::None;
 };
@@ -289,7 +289,7 @@ constexpr ValueWord kValueWords[] = {
 
 }  // namespace
 
-Error ParsePlotOptions(stmacrocontext& context, const std::string& text, PlotOptions& options,
+Error ParsePlotOptions(MacroContext& context, const std::string& text, PlotOptions& options,
                        DiagramChoice& diagram) {
     Cursor cursor = text.c_str();
     while (*(cursor += std::strspn(cursor, kSeparators)) != '\0') {

@@ -88,5 +88,5 @@ struct DiagramChoice {
 
 // Adds one text to the options. It fails only for an expression that cannot be evaluated, and those
 // can run macro code.
-Error ParsePlotOptions(stmacrocontext& context, const std::string& text, PlotOptions& options,
+Error ParsePlotOptions(MacroContext& context, const std::string& text, PlotOptions& options,
                        DiagramChoice& diagram);

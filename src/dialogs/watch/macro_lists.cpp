@@ -13,7 +13,7 @@ namespace {
 
 // A level that command strings or the end of the run have taken out of the text counts as standing
 // at the line that ran last.
-Cursor PositionOfLevel(const stmacrocontext& context, int level) {
+Cursor PositionOfLevel(const MacroContext& context, int level) {
     const Cursor position =
         level < context.CallDepth() ? context.calls[level + 1].returnPosition : context.readPos;
     if (context.text->Contains(position)) return position;
@@ -22,7 +22,7 @@ Cursor PositionOfLevel(const stmacrocontext& context, int level) {
     return statement.empty() ? context.text->End() : statement.end();
 }
 
-CallPlace PlaceOfLevel(const stmacrocontext& context, int level) {
+CallPlace PlaceOfLevel(const MacroContext& context, int level) {
     constexpr size_t kMaxShown = 199;
     const std::string_view before(context.text->Begin(), PositionOfLevel(context, level));
     const size_t lineStart = before.find_last_of("\r\n") + 1;
@@ -43,7 +43,7 @@ std::optional<char> LabelMark(Command keyword) {
     }
 }
 
-ListEntries SortedVariables(const stmacrocontext& context, const VarTable& table,
+ListEntries SortedVariables(const MacroContext& context, const VarTable& table,
                             VariableListStyle style) {
     constexpr EntryNumber kMaxWithoutWaitCursor = 500;
     constexpr size_t kMaxEntries = 32512;
@@ -98,7 +98,7 @@ ListEntries LabelList(const std::string& source, LabelListStyle style) {
     return entries;
 }
 
-ListEntries VariableEntries(const stmacrocontext& context, VariableListStyle style) {
+ListEntries VariableEntries(const MacroContext& context, VariableListStyle style) {
     ListEntries entries;
     if (context.calls.back().hasLocals) {
         entries = SortedVariables(context, *context.frameTables[context.CallDepth()], style);

@@ -24,7 +24,7 @@ struct LabelListStyle {
 ListEntries LabelList(const std::string& source, LabelListStyle style);
 
 // Those of the current call, then those of the macro; each group sorted.
-ListEntries VariableEntries(const stmacrocontext& context, VariableListStyle style);
+ListEntries VariableEntries(const MacroContext& context, VariableListStyle style);
 
 struct Vocabulary {
     bool commands = false;

@@ -8,7 +8,7 @@
 
 class WatchOutput : public OutputBox {
 public:
-    explicit WatchOutput(stdlgslot& slot) : slot_(slot) {}
+    explicit WatchOutput(DialogSlot& slot) : slot_(slot) {}
 
     ComboBox Input() const { return ComboBox(slot_.Control(kWatchInputBox)); }
     ComboBox Output() const { return ComboBox(slot_.Control(kWatchOutputBox)); }
@@ -39,7 +39,7 @@ private:
     void Show(Content content, ListEntries entries, Flags<Display> flags = {});
     void GoToCall(size_t index) const;
 
-    stdlgslot& slot_;
+    DialogSlot& slot_;
     Content content_ = Content::Items;
     ListEntries entries_;
     std::string owner_;  // "point." while the variables are the members of that object.

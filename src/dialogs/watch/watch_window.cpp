@@ -15,7 +15,7 @@
 
 namespace {
 
-stdlgslot& Slot() { return GetDialogSlot(kWatchWindowId); }
+DialogSlot& Slot() { return GetDialogSlot(kWatchWindowId); }
 
 // It outlives its window, which may be closed while a button's macro code runs.
 WatchOutput& Watch() {
@@ -118,7 +118,7 @@ void Press(WatchButton button) {
 }
 
 // A button can run macro code for long, and the window has to stay usable from inside that run.
-void OnButton(stdlgslot& slot, WatchButton button) {
+void OnButton(DialogSlot& slot, WatchButton button) {
     if (g_MacroContext && g_MacroContext->flags.Has(ContextFlag::OnlyStopInterrupts)) return;
     slot.flags.Clear(DialogFlag::Busy);
     Press(button);
@@ -132,7 +132,7 @@ void OnOption(WatchOption option) {
     }
 }
 
-void OnOpen(stdlgslot& slot) {
+void OnOpen(DialogSlot& slot) {
     const HGDIOBJ font = GetStockObject(SYSTEM_FIXED_FONT);
     SendMessageA(slot.Control(kWatchOutputBox), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SetDialogValue(slot, static_cast<int>(WatchOption::Hex), g_HexDisplay);
@@ -141,7 +141,7 @@ void OnOpen(stdlgslot& slot) {
     g_WatchOutput = &Watch();
 }
 
-int WatchWindowCallback(stdlgslot& slot, const DialogMessage& message) {
+int WatchWindowCallback(DialogSlot& slot, const DialogMessage& message) {
     if (message.phase == Phase::Changed) {
         const auto [id, button] = slot.values.change;
         button ? OnButton(slot, WatchButton{kPushButtons[button - 1]}) : OnOption(WatchOption{id});

@@ -8,7 +8,7 @@
 std::optional<HelpBook> HelpBook::Build(std::string_view keyFile, std::string_view rtf) {
     constexpr TableSize kSize{.capacity = 4000, .poolSize = 200'000, .buckets = 2003};
     HelpBook book;
-    book.names_ = sthashlist::Create(kSize, TableFlag::TwoLetterHash);
+    book.names_ = NameTable::Create(kSize, TableFlag::TwoLetterHash);
     if (!book.names_ || !rtf.starts_with("{\\rtf")) return std::nullopt;
 
     HelpBookBuilder builder(book);

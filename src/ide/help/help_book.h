@@ -57,7 +57,7 @@ private:
         return keywords_[keyword < keywords_.size() ? keyword : kNoEntry];
     }
 
-    std::unique_ptr<sthashlist> names_;
+    std::unique_ptr<NameTable> names_;
     std::vector<Keyword> keywords_ = std::vector<Keyword>(1);
     std::string prologue_;
 };

@@ -29,12 +29,12 @@ bool IsSearchFor(const SkipState& skip, LabelId label) {
 
 // The main loop must know of an error in a line that it passes over, so as not to cut that way
 // short.
-Error ReportUnlessSkipping(const stmacrocontext& context, Error error) {
+Error ReportUnlessSkipping(const MacroContext& context, Error error) {
     return Failed(error) && !context.skipState.Active() ? ReportAtOnce(error) : error;
 }
 
 // A label learns its position when the run first passes it, and keeps it.
-Error PlaceLabel(stmacrocontext& context, LabelId id, Cursor position) {
+Error PlaceLabel(MacroContext& context, LabelId id, Cursor position) {
     Cursor& known = (*context.labels)[id].position;
     if (known && known != position) return Error::LabelRedefined;
     known = position;
@@ -44,7 +44,7 @@ Error PlaceLabel(stmacrocontext& context, LabelId id, Cursor position) {
 
 // Label name
 Error Label(Call& call) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     const LabelId id = call[0].label;
     if ((*context.labels)[id].isFunction) return Error::None;
     return ReportUnlessSkipping(context, PlaceLabel(context, id, context.readPos));
@@ -52,7 +52,7 @@ Error Label(Call& call) {
 
 // Function name [(parameter, &reference, ...)]
 Error Function(Call& call) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     const LabelId id = call[0].label;
     auto& label = (*context.labels)[id];
     const bool isNew = !label.position;
@@ -74,10 +74,10 @@ bool NamesCallersLabel(const Call& call) {
 
 // The lines behind `@label` lie in a calling macro's text, and work on this macro's variables.
 Error RunCallersLines(Call& call) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     if (context.flags.Has(ContextFlag::ThreadCopy)) return Error::NotSupported;
     std::string_view label = context.labels->Name(call[0].label);
-    const stmacrocontext* owner = ContextOfName(&context, label);
+    const MacroContext* owner = ContextOfName(&context, label);
     if (!owner) return Error::AtSignOutsideCall;
     if (label.empty()) return Error::BadSymbolName;
     RequestMacroStart(
@@ -96,7 +96,7 @@ Error GoTo(Call& call) {
 // GoSub label
 Error GoSub(Call& call) {
     if (NamesCallersLabel(call)) return RunCallersLines(call);
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     if (const Error error = PushCall(context, call[0].label); Failed(error)) {
         return ReportAtOnce(error);
     }
@@ -106,7 +106,7 @@ Error GoSub(Call& call) {
 }
 
 Error LeaveMacro(Call& call) {
-    const stmacrocontext& context = call.context;
+    const MacroContext& context = call.context;
     if (call.command == Command::Return && !context.caller) return Error::ReturnWithoutGoSub;
     if (context.loopLevel > 0) return Error::LoopWithoutEndLoop;
     if (context.skipState.Active()) return Error::UnexpectedEnd;
@@ -127,13 +127,13 @@ Error Return(Call& call) {
 
 bool IsSwitchedOff(const Call& call) { return call.Has(0) && !call.Bool(0); }
 
-void CloseLoop(stmacrocontext& context) {
+void CloseLoop(MacroContext& context) {
     --context.loopLevel;
     CheckStepTarget(StepMode::OutOfLoop, context);
 }
 
 // False after the last pass.
-bool StartNextPass(stmacrocontext& context) {
+bool StartNextPass(MacroContext& context) {
     LoopLevel& loop = context.loops[context.loopLevel - 1];
     if (loop.remaining != 0 && --loop.remaining == 0) return false;
     ++loop.pass;
@@ -143,7 +143,7 @@ bool StartNextPass(stmacrocontext& context) {
 
 // Loop [count]
 Error Loop(Call& call) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     const int64_t count = call.Int64(0);
     const bool hasPasses = count > 0 || !call.Has(0);
     if (context.loopLevel == kMaxLoopLevels) {
@@ -164,7 +164,7 @@ Error EndLoop(Call& call) {
 // BreakLoop [condition]
 // Continue [condition]
 Error LeavePass(Call& call) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     if (IsSwitchedOff(call)) return Error::None;
     if (context.loopLevel == 0) return ReportAtOnce(Error::MatchingLoopMissing);
     if (call.command == Command::Continue && StartNextPass(context)) return Error::None;

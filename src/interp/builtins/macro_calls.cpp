@@ -46,7 +46,7 @@ Error SetStopCond(Call& call) {
     return Error::None;
 }
 
-bool StoreIntegers(stvector*& holder, const std::vector<int32_t>& values) {
+bool StoreIntegers(VectorBlock*& holder, const std::vector<int32_t>& values) {
     if (Failed(VectAlloc(holder, std::ssize(values), ElemType::Int32))) return false;
     std::ranges::copy(values, holder->Data<int32_t>());
     return true;

@@ -31,7 +31,7 @@ DECLARE_FLAGS(Execute);
 
 // Hands the first logical line of a text to `execute`, and what is behind it.
 template <typename Executor>
-Error WithFirstLine(stmacrocontext& context, Cursor text, Executor execute) {
+Error WithFirstLine(MacroContext& context, Cursor text, Executor execute) {
     Evaluator& eval = *context.eval;
     if (eval.strExecuteDepth >= kMaxNestedTexts) return Error::OutOfMemory;
     const ScopedValue depth(eval.strExecuteDepth, eval.strExecuteDepth + 1);
@@ -59,7 +59,7 @@ Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
 }
 
 // True if the thread has ended before the time is up or the run is stopped.
-bool WaitAndPump(stmacrocontext& context, const MacroThread& thread, double timeout) {
+bool WaitAndPump(MacroContext& context, const MacroThread& thread, double timeout) {
     constexpr double kPollSeconds = 0.01;
     constexpr int kMessagesPerPoll = 1000;
     context.flags.Set(ContextFlag::OnlyStopInterrupts);
@@ -73,8 +73,7 @@ bool WaitAndPump(stmacrocontext& context, const MacroThread& thread, double time
     return true;
 }
 
-Error ExecuteOnThread(stmacrocontext& context, Cursor line, double timeout,
-                      Flags<Execute> options) {
+Error ExecuteOnThread(MacroContext& context, Cursor line, double timeout, Flags<Execute> options) {
     const int slot = options.Bits() % kMacroThreadSlots;
     const auto previous = MacroThread::InSlot(slot);
     if (previous && !previous->Wait(timeout)) previous->Stop();
@@ -94,7 +93,7 @@ Error ExecuteOnThread(stmacrocontext& context, Cursor line, double timeout,
 }
 
 // A GoTo or GoSub to a label further on, rather than a function call that waits for its label.
-bool SearchesJumpTarget(const stmacrocontext& context) {
+bool SearchesJumpTarget(const MacroContext& context) {
     const SkipState& skip = context.skipState;
     if (skip.kind != SkipState::Kind::LabelSearch) return false;
     return !WaitingCall(context) || !(*context.labels)[skip.label].isFunction;
@@ -103,7 +102,7 @@ bool SearchesJumpTarget(const stmacrocontext& context) {
 // The main loop makes the jump or the macro call that a line asks for once the line is done. A text
 // whose errors are caught finds out at once whether it can be made, so that its failure is the
 // text's own.
-Error ExecuteInPlace(stmacrocontext& context, Cursor line, Cursor behind, bool catchesErrors) {
+Error ExecuteInPlace(MacroContext& context, Cursor line, Cursor behind, bool catchesErrors) {
     const bool wasSkipping = context.skipState.Active();
     RETURN_IF_FAILED(ExecLine(context, line, nullptr, behind));
     if (!catchesErrors || context.eval->error.IsUnwinding()) return Error::None;
@@ -113,7 +112,7 @@ Error ExecuteInPlace(stmacrocontext& context, Cursor line, Cursor behind, bool c
 
 // StrExecute text [, status [, time-out [, options [, output]]]]
 Error StrExecute(Call& call) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     const double timeout = call.Number(2) < kDoNotWait ? kDefaultTimeout : call.Number(2);
     const auto options = call.Options<Execute>(3);
     const bool onMacroThread = context.flags.Has(ContextFlag::ThreadCopy);
@@ -135,7 +134,7 @@ Error StrExecute(Call& call) {
 }
 
 Error TryText(Call& call, Cursor text) {
-    stmacrocontext& context = call.context;
+    MacroContext& context = call.context;
     const bool wasQuiet = context.eval->flags.Has(Interp::Quiet);
     context.eval->flags.Clear(Interp::Quiet);
     const Error error = CatchErrors(context, [&] {

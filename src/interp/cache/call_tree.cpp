@@ -16,7 +16,7 @@ bool IsNumber(const MCVal& value) {
 }  // namespace
 
 Error UserCallSite::Eval(TreeRun& run, MCVal& value) {
-    stmacrocontext& context = run.context;
+    MacroContext& context = run.context;
     if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
     const LabelId label = function_.Find(context);
     if (label == kNoEntry || !(*context.labels)[label].isFunction) return run.Decline(Error::None);
@@ -59,7 +59,7 @@ Error CallTree::EvalFirst(TreeRun& run, MCVal& value) {
 }
 
 Error CallTree::Eval(TreeRun& run, MCVal& value) {
-    stmacrocontext& context = run.context;
+    MacroContext& context = run.context;
     const size_t scratchStart = run.scratch.Used();
     const auto asOperand = [&] {
         const bool fits = !want.Has(Want::Operand) || value.IsScalar() || value.IsArray();

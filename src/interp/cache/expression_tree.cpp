@@ -25,7 +25,7 @@ double ResultOf(TreeRun& run, Error error, const MCVal& result) {
 }
 
 // The subscripts of one that is marked as a matrix may count from 1.
-bool HoldsPlainReals(const stvector& block) {
+bool HoldsPlainReals(const VectorBlock& block) {
     return block.elemType <= ElemType::Double && block.aux == 0 && !block.IsBigString() &&
            !block.IsMatrix();
 }
@@ -61,12 +61,12 @@ void Argument::AddTo(Call& call, TreeRun& run) {
     }
 }
 
-stvector* ElementSite::Find(TreeRun& run, int32_t& index) {
+VectorBlock* ElementSite::Find(TreeRun& run, int32_t& index) {
     index = RoundToInt(index_->Eval(run));
-    const stvarentry* entry = vector_.Find(run.context);
-    stvector* block = entry && entry->kind == VarKind::Object ? entry->vector : nullptr;
+    const VarEntry* entry = vector_.Find(run.context);
+    VectorBlock* block = entry && entry->kind == VarKind::Object ? entry->vector : nullptr;
     const bool exists = block && HoldsPlainReals(*block) && index >= 0 && index < block->count;
-    return exists && !run.declined ? block : run.Decline<stvector*>();
+    return exists && !run.declined ? block : run.Decline<VectorBlock*>();
 }
 
 RealTreePtr MakeConstant(double value) {
@@ -84,7 +84,7 @@ RealTreePtr MakeNumberVariable(std::string_view name) {
 RealTreePtr MakeElement(ElementSite element) {
     return MakeNode<RealTree>([element = std::move(element)](TreeRun& run) mutable {
         int32_t index;
-        const stvector* block = element.Find(run, index);
+        const VectorBlock* block = element.Find(run, index);
         return UnlessNaN(run, VectGetDouble(block, index));
     });
 }

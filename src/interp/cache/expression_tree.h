@@ -13,7 +13,7 @@
 // One attempt to evaluate trees. Once it is declined, the values that they give mean nothing.
 class TreeRun {
 public:
-    explicit TreeRun(stmacrocontext& context)
+    explicit TreeRun(MacroContext& context)
         : context(context), scratch(context.eval->scratch), scratchUsed_(scratch.Used()) {}
     TreeRun(const TreeRun&) = delete;
     TreeRun& operator=(const TreeRun&) = delete;
@@ -25,7 +25,7 @@ public:
         return meaningless;
     }
 
-    stmacrocontext& context;
+    MacroContext& context;
     StrScratch& scratch;
     bool declined = false;
 
@@ -58,7 +58,7 @@ public:
     // Half of all nodes are constants and variables, which are not worth a call.
     double Eval(TreeRun& run) {
         if (!variable) return constant ? *constant : Compute(run);
-        const stvarentry* entry = variable->Find(run.context);
+        const VarEntry* entry = variable->Find(run.context);
         const bool isNumber = entry && entry->kind == VarKind::Number;
         return isNumber ? UnlessNaN(run, entry->number) : run.Decline();
     }
@@ -99,7 +99,7 @@ public:
         : vector_(name), index_(std::move(index)) {}
 
     // The vector and the index of an element that exists. Null when it declines.
-    stvector* Find(TreeRun& run, int32_t& index);
+    VectorBlock* Find(TreeRun& run, int32_t& index);
 
 private:
     VariableSite vector_;

@@ -18,7 +18,7 @@ struct ExpressionSite {
 
 namespace {
 
-std::unique_ptr<ExpressionSite> MakeSite(stmacrocontext& context, Cursor text, Reach reach) {
+std::unique_ptr<ExpressionSite> MakeSite(MacroContext& context, Cursor text, Reach reach) {
     auto site = std::make_unique<ExpressionSite>(reach, text);
     site->tree = TreeBuilder(context, site->end).Real(reach);
 
@@ -44,7 +44,7 @@ CachedLine::CachedLine(Cursor from) : from(from), end(from) {
 
 CachedLine::~CachedLine() = default;
 
-Error CachedLine::ExecuteUnplanned(stmacrocontext& context) {
+Error CachedLine::ExecuteUnplanned(MacroContext& context) {
     if (!std::exchange(hasRun_, true) && g_CacheUse != CacheUse::PlanAtOnce) {
         return ExecLine(context, Text(), nullptr, end);
     }
@@ -64,7 +64,7 @@ Error CachedLine::Scan(SkippedLine& skipped) {
     return Error::None;
 }
 
-bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value) {
+bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value) {
     if (sites_.empty()) return false;
     std::unique_ptr<ExpressionSite>& site = sites_[cursor - Text()];
     if (!site) site = MakeSite(context, cursor, reach);
@@ -79,7 +79,7 @@ bool CachedLine::EvalSite(stmacrocontext& context, Cursor& cursor, Reach reach, 
     return true;
 }
 
-LabelId CachedLine::FindCall(const stmacrocontext& context, Cursor& cursor,
+LabelId CachedLine::FindCall(const MacroContext& context, Cursor& cursor,
                              std::string_view& arguments) {
     ExpressionSite* site = sites_.empty() ? nullptr : sites_[cursor - Text()].get();
     if (!site || !site->function || g_HasDeclarations) return kNoEntry;

@@ -34,7 +34,7 @@ public:
     }
 
     // What ExecLine does with its text.
-    Error Execute(stmacrocontext& context) {
+    Error Execute(MacroContext& context) {
         return plan_ ? plan_->Run(context, end) : ExecuteUnplanned(context);
     }
 
@@ -42,14 +42,14 @@ public:
     Error Scan(SkippedLine& skipped);
 
     // See EvalCachedExpr and FindCachedCall.
-    bool EvalSite(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value);
-    LabelId FindCall(const stmacrocontext& context, Cursor& cursor, std::string_view& arguments);
+    bool EvalSite(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value);
+    LabelId FindCall(const MacroContext& context, Cursor& cursor, std::string_view& arguments);
 
 private:
     friend class LineCache;
     friend class SkipShortcut;
 
-    Error ExecuteUnplanned(stmacrocontext& context);
+    Error ExecuteUnplanned(MacroContext& context);
 
     std::string text_;
     CachedLine* successor_ = nullptr;  // The line that was read after it last time.
@@ -90,14 +90,14 @@ private:
 
 // If the cursor stands in the cached line that is being executed, at an expression with a tree that
 // does not decline: gives its value, moves the cursor, and answers true.
-inline bool EvalCachedExpr(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value) {
+inline bool EvalCachedExpr(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value) {
     CachedLine* line = context.eval->cachedLine;
     return line && line->Holds(cursor) && line->EvalSite(context, cursor, reach, value);
 }
 
 // If the cursor stands there at a call of a function that the macro has defined: gives its label
 // and its arguments, and moves the cursor. Otherwise kNoEntry.
-inline LabelId FindCachedCall(const stmacrocontext& context, Cursor& cursor,
+inline LabelId FindCachedCall(const MacroContext& context, Cursor& cursor,
                               std::string_view& arguments) {
     CachedLine* line = context.eval->cachedLine;
     return line && line->Holds(cursor) ? line->FindCall(context, cursor, arguments) : kNoEntry;

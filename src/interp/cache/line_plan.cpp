@@ -29,27 +29,27 @@ constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Comman
 constexpr Command kCommandsOverNames[] = {Command::Local, Command::Static};
 
 // While a DDE client listens, assignments take the text path, which tells it.
-inline bool Fits(TreeRun& run, const stvarentry* entry, VarKind kind) {
+inline bool Fits(TreeRun& run, const VarEntry* entry, VarKind kind) {
     return entry && entry->kind == kind && !g_Hooks.variableChanged && !run.declined;
 }
 
-inline stvarentry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
-    stvarentry* entry = target.Find(run.context);
-    return Fits(run, entry, kind) ? entry : run.Decline<stvarentry*>();
+inline VarEntry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
+    VarEntry* entry = target.Find(run.context);
+    return Fits(run, entry, kind) ? entry : run.Decline<VarEntry*>();
 }
 
 // A variable that Local or Static has only declared becomes a number, as the text path makes it.
-inline stvarentry* FindNumberTarget(TreeRun& run, VariableSite& target) {
-    stvarentry* entry = target.Find(run.context);
+inline VarEntry* FindNumberTarget(TreeRun& run, VariableSite& target) {
+    VarEntry* entry = target.Find(run.context);
     if (Fits(run, entry, VarKind::Declared)) entry->kind = VarKind::Number;
-    return Fits(run, entry, VarKind::Number) ? entry : run.Decline<stvarentry*>();
+    return Fits(run, entry, VarKind::Number) ? entry : run.Decline<VarEntry*>();
 }
 
 ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
     return MakeAction(
         [target = VariableSite(name), value = std::move(value)](TreeRun& run, Error&) mutable {
             const double number = value->Eval(run);
-            if (stvarentry* entry = FindNumberTarget(run, target)) entry->number = number;
+            if (VarEntry* entry = FindNumberTarget(run, target)) entry->number = number;
             return Then::GoOn;
         });
 }
@@ -60,7 +60,7 @@ ActionPtr AssignElement(ElementSite target, RealTreePtr value) {
             const double number = value->Eval(run);
             if (g_Hooks.variableChanged) run.Decline();
             int32_t index;
-            if (stvector* block = target.Find(run, index))
+            if (VectorBlock* block = target.Find(run, index))
                 error = VectSetDouble(block, index, number);
             return Then::GoOn;
         });
@@ -72,7 +72,7 @@ ActionPtr CombineElement(ElementSite target, Operator what, RealTreePtr operand)
                           TreeRun& run, Error& error) mutable {
         if (g_Hooks.variableChanged) run.Decline();
         int32_t index;
-        stvector* block = target.Find(run, index);
+        VectorBlock* block = target.Find(run, index);
         double number = UnlessNaN(run, VectGetDouble(block, index));
         const double right = operand->Eval(run);
         if (run.declined || Failed(ApplyRealOperator(what, number, right))) {
@@ -116,7 +116,7 @@ ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
     return WithCallResult(std::move(value), [site = VariableSite(name), target](
                                                 TreeRun& run, MCVal& result) mutable {
-        stvarentry* entry = site.Find(run.context);
+        VarEntry* entry = site.Find(run.context);
         const bool isPlain = result.IsPlainReal() && !result.isAddress && result.re == result.re;
         if (isPlain && entry && entry->kind == VarKind::Number && !g_Hooks.variableChanged) {
             entry->number = result.re;
@@ -175,7 +175,7 @@ ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_v
 // Plans one statement. Gives null for one that is to run as text.
 class StatementPlanner {
 public:
-    StatementPlanner(stmacrocontext& context, Cursor& cursor, NextStatement& statement)
+    StatementPlanner(MacroContext& context, Cursor& cursor, NextStatement& statement)
         : context_(context),
           cursor_(cursor),
           trees_(context, cursor),
@@ -308,7 +308,7 @@ private:
         return EndedBy(":", CommandOverLabel(command, name, rest));
     }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Cursor& cursor_;
     TreeBuilder trees_;
     NextStatement& statement_;
@@ -317,7 +317,7 @@ private:
 
 }  // namespace
 
-LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
+LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
     bool isChained = false;
     for (Cursor cursor = line; *cursor != '\0';) {
         Step& step = steps_.emplace_back(NextStatement{cursor, isChained});
@@ -329,7 +329,7 @@ LinePlan::LinePlan(stmacrocontext& context, Cursor line) : line_(line) {
     }
 }
 
-Error LinePlan::Run(stmacrocontext& context, Cursor behindLine) {
+Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
     context.eval->error.Forget();
     for (Step& step : steps_) {
         if (!step.isGivenUp) {

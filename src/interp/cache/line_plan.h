@@ -11,10 +11,10 @@
 class LinePlan {
 public:
     // The line must stay where it is.
-    LinePlan(stmacrocontext& context, Cursor line);
+    LinePlan(MacroContext& context, Cursor line);
 
     // See ExecLine for `behindLine`.
-    Error Run(stmacrocontext& context, Cursor behindLine);
+    Error Run(MacroContext& context, Cursor behindLine);
 
     enum class Then { GoOn, EndLine };
 

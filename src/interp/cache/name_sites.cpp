@@ -2,20 +2,20 @@
 
 #include "interp/parse/scopes.h"
 
-stvarentry* VariableSite::FindInCall(stmacrocontext& context) {
+VarEntry* VariableSite::FindInCall(MacroContext& context) {
     const CallRecord& level = context.calls.back();
     if (level.hasLocals) {
         const VarTable& frame = *context.frameTables[context.CallDepth()];
         if (!frame.Names().HasName(frameEntry_, name_))
             frameEntry_ = frame.Find(name_, hash_).Index();
-        if (stvarentry* entry = frame.EntryAt(frameEntry_)) {
+        if (VarEntry* entry = frame.EntryAt(frameEntry_)) {
             return entry->kind == VarKind::Reference ? LookUp(context) : entry;
         }
     }
     return level.hasStatics ? LookUp(context) : FindInMacro(context);
 }
 
-VarRef VariableSite::Variable(stmacrocontext& context) {
+VarRef VariableSite::Variable(MacroContext& context) {
     const CallRecord& level = context.calls.back();
     if (!level.hasLocals && !level.hasStatics && context.locals->Id() == macroTable_) {
         return {macroTable_, macroEntry_};

@@ -13,26 +13,26 @@ public:
     explicit VariableSite(std::string_view name) : name_(name) {}
 
     // The variable as FindOrCreateVar finds it, and its entry; null if there is none.
-    stvarentry* Find(stmacrocontext& context) {
+    VarEntry* Find(MacroContext& context) {
         const CallRecord& level = context.calls.back();
         if (level.hasLocals || level.hasStatics) return FindInCall(context);
         return FindInMacro(context);
     }
 
     // The same as a reference, for the slower things that are done with strings and vectors.
-    VarRef Variable(stmacrocontext& context);
+    VarRef Variable(MacroContext& context);
 
 private:
-    stvarentry* FindInMacro(stmacrocontext& context) {
+    VarEntry* FindInMacro(MacroContext& context) {
         if (context.locals->Id() != macroTable_) return LookUp(context);
         return context.locals->EntryAt(macroEntry_);
     }
 
-    stvarentry* FindInCall(stmacrocontext& context);
-    stvarentry* LookUp(stmacrocontext& context) { return Variable(context).Entry(); }
+    VarEntry* FindInCall(MacroContext& context);
+    VarEntry* LookUp(MacroContext& context) { return Variable(context).Entry(); }
 
     const std::string_view name_;
-    const uint32_t hash_ = sthashlist::Hash(name_);
+    const uint32_t hash_ = NameTable::Hash(name_);
 
     // The macro's table never loses a variable without getting a new id.
     uint32_t macroTable_ = 0;
@@ -47,7 +47,7 @@ public:
     explicit LabelSite(std::string_view name) : name_(name) {}
 
     // kNoEntry if the macro has not met the name yet.
-    LabelId Find(const stmacrocontext& context) {
+    LabelId Find(const MacroContext& context) {
         if (labels_ != context.labels || id_ == kNoEntry) {
             labels_ = context.labels;
             id_ = labels_->Find(name_);

@@ -11,7 +11,7 @@ class SkipShortcut {
 public:
     // For every line that is passed over. True if it has moved the read position to the line that
     // decides the skip.
-    bool Take(stmacrocontext& context, CachedLine& line) {
+    bool Take(MacroContext& context, CachedLine& line) {
         if (std::exchange(isUnderWay_, true)) return false;
         if (line.skipKind_ != context.skipState.kind || line.skipLabels_ != context.labels ||
             context.skipState.depth > 0) {
@@ -25,7 +25,7 @@ public:
     }
 
     // This line decides the skip. If it is an ElseIf that does not hold, another skip begins.
-    void Arrive(const stmacrocontext& context, const CachedLine& line) {
+    void Arrive(const MacroContext& context, const CachedLine& line) {
         if (first_ && kind_ == context.skipState.kind) {
             first_->skipKind_ = kind_;
             first_->skipLabels_ = context.labels;

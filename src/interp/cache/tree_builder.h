@@ -11,7 +11,7 @@
 
 class TreeBuilder {
 public:
-    TreeBuilder(stmacrocontext& context, Cursor& cursor) : context_(context), cursor_(cursor) {}
+    TreeBuilder(MacroContext& context, Cursor& cursor) : context_(context), cursor_(cursor) {}
 
     // Like EvalExpr, these leave the cursor behind the expression and its blanks.
     RealTreePtr Real(Reach reach);
@@ -47,6 +47,6 @@ private:
     std::unique_ptr<UserCallSite> UserCall();
     bool CallingOperand(Reach reach, CallTree::Operand& operand);
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Cursor& cursor_;
 };

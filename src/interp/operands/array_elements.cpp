@@ -8,7 +8,7 @@ bool IsCount(int64_t n) { return n >= 0 && n <= kMaxVectorCount; }
 
 }  // namespace
 
-bool HasSoundShape(const stvector& block) {
+bool HasSoundShape(const VectorBlock& block) {
     return IsCount(block.rows) && IsCount(block.cols) &&
            block.rows * block.cols <= ElementCount(block);
 }
@@ -20,17 +20,17 @@ Flags<VectFlag> NewMatrixFlags() {
     return flags;
 }
 
-stvector* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols) {
+VectorBlock* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols) {
     if (!IsCount(rows) || !IsCount(cols)) return nullptr;
-    stvector* block = isComplex ? pool.Take(ElemType::ComplexMatrix, 2 * rows * cols)
-                                : pool.Take(ElemType::RealMatrix, rows * cols);
+    VectorBlock* block = isComplex ? pool.Take(ElemType::ComplexMatrix, 2 * rows * cols)
+                                   : pool.Take(ElemType::RealMatrix, rows * cols);
     if (!block) return nullptr;
     block->rows = rows;
     block->cols = cols;
     return block;
 }
 
-MCVal ArrayValue(stvector* block) {
+MCVal ArrayValue(VectorBlock* block) {
     MCVal value = MCVal::FromBlock(block);
     value.kind = ValueKind::Array;
     return value;
@@ -49,7 +49,7 @@ Error WidenToComplex(TempArrayPool& pool, MCVal& operand) {
 
 MCVal ElementValue(const MCVal& operand, int64_t index) {
     if (!operand.IsArray()) return operand;
-    const stvector& block = *operand.pData;
+    const VectorBlock& block = *operand.pData;
     if (block.IsComplex()) return ScalarValue(block.Data<Complex>()[index]);
     if (IsExtended(block)) return ScalarValue(Unpack(block.Data<PackedR80>()[index]));
     return ScalarValue(block.Data<double>()[index]);
@@ -60,7 +60,7 @@ MCVal FirstElement(const MCVal& array) {
     return ElementCount(*array.pData) > 0 ? ElementValue(array, 0) : MCVal::FromReal(0);
 }
 
-void StoreElement(stvector& block, int64_t index, const MCVal& scalar) {
+void StoreElement(VectorBlock& block, int64_t index, const MCVal& scalar) {
     if (block.IsComplex()) {
         block.Data<Complex>()[index] = scalar.AsComplex();
     } else if (IsExtended(block)) {
@@ -70,12 +70,12 @@ void StoreElement(stvector& block, int64_t index, const MCVal& scalar) {
     }
 }
 
-stvector* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
-                          const MCVal& right) {
-    const stvector& pattern = *(left.IsArray() ? left : right).pData;
+VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
+                             const MCVal& right) {
+    const VectorBlock& pattern = *(left.IsArray() ? left : right).pData;
     const int64_t count = ResultCount(pattern, type);
     for (const MCVal* operand : {&left, &right}) {
-        stvector* block = operand->IsArray() && !operand->borrowed ? operand->pData : nullptr;
+        VectorBlock* block = operand->IsArray() && !operand->borrowed ? operand->pData : nullptr;
         if (!block || block->elemType != type || block->count != count) continue;
         block->CopyShapeFrom(pattern);
         block->flags.Clear(VectFlag::LockedPages);
@@ -84,8 +84,8 @@ stvector* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
     return pool.TakeLike(pattern, type, count);
 }
 
-void ReplaceOperands(TempArrayPool& pool, stvector* result, MCVal& left, const MCVal& right) {
-    for (stvector* block : {left.pData, right.pData}) {
+void ReplaceOperands(TempArrayPool& pool, VectorBlock* result, MCVal& left, const MCVal& right) {
+    for (VectorBlock* block : {left.pData, right.pData}) {
         if (block != result) pool.Release(block);
     }
     left = ArrayValue(result);

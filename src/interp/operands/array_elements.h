@@ -11,14 +11,14 @@
 #include "interp/values/temp_pool.h"
 
 // A complex element counts once.
-inline int64_t ElementCount(const stvector& block) {
+inline int64_t ElementCount(const VectorBlock& block) {
     return block.IsComplex() ? block.count / 2 : block.count;
 }
 
-inline bool IsExtended(const stvector& block) { return block.elemType == ElemType::Extended; }
+inline bool IsExtended(const VectorBlock& block) { return block.elemType == ElemType::Extended; }
 
 // A plain vector is one row, whatever its header says about columns and rows.
-inline bool IsPlainVector(const stvector& block) {
+inline bool IsPlainVector(const VectorBlock& block) {
     return block.elemType < ElemType::RealMatrix && block.aux == 0;
 }
 
@@ -27,16 +27,16 @@ inline bool HoldsComplex(const MCVal& value) {
 }
 
 // Macros can write any shape into a header. Whether the elements cover it.
-bool HasSoundShape(const stvector& block);
+bool HasSoundShape(const VectorBlock& block);
 
 // The flags of a matrix that is made now: they record what SetMatrixBase has chosen.
 Flags<VectFlag> NewMatrixFlags();
 
 // A block of the pool with that shape, no flags and undefined contents. Null if it cannot be had.
-stvector* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols);
+VectorBlock* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols);
 
 // Unlike MCVal::FromArray, this leaves a plain vector the shape that an operation has given it.
-MCVal ArrayValue(stvector* block);
+MCVal ArrayValue(VectorBlock* block);
 
 // These replace the block of an array operand by one of the pool, unless it has that type already.
 // They leave a scalar alone.
@@ -44,13 +44,13 @@ Error NarrowToDoubles(TempArrayPool& pool, MCVal& operand);  // Only extended va
 Error WidenToComplex(TempArrayPool& pool, MCVal& operand);
 
 template <typename T>
-MatrixView<T> AsMatrix(stvector& block) {
+MatrixView<T> AsMatrix(VectorBlock& block) {
     return {block.Data<T>(), static_cast<size_t>(block.rows), static_cast<size_t>(block.cols)};
 }
 
 // Calls the visitor with a block of doubles or complex numbers as a matrix to read.
 template <typename Visitor>
-auto VisitMatrix(stvector& block, Visitor&& visitor) {
+auto VisitMatrix(VectorBlock& block, Visitor&& visitor) {
     if (block.IsComplex()) return visitor(ConstComplexMatrix(AsMatrix<Complex>(block)));
     return visitor(ConstRealMatrix(AsMatrix<double>(block)));
 }
@@ -73,7 +73,7 @@ inline R80 RealPart(R80 x) { return x; }
 
 // Calls the visitor with a span of the elements of an operand's block.
 template <typename Visitor>
-auto VisitElements(stvector& block, Visitor&& visitor) {
+auto VisitElements(VectorBlock& block, Visitor&& visitor) {
     const auto count = static_cast<size_t>(ElementCount(block));
     if (block.IsComplex()) return visitor(std::span(block.Data<Complex>(), count));
     if (!IsExtended(block)) return visitor(std::span(block.Data<double>(), count));
@@ -106,17 +106,17 @@ MCVal ElementValue(const MCVal& operand, int64_t index);
 // What an array counts as where a number is needed. Of an Hn number, its value.
 MCVal FirstElement(const MCVal& array);
 
-void StoreElement(stvector& block, int64_t index, const MCVal& scalar);
+void StoreElement(VectorBlock& block, int64_t index, const MCVal& scalar);
 
 // The count of an element-wise result of this type with the elements of `pattern`.
-inline int64_t ResultCount(const stvector& pattern, ElemType type) {
+inline int64_t ResultCount(const VectorBlock& pattern, ElemType type) {
     return ElementCount(pattern) * (type == ElemType::ComplexMatrix ? 2 : 1);
 }
 
 // Where an element-wise result of this type goes. It is shaped like the first array among the two
 // operands, and is the block of one of them if that is a temporary.
-stvector* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
-                          const MCVal& right = {});
+VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
+                             const MCVal& right = {});
 
 // The type of the first array among the operands, or the nearest one that holds such elements.
 template <typename Element>
@@ -129,14 +129,15 @@ ElemType ResultType(const MCVal& left, const MCVal& right = {}) {
 }
 
 // Makes `left` the result, and gives the operands' other blocks back to the pool.
-void ReplaceOperands(TempArrayPool& pool, stvector* result, MCVal& left, const MCVal& right = {});
+void ReplaceOperands(TempArrayPool& pool, VectorBlock* result, MCVal& left,
+                     const MCVal& right = {});
 
 // operand[k] = f(operand[k]). The type that f returns decides the type of the result.
 template <typename Function>
 Error MapElements(TempArrayPool& pool, MCVal& operand, Function f) {
     return VisitElements(*operand.pData, [&](auto elements) {
         using Result = decltype(Pack(f(Unpack(elements[0]))));
-        stvector* block = TakeResultBlock(pool, ResultType<Result>(operand), operand);
+        VectorBlock* block = TakeResultBlock(pool, ResultType<Result>(operand), operand);
         if (!block) return Error::CannotCreateVector;
         Result* result = block->Data<Result>();
         for (const auto element : elements) *result++ = Pack(f(Unpack(element)));
@@ -152,7 +153,8 @@ Error CombineElements(TempArrayPool& pool, MCVal& left, const MCVal& right, Func
     return VisitOperand(left, [&](auto a) {
         return VisitOperand(right, [&](auto b) {
             using Result = decltype(f(a[0], b[0]));
-            stvector* block = TakeResultBlock(pool, ResultType<Result>(left, right), left, right);
+            VectorBlock* block =
+                TakeResultBlock(pool, ResultType<Result>(left, right), left, right);
             if (!block) return Error::CannotCreateVector;
             Result* result = block->Data<Result>();
             for (int64_t k = 0, n = ElementCount(*block); k < n; ++k) result[k] = f(a[k], b[k]);

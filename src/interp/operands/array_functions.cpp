@@ -33,7 +33,7 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
         case Command::R64: return call.Return(FirstElement(number).re);  // Without its R80.
         case Command::abs:
             call.result = number;
-            if (!number.pData->Data<sthnnum>()->negative) return Error::None;
+            if (!number.pData->Data<HnStoredHeader>()->negative) return Error::None;
             return NegateArray(call.context, call.result);
         default: return HnElemFunction(call);
     }
@@ -90,10 +90,10 @@ ElemType ElementResultType(const Call& call, int arrayParam) {
                                                   : ResultType<double>(array);
 }
 
-stvector* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type) {
+VectorBlock* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type) {
     const AssignedCall assigned = std::exchange(call.context.eval->assignedCall, {});
     if (assigned.function != call.command || !array.borrowed) return nullptr;
-    stvector* target = assigned.target.Vector();
+    VectorBlock* target = assigned.target.Vector();
     if (!OverwritesOnly(target, type, ResultCount(*array.pData, type))) return nullptr;
     TakeShapeOver(*target, *array.pData);  // Before the elements, as they make no byte string.
     return target;
@@ -106,7 +106,7 @@ Error ApplyToElements(Call& call) {
     const ElemType type = ElementResultType(call, arrayParam);
     // The function may run macro code, which must not be able to reach the elements.
     RETURN_IF_FAILED(pool.MakeWritable(array));
-    stvector* result = TakeResultBlock(pool, type, array);
+    VectorBlock* result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
 
     for (int64_t k = 0, count = ElementCount(*result); k < count; ++k) {

@@ -70,7 +70,7 @@ Stored AsStored(Result x) {
 }
 
 template <typename Visitor>
-auto VisitStorage(stvector& block, Visitor&& visitor) {
+auto VisitStorage(VectorBlock& block, Visitor&& visitor) {
     if (block.IsComplex()) return visitor(block.Data<Complex>());
     if (IsExtended(block)) return visitor(block.Data<PackedR80>());
     return visitor(block.Data<double>());
@@ -87,7 +87,7 @@ constexpr bool kTakesExtended = requires(const Routine& routine, R80 x) {
 // The block of the variable that the statement assigns this call's value to, if it is `d = f(a)`
 // and the copy into d would only overwrite d's elements (see ExecAssignment). The block then has
 // the header that the copy would give it. Null for any other call, which takes a temporary.
-stvector* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type);
+VectorBlock* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type);
 
 // result[k] = routine(array[k]) for the array of TakeElementArray. The result may be the array's
 // own block, also where that is the variable assigned to; each element is read before its result
@@ -100,7 +100,7 @@ Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
     }
     TempArrayPool& pool = call.Pool();
     const ElemType type = ElementResultType(call, arrayParam);
-    stvector* result = TakeAssignedBlock(call, array, type);
+    VectorBlock* result = TakeAssignedBlock(call, array, type);
     if (!result) result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
     VisitElements(*array.pData, [&](auto elements) {

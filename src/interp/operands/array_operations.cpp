@@ -82,7 +82,7 @@ public:
         const bool isLogical = ComparesElements(what_) || (IsIntegerOperator(what_.op) &&
                                                            IsLogical(left_) && IsLogical(right_));
         RETURN_IF_FAILED(Compute());
-        stvector& result = *left_.pData;
+        VectorBlock& result = *left_.pData;
         result.flags.Set(VectFlag::Logical, isLogical);
         left_ = ArrayValue(&result);
         if (result.rows == 1 && result.cols == 1) {
@@ -134,7 +134,7 @@ private:
 
     // A real matrix turns complex for arithmetic; a plain vector never does.
     bool TakesComplexScalar() const {
-        const stvector& block = *FirstArray().pData;
+        const VectorBlock& block = *FirstArray().pData;
         return block.IsComplex() ||
                (block.elemType == ElemType::RealMatrix && IsArithmetic(what_.op));
     }
@@ -171,7 +171,7 @@ private:
     }
 
     Error Raise() {
-        const stvector* base = left_.IsArray() ? left_.pData : nullptr;
+        const VectorBlock* base = left_.IsArray() ? left_.pData : nullptr;
         if (!what_.dotted && base && base->IsMatrix() && base->rows == base->cols &&
             base->rows > 1) {
             return MatrixPower(pool_, left_, right_);
@@ -254,7 +254,7 @@ private:
 
     bool HaveOneShape() const {
         if (!BothAreArrays()) return ElementCount(*FirstArray().pData) == 1;
-        const stvector &a = *left_.pData, &b = *right_.pData;
+        const VectorBlock &a = *left_.pData, &b = *right_.pData;
         return (a.rows == b.rows && a.cols == b.cols) ||
                (a.elemType == ElemType::Double && b.elemType == ElemType::Double);
     }
@@ -280,7 +280,7 @@ private:
         const bool staysExtended = HoldsExtended(FirstArray()) && !ComparesElements(what_);
         const ElemType type =
             staysExtended ? ElemType::Extended : ResultType<double>(left_, right_);
-        stvector* result = TakeResultBlock(pool_, type, left_, right_);
+        VectorBlock* result = TakeResultBlock(pool_, type, left_, right_);
         if (!result) return Error::CannotCreateVector;
         for (int64_t k = 0; k < result->count; ++k) {
             MCVal x = ElementValue(left_, k);
@@ -299,21 +299,21 @@ private:
 
 }  // namespace
 
-Error MArrayOperation(stmacrocontext& context, Operator what, MCVal& left, MCVal& right) {
+Error MArrayOperation(MacroContext& context, Operator what, MCVal& left, MCVal& right) {
     if (left.IsHn() || right.IsHn()) return HnBinaryOp(context, what, left, right);
     return ArrayOperation(context.eval->pool, what, left, right).Run();
 }
 
-Error NegateArray(stmacrocontext& context, MCVal& operand) {
+Error NegateArray(MacroContext& context, MCVal& operand) {
     TempArrayPool& pool = context.eval->pool;
     if (!operand.IsHn()) return MapElements(pool, operand, [](auto x) { return -x; });
     RETURN_IF_FAILED(pool.MakeWritable(operand));
-    operand.pData->Data<sthnnum>()->negative ^= 1;
+    operand.pData->Data<HnStoredHeader>()->negative ^= 1;
     HnToDouble(operand);
     return Error::None;
 }
 
-Error TransposeArray(stmacrocontext& context, MCVal& operand) {
+Error TransposeArray(MacroContext& context, MCVal& operand) {
     if (operand.IsHn()) return Error::None;
     return HasSoundShape(*operand.pData) ? Transpose(context.eval->pool, operand) : Error::Internal;
 }

@@ -2,35 +2,35 @@
 
 #include <algorithm>
 
-std::span<const uint32_t> HnWords(const stvector& block) {
+std::span<const uint32_t> HnWords(const VectorBlock& block) {
     return {block.Data<uint32_t>(), static_cast<size_t>(block.DataCapacity()) / sizeof(uint32_t)};
 }
 
-int64_t HnBlockResolution(const stvector& block) {
+int64_t HnBlockResolution(const VectorBlock& block) {
     if (!block.flags.Has(VectFlag::HasResolution)) return kExact;
     return std::clamp<int64_t>(block.rows, kExact, INT32_MAX);
 }
 
-void SetHnBlockResolution(stvector& block, int64_t resolution) {
+void SetHnBlockResolution(VectorBlock& block, int64_t resolution) {
     block.rows = resolution;
     block.flags.Set(VectFlag::HasResolution, resolution != kExact);
 }
 
-HnValue LoadHnValue(const stvector& block) {
+HnValue LoadHnValue(const VectorBlock& block) {
     return {.number = LoadHnNumber(HnWords(block)),
             .resolution = HnBlockResolution(block),
             .integerQuotient = block.flags.Has(VectFlag::IntegerQuotient),
             .secondSquareRoot = block.blockFlags.Has(BlockFlag::SecondSqrtMethod)};
 }
 
-void StoreHnValue(const HnValue& value, stvector& block) {
+void StoreHnValue(const HnValue& value, VectorBlock& block) {
     StoreHnNumber(value.number, block.Elements<uint32_t>());
     SetHnBlockResolution(block, value.resolution);
     block.flags.Set(VectFlag::IntegerQuotient, value.integerQuotient);
     block.blockFlags.Set(BlockFlag::SecondSqrtMethod, value.secondSquareRoot);
 }
 
-Error StoreHnNumber(const HnNumber& number, stvector*& holder) {
+Error StoreHnNumber(const HnNumber& number, VectorBlock*& holder) {
     if (Failed(VectAlloc(holder, HnStoredWords(number), ElemType::Hn, VectOption::Keep))) {
         return Error::OutOfMemory;
     }

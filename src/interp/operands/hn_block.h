@@ -9,23 +9,23 @@
 #include "algorithms/hn/values/value.h"
 #include "interp/values/vector.h"
 
-inline sthnnum& HnHeader(stvector& block) { return *block.Data<sthnnum>(); }
+inline HnStoredHeader& HnHeader(VectorBlock& block) { return *block.Data<HnStoredHeader>(); }
 
 // All the words that the block has room for.
-std::span<const uint32_t> HnWords(const stvector& block);
+std::span<const uint32_t> HnWords(const VectorBlock& block);
 
 // How many limbs fit into the block.
-inline int64_t HnRoom(const stvector& block) {
-    return std::ssize(HnWords(block)) - sthnnum::kExtraWords;
+inline int64_t HnRoom(const VectorBlock& block) {
+    return std::ssize(HnWords(block)) - HnStoredHeader::kExtraWords;
 }
 
-int64_t HnBlockResolution(const stvector& block);
-void SetHnBlockResolution(stvector& block, int64_t resolution);
+int64_t HnBlockResolution(const VectorBlock& block);
+void SetHnBlockResolution(VectorBlock& block, int64_t resolution);
 
-HnValue LoadHnValue(const stvector& block);
+HnValue LoadHnValue(const VectorBlock& block);
 
 // The block has HnStoredWords(value.number) elements of type Hn.
-void StoreHnValue(const HnValue& value, stvector& block);
+void StoreHnValue(const HnValue& value, VectorBlock& block);
 
 // Replaces the number and keeps the settings. The block moves only if it has to grow.
-Error StoreHnNumber(const HnNumber& number, stvector*& holder);
+Error StoreHnNumber(const HnNumber& number, VectorBlock*& holder);

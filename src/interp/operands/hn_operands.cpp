@@ -108,7 +108,8 @@ Error ComputeHn(const std::function<void()>& work) {
 }
 
 HnOperand FetchHnOperand(const MCVal& value) {
-    if (const stvector* block = value.Vector(); block && block->IsHn()) return LoadHnValue(*block);
+    if (const VectorBlock* block = value.Vector(); block && block->IsHn())
+        return LoadHnValue(*block);
     if (!value.IsScalar() || value.IsComplex()) FailHnComputation(Error::WrongDataType);
     return PlainNumber{value.re,
                        value.ext.HasValue() ? std::optional(value.AsR80()) : std::nullopt};
@@ -120,7 +121,7 @@ Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value) 
         value = MCVal::FromReal(HnOperandDouble(result));
         return Error::None;
     }
-    stvector* block = pool.Take(ElemType::Hn, HnStoredWords(hn->number));
+    VectorBlock* block = pool.Take(ElemType::Hn, HnStoredWords(hn->number));
     if (!block) return Error::OutOfMemory;
     StoreHnValue(*hn, *block);
     value = MCVal::FromArray(block);
@@ -133,7 +134,7 @@ Error ReturnHn(Call& call, const std::function<HnOperand()>& work) {
     return MakeHnOperand(call.Pool(), result, call.result);
 }
 
-Error HnParseLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error HnParseLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
     std::string_view text = cursor;
     HnOperand literal;
     RETURN_IF_FAILED(ComputeHn([&] { literal = HnParseLiteral(text); }));
@@ -147,13 +148,13 @@ void HnToDouble(MCVal& operand) {
     operand.ext = std::isfinite(value) ? PackR80(value) : PackedR80();
 }
 
-Error NumberToHn(stmacrocontext& context, MCVal& value) {
+Error NumberToHn(MacroContext& context, MCVal& value) {
     HnOperand converted;
     RETURN_IF_FAILED(ComputeHn([&] { converted = ToHnValue(FetchHnOperand(value)); }));
     return MakeHnOperand(context.eval->pool, converted, value);
 }
 
-Error HnBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right) {
+Error HnBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right) {
     HnOperand result;
     std::optional<HnNumber> remainder;
     RETURN_IF_FAILED(ComputeHn([&] {
@@ -187,7 +188,7 @@ std::optional<Error> HnElemFunction(Call& call) {
     return MakeHnOperand(call.Pool(), *std::move(result), call.result);
 }
 
-std::string HnFormatText(const stvector& number, bool hexadecimal, int digits) {
+std::string HnFormatText(const VectorBlock& number, bool hexadecimal, int digits) {
     // The caller is in the middle of building a text, so no macro may run here.
     std::string text;
     const Error error = RunHnComputation(nullptr, [&] {

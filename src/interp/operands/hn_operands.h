@@ -28,20 +28,20 @@ Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value);
 Error ReturnHn(Call& call, const std::function<HnOperand()>& work);
 
 // A literal that begins with 0h. The cursor stands at the zero.
-Error HnParseLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value);
+Error HnParseLiteral(MacroContext& context, Cursor& cursor, MCVal& value);
 
 // Sets `re` and `ext` of an Hn operand to the value of its number.
 void HnToDouble(MCVal& operand);
 
 // Makes a real scalar an Hn operand.
-Error NumberToHn(stmacrocontext& context, MCVal& value);
+Error NumberToHn(MacroContext& context, MCVal& value);
 
 // left = left op right, where at least one is an Hn number. A comparison gives a plain 1 or 0.
-Error HnBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right);
+Error HnBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right);
 
 // A function whose first or second parameter is an Hn number. Nothing if it has no Hn form and is
 // to be evaluated on the doubles.
 std::optional<Error> HnElemFunction(Call& call);
 
 // The text that a #-format gives. `digits` is the format's width; 0 means all.
-std::string HnFormatText(const stvector& number, bool hexadecimal, int digits);
+std::string HnFormatText(const VectorBlock& number, bool hexadecimal, int digits);

@@ -16,8 +16,8 @@ Complex Reciprocal(Complex z) { return ComplexConj(z) / ComplexNorm(z); }
 R80 Reciprocal(R80 x) { return 1 / x; }
 
 Error MultiplyMatrices(TempArrayPool& pool, MCVal& left, const MCVal& right) {
-    stvector &a = *left.pData, &b = *right.pData;
-    stvector* product = TakeShapedLike(pool, a, a.IsComplex() || b.IsComplex(), a.rows, b.cols);
+    VectorBlock &a = *left.pData, &b = *right.pData;
+    VectorBlock* product = TakeShapedLike(pool, a, a.IsComplex() || b.IsComplex(), a.rows, b.cols);
     if (!product) return Error::CannotCreateVector;
     VisitMatrix(a, [&](auto x) {
         VisitMatrix(b,
@@ -41,15 +41,15 @@ void TransposeInto(MatrixView<T> source, MatrixView<T> result) {
 
 }  // namespace
 
-stvector* TakeShapedLike(TempArrayPool& pool, const stvector& operand, bool isComplex, int64_t rows,
-                         int64_t cols) {
-    stvector* block = TakeMatrix(pool, isComplex, rows, cols);
+VectorBlock* TakeShapedLike(TempArrayPool& pool, const VectorBlock& operand, bool isComplex,
+                            int64_t rows, int64_t cols) {
+    VectorBlock* block = TakeMatrix(pool, isComplex, rows, cols);
     if (block) block->flags = operand.flags.Without(VectFlag::LockedPages | VectFlag::Logical);
     return block;
 }
 
 Error MatMulOperands(TempArrayPool& pool, MCVal& left, const MCVal& right, Algebra algebra) {
-    const stvector &a = *left.pData, &b = *right.pData;
+    const VectorBlock &a = *left.pData, &b = *right.pData;
     if (a.IsMatrix() && b.IsMatrix() && a.cols == b.rows) {
         if (algebra == Algebra::Matrix) return MultiplyMatrices(pool, left, right);
         if (a.rows != b.rows || a.cols != b.cols) return Error::SizesDontFit;
@@ -59,14 +59,14 @@ Error MatMulOperands(TempArrayPool& pool, MCVal& left, const MCVal& right, Algeb
 }
 
 Error InvertArray(TempArrayPool& pool, MCVal& operand, Algebra algebra) {
-    const stvector& block = *operand.pData;
+    const VectorBlock& block = *operand.pData;
     const bool asMatrix = algebra == Algebra::Matrix && block.IsMatrix();
     if (!asMatrix || block.rows != block.cols) {
         if (asMatrix && block.rows > 1 && block.cols > 1) return Error::SizesDontFit;
         return MapElements(pool, operand, [](auto x) { return Reciprocal(x); });
     }
     RETURN_IF_FAILED(pool.MakeWritable(operand));
-    stvector& square = *operand.pData;
+    VectorBlock& square = *operand.pData;
     return square.IsComplex() ? InvertMatrix(AsMatrix<Complex>(square), AsMatrix<Complex>(square))
                               : InvertMatrix(AsMatrix<double>(square), AsMatrix<double>(square));
 }
@@ -84,12 +84,12 @@ Error MatrixPower(TempArrayPool& pool, MCVal& matrix, const MCVal& exponent) {
 }
 
 Error SolveLeastSquares(TempArrayPool& pool, MCVal& a, const MCVal& b) {
-    stvector &design = *a.pData, &observed = *b.pData;
+    VectorBlock &design = *a.pData, &observed = *b.pData;
     if (design.IsComplex() || observed.IsComplex()) return Error::BadMatrixOperation;
     if (design.rows <= design.cols || observed.count != design.rows) return Error::SizesDontFit;
 
-    stvector* solution = TakeShapedLike(pool, design, false, design.cols, 1);
-    stvector* normal = TakeMatrix(pool, false, design.cols, design.cols);
+    VectorBlock* solution = TakeShapedLike(pool, design, false, design.cols, 1);
+    VectorBlock* normal = TakeMatrix(pool, false, design.cols, design.cols);
     if (!solution || !normal) return Error::OutOfMemory;
     std::ranges::fill(solution->Bytes(), 0);
     std::ranges::fill(normal->Bytes(), 0);
@@ -104,9 +104,9 @@ Error SolveLeastSquares(TempArrayPool& pool, MCVal& a, const MCVal& b) {
 }
 
 Error Transpose(TempArrayPool& pool, MCVal& operand) {
-    stvector& source = *operand.pData;
+    VectorBlock& source = *operand.pData;
     const int64_t count = source.rows * source.cols * (source.IsComplex() ? 2 : 1);
-    stvector* result = pool.TakeLike(source, source.elemType, count);
+    VectorBlock* result = pool.TakeLike(source, source.elemType, count);
     if (!result) return Error::CannotCreateVector;
     std::swap(result->rows, result->cols);
     VisitElements(source, [&]<typename T>(std::span<T>) {

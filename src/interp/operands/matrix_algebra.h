@@ -24,5 +24,5 @@ Error SolveLeastSquares(TempArrayPool& pool, MCVal& a, const MCVal& b);
 Error Transpose(TempArrayPool& pool, MCVal& operand);
 
 // Gives a result the shape that an operation has worked out, and the flags of the operand.
-stvector* TakeShapedLike(TempArrayPool& pool, const stvector& operand, bool isComplex, int64_t rows,
-                         int64_t cols);
+VectorBlock* TakeShapedLike(TempArrayPool& pool, const VectorBlock& operand, bool isComplex,
+                            int64_t rows, int64_t cols);

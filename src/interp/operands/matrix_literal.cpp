@@ -114,7 +114,7 @@ Suffix ParseSuffix(Cursor& cursor) {
 
 class LiteralParser {
 public:
-    LiteralParser(stmacrocontext& context, Cursor& cursor)
+    LiteralParser(MacroContext& context, Cursor& cursor)
         : context_(context), pool_(context.eval->pool), cursor_(cursor) {}
 
     Error Parse(MCVal& value) {
@@ -199,7 +199,7 @@ private:
     // A copy, since the elements that follow may change the variable.
     Error AddArray(MCVal& array) {
         RETURN_IF_FAILED(pool_.MakeWritable(array));
-        const stvector& block = *array.pData;
+        const VectorBlock& block = *array.pData;
         if (!HasSoundShape(block)) return Error::Internal;
         isComplex_ |= block.IsComplex();
         isExact_ |= IsExtended(block);
@@ -216,7 +216,7 @@ private:
         return Error::None;
     }
 
-    void WritePieces(stvector& result) const {
+    void WritePieces(VectorBlock& result) const {
         std::ranges::fill(result.Bytes(), 0);
         const R80Precision precision;
         for (const Piece& piece : pieces_) {
@@ -231,7 +231,7 @@ private:
 
     Error Build(Suffix suffix, MCVal& value) {
         if (suffix.type != ElemType::None && !isComplex_) return BuildVector(suffix.type, value);
-        stvector* matrix =
+        VectorBlock* matrix =
             TakeMatrix(pool_, isComplex_ || suffix.letter == 'c', size_.rows, size_.cols);
         if (!matrix) return Error::CannotCreateVector;
         if (suffix.letter != 'a') matrix->flags = NewMatrixFlags();
@@ -243,8 +243,9 @@ private:
     Error BuildVector(ElemType type, MCVal& value) {
         if (std::max(size_.rows, size_.cols) > kMaxVectorCount) return Error::CannotCreateVector;
         const int64_t count = size_.rows * size_.cols;
-        stvector* numbers = pool_.Take(isExact_ ? ElemType::Extended : ElemType::Double, count);
-        stvector* vector = numbers && numbers->elemType == type ? numbers : pool_.Take(type, count);
+        VectorBlock* numbers = pool_.Take(isExact_ ? ElemType::Extended : ElemType::Double, count);
+        VectorBlock* vector =
+            numbers && numbers->elemType == type ? numbers : pool_.Take(type, count);
         if (!numbers || !vector) return Error::CannotCreateVector;
         WritePieces(*numbers);
         if (vector != numbers) ConvertElements(*vector, 0, *numbers, count);
@@ -252,7 +253,7 @@ private:
         return Error::None;
     }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     TempArrayPool& pool_;
     Cursor& cursor_;
     std::vector<Piece> pieces_;
@@ -264,6 +265,6 @@ private:
 
 }  // namespace
 
-Error ParseMatrixLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error ParseMatrixLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
     return LiteralParser(context, cursor).Parse(value);
 }

@@ -40,10 +40,11 @@ Error ApplyComplexOperator(Operator what, MCVal& left, const MCVal& right) {
     return Error::None;
 }
 
-stvector* WidenedCopy(TempArrayPool& pool, const stvector& source) {
+VectorBlock* WidenedCopy(TempArrayPool& pool, const VectorBlock& source) {
     const bool isWide = source.elemType == ElemType::Int64 || source.elemType == ElemType::UInt64;
     const int64_t count = source.bytesUsed / std::max(VectElemSize(source.elemType), 1);
-    stvector* copy = pool.TakeLike(source, isWide ? ElemType::Extended : ElemType::Double, count);
+    VectorBlock* copy =
+        pool.TakeLike(source, isWide ? ElemType::Extended : ElemType::Double, count);
     if (!copy) return nullptr;
     copy->flags.Clear(VectFlag::BigString);
     DispatchElemType(source.elemType, [&]<typename T>() {
@@ -59,7 +60,7 @@ stvector* WidenedCopy(TempArrayPool& pool, const stvector& source) {
 
 }  // namespace
 
-Error ApplyExtBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVal& right) {
+Error ApplyExtBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right) {
     if (left.IsArray() || right.IsArray()) return MArrayOperation(context, what, left, right);
     if (left.IsComplex() || right.IsComplex()) return ApplyComplexOperator(what, left, right);
 
@@ -74,8 +75,8 @@ Error ApplyExtBinaryOp(stmacrocontext& context, Operator what, MCVal& left, MCVa
     return ApplyRealOperator(what, left.re, right.re);
 }
 
-Error ObjectToNumber(stmacrocontext& context, MCVal& value) {
-    stvector* block = value.Vector();
+Error ObjectToNumber(MacroContext& context, MCVal& value) {
+    VectorBlock* block = value.Vector();
     if (!block) return Error::WrongParameterType;
 
     if (block->IsComplex() && block->count == 2) {
@@ -86,7 +87,7 @@ Error ObjectToNumber(stmacrocontext& context, MCVal& value) {
     } else if (IsOperandType(block->elemType)) {
         value = value.var ? MCVal::Lend(value.var) : MCVal::FromArray(block);
     } else {
-        stvector* copy = WidenedCopy(context.eval->pool, *block);
+        VectorBlock* copy = WidenedCopy(context.eval->pool, *block);
         if (!copy) return Error::CannotCreateVector;
         context.eval->pool.Release(block);
         value = MCVal::FromArray(copy);

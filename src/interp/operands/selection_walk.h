@@ -29,24 +29,24 @@ struct Axis {
     }
 };
 
-stindexdesc DescribeSelection(const Axis& cols, const Axis& rows = {});
-Axis ColumnAxis(const stindexdesc& selection);
-Axis RowAxis(const stindexdesc& selection);
+IndexSelection DescribeSelection(const Axis& cols, const Axis& rows = {});
+Axis ColumnAxis(const IndexSelection& selection);
+Axis RowAxis(const IndexSelection& selection);
 
 struct Extent {
     int64_t cols;
     int64_t rows;
 };
 
-Extent ExtentOf(const stvector& block);
+Extent ExtentOf(const VectorBlock& block);
 
-inline bool HasMask(const stindexdesc& selection) {
+inline bool HasMask(const IndexSelection& selection) {
     return selection.indexBlock && selection.indexBlock->flags.Has(VectFlag::Logical);
 }
 
 // Calls visit(position) for every selected element, with kOutside for one that the block lacks.
 template <typename Visitor>
-void WalkSelection(const stvector& block, const stindexdesc& selection, Visitor&& visit) {
+void WalkSelection(const VectorBlock& block, const IndexSelection& selection, Visitor&& visit) {
     const int64_t count = ElementCount(block);
     const auto checked = [&](int64_t at) { return at >= 0 && at < count ? at : kOutside; };
     if (HasMask(selection)) {
@@ -75,4 +75,5 @@ void WalkSelection(const stvector& block, const stindexdesc& selection, Visitor&
 
 // Copies the first `count` elements of the source to the destination's from `at` on, converting
 // them. Here the parts of a complex number count as two. Both blocks must be large enough.
-void ConvertElements(stvector& destination, int64_t at, const stvector& source, int64_t count);
+void ConvertElements(VectorBlock& destination, int64_t at, const VectorBlock& source,
+                     int64_t count);

@@ -10,25 +10,25 @@ namespace {
 
 constexpr auto kGrowing = VectOption::Keep | VectOption::ZeroGrowth;
 
-int DoublesPerElement(const stvector& block) { return block.IsComplex() ? 2 : 1; }
+int DoublesPerElement(const VectorBlock& block) { return block.IsComplex() ? 2 : 1; }
 
 template <typename Visitor>
-void DispatchWholeElements(const stvector& block, Visitor&& visitor) {
+void DispatchWholeElements(const VectorBlock& block, Visitor&& visitor) {
     if (block.IsComplex()) return visitor.template operator()<Complex>();
     DispatchElemType(block.elemType, visitor);
 }
 
-bool IsOneElement(const stvector& block, const stindexdesc& selection) {
+bool IsOneElement(const VectorBlock& block, const IndexSelection& selection) {
     return !IsPlainVector(block) && selection.cols == 1 && selection.rows == 1;
 }
 
-int64_t FirstPosition(const stvector& block, const stindexdesc& selection) {
+int64_t FirstPosition(const VectorBlock& block, const IndexSelection& selection) {
     int64_t first = kOutside;
     WalkSelection(block, selection, [&](int64_t position) { first = position; });
     return first;
 }
 
-int64_t SelectedCount(const stvector& block, const stindexdesc& selection) {
+int64_t SelectedCount(const VectorBlock& block, const IndexSelection& selection) {
     if (!selection.indexBlock) return int64_t{selection.cols} * selection.rows;
     if (!HasMask(selection)) return selection.indexBlock->count;
     int64_t count = 0;
@@ -36,14 +36,14 @@ int64_t SelectedCount(const stvector& block, const stindexdesc& selection) {
     return count;
 }
 
-Extent SelectedShape(const stvector& block, const stindexdesc& selection, int64_t count) {
+Extent SelectedShape(const VectorBlock& block, const IndexSelection& selection, int64_t count) {
     if (!selection.indexBlock) return {selection.cols, selection.rows};
     const Extent whole = ExtentOf(block);
     if (HasMask(selection) && count == whole.cols * whole.rows) return whole;
     return HasMask(selection) && whole.cols == 1 ? Extent{1, count} : Extent{count, 1};
 }
 
-MCVal ReadOneElement(const stvector& block, int64_t position) {
+MCVal ReadOneElement(const VectorBlock& block, int64_t position) {
     if (block.IsComplex()) {
         return ScalarValue(position == kOutside ? Complex{} : block.Data<Complex>()[position]);
     }
@@ -52,14 +52,14 @@ MCVal ReadOneElement(const stvector& block, int64_t position) {
     return value;
 }
 
-Error GrowTo(stvector*& block, int64_t count) {
+Error GrowTo(VectorBlock*& block, int64_t count) {
     if (count <= block->count) return Error::None;
     const bool failed = Failed(VectAlloc(block, count, ElemType::None, kGrowing));
     return failed ? Error::CannotCreateVector : Error::None;
 }
 
 // Every element keeps its row and its column.
-Error GrowMatrix(stvector*& block, Extent wanted) {
+Error GrowMatrix(VectorBlock*& block, Extent wanted) {
     if (!HasSoundShape(*block)) return Error::BadIndex;
     const Extent old = ExtentOf(*block);
     const Extent grown{std::max(old.cols, wanted.cols), std::max(old.rows, wanted.rows)};
@@ -78,7 +78,7 @@ Error GrowMatrix(stvector*& block, Extent wanted) {
 }
 
 // The position of a single selected element, for which the matrix grows if it must.
-Error PlaceElement(stvector*& block, const stindexdesc& selection, int64_t& position) {
+Error PlaceElement(VectorBlock*& block, const IndexSelection& selection, int64_t& position) {
     position = FirstPosition(*block, selection);
     if (position != kOutside) return Error::None;
     RETURN_IF_FAILED(GrowMatrix(block, {selection.firstCol + 1ll, selection.firstRow + 1ll}));
@@ -86,14 +86,14 @@ Error PlaceElement(stvector*& block, const stindexdesc& selection, int64_t& posi
     return position == kOutside ? Error::BadIndex : Error::None;
 }
 
-Error CheckMaskLength(const stvector& block, const stindexdesc& selection) {
+Error CheckMaskLength(const VectorBlock& block, const IndexSelection& selection) {
     const bool fits = !HasMask(selection) || selection.indexBlock->count == ElementCount(block);
     return fits ? Error::None : Error::SizesDontFit;
 }
 
 // The source has the target's element type. If it is as large as the whole target, each selected
 // element takes its counterpart; otherwise the source is used up in order.
-void Scatter(stvector& target, const stindexdesc& selection, const stvector& source,
+void Scatter(VectorBlock& target, const IndexSelection& selection, const VectorBlock& source,
              bool byPosition) {
     DispatchWholeElements(target, [&]<typename T>() {
         const int64_t available = ElementCount(source);
@@ -106,14 +106,14 @@ void Scatter(stvector& target, const stindexdesc& selection, const stvector& sou
     });
 }
 
-bool AssignsByPosition(const stvector& target, const stindexdesc& selection,
-                       const stvector& source) {
+bool AssignsByPosition(const VectorBlock& target, const IndexSelection& selection,
+                       const VectorBlock& source) {
     return source.count == target.count &&
            (HasMask(selection) || SelectedCount(target, selection) < ElementCount(target));
 }
 
-Error ConvertAndScatter(stvector& target, const stindexdesc& selection, const stvector& source,
-                        bool byPosition) {
+Error ConvertAndScatter(VectorBlock& target, const IndexSelection& selection,
+                        const VectorBlock& source, bool byPosition) {
     VectorPtr converted;
     if (source.elemType != target.elemType) {
         RETURN_IF_FAILED(VectAlloc(converted.Holder(), source.count, target.elemType));
@@ -124,7 +124,8 @@ Error ConvertAndScatter(stvector& target, const stindexdesc& selection, const st
 }
 
 // A source that is longer than the range goes on behind it.
-Error AssignToVectorRange(stvector*& target, const stindexdesc& selection, const stvector& source) {
+Error AssignToVectorRange(VectorBlock*& target, const IndexSelection& selection,
+                          const VectorBlock& source) {
     const Axis axis = ColumnAxis(selection);
     if (axis.descends) return Error::WrongParameterType;
     if (axis.wraps) return ConvertAndScatter(*target, selection, source, false);
@@ -133,7 +134,7 @@ Error AssignToVectorRange(stvector*& target, const stindexdesc& selection, const
     return Error::None;
 }
 
-bool HasSelectedShape(const stindexdesc& selection, const stvector& source) {
+bool HasSelectedShape(const IndexSelection& selection, const VectorBlock& source) {
     if (selection.indexFlags.Has(RangeFlag::Linear)) return ElementCount(source) == selection.cols;
     const Extent shape = ExtentOf(source);
     return shape.cols == selection.cols && shape.rows == selection.rows;
@@ -150,9 +151,9 @@ T ElementFor(const MCVal& scalar) {
 
 }  // namespace
 
-Error ReadIndexed(stmacrocontext& context, const Reference& reference, MCVal& value) {
-    const stvector* block = reference.var.Vector();
-    const stindexdesc& selection = reference.selection;
+Error ReadIndexed(MacroContext& context, const Reference& reference, MCVal& value) {
+    const VectorBlock* block = reference.var.Vector();
+    const IndexSelection& selection = reference.selection;
     if (!block) return Error::WrongParameterType;
     if (IsOneElement(*block, selection)) {
         value = ReadOneElement(*block, FirstPosition(*block, selection));
@@ -164,7 +165,8 @@ Error ReadIndexed(stmacrocontext& context, const Reference& reference, MCVal& va
 
     const int64_t count = SelectedCount(*block, selection);
     const ElemType type = block->IsHn() ? ElemType::UInt32 : block->elemType;
-    stvector* part = context.eval->pool.TakeLike(*block, type, count * DoublesPerElement(*block));
+    VectorBlock* part =
+        context.eval->pool.TakeLike(*block, type, count * DoublesPerElement(*block));
     if (!part) return Error::CannotCreateVector;
     DispatchWholeElements(*block, [&]<typename T>() {
         T* next = part->Data<T>();
@@ -182,10 +184,10 @@ Error ReadIndexed(stmacrocontext& context, const Reference& reference, MCVal& va
     return Error::None;
 }
 
-Error AssignSubArray(const Reference& reference, const stvector& source) {
-    const stindexdesc& selection = reference.selection;
+Error AssignSubArray(const Reference& reference, const VectorBlock& source) {
+    const IndexSelection& selection = reference.selection;
     if (!reference.var.Vector()) return Error::WrongParameterType;
-    stvector*& target = *reference.var.Holder();
+    VectorBlock*& target = *reference.var.Holder();
     if (IsPlainVector(*target) && !selection.indexBlock) {
         return AssignToVectorRange(target, selection, source);
     }
@@ -203,8 +205,8 @@ Error AssignSubArray(const Reference& reference, const stvector& source) {
 Error FillSubArray(const Reference& range, const MCVal& scalar) {
     if (IsTextRange(range)) return FillStrRange(range, static_cast<char>(RoundToInt(scalar.re)));
     if (!range.var.Vector()) return Error::WrongParameterType;
-    stvector*& target = *range.var.Holder();
-    const stindexdesc& selection = range.selection;
+    VectorBlock*& target = *range.var.Holder();
+    const IndexSelection& selection = range.selection;
 
     if (IsPlainVector(*target)) {
         if (selection.indexBlock) return Error::WrongDataType;
@@ -225,10 +227,10 @@ Error FillSubArray(const Reference& range, const MCVal& scalar) {
 }
 
 Error IndexedElemAddress(const Reference& reference, double*& address) {
-    const stvector* block = reference.var.Vector();
+    const VectorBlock* block = reference.var.Vector();
     if (!block || !IsOneElement(*block, reference.selection)) return Error::WrongParameterType;
     if (!HoldsDoubles(block->elemType)) return Error::WrongDataType;
-    stvector*& target = *reference.var.Holder();
+    VectorBlock*& target = *reference.var.Holder();
     int64_t position;
     RETURN_IF_FAILED(PlaceElement(target, reference.selection, position));
     address = target->Data<double>() + position * DoublesPerElement(*target);

@@ -44,7 +44,7 @@ bool LooksLikeMask(std::span<const double> values, int64_t targetCount) {
            std::ranges::all_of(rest.last(std::min(rest.size(), kTrailing)), isBit);
 }
 
-bool IsMask(const stvector& index, const stvector& target) {
+bool IsMask(const VectorBlock& index, const VectorBlock& target) {
     const bool isLogical = index.flags.Has(VectFlag::Logical);
     if (isLogical != index.flags.Has(VectFlag::IndexList)) return isLogical;
     return LooksLikeMask(index.Elements<double>(), ElementCount(target));
@@ -77,7 +77,7 @@ Error Resolve(int64_t from, int64_t to, const Range& range, int64_t length, Axis
 
 class SubscriptParser {
 public:
-    SubscriptParser(stmacrocontext& context, Cursor& cursor, Reference& reference)
+    SubscriptParser(MacroContext& context, Cursor& cursor, Reference& reference)
         : context_(context),
           cursor_(cursor),
           reference_(reference),
@@ -117,7 +117,7 @@ public:
         ++cursor_;
 
         // The bounds may have changed the variable.
-        const stvector* block = reference_.var.Vector();
+        const VectorBlock* block = reference_.var.Vector();
         if (!block) return Error::Internal;
         if (arrayIndex_) return SetArrayIndex(*block);
         if (dimensions == 1) return SelectByOneIndex(*block, ranges[0]);
@@ -127,19 +127,21 @@ public:
     }
 
 private:
-    static int Base(const stvector& block) { return block.IsMatrix() ? g_MatrixBase : 0; }
-    static bool IsRowFirst(const stvector& block) { return block.IsMatrix() && g_MatrixRowOrder; }
+    static int Base(const VectorBlock& block) { return block.IsMatrix() ? g_MatrixBase : 0; }
+    static bool IsRowFirst(const VectorBlock& block) {
+        return block.IsMatrix() && g_MatrixRowOrder;
+    }
 
     int64_t TextLength() const { return reference_.var.Length(); }
     void SetEnd(int64_t last) { indexEnd_ = static_cast<int32_t>(last); }
 
     // How far a single index reaches.
-    int64_t LinearLength(const stvector& block) const {
+    int64_t LinearLength(const VectorBlock& block) const {
         return reference_.var.IsBigString() ? TextLength() : ElementCount(block);
     }
 
     Error SetEndOfDimension(int dimension) {
-        const stvector* block = reference_.var.Vector();
+        const VectorBlock* block = reference_.var.Vector();
         if (!block) return Error::Internal;
         const Extent extent = ExtentOf(*block);
         const bool isOnlyIndex = dimension == 0 && *FindClosingParen(cursor_, ',') != ',';
@@ -187,7 +189,7 @@ private:
         if (!value.IsArray() && !isList) RETURN_IF_FAILED(ObjectToNumber(context_, value));
         if (value.IsScalar() || value.IsHn()) return Error::None;
 
-        stvector& index = *value.Vector();
+        VectorBlock& index = *value.Vector();
         if (index.IsComplex()) return Error::SizesDontFit;
         const bool canBeTaken = value.IsArray() && !value.borrowed && HoldsDoubles(index.elemType);
         arrayIndex_ = canBeTaken ? &index : context_.eval->pool.Take(ElemType::Double, index.count);
@@ -199,7 +201,7 @@ private:
         return Error::None;
     }
 
-    Error SetArrayIndex(const stvector& block) {
+    Error SetArrayIndex(const VectorBlock& block) {
         arrayIndex_->flags = IsMask(*arrayIndex_, block) ? VectFlag::Logical : VectFlag::IndexList;
         reference_.kind = RefKind::Selection;
         reference_.selection = {.indexBlock = arrayIndex_};
@@ -219,7 +221,7 @@ private:
         return Error::None;
     }
 
-    Error ToPosition(const stvector& block, int32_t index, int64_t& position) const {
+    Error ToPosition(const VectorBlock& block, int32_t index, int64_t& position) const {
         position = int64_t{index} - Base(block);
         if (position < 0 && reference_.var.IsBigString()) position += TextLength();
         return position < 0 ? Error::NegativeIndex : Error::None;
@@ -232,7 +234,8 @@ private:
         bool endMayOverhang = false;
     };
 
-    Error ToAxis(const stvector& block, const Range& range, Dimension dimension, Axis& axis) const {
+    Error ToAxis(const VectorBlock& block, const Range& range, Dimension dimension,
+                 Axis& axis) const {
         int64_t from = 0, to = dimension.length - 1;
         if (range.first) RETURN_IF_FAILED(ToPosition(block, *range.first, from));
         if (range.second) RETURN_IF_FAILED(ToPosition(block, *range.second, to));
@@ -247,7 +250,7 @@ private:
         return Resolve(from, to, range, dimension.length, axis);
     }
 
-    Error SelectByOneIndex(const stvector& block, const Range& range) {
+    Error SelectByOneIndex(const VectorBlock& block, const Range& range) {
         const bool isPlain = IsPlainVector(block);
         if (!range.hasColon && (isPlain || !range.complemented)) {
             int64_t k;
@@ -264,7 +267,7 @@ private:
         return Select(axis, {}, !isPlain);
     }
 
-    Error SelectRanges(const stvector& block, const Range& colRange, const Range& rowRange) {
+    Error SelectRanges(const VectorBlock& block, const Range& colRange, const Range& rowRange) {
         Axis cols, rows;
         if (colRange.IsSingle() && rowRange.IsSingle()) {
             RETURN_IF_FAILED(ToPosition(block, *colRange.first, cols.first));
@@ -278,17 +281,17 @@ private:
         return Select(cols, rows);
     }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Cursor& cursor_;
     Reference& reference_;
     int32_t& indexEnd_;
     const ScopedValue<int32_t> outerEnd_;
-    stvector* arrayIndex_ = nullptr;
+    VectorBlock* arrayIndex_ = nullptr;
 };
 
 }  // namespace
 
-Error ParseSubscript(stmacrocontext& context, Cursor& cursor, Reference& reference) {
+Error ParseSubscript(MacroContext& context, Cursor& cursor, Reference& reference) {
     SubscriptParser parser(context, cursor, reference);
     return reference.var.Kind() == VarKind::String ? parser.ParseStrIndex()
                                                    : parser.ParseVectIndex();

@@ -12,7 +12,7 @@
 
 // `reference` is the whole of an object or a string, and becomes an Element, Character, Substring
 // or Selection. The cursor stands behind "[" and is left directly behind "]".
-Error ParseSubscript(stmacrocontext& context, Cursor& cursor, Reference& reference);
+Error ParseSubscript(MacroContext& context, Cursor& cursor, Reference& reference);
 
 // Characters and substrings. Writing grows the string when it must.
 uint8_t ReadCharacter(const Reference& character);
@@ -25,8 +25,8 @@ Error StrSetRange(const Reference& range, std::string_view text);
 Error FillSubArray(const Reference& range, const MCVal& scalar);
 
 // Selections. The source must not be the variable's own block.
-Error ReadIndexed(stmacrocontext& context, const Reference& selection, MCVal& value);
-Error AssignSubArray(const Reference& selection, const stvector& source);
+Error ReadIndexed(MacroContext& context, const Reference& selection, MCVal& value);
+Error AssignSubArray(const Reference& selection, const VectorBlock& source);
 
 // Of one element of a matrix, which grows to hold it. Anything else is Error::WrongParameterType.
 Error IndexedElemAddress(const Reference& selection, double*& address);

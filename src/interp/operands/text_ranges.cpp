@@ -18,7 +18,7 @@ bool IsWithinCapacity(const Reference& character) {
 
 // The part of a range that lies within `length` bytes.
 struct Cut {
-    Cut(const stindexdesc& range, size_t length)
+    Cut(const IndexSelection& range, size_t length)
         : start(std::min<size_t>(range.firstCol, length)),
           end(std::min<size_t>(start + range.cols, length)),
           tail(length - end) {}
@@ -45,8 +45,8 @@ Error ReplaceInText(const Reference& range, std::string_view text) {
 }
 
 // A longer text pushes the following bytes aside; a shorter one leaves them where they are.
-Error ReplaceInBytes(stvector*& bytes, const stindexdesc& range, std::string_view text) {
-    stindexdesc replaced = range;
+Error ReplaceInBytes(VectorBlock*& bytes, const IndexSelection& range, std::string_view text) {
+    IndexSelection replaced = range;
     replaced.cols = static_cast<int32_t>(std::min<size_t>(range.cols, text.size()));
     const Cut cut(replaced, bytes->count);
     if (Failed(VectAlloc(bytes, cut.start + text.size() + cut.tail, ElemType::None,
@@ -103,7 +103,7 @@ std::string_view SubstringText(const Reference& substring) {
 }
 
 Error FillStrRange(const Reference& range, char character) {
-    const stindexdesc& selection = range.selection;
+    const IndexSelection& selection = range.selection;
     if (selection.cols <= 0) return Error::None;
     const size_t length = range.var.Length();
     const size_t end = size_t(selection.firstCol) + selection.cols;
@@ -115,7 +115,7 @@ Error FillStrRange(const Reference& range, char character) {
 
 Error StrSetRange(const Reference& range, std::string_view text) {
     if (IsTextRange(range)) return ReplaceInText(range, text);
-    const stvector* block = range.var.Vector();
+    const VectorBlock* block = range.var.Vector();
     if (!block) return Error::WrongParameterType;
     if (block->elemType == ElemType::UInt8 && IsPlainVector(*block) && IsStraightRange(range)) {
         return ReplaceInBytes(*range.var.Holder(), range.selection, text);

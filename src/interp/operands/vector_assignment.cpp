@@ -18,14 +18,14 @@ enum class Change {
     Copy,  // Of a whole vector, which brings its own shape.
 };
 
-bool IsMissing(const stvector* block) { return !block || block->IsPlaceholder(); }
+bool IsMissing(const VectorBlock* block) { return !block || block->IsPlaceholder(); }
 
-int64_t CountBeforeAppend(const stvector* block) {
+int64_t CountBeforeAppend(const VectorBlock* block) {
     return IsMissing(block) ? 0 : VectElemCount(*block);
 }
 
 // Replacing leaves the elements undefined, and a block of the right size where it is.
-Error Resize(stvector*& block, int64_t count, ElemType type, Change change) {
+Error Resize(VectorBlock*& block, int64_t count, ElemType type, Change change) {
     if (!IsMissing(block) && block->count == count && block->elemType == type) return Error::None;
     Flags<VectOption> options;
     if (change == Change::Append && !IsMissing(block)) options = VectOption::Keep;
@@ -34,8 +34,8 @@ Error Resize(stvector*& block, int64_t count, ElemType type, Change change) {
 }
 
 // The same, but the shape and the flags outlast a move of the block.
-Error ResizeKeepingKind(stvector*& block, int64_t count, Change change) {
-    const stvector old = *block;
+Error ResizeKeepingKind(VectorBlock*& block, int64_t count, Change change) {
+    const VectorBlock old = *block;
     RETURN_IF_FAILED(Resize(block, count, old.elemType, change));
     const bool isLocked = block->flags.Has(VectFlag::LockedPages);
     block->CopyShapeFrom(old);
@@ -47,7 +47,7 @@ Error ResizeKeepingKind(stvector*& block, int64_t count, Change change) {
 // column stays a column; anything else becomes one row. Appending to a single row lengthens it:
 // were it to keep its length, what is appended could not be read until a second row was full. A
 // copy keeps its shape, also with the elements that wait in it for their row to be full.
-void FitShape(stvector& block, Change change) {
+void FitShape(VectorBlock& block, Change change) {
     if (block.elemType != ElemType::RealMatrix && !block.IsComplex()) return;
     const int64_t count = ElementCount(block);
     const int64_t shaped = block.rows * block.cols;
@@ -64,11 +64,11 @@ void FitShape(stvector& block, Change change) {
     }
 }
 
-int64_t TextLength(const stvector& bytes) {
+int64_t TextLength(const VectorBlock& bytes) {
     return StrLenLimit(bytes.Data<char>(), bytes.DataCapacity() - 1);
 }
 
-void FinishChange(stvector& block, Change change) {
+void FinishChange(VectorBlock& block, Change change) {
     FitShape(block, change);
     if (block.elemType != ElemType::UInt8 || !block.IsBigString()) return;
     block.Data()[block.count] = '\0';
@@ -76,9 +76,9 @@ void FinishChange(stvector& block, Change change) {
 }
 
 // The header may lag behind the limbs of an Hn number, or behind the text of a BigString.
-int64_t SourceCount(const stvector& source) {
+int64_t SourceCount(const VectorBlock& source) {
     if (source.IsHn()) {
-        const int64_t words = source.Data<sthnnum>()->count + sthnnum::kExtraWords;
+        const int64_t words = source.Data<HnStoredHeader>()->count + HnStoredHeader::kExtraWords;
         if (words * int64_t{sizeof(Limb)} <= source.DataCapacity()) return words;
     } else if (source.elemType == ElemType::UInt8 && source.IsBigString()) {
         return std::max(VectElemCount(source), TextLength(source));
@@ -86,7 +86,7 @@ int64_t SourceCount(const stvector& source) {
     return VectElemCount(source);
 }
 
-void StoreElements(stvector& target, int64_t at, ElementView source) {
+void StoreElements(VectorBlock& target, int64_t at, ElementView source) {
     const bool holdDoubles = HoldsDoubles(target.elemType) && HoldsDoubles(source.type);
     if (target.elemType == source.type || holdDoubles) {
         // Not std::ranges::copy, which copies a span byte by byte.
@@ -108,7 +108,7 @@ void StoreElements(stvector& target, int64_t at, ElementView source) {
     });
 }
 
-Error TakeOver(stvector*& target, const stvector& source) {
+Error TakeOver(VectorBlock*& target, const VectorBlock& source) {
     const int64_t count = SourceCount(source);
     RETURN_IF_FAILED(Resize(target, count, source.elemType, Change::Replace));
     StoreElements(*target, 0, {source.Data(), count, source.elemType});
@@ -116,7 +116,7 @@ Error TakeOver(stvector*& target, const stvector& source) {
     return Error::None;
 }
 
-Error StoreKeepingKind(stvector*& target, ElementView source, Change change) {
+Error StoreKeepingKind(VectorBlock*& target, ElementView source, Change change) {
     const int64_t at = change == Change::Append ? CountBeforeAppend(target) : 0;
     RETURN_IF_FAILED(ResizeKeepingKind(target, at + source.count, change));
     StoreElements(*target, at, source);
@@ -124,12 +124,12 @@ Error StoreKeepingKind(stvector*& target, ElementView source, Change change) {
     return Error::None;
 }
 
-Error StoreAtResolution(stvector*& target, const stvector& source) {
+Error StoreAtResolution(VectorBlock*& target, const VectorBlock& source) {
     const HnNumber number = LoadHnNumber(HnWords(source));
     return StoreHnNumber(HnTruncateLimbs(number, HnBlockResolution(*target)), target);
 }
 
-Error StoreValues(stvector*& target, const stvector& source, Change change) {
+Error StoreValues(VectorBlock*& target, const VectorBlock& source, Change change) {
     if (IsMissing(target)) return TakeOver(target, source);
     if (target->IsHn() && source.IsHn()) return StoreAtResolution(target, source);
 
@@ -144,7 +144,7 @@ Error StoreValues(stvector*& target, const stvector& source, Change change) {
 }
 
 // The NUL follows the elements without being one of them.
-Error StoreText(stvector*& target, std::string_view text, Change change) {
+Error StoreText(VectorBlock*& target, std::string_view text, Change change) {
     const std::string copy(text);  // It may lie in the target.
     if (IsMissing(target)) RETURN_IF_FAILED(Resize(target, 0, ElemType::UInt8, Change::Replace));
     const ElementView codes{AsBytes(copy).data(), std::ssize(copy), ElemType::UInt8};
@@ -155,29 +155,29 @@ Error StoreText(stvector*& target, std::string_view text, Change change) {
 
 }  // namespace
 
-bool OverwritesOnly(const stvector* target, ElemType type, int64_t count) {
+bool OverwritesOnly(const VectorBlock* target, ElemType type, int64_t count) {
     return !IsMissing(target) && !target->IsIndexDescriptor() && target->elemType == type &&
            target->count == count;
 }
 
-void TakeShapeOver(stvector& target, const stvector& source) {
+void TakeShapeOver(VectorBlock& target, const VectorBlock& source) {
     const bool isLocked = target.flags.Has(VectFlag::LockedPages);
     target.CopyShapeFrom(source);
     target.flags.Set(VectFlag::LockedPages, isLocked);
     FinishChange(target, Change::Copy);
 }
 
-Error AssignVector(stvector*& target, const stvector& source, AssignMode mode) {
+Error AssignVector(VectorBlock*& target, const VectorBlock& source, AssignMode mode) {
     if (&source == target) return Error::None;
     return mode == AssignMode::Convert ? TakeOver(target, source)
                                        : StoreValues(target, source, Change::Replace);
 }
 
-Error AssignTextToVector(stvector*& target, std::string_view text) {
+Error AssignTextToVector(VectorBlock*& target, std::string_view text) {
     return StoreText(target, text, Change::Replace);
 }
 
-void FillVector(stvector& target, const MCVal& scalar) {
+void FillVector(VectorBlock& target, const MCVal& scalar) {
     if (target.IsComplex()) {
         std::ranges::fill(target.Elements<Complex>(), scalar.AsComplex());
         return;
@@ -195,15 +195,15 @@ void FillVector(stvector& target, const MCVal& scalar) {
     });
 }
 
-Error AppendVector(stvector*& target, const stvector& source) {
+Error AppendVector(VectorBlock*& target, const VectorBlock& source) {
     return StoreValues(target, source, Change::Append);
 }
 
-Error AppendTextToVector(stvector*& target, std::string_view text) {
+Error AppendTextToVector(VectorBlock*& target, std::string_view text) {
     return StoreText(target, text, Change::Append);
 }
 
-Error AppendNumber(stvector*& target, const MCVal& scalar) {
+Error AppendNumber(VectorBlock*& target, const MCVal& scalar) {
     if (IsMissing(target)) RETURN_IF_FAILED(Resize(target, 0, ElemType::Int16, Change::Replace));
     const int64_t at = CountBeforeAppend(target);
     if (target->IsComplex()) RETURN_IF_FAILED(VectSetDouble(target, at + 1, scalar.AsComplex().im));
@@ -212,4 +212,4 @@ Error AppendNumber(stvector*& target, const MCVal& scalar) {
     return Error::None;
 }
 
-void FitShapeToCount(stvector& block) { FitShape(block, Change::Replace); }
+void FitShapeToCount(VectorBlock& block) { FitShape(block, Change::Replace); }

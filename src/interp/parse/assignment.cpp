@@ -22,7 +22,7 @@ bool IsText(const MCVal& value) { return value.kind != ValueKind::Block && value
 
 Error StoreComplex(VarRef variable, Complex z) {
     RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
-    stvector*& block = *variable.Holder();
+    VectorBlock*& block = *variable.Holder();
     if (Failed(VectAlloc(block, 2, ElemType::RawDouble))) return Error::CannotCreateVector;
     block->CopyShapeFrom({});
     *block->Data<Complex>() = z;
@@ -32,7 +32,7 @@ Error StoreComplex(VarRef variable, Complex z) {
 Error AssignConverting(VarRef variable, const MCVal& value) {
     if (value.IsComplex()) return StoreComplex(variable, value.AsComplex());
     if (IsText(value)) return variable.SetText(value.Text());
-    if (const stvector* source = value.Vector()) {
+    if (const VectorBlock* source = value.Vector()) {
         RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
         return AssignVector(*variable.Holder(), *source, AssignMode::Convert);
     }
@@ -55,7 +55,7 @@ Error AssignKeepingNumber(VarRef variable, const MCVal& value) {
 // A number replaces every character; a vector gives one character for each element.
 Error AssignToString(VarRef variable, const MCVal& value) {
     if (const char* text = value.Text()) return variable.SetText(text);
-    const stvector* source = value.Vector();
+    const VectorBlock* source = value.Vector();
     if (!source) {
         const size_t length = variable.Length();
         std::memset(variable.Text(), RoundToInt(value.re), length);
@@ -70,7 +70,7 @@ Error AssignToString(VarRef variable, const MCVal& value) {
     return Error::None;
 }
 
-Error AssignKeepingObject(stmacrocontext& context, VarRef variable, MCVal& value) {
+Error AssignKeepingObject(MacroContext& context, VarRef variable, MCVal& value) {
     const ElemType type = variable.Vector()->elemType;
     if (value.IsScalar() && (value.IsComplex() || type == ElemType::RawDouble)) {
         return StoreComplex(variable, value.AsComplex());
@@ -79,14 +79,14 @@ Error AssignKeepingObject(stmacrocontext& context, VarRef variable, MCVal& value
     if (IsText(value)) return AssignTextToVector(*variable.Holder(), value.Text());
 
     if (value.IsScalar() && type == ElemType::Hn) RETURN_IF_FAILED(NumberToHn(context, value));
-    if (const stvector* source = value.Vector()) {
+    if (const VectorBlock* source = value.Vector()) {
         return AssignVector(*variable.Holder(), *source, AssignMode::KeepKind);
     }
     FillVector(*variable.Vector(), value);
     return Error::None;
 }
 
-Error AssignToVariable(stmacrocontext& context, VarRef variable, MCVal& value, AssignMode mode) {
+Error AssignToVariable(MacroContext& context, VarRef variable, MCVal& value, AssignMode mode) {
     if (mode == AssignMode::KeepKind) {
         if (variable.Kind() == VarKind::Number) return AssignKeepingNumber(variable, value);
         if (variable.Kind() == VarKind::String) return AssignToString(variable, value);
@@ -97,7 +97,7 @@ Error AssignToVariable(stmacrocontext& context, VarRef variable, MCVal& value, A
 
 // An array of one element does for a number.
 Error ToRealScalar(MCVal& value) {
-    if (const stvector* block = value.Vector(); block && (block->count == 1 || block->IsHn())) {
+    if (const VectorBlock* block = value.Vector(); block && (block->count == 1 || block->IsHn())) {
         const MCVal array = value;
         value = MCVal::FromReal(array.re);
         value.ext = array.ext;
@@ -116,7 +116,7 @@ Error AssignToElement(const Reference& element, MCVal& value) {
 // An object that a function has just returned stays once an element holds it, as one that a
 // variable takes does: the statement would otherwise end it, and leave the element naming the
 // next object made in its place.
-Error KeepObjectInElement(const stmacrocontext& context, const MCVal& value, Error stored) {
+Error KeepObjectInElement(const MacroContext& context, const MCVal& value, Error stored) {
     StatementScope* statement = context.eval->statement;
     if (!Failed(stored) && value.IsScalar() && IsHandle(value.re) && statement) {
         statement->DisownObject(value.re);
@@ -125,8 +125,8 @@ Error KeepObjectInElement(const stmacrocontext& context, const MCVal& value, Err
 }
 
 bool IsMatrixElement(const Reference& target) {
-    const stvector* block = target.var.Vector();
-    const stindexdesc& selection = target.selection;
+    const VectorBlock* block = target.var.Vector();
+    const IndexSelection& selection = target.selection;
     return target.kind == RefKind::Selection && block && block->elemType >= ElemType::RealMatrix &&
            selection.cols == 1 && selection.rows == 1 && !selection.indexBlock;
 }
@@ -144,17 +144,17 @@ Error AssignScalarToRange(const Reference& range, const MCVal& value) {
 }
 
 // What the source is may be part of what it replaces, hence the copies.
-Error AssignToRange(stmacrocontext& context, const Reference& range, const MCVal& value) {
+Error AssignToRange(MacroContext& context, const Reference& range, const MCVal& value) {
     if (value.IsScalar()) return AssignScalarToRange(range, value);
     if (const char* text = value.Text()) return StrSetRange(range, std::string(text));
     if (range.kind == RefKind::Substring) return Error::WrongParameterType;
 
-    const stvector* source = value.Vector();
+    const VectorBlock* source = value.Vector();
     if (source && source == range.var.Vector()) source = context.eval->pool.Copy(*source);
     return source ? AssignSubArray(range, *source) : Error::CannotCreateVector;
 }
 
-Error Store(stmacrocontext& context, const Reference& target, MCVal& value, AssignMode mode) {
+Error Store(MacroContext& context, const Reference& target, MCVal& value, AssignMode mode) {
     switch (target.kind) {
         case RefKind::Variable: return AssignToVariable(context, target.var, value, mode);
         case RefKind::Element:
@@ -175,7 +175,7 @@ Error CheckRightSide(const MCVal& value) {
     return value.kind == ValueKind::Empty ? Error::NotEnoughParameters : Error::None;
 }
 
-Error EvalRightSide(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
+Error EvalRightSide(MacroContext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Assignment, value, want));
     return CheckRightSide(value);
 }
@@ -204,7 +204,7 @@ std::string_view FunctionOfName(Cursor text) {
 // In `d = f(a)`, where d and a are names, f a built-in function and d an object variable, f may
 // write its value into d directly: it is the only call, and nothing reads d after it. Looking d up
 // here creates nothing; the assignment looks it up again.
-AssignedCall AssignedCallAt(stmacrocontext& context, Cursor target, Cursor value, AssignMode mode) {
+AssignedCall AssignedCallAt(MacroContext& context, Cursor target, Cursor value, AssignMode mode) {
     if (mode != AssignMode::Convert) return {};
     const std::string_view name = IdentifierAt(target);
     if (name.empty() || *AfterBlanks(name.end()) != '=') return {};
@@ -222,7 +222,7 @@ AssignedCall AssignedCallAt(stmacrocontext& context, Cursor target, Cursor value
 
 }  // namespace
 
-Error Assign(stmacrocontext& context, const Reference& target, MCVal& value, AssignMode mode) {
+Error Assign(MacroContext& context, const Reference& target, MCVal& value, AssignMode mode) {
     RETURN_IF_FAILED(Store(context, target, value, mode));
     DdeAdviseVariable(target.var);
     return Error::None;
@@ -233,7 +233,7 @@ VarKind KindToHold(const MCVal& value) {
     return value.IsComplex() || value.Vector() ? VarKind::Object : VarKind::Number;
 }
 
-Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode) {
+Error ExecAssignment(MacroContext& context, Cursor target, Cursor& cursor, AssignMode mode) {
     MCVal value;
     {
         const ScopedValue assigned(context.eval->assignedCall,
@@ -243,7 +243,7 @@ Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, Ass
     return AssignValue(context, target, value, mode);
 }
 
-Error AssignValue(stmacrocontext& context, Cursor target, MCVal& value, AssignMode mode) {
+Error AssignValue(MacroContext& context, Cursor target, MCVal& value, AssignMode mode) {
     RETURN_IF_FAILED(CheckRightSide(value));
     Reference reference;
     RETURN_IF_FAILED(ParseVarRef(context, target, {KindToHold(value), true}, reference));
@@ -251,8 +251,7 @@ Error AssignValue(stmacrocontext& context, Cursor target, MCVal& value, AssignMo
     return Assign(context, reference, value, mode);
 }
 
-Error ExecCompoundAssignment(stmacrocontext& context, Cursor target, Operator what,
-                             Cursor& cursor) {
+Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what, Cursor& cursor) {
     Reference reference;
     RETURN_IF_FAILED(ParseVarRef(context, target, {}, reference));
     if (reference.kind == RefKind::Missing) return Error::UndefinedVariable;

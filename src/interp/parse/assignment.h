@@ -11,15 +11,15 @@ enum class AssignMode {
     KeepKind,  // ":=": the value is converted, and an object is copied member by member.
 };
 
-Error Assign(stmacrocontext& context, const Reference& target, MCVal& value,
+Error Assign(MacroContext& context, const Reference& target, MCVal& value,
              AssignMode mode = AssignMode::Convert);
 
 // The kind that a variable gets when it is created for this value.
 VarKind KindToHold(const MCVal& value);
 
 // `target = expression` and `target += expression`. `cursor` stands behind the operator.
-Error ExecAssignment(stmacrocontext& context, Cursor target, Cursor& cursor, AssignMode mode);
+Error ExecAssignment(MacroContext& context, Cursor target, Cursor& cursor, AssignMode mode);
 
 // Its second half, for a value that has been evaluated already.
-Error AssignValue(stmacrocontext& context, Cursor target, MCVal& value, AssignMode mode);
-Error ExecCompoundAssignment(stmacrocontext& context, Cursor target, Operator what, Cursor& cursor);
+Error AssignValue(MacroContext& context, Cursor target, MCVal& value, AssignMode mode);
+Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what, Cursor& cursor);

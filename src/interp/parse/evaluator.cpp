@@ -10,11 +10,11 @@ Evaluator g_Evaluator;
 
 const char* Evaluator::KeepText(std::string_view text) {
     if (const char* copy = scratch.Push(text, StrScratch::kCopyLimit)) return copy;
-    stvector* block = pool.TakeByteString(text);
+    VectorBlock* block = pool.TakeByteString(text);
     return block ? block->Data<char>() : nullptr;
 }
 
-StatementScope::StatementScope(stmacrocontext& context)
+StatementScope::StatementScope(MacroContext& context)
     : context_(context),
       eval_(*context.eval),
       outer_(std::exchange(eval_.statement, this)),

@@ -17,7 +17,7 @@
 #include "interp/values/str_scratch.h"
 #include "interp/values/temp_pool.h"
 
-struct stmacrocontext;
+struct MacroContext;
 class CachedLine;
 class StatementScope;
 
@@ -88,7 +88,7 @@ struct WriteBack {
 // Whoever evaluates anything outside ExecLine opens one of these first.
 class StatementScope {
 public:
-    explicit StatementScope(stmacrocontext& context);
+    explicit StatementScope(MacroContext& context);
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;
     ~StatementScope();
@@ -106,7 +106,7 @@ private:
 
     Error StoreWriteBacks();
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Evaluator& eval_;
     StatementScope* const outer_;
     const size_t scratchUsed_;

@@ -27,7 +27,7 @@ Command SecondWordForm(Command first, Cursor& cursor) {
 }
 
 // A name that the run has not met yet is taken for a function further down in the text.
-Error ResolveUserFunction(stmacrocontext& context, std::string_view name, Keyword& keyword) {
+Error ResolveUserFunction(MacroContext& context, std::string_view name, Keyword& keyword) {
     if (!context.labels) return Error::SymbolOutsideMacro;
     const LabelId id = context.labels->FindOrAdd(name);
     if (id == kNoEntry) return Error::OutOfMemory;
@@ -40,7 +40,7 @@ Error ResolveUserFunction(stmacrocontext& context, std::string_view name, Keywor
     return Error::None;
 }
 
-Error ResolveDotCall(stmacrocontext& context, Cursor& cursor, double library, Keyword& keyword) {
+Error ResolveDotCall(MacroContext& context, Cursor& cursor, double library, Keyword& keyword) {
     if (!g_Hooks.resolveDotCall) return Error::None;
     return g_Hooks.resolveDotCall(context, cursor, library, keyword);
 }
@@ -51,7 +51,7 @@ bool IsForeignObject(double value) {
     return value > kLargestNonPointer && value == std::floor(value);
 }
 
-Error ResolveForeignMethod(stmacrocontext& context, Cursor& dot, double object, Keyword& keyword) {
+Error ResolveForeignMethod(MacroContext& context, Cursor& dot, double object, Keyword& keyword) {
     RETURN_IF_FAILED(ResolveDotCall(context, dot, object, keyword));
     if (keyword.kind != Keyword::Kind::Unknown) return Error::None;
 
@@ -65,7 +65,7 @@ Error ResolveForeignMethod(stmacrocontext& context, Cursor& dot, double object, 
 
 // The method of an object is the function `name.method`, after the object's own name. A variable
 // that holds no object yet gets one, which is how a macro brings a class into being.
-Error ResolveMethod(stmacrocontext& context, Cursor& cursor, Cursor dot, Keyword& keyword) {
+Error ResolveMethod(MacroContext& context, Cursor& cursor, Cursor dot, Keyword& keyword) {
     // Only a library's function is given the kind of its result, so no method need be looked for.
     if (dot[1] == '<' && g_Hooks.resolveLibraryPrefix) {
         g_Hooks.resolveLibraryPrefix(context, {cursor, dot + 1});
@@ -92,7 +92,7 @@ Error ResolveMethod(stmacrocontext& context, Cursor& cursor, Cursor dot, Keyword
                                keyword);
 }
 
-Error ResolveName(stmacrocontext& context, Cursor& cursor, Keyword& keyword) {
+Error ResolveName(MacroContext& context, Cursor& cursor, Keyword& keyword) {
     const Cursor end = ScanIndexedNameExtent(cursor);
     if (!end) return Error::BadBracket;
     if (end == cursor) return Error::None;
@@ -144,7 +144,7 @@ Cursor FindMethodDot(Cursor text) {
     return method != text && method[-1] == '.' ? method - 1 : nullptr;
 }
 
-Error ResolveKeyword(stmacrocontext& context, Cursor& cursor, Keyword& keyword) {
+Error ResolveKeyword(MacroContext& context, Cursor& cursor, Keyword& keyword) {
     keyword = {};
     Cursor at = cursor;
     if (*at == '.') {
@@ -160,7 +160,7 @@ Error ResolveKeyword(stmacrocontext& context, Cursor& cursor, Keyword& keyword) 
     return Error::None;
 }
 
-VarRef FindDeclaration(stmacrocontext& context, std::string_view name) {
+VarRef FindDeclaration(MacroContext& context, std::string_view name) {
     if (!g_HasDeclarations) return {};
     const std::string variableName = std::string(kDeclarationPrefix).append(name);
     Reference found;

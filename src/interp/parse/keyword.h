@@ -21,7 +21,7 @@ struct Keyword {
 
 // Built-ins win over declared functions, and those over the macro's own. Moves the cursor behind
 // the word and its blanks, unless the word is Unknown.
-Error ResolveKeyword(stmacrocontext& context, Cursor& cursor, Keyword& keyword);
+Error ResolveKeyword(MacroContext& context, Cursor& cursor, Keyword& keyword);
 
 // Only the built-ins, with their two-word forms such as "End If". None leaves the cursor alone.
 Command ResolveBuiltin(Cursor& cursor);
@@ -35,7 +35,7 @@ Cursor FindMethodDot(Cursor text);
 constexpr char kMacroFileMark = '@';
 
 // Empty if the function is not declared.
-VarRef FindDeclaration(stmacrocontext& context, std::string_view name);
+VarRef FindDeclaration(MacroContext& context, std::string_view name);
 
 // The signature by which the parameters of an external function are parsed.
 Error DeclaredSignature(std::string_view declaration, std::string& signature);

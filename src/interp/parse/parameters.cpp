@@ -165,7 +165,7 @@ private:
         if (onlyRead_) return Error::WrongParameterType;
 
         // A complex number keeps its real part. A plain vector is not given up for a number.
-        if (const stvector* block = variable.Vector(); block && wanted == VarKind::Number) {
+        if (const VectorBlock* block = variable.Vector(); block && wanted == VarKind::Number) {
             if (block->elemType < ElemType::RealMatrix) return Error::WrongParameterType;
             variable.SetNumber(block->elemType == ElemType::RawDouble ? VectGetDouble(block, 0)
                                                                       : 0);
@@ -189,7 +189,7 @@ private:
     }
 
     Call& call_;
-    stmacrocontext& context_;
+    MacroContext& context_;
     Cursor& cursor_;
     const Place place_;
     const bool anyKind_;

@@ -16,11 +16,11 @@ Flags<TableFlag> ConfiguredTableFlags() {
 }
 
 // A Static variable is one of the macro's, with the number of its function in front of its name.
-std::string NumberedName(const stmacrocontext& context, std::string_view name) {
+std::string NumberedName(const MacroContext& context, std::string_view name) {
     return std::to_string(StaticNumber(context)).append(name);
 }
 
-VarRef FindInCall(const stmacrocontext& context, std::string_view name) {
+VarRef FindInCall(const MacroContext& context, std::string_view name) {
     const CallRecord& level = context.calls.back();
     if (level.hasLocals) {
         if (const VarRef local = context.frameTables[context.CallDepth()]->Find(name)) return local;
@@ -30,7 +30,7 @@ VarRef FindInCall(const stmacrocontext& context, std::string_view name) {
 
 // Follows a reference parameter, and lets a declared variable take its kind.
 Error Settle(LookUp lookUp, VarRef& variable) {
-    const stvarentry* entry = variable.Entry();
+    const VarEntry* entry = variable.Entry();
     if (entry->kind == VarKind::Reference) {
         variable = std::bit_cast<VarRef>(entry->bits);
         entry = variable.Entry();
@@ -50,7 +50,7 @@ Error Declare(VarTable& table, std::string_view name, VarKind kind, VarRef& vari
 
 }  // namespace
 
-const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_view& name) {
+const MacroContext* ContextOfName(const MacroContext* context, std::string_view& name) {
     constexpr std::string_view kOutermost = "@_@";
     if (name.starts_with(kOutermost) && context->caller) {
         name.remove_prefix(kOutermost.size());
@@ -66,12 +66,12 @@ const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_v
     return context;
 }
 
-Error FindOrCreateVar(stmacrocontext& context, std::string_view name, LookUp lookUp,
+Error FindOrCreateVar(MacroContext& context, std::string_view name, LookUp lookUp,
                       VarRef& variable) {
     variable = {};
     if (!context.locals) return Error::SymbolOutsideMacro;
     if (name.starts_with('@')) {
-        const stmacrocontext* owner = ContextOfName(&context, name);
+        const MacroContext* owner = ContextOfName(&context, name);
         if (!owner) return Error::AtSignOutsideCall;
         return FindOrCreateIn(*owner->locals, name, lookUp, variable);
     }
@@ -89,7 +89,7 @@ Error FindOrCreateIn(VarTable& table, std::string_view name, LookUp lookUp, VarR
     return variable ? Error::None : Error::OutOfMemory;
 }
 
-Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind kind,
+Error DeclareLocalVar(MacroContext& context, std::string_view name, VarKind kind,
                       VarRef& variable) {
     const int level = context.CallDepth();
     if (level >= std::ssize(context.frameTables)) context.frameTables.resize(level + 1);
@@ -102,7 +102,7 @@ Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind ki
     return Declare(*frame, name, kind, variable);
 }
 
-Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& variable) {
+Error DeclareStaticVar(MacroContext& context, std::string_view name, VarRef& variable) {
     if (!context.locals) return Error::SymbolOutsideMacro;
     context.calls.back().hasStatics = true;
     return Declare(*context.locals, NumberedName(context, name), VarKind::Declared, variable);
@@ -112,10 +112,10 @@ std::shared_ptr<VarTable> CreateLocalTable() {
     return VarTable::Create(TableRole::Locals, 0, kLocalTableSize, ConfiguredTableFlags());
 }
 
-Error KeepRoomForVariables(const stmacrocontext& context) {
+Error KeepRoomForVariables(const MacroContext& context) {
     constexpr uint32_t kSpareEntries = 20, kSpareBytes = 4000;
     if (!context.locals) return Error::None;
-    sthashlist& names = context.locals->Names();
+    NameTable& names = context.locals->Names();
     if (names.Highest() + kSpareEntries < names.Capacity() &&
         names.PoolUsed() + kSpareBytes < names.PoolSize()) {
         return Error::None;
@@ -134,7 +134,7 @@ void ResetNumberedVars(VarTable& locals, uint32_t base) {
     }
 }
 
-VarRef VariableOfWord(const stmacrocontext& context, uint32_t word) {
+VarRef VariableOfWord(const MacroContext& context, uint32_t word) {
     const EntryNumber entry = word % kWordHasTable;
     if (!(word & kWordHasTable)) return context.locals ? (*context.locals)[entry] : VarRef();
 

@@ -12,28 +12,27 @@
 
 // Takes the "@" signs off a name and gives the macro that they lead to; null if there are too many.
 // A macro that shares its caller's variables is no step upwards.
-const stmacrocontext* ContextOfName(const stmacrocontext* context, std::string_view& name);
+const MacroContext* ContextOfName(const MacroContext* context, std::string_view& name);
 
 // The variable of this name, or the one that a reference parameter of this name stands for. Empty
 // if there is none and none is to be created.
-Error FindOrCreateVar(stmacrocontext& context, std::string_view name, LookUp lookUp,
+Error FindOrCreateVar(MacroContext& context, std::string_view name, LookUp lookUp,
                       VarRef& variable);
 
 // The same in one given table.
 Error FindOrCreateIn(VarTable& table, std::string_view name, LookUp lookUp, VarRef& variable);
 
 // Make a variable of the current call level, unless it has one of this name.
-Error DeclareLocalVar(stmacrocontext& context, std::string_view name, VarKind kind,
-                      VarRef& variable);
-Error DeclareStaticVar(stmacrocontext& context, std::string_view name, VarRef& variable);
+Error DeclareLocalVar(MacroContext& context, std::string_view name, VarKind kind, VarRef& variable);
+Error DeclareStaticVar(MacroContext& context, std::string_view name, VarRef& variable);
 
 // The number that stands in front of the names of the current function's Static variables.
-inline uint32_t StaticNumber(const stmacrocontext& context) {
+inline uint32_t StaticNumber(const MacroContext& context) {
     return context.labelIdBase + context.calls.back().label;
 }
 
 // The reverse of ReferenceWord. The variable need not exist.
-VarRef VariableOfWord(const stmacrocontext& context, uint32_t word);
+VarRef VariableOfWord(const MacroContext& context, uint32_t word);
 
 // A table for the variables of a macro, with the standard dimensions. Null without memory.
 constexpr TableSize kLocalTableSize{1200, 20480, 10007};
@@ -41,7 +40,7 @@ std::shared_ptr<VarTable> CreateLocalTable();
 
 // Every statement may add some variables. Making room between two statements keeps addresses that
 // one of them has taken good while it runs.
-Error KeepRoomForVariables(const stmacrocontext& context);
+Error KeepRoomForVariables(const MacroContext& context);
 
 // After a CallCommon: forgets the values of the Static variables whose prefix is above `base`.
 void ResetNumberedVars(VarTable& locals, uint32_t base);

@@ -17,7 +17,7 @@ namespace {
 
 class LineExecutor {
 public:
-    LineExecutor(stmacrocontext& context, Cursor line, bool ownsScopes, Cursor behindLine = "")
+    LineExecutor(MacroContext& context, Cursor line, bool ownsScopes, Cursor behindLine = "")
         : context_(context),
           eval_(*context.eval),
           line_(line),
@@ -186,7 +186,7 @@ private:
 
     void DropRestOfLine() { cursor_ += std::strlen(cursor_); }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Evaluator& eval_;
     const Cursor line_;
     const Cursor behindLine_;
@@ -200,20 +200,20 @@ private:
 
 }  // namespace
 
-Error ExecLine(stmacrocontext& context, Cursor line, Command* last, Cursor behindLine) {
+Error ExecLine(MacroContext& context, Cursor line, Command* last, Cursor behindLine) {
     return LineExecutor(context, line, true, behindLine).Run(last);
 }
 
-Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last, Cursor behindLine) {
+Error ExecLineInScope(MacroContext& context, Cursor line, Command* last, Cursor behindLine) {
     return LineExecutor(context, line, false, behindLine).Run(last);
 }
 
-Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next,
+Error ExecRestOfLine(MacroContext& context, Cursor line, const NextStatement& next,
                      Cursor behindLine) {
     return LineExecutor(context, line, true, behindLine).RunFrom(next);
 }
 
-Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped) {
+Error ExecSkippedKeyword(MacroContext& context, const SkippedLine& skipped) {
     Evaluator& eval = *context.eval;
     const ScopedValue executing(eval.error.executing, skipped.text);
     eval.error.Forget();

@@ -9,12 +9,11 @@
 // to show with it is then in the error record of the evaluator. `last` receives the command that
 // ran last. `behindLine` is where the line ends in its source: to a dot-space line, ";" begins no
 // comment.
-Error ExecLine(stmacrocontext& context, Cursor line, Command* last = nullptr,
-               Cursor behindLine = "");
+Error ExecLine(MacroContext& context, Cursor line, Command* last = nullptr, Cursor behindLine = "");
 
 // The same, but the results of the line's statements belong to the scope that is open already, so
 // that the caller can look at Evaluator::lastResult.
-Error ExecLineInScope(stmacrocontext& context, Cursor line, Command* last = nullptr,
+Error ExecLineInScope(MacroContext& context, Cursor line, Command* last = nullptr,
                       Cursor behindLine = "");
 
 // Goes on with a line whose statements before `next` have been executed already.
@@ -24,9 +23,9 @@ struct NextStatement {
     Command command = Command::None;  // If it is known to begin with this built-in,
     Cursor parameters = nullptr;      // and they stand here.
 };
-Error ExecRestOfLine(stmacrocontext& context, Cursor line, const NextStatement& next,
+Error ExecRestOfLine(MacroContext& context, Cursor line, const NextStatement& next,
                      Cursor behindLine);
 
 // Runs only the keyword of a line that is passed over: a Label or Function, or an ElseIf, which
 // runs as an If.
-Error ExecSkippedKeyword(stmacrocontext& context, const SkippedLine& skipped);
+Error ExecSkippedKeyword(MacroContext& context, const SkippedLine& skipped);

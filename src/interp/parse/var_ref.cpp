@@ -16,7 +16,7 @@
 namespace {
 
 // A single integer in square brackets. The cursor stands at the "[".
-Error ParseIndex(stmacrocontext& context, Cursor& cursor, int32_t& index) {
+Error ParseIndex(MacroContext& context, Cursor& cursor, int32_t& index) {
     if (*AfterBlanks(++cursor) == ':') return Error::WrongParameterType;
     MCVal value;
     RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Bracketed, value, Want::NewVariable));
@@ -35,14 +35,14 @@ Error AppendSubscript(std::string& name, int32_t index) {
 }
 
 bool TakesSubscripts(VarRef variable) {
-    const stvector* block = variable.Vector();
+    const VectorBlock* block = variable.Vector();
     return block ? block->elemType != ElemType::RawDouble : variable.Kind() == VarKind::String;
 }
 
 // Reads one reference, a name at a time.
 class ReferenceParser {
 public:
-    ReferenceParser(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference)
+    ReferenceParser(MacroContext& context, Cursor& cursor, LookUp lookUp, Reference& reference)
         : context_(context), cursor_(cursor), lookUp_(lookUp), reference_(reference) {}
 
     Error Parse() {
@@ -143,7 +143,7 @@ private:
         return *cursor_ == '[' ? ParseIndex(context_, cursor_, reference_.index) : Error::None;
     }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Cursor& cursor_;
     const LookUp lookUp_;
     Reference& reference_;
@@ -151,7 +151,7 @@ private:
     double object_ = 0;  // Whose member the next name is.
 };
 
-MCVal ValueOfObject(VarRef variable, const stvector& block) {
+MCVal ValueOfObject(VarRef variable, const VectorBlock& block) {
     if (block.elemType == ElemType::RawDouble && block.count == 2) {
         return MCVal::FromComplex(*block.Data<Complex>());
     }
@@ -164,7 +164,7 @@ MCVal ValueOfVariable(VarRef variable) {
     const VarKind kind = variable.Kind();
     if (kind == VarKind::Number) return MCVal::FromReal(variable.GetNumber());
     if (kind == VarKind::String) return MCVal::FromVariable(variable);
-    if (const stvector* block = variable.Vector()) return ValueOfObject(variable, *block);
+    if (const VectorBlock* block = variable.Vector()) return ValueOfObject(variable, *block);
     return {.kind = ValueKind::Undefined};
 }
 
@@ -173,7 +173,7 @@ Error TextValue(const char* text, MCVal& value) {
     return text ? Error::None : Error::StringOverflow;
 }
 
-Error ExternalFunctionAddress(stmacrocontext& context, Cursor& cursor, void*& address) {
+Error ExternalFunctionAddress(MacroContext& context, Cursor& cursor, void*& address) {
     Keyword keyword;
     RETURN_IF_FAILED(ResolveKeyword(context, cursor, keyword));
     if (keyword.kind != Keyword::Kind::External) return Error::UndefinedVariable;
@@ -182,7 +182,7 @@ Error ExternalFunctionAddress(stmacrocontext& context, Cursor& cursor, void*& ad
 }
 
 Error ElementAddress(const Reference& element, void*& address) {
-    stvector* block = element.var.Vector();
+    VectorBlock* block = element.var.Vector();
     if (!block || block->aux != 0) return Error::WrongParameterType;
     if (element.index >= block->count) return Error::BadIndex;
     address = block->Data() + int64_t{element.index} * VectElemSize(block->elemType);
@@ -190,7 +190,7 @@ Error ElementAddress(const Reference& element, void*& address) {
 }
 
 // What has no place of its own is given the address of a copy.
-Error AddressOfCopy(stmacrocontext& context, const Reference& reference, void*& address) {
+Error AddressOfCopy(MacroContext& context, const Reference& reference, void*& address) {
     static double numberCell;
     MCVal value;
     RETURN_IF_FAILED(ReadReference(context, reference, value));
@@ -201,7 +201,7 @@ Error AddressOfCopy(stmacrocontext& context, const Reference& reference, void*& 
 
 }  // namespace
 
-Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference) {
+Error ParseVarRef(MacroContext& context, Cursor& cursor, LookUp lookUp, Reference& reference) {
     if (IsStackNearlyFull()) return Error::OutOfMemory;
     if (context.eval->flags.Has(Interp::Quiet)) lookUp.create = false;
 
@@ -214,7 +214,7 @@ Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Refere
     return Error::None;
 }
 
-Error AppendSubscripts(stmacrocontext& context, Cursor& cursor, std::string& name) {
+Error AppendSubscripts(MacroContext& context, Cursor& cursor, std::string& name) {
     while (*cursor == '[') {
         int32_t index;
         RETURN_IF_FAILED(ParseIndex(context, cursor, index));
@@ -223,7 +223,7 @@ Error AppendSubscripts(stmacrocontext& context, Cursor& cursor, std::string& nam
     return Error::None;
 }
 
-Error FindVariable(stmacrocontext& context, std::string_view name, LookUp lookUp,
+Error FindVariable(MacroContext& context, std::string_view name, LookUp lookUp,
                    Reference& reference) {
     const std::string text(name);
     Cursor cursor = AfterBlanks(text.c_str());
@@ -231,12 +231,12 @@ Error FindVariable(stmacrocontext& context, std::string_view name, LookUp lookUp
     return *cursor ? Error::BadSymbolName : Error::None;
 }
 
-Error ReadReference(stmacrocontext& context, const Reference& reference, MCVal& value) {
+Error ReadReference(MacroContext& context, const Reference& reference, MCVal& value) {
     switch (reference.kind) {
         case RefKind::Missing:
         case RefKind::Variable: value = ValueOfVariable(reference.var); return Error::None;
         case RefKind::Element: {
-            const stvector* block = reference.var.Vector();
+            const VectorBlock* block = reference.var.Vector();
             if (!block || block->aux != 0) return Error::WrongParameterType;
             value = MCVal::FromReal(0);
             value.re = VectGetDouble(block, reference.index, &value.ext);
@@ -261,7 +261,7 @@ Error ReadReference(stmacrocontext& context, const Reference& reference, MCVal& 
     return Error::Internal;
 }
 
-Error VarPtr(stmacrocontext& context, Cursor& cursor, void*& address) {
+Error VarPtr(MacroContext& context, Cursor& cursor, void*& address) {
     if (*cursor == '.') return ExternalFunctionAddress(context, cursor, address);
 
     const Cursor start = cursor;

@@ -16,21 +16,21 @@ struct LookUp {
 
 // Leaves the cursor behind the reference and the following blanks. A variable that does not exist
 // and is not created is no error: the reference is then Missing.
-Error ParseVarRef(stmacrocontext& context, Cursor& cursor, LookUp lookUp, Reference& reference);
+Error ParseVarRef(MacroContext& context, Cursor& cursor, LookUp lookUp, Reference& reference);
 
 // Where there is nothing to select from, as in a label or a declaration: evaluates the subscripts
 // at the cursor, if any, and adds them to the name. With k = 2, `case[k + 1]` is named "case[3]".
-Error AppendSubscripts(stmacrocontext& context, Cursor& cursor, std::string& name);
+Error AppendSubscripts(MacroContext& context, Cursor& cursor, std::string& name);
 
 // ParseVarRef for a whole text that names one variable, as DDE and RPC clients send it.
-Error FindVariable(stmacrocontext& context, std::string_view name, LookUp lookUp,
+Error FindVariable(MacroContext& context, std::string_view name, LookUp lookUp,
                    Reference& reference);
 
 // The value as the evaluator sees it: strings and plain vectors come back as ValueKind::Variable.
-Error ReadReference(stmacrocontext& context, const Reference& reference, MCVal& value);
+Error ReadReference(MacroContext& context, const Reference& reference, MCVal& value);
 
 // The operator &. The cursor stands behind it.
-Error VarPtr(stmacrocontext& context, Cursor& cursor, void*& address);
+Error VarPtr(MacroContext& context, Cursor& cursor, void*& address);
 
 // The name of the member that `object.[n]` last picked, which !MacroVarName shows.
 inline std::string g_LastMemberName;

@@ -104,13 +104,13 @@ struct CallRecord {
 
 constexpr int kMaxLoopLevels = 32;
 
-struct stmacrocontext {
-    stmacrocontext(Evaluator& evaluator, RunState& state) : eval(&evaluator), run(&state) {}
+struct MacroContext {
+    MacroContext(Evaluator& evaluator, RunState& state) : eval(&evaluator), run(&state) {}
 
     Evaluator* eval;
     RunState* run;
-    stmacrocontext* caller = nullptr;  // The macro that called this one.
-    int macroDepth = 0;                // The number of its callers.
+    MacroContext* caller = nullptr;  // The macro that called this one.
+    int macroDepth = 0;              // The number of its callers.
     Flags<ContextFlag> flags;
 
     std::shared_ptr<MacroText> text;
@@ -158,7 +158,7 @@ struct stmacrocontext {
 };
 
 // The innermost running macro; null while there is none.
-inline stmacrocontext* g_MacroContext = nullptr;
+inline MacroContext* g_MacroContext = nullptr;
 
 // One more than the number of calls that can be open. From [Settings].
 inline int g_CallStackSize = 65;

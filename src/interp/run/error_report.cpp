@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t kMaxReportLength = 523;
 
-const stmacrocontext* g_TypedContext = nullptr;
+const MacroContext* g_TypedContext = nullptr;
 std::string g_TypedText;
 
 std::string Headline(Error error, std::string_view detail) {
@@ -40,7 +40,7 @@ bool ShowReport(Error error, Evaluator& eval, bool offerCancel) {
     return ShowMessageBox(report("\n\n"), "Macro Error", MB_ICONEXCLAMATION | buttons) != IDCANCEL;
 }
 
-bool ErrorsStop(const stmacrocontext* context) {
+bool ErrorsStop(const MacroContext* context) {
     return !context || context->flags.Has(ContextFlag::ErrorsStop);
 }
 
@@ -74,7 +74,7 @@ void ApplyBreakOptions() {
 }
 
 // Editors and dialogs belong to the interpreter thread, so this only shows the box.
-void ReportOnMacroThread(Error error, stmacrocontext& context) {
+void ReportOnMacroThread(Error error, MacroContext& context) {
     const bool stops = ErrorsStop(&context);
     if (ShowReport(error, *context.eval, !stops) && !stops) return;
     context.eval->error.caught = Error::Stopped;
@@ -82,7 +82,7 @@ void ReportOnMacroThread(Error error, stmacrocontext& context) {
 }
 
 Evaluator& EvaluatorOfThisThread() {
-    stmacrocontext* const threadContext = MacroThreadContext();
+    MacroContext* const threadContext = MacroThreadContext();
     return threadContext ? *threadContext->eval : g_Evaluator;
 }
 
@@ -92,7 +92,7 @@ void ReportMacroError(Error error, ErrorSource source) {
     if (error == Error::Stopped) return;
     Evaluator& eval = EvaluatorOfThisThread();
     if (Failed(error) && eval.flags.Has(Interp::SilentErrors)) return eval.error.Catch(error);
-    if (stmacrocontext* const threadContext = MacroThreadContext()) {
+    if (MacroContext* const threadContext = MacroThreadContext()) {
         return ReportOnMacroThread(error, *threadContext);
     }
 
@@ -141,7 +141,7 @@ std::string RunningLineText() {
     return line.text;
 }
 
-TypedTextScope::TypedTextScope(const stmacrocontext& context, std::string_view text)
+TypedTextScope::TypedTextScope(const MacroContext& context, std::string_view text)
     : savedContext_(std::exchange(g_TypedContext, &context)),
       savedText_(std::exchange(g_TypedText, std::string(text))) {}
 

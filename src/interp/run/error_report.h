@@ -32,7 +32,7 @@ void SettleShownError();
 // From the string table; empty for a code that has none.
 std::string ErrorMessage(Error error);
 
-struct stmacrocontext;
+struct MacroContext;
 
 // The line that the running macro has got to, or the command string or expression that is being
 // run in its context, such as a line typed while it is paused. It is read from a copy, so it is
@@ -42,13 +42,13 @@ std::string RunningLineText();
 // Makes RunningLineText name this text while it runs in the context.
 class TypedTextScope {
 public:
-    TypedTextScope(const stmacrocontext& context, std::string_view text);
+    TypedTextScope(const MacroContext& context, std::string_view text);
     ~TypedTextScope();
     TypedTextScope(const TypedTextScope&) = delete;
     TypedTextScope& operator=(const TypedTextScope&) = delete;
 
 private:
-    const stmacrocontext* savedContext_;
+    const MacroContext* savedContext_;
     std::string savedText_;
 };
 

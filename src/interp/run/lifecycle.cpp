@@ -27,9 +27,9 @@ constexpr int kMessagesAroundRun = 500;
 constexpr auto kDefaultBreakOptions = kBreakOptions.Without(ContextFlag::ReportDllFaults);
 
 // The context of the run's top-level macro, on the interpreter thread.
-stmacrocontext NewTopContext() { return {g_Evaluator, g_Run}; }
+MacroContext NewTopContext() { return {g_Evaluator, g_Run}; }
 
-stmacrocontext g_TopContext = NewTopContext();
+MacroContext g_TopContext = NewTopContext();
 
 // What the empty macro of command strings has acquired stays, and is released with this run's.
 Error PrepareRun(std::shared_ptr<MacroText> text) {
@@ -131,7 +131,7 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
     return Error::None;
 }
 
-stmacrocontext& RunEmptyMacro() {
+MacroContext& RunEmptyMacro() {
     if (!g_MacroContext) {
         g_Run.editor = {};
         // Without memory for its tables the macro has no variables, which its statements report.
@@ -140,7 +140,7 @@ stmacrocontext& RunEmptyMacro() {
     return g_MacroContext ? *g_MacroContext : g_TopContext;
 }
 
-Error EnterMacro(stmacrocontext& context, std::shared_ptr<MacroText> text) {
+Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
     context.text = std::move(text);
     context.readPos = context.furthestPos = context.lineStart = context.text->Begin();
     context.labels = std::make_shared<LabelTable>();

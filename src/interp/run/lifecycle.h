@@ -20,12 +20,12 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label = {})
 
 // The context in which to evaluate text from outside: that of the running macro, or else that of an
 // empty one, whose variables last until the next run starts.
-stmacrocontext& RunEmptyMacro();
+MacroContext& RunEmptyMacro();
 
 inline bool HasMacroVariables() { return g_MacroContext && g_MacroContext->locals; }
 
 // Gives a fresh context its text, and tables where it has none, and makes it the current one.
-Error EnterMacro(stmacrocontext& context, std::shared_ptr<MacroText> text);
+Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text);
 
 // Cleans up after a run that a fault has thrown off the stack.
 void AbandonRun();

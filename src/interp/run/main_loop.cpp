@@ -28,7 +28,7 @@ constexpr char kEndedText[] = "";
 DWORD g_LastPumpTick = 0;
 
 // Everything up to the read position has been passed, so no search need look there again.
-void NoteFurthestPosition(stmacrocontext& context) {
+void NoteFurthestPosition(MacroContext& context) {
     if (context.readPos == kEndedText) return;
     context.furthestPos = std::max(context.furthestPos, context.readPos);
 }
@@ -37,7 +37,7 @@ void NoteFurthestPosition(stmacrocontext& context) {
 // line cache or in a buffer of its own, and therefore survives whatever that line calls.
 class MainLoop {
 public:
-    explicit MainLoop(stmacrocontext& context)
+    explicit MainLoop(MacroContext& context)
         : context_(context),
           eval_(*context.eval),
           run_(*context.run),
@@ -235,7 +235,7 @@ private:
         ReportMacroError(error, statement.empty() ? line.text : statement);
     }
 
-    stmacrocontext& context_;
+    MacroContext& context_;
     Evaluator& eval_;
     RunState& run_;
     const int entryDepth_;
@@ -249,7 +249,7 @@ private:
     std::unique_ptr<SourceLine> buffer_;  // For lines that are not cached; made when first needed.
 };
 
-Error SearchStartLabel(stmacrocontext& context, const std::string& label) {
+Error SearchStartLabel(MacroContext& context, const std::string& label) {
     const StatementScope scope(context);
     Call call(context, Command::GoTo);
     Cursor cursor = AfterBlanks(label.c_str());
@@ -261,7 +261,7 @@ Error SearchStartLabel(stmacrocontext& context, const std::string& label) {
 
 }  // namespace
 
-void RunMacro(stmacrocontext& context, std::string_view label) {
+void RunMacro(MacroContext& context, std::string_view label) {
     if (!label.empty()) {
         if (const Error error = SearchStartLabel(context, std::string(label)); Failed(error)) {
             ReportMacroError(error, label);
@@ -272,7 +272,7 @@ void RunMacro(stmacrocontext& context, std::string_view label) {
     MainLoop(context).Run();
 }
 
-void JumpToLabel(stmacrocontext& context, LabelId label) {
+void JumpToLabel(MacroContext& context, LabelId label) {
     NoteFurthestPosition(context);
     if (const Cursor position = (*context.labels)[label].position) {
         context.readPos = position;
@@ -282,7 +282,7 @@ void JumpToLabel(stmacrocontext& context, LabelId label) {
     context.readPos = context.furthestPos;
 }
 
-CallOutcome RunCalledFunction(stmacrocontext& context) {
+CallOutcome RunCalledFunction(MacroContext& context) {
     RunPosition before(context);
     --before.callDepth;
     before.readPos = context.calls.back().returnPosition;
@@ -296,12 +296,12 @@ CallOutcome RunCalledFunction(stmacrocontext& context) {
     return outcome;
 }
 
-void EndMacro(const stmacrocontext& context) {
+void EndMacro(const MacroContext& context) {
     if (context.macroDepth == 0) return context.run->Stop();
     context.run->flags = context.run->flags.Without(Run::Running) | Run::ChangingMacro;
 }
 
-void PauseAtEnd(stmacrocontext& context) {
+void PauseAtEnd(MacroContext& context) {
     NoteFurthestPosition(context);
     context.readPos = kEndedText;
     context.flags.Set(ContextFlag::EscStops);

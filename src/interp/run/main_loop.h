@@ -9,10 +9,10 @@
 #include "interp/run/context.h"
 
 // Runs a fresh context from the start of its text or from a label, until it ends or is stopped.
-void RunMacro(stmacrocontext& context, std::string_view label);
+void RunMacro(MacroContext& context, std::string_view label);
 
 // Continues at a label, or starts the search for it if the run has not passed it yet.
-void JumpToLabel(stmacrocontext& context, LabelId label);
+void JumpToLabel(MacroContext& context, LabelId label);
 
 enum class CallOutcome {
     Returned,
@@ -23,10 +23,10 @@ enum class CallOutcome {
 
 // Runs the function that StartUserFunction has just entered until it has left its call level.
 // However that ends, the call depth, the read position and the skip state are as before the call.
-CallOutcome RunCalledFunction(stmacrocontext& context);
+CallOutcome RunCalledFunction(MacroContext& context);
 
 // Ends the macro after this line. A called one returns to its caller.
-void EndMacro(const stmacrocontext& context);
+void EndMacro(const MacroContext& context);
 
 // Makes the macro's text end here. The IDE then keeps the run, so that it can be looked at.
-void PauseAtEnd(stmacrocontext& context);
+void PauseAtEnd(MacroContext& context);

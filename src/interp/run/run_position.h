@@ -4,14 +4,14 @@
 #include "interp/run/calls/calls.h"
 
 struct RunPosition {
-    explicit RunPosition(const stmacrocontext& context)
+    explicit RunPosition(const MacroContext& context)
         : callDepth(context.CallDepth()),
           loopLevel(context.loopLevel),
           readPos(context.readPos),
           skipState(context.skipState) {}
 
     // Closes the calls and loops that were opened since. A call that has returned stays left.
-    void Restore(stmacrocontext& context) const {
+    void Restore(MacroContext& context) const {
         if (context.CallDepth() < callDepth) return;
         while (context.CallDepth() > callDepth) PopCall(context);
         context.loopLevel = loopLevel;

@@ -45,7 +45,7 @@ bool DefinesComputedLabel(const SkippedLine& skipped) {
     return DefinesLabel(skipped.command) && std::strchr(skipped.parameters, '[');
 }
 
-Error SkipLine(stmacrocontext& context, const SkippedLine& skipped) {
+Error SkipLine(MacroContext& context, const SkippedLine& skipped) {
     SkipState& skip = context.skipState;
     Error error = Error::None;
     const Command command = skipped.command;
@@ -66,7 +66,7 @@ Error SkipLine(stmacrocontext& context, const SkippedLine& skipped) {
     return error;
 }
 
-Error FinishLabelSearch(stmacrocontext& context) {
+Error FinishLabelSearch(MacroContext& context) {
     const ScopedValue lineStart(context.lineStart);
     const ScopedValue lineOffset(context.lineOffset);
     const LabelId label = context.skipState.label;

@@ -17,8 +17,8 @@ bool DecidesSkip(const SkipState& skip, Command command);
 bool DefinesComputedLabel(const SkippedLine& skipped);
 
 // Moves the context's skip state, and clears it if the next line is to be executed.
-Error SkipLine(stmacrocontext& context, const SkippedLine& skipped);
+Error SkipLine(MacroContext& context, const SkippedLine& skipped);
 
 // Follows the label search that a statement has just begun to its label, as the main loop would
 // after the statement. Gives LabelNotFound at the end of the text.
-Error FinishLabelSearch(stmacrocontext& context);
+Error FinishLabelSearch(MacroContext& context);

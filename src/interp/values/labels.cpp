@@ -4,7 +4,7 @@ LabelId LabelTable::FindOrAdd(std::string_view name) {
     constexpr TableSize kFirstSize{200, 4096, 53};
 
     if (const LabelId known = Find(name)) return known;
-    if (!names_) names_ = sthashlist::Create(kFirstSize);
+    if (!names_) names_ = NameTable::Create(kFirstSize);
     const LabelId id = names_ ? names_->Append(name, 0) : kNoEntry;
     if (id != kNoEntry) labels_.emplace_back();
     return id;

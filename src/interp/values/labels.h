@@ -36,6 +36,6 @@ public:
     std::string_view Name(LabelId id) const { return names_->Name(id); }
 
 private:
-    std::unique_ptr<sthashlist> names_;
+    std::unique_ptr<NameTable> names_;
     std::vector<Label> labels_;
 };

@@ -13,20 +13,20 @@ constexpr uint32_t kSysVarCapacity = 300;
 constexpr uint32_t kBuckets = 503;
 constexpr uint16_t kEndMark = 0xFFFF;
 
-std::unique_ptr<sthashlist> g_KeywordTable;
-std::unique_ptr<sthashlist> g_StatVarTable;
+std::unique_ptr<NameTable> g_KeywordTable;
+std::unique_ptr<NameTable> g_StatVarTable;
 std::vector<Signature> g_Signatures;         // By command number.
 std::vector<uint16_t> g_CommandOfSignature;  // By the place of its text in the pool; 0 for none.
 const Signature kNoSignature{};
 
 // The resource becomes the table's pool as it is: a number before each name, and behind it the
 // signature if a record has two texts. Number 0 stands for the next free one.
-std::unique_ptr<sthashlist> LoadNameTableResource(const char* name, uint32_t capacity,
-                                                  int textsPerRecord) {
+std::unique_ptr<NameTable> LoadNameTableResource(const char* name, uint32_t capacity,
+                                                 int textsPerRecord) {
     const auto resource = FindRcData(name);
     if (!resource) return nullptr;
     const auto size = static_cast<uint32_t>(resource->size());
-    auto table = sthashlist::Create({capacity, size + 1, kBuckets});
+    auto table = NameTable::Create({capacity, size + 1, kBuckets});
     if (!table) return nullptr;
     char* const pool = table->Pool();
     std::memcpy(pool, resource->data(), size);

@@ -4,11 +4,11 @@
 
 namespace {
 
-bool IsByteString(const stvector* block) {
+bool IsByteString(const VectorBlock* block) {
     return block && block->elemType == ElemType::UInt8 && block->IsBigString();
 }
 
-MCVal OfBlock(ValueKind kind, stvector* block) {
+MCVal OfBlock(ValueKind kind, VectorBlock* block) {
     MCVal value{.kind = kind, .re = VectGetDouble(block, 0), .pData = block};
     if (block->IsComplex()) value.imag = VectGetDouble(block, 1);
     if (block->IsHn()) HnToDouble(value);
@@ -17,7 +17,7 @@ MCVal OfBlock(ValueKind kind, stvector* block) {
 
 }  // namespace
 
-MCVal MCVal::FromArray(stvector* block) {
+MCVal MCVal::FromArray(VectorBlock* block) {
     // To array arithmetic, a plain vector is a matrix of one row.
     if (block->elemType < ElemType::Hn && block->aux == 0) {
         block->cols = block->count;
@@ -26,7 +26,7 @@ MCVal MCVal::FromArray(stvector* block) {
     return OfBlock(ValueKind::Array, block);
 }
 
-MCVal MCVal::FromBlock(stvector* block) { return OfBlock(ValueKind::Block, block); }
+MCVal MCVal::FromBlock(VectorBlock* block) { return OfBlock(ValueKind::Block, block); }
 
 MCVal MCVal::Lend(VarRef var) {
     MCVal value = var.IsBigString() ? FromBlock(var.Vector()) : FromArray(var.Vector());
@@ -48,7 +48,7 @@ const char* MCVal::Text() const {
 
 Error MCVal::Refresh() {
     if (!borrowed) return Error::None;
-    const stvector* block = var.Vector();
+    const VectorBlock* block = var.Vector();
     const bool fits = IsArray() ? block && IsOperandType(block->elemType) : IsByteString(block);
     *this = fits ? Lend(var) : MCVal();
     return fits ? Error::None : Error::WrongParameterType;

@@ -34,7 +34,7 @@ struct MCVal {
     PackedR80 ext;           // The real part with all its bits, if HasValue().
     double re = 0;           // Of an array, its first element; of an Hn number, its value.
     double imag = 0;
-    stvector* pData = nullptr;
+    VectorBlock* pData = nullptr;
     const char* text = nullptr;
     VarRef var;
 
@@ -54,8 +54,8 @@ struct MCVal {
     static MCVal FromVariable(VarRef var) { return {.kind = ValueKind::Variable, .var = var}; }
 
     // Of a block from the temporary array pool.
-    static MCVal FromArray(stvector* block);
-    static MCVal FromBlock(stvector* block);
+    static MCVal FromArray(VectorBlock* block);
+    static MCVal FromBlock(VectorBlock* block);
 
     // A variable's own block, which must be of a type that array arithmetic takes.
     static MCVal Lend(VarRef var);
@@ -70,7 +70,7 @@ struct MCVal {
     R80 AsR80() const { return ext.HasValue() ? UnpackR80(ext) : re; }
 
     // The block of an array, a block or an object variable; otherwise null.
-    stvector* Vector() const { return kind == ValueKind::Variable ? var.Vector() : pData; }
+    VectorBlock* Vector() const { return kind == ValueKind::Variable ? var.Vector() : pData; }
 
     // The characters of a text, a byte string or a string variable; otherwise null.
     const char* Text() const;

@@ -19,7 +19,7 @@ bool BeginsWith(const char* text, std::string_view item, const NameSearch& searc
 
 }  // namespace
 
-EntryNumber sthashlist::Find(std::string_view name, uint32_t hash) const {
+EntryNumber NameTable::Find(std::string_view name, uint32_t hash) const {
     const HashChains& byName = NameIndex();
     for (uint32_t at = byName.First(hash); at; at = byName.Next(at)) {
         const Node& node = nodes_[at];
@@ -30,7 +30,7 @@ EntryNumber sthashlist::Find(std::string_view name, uint32_t hash) const {
     return kNoEntry;
 }
 
-EntryNumber sthashlist::FindEqual(std::string_view text, NameSearch search) const {
+EntryNumber NameTable::FindEqual(std::string_view text, NameSearch search) const {
     if (text.empty()) return kNoEntry;
     const HashChains& byName = NameIndex();
     for (uint32_t at = byName.First(Hash(text)); at; at = byName.Next(at)) {
@@ -42,8 +42,8 @@ EntryNumber sthashlist::FindEqual(std::string_view text, NameSearch search) cons
     return kNoEntry;
 }
 
-std::optional<NameMatch> sthashlist::Match(std::string_view text, NameSearch search,
-                                           size_t positions) const {
+std::optional<NameMatch> NameTable::Match(std::string_view text, NameSearch search,
+                                          size_t positions) const {
     if (!searchesInside_ || flags_.Has(TableFlag::WholeTextOnly)) {
         text = text.substr(0, text.find('\0'));
         const EntryNumber entry = FindEqual(text, search);
@@ -61,7 +61,7 @@ std::optional<NameMatch> sthashlist::Match(std::string_view text, NameSearch sea
     return std::nullopt;
 }
 
-std::optional<NameMatch> sthashlist::MatchRtf(std::string_view rtf, bool caseSensitive) const {
+std::optional<NameMatch> NameTable::MatchRtf(std::string_view rtf, bool caseSensitive) const {
     for (size_t offset = 0; offset < rtf.size(); ++offset) {
         const auto match = MatchRtfAtStart(rtf.substr(offset), caseSensitive);
         if (match) return NameMatch{match->entry, offset, match->length};
@@ -69,8 +69,8 @@ std::optional<NameMatch> sthashlist::MatchRtf(std::string_view rtf, bool caseSen
     return std::nullopt;
 }
 
-std::optional<NameMatch> sthashlist::MatchRtfAtStart(std::string_view rtf,
-                                                     bool caseSensitive) const {
+std::optional<NameMatch> NameTable::MatchRtfAtStart(std::string_view rtf,
+                                                    bool caseSensitive) const {
     std::optional<NameMatch> best;
     const auto keepLongest = [&](EntryNumber entry) {
         const auto length = RtfStartsWith(rtf, Name(entry), caseSensitive);
@@ -85,7 +85,7 @@ std::optional<NameMatch> sthashlist::MatchRtfAtStart(std::string_view rtf,
 }
 
 // The name that equals the text, or else the longest one that the text begins with.
-std::optional<NameMatch> sthashlist::MatchAtStart(std::string_view text, NameSearch& search) const {
+std::optional<NameMatch> NameTable::MatchAtStart(std::string_view text, NameSearch& search) const {
     const auto at = [&](size_t index) { return index < text.size() ? text[index] : '\0'; };
     std::optional<NameMatch> best;
     ForEachCandidate(at(0), at(1), [&](EntryNumber entry) {
@@ -104,6 +104,6 @@ std::optional<NameMatch> sthashlist::MatchAtStart(std::string_view text, NameSea
 }
 
 // The first character without its case, and the place of the second in the alphabet.
-uint32_t sthashlist::TwoLetterHash(char first, char second) {
+uint32_t NameTable::TwoLetterHash(char first, char second) {
     return first ? (first & 0x5F) << 5 | (second & 0x1F) : 0;
 }

@@ -46,9 +46,9 @@ TableSize TableSize::ForBuckets(uint32_t buckets, Flags<TableFlag> flags) {
     return {200, 2048, buckets};
 }
 
-std::unique_ptr<sthashlist> sthashlist::Create(TableSize size, Flags<TableFlag> flags) {
+std::unique_ptr<NameTable> NameTable::Create(TableSize size, Flags<TableFlag> flags) {
     if (!IsAllowedSize(size.capacity, size.buckets)) return nullptr;
-    std::unique_ptr<sthashlist> table(new sthashlist);
+    std::unique_ptr<NameTable> table(new NameTable);
     table->size_.buckets = size.buckets;
     table->searchesInside_ = flags.Has(TableFlag::TwoLetterHash);
     if (Failed(table->EnlargeEntries(size.capacity))) return nullptr;
@@ -60,16 +60,16 @@ std::unique_ptr<sthashlist> sthashlist::Create(TableSize size, Flags<TableFlag> 
     return table;
 }
 
-sthashlist::~sthashlist() {
+NameTable::~NameTable() {
     if (flags_.Has(TableFlag::LockedPool)) WipeLockedPool();
 }
 
-void sthashlist::BuildIndexesOnDemand() {
+void NameTable::BuildIndexesOnDemand() {
     indexesOnDemand_ = true;
     hasNameIndex_ = hasStartIndex_ = false;
 }
 
-EntryNumber sthashlist::Append(std::string_view name, uint32_t prefix, uint32_t tail) {
+EntryNumber NameTable::Append(std::string_view name, uint32_t prefix, uint32_t tail) {
     const uint32_t offset = Store(name, prefix, tail, true);
     if (!offset) return kNoEntry;
     if (highest_ == 0) firstEntryStart_ = offset - prefix;
@@ -77,13 +77,13 @@ EntryNumber sthashlist::Append(std::string_view name, uint32_t prefix, uint32_t 
     return highest_;
 }
 
-Error sthashlist::Adopt(uint32_t nameOffset, EntryNumber entry) {
+Error NameTable::Adopt(uint32_t nameOffset, EntryNumber entry) {
     if (entry == kNoEntry || entry > Capacity() || Contains(entry)) return Error::Internal;
     Link(entry, nameOffset, static_cast<uint32_t>(std::strlen(Pool() + nameOffset)));
     return Error::None;
 }
 
-Error sthashlist::Relocate(EntryNumber entry, uint32_t prefix, uint32_t tail) {
+Error NameTable::Relocate(EntryNumber entry, uint32_t prefix, uint32_t tail) {
     if (!Contains(entry)) return Error::Internal;
     const uint32_t offset = Store(Name(entry), prefix, tail, false);
     if (!offset) return Error::OutOfMemory;
@@ -92,16 +92,16 @@ Error sthashlist::Relocate(EntryNumber entry, uint32_t prefix, uint32_t tail) {
     return Error::None;
 }
 
-Error sthashlist::SetPoolUsed(uint64_t used) { return TakePool(used, false); }
+Error NameTable::SetPoolUsed(uint64_t used) { return TakePool(used, false); }
 
-void sthashlist::Remove(EntryNumber entry) {
+void NameTable::Remove(EntryNumber entry) {
     if (!Contains(entry)) return;
     Unlink(entries_[entry].node);
     entries_[entry].offset = 0;
     if (entry == highest_) --highest_;
 }
 
-Error sthashlist::Replace(EntryNumber entry, std::string_view name, uint32_t prefix) {
+Error NameTable::Replace(EntryNumber entry, std::string_view name, uint32_t prefix) {
     const uint32_t offset = Store(name, prefix, 0, true);
     if (!offset) return Error::OutOfMemory;
     if (!Contains(entry)) {
@@ -116,7 +116,7 @@ Error sthashlist::Replace(EntryNumber entry, std::string_view name, uint32_t pre
     return Error::None;
 }
 
-void sthashlist::Erase(EntryNumber entry, uint32_t prefix) {
+void NameTable::Erase(EntryNumber entry, uint32_t prefix) {
     if (!Contains(entry)) return;
     const uint32_t start = NameOffset(entry) - prefix;
     const uint32_t size = BlockSize(entry, prefix);
@@ -125,7 +125,7 @@ void sthashlist::Erase(EntryNumber entry, uint32_t prefix) {
     AddGap(start, size, prefix);
 }
 
-void sthashlist::Clear() {
+void NameTable::Clear() {
     if (highest_ == 0) return;
     for (EntryNumber entry = highest_; entry > 0; --entry) Remove(entry);
     highest_ = 0;
@@ -133,14 +133,14 @@ void sthashlist::Clear() {
     gapBytes_ = 0;
 }
 
-void sthashlist::Swap(EntryNumber a, EntryNumber b) {
+void NameTable::Swap(EntryNumber a, EntryNumber b) {
     if (!Contains(a) || !Contains(b)) return;
     std::swap(entries_[a], entries_[b]);
     nodes_[entries_[a].node].entry = a;
     nodes_[entries_[b].node].entry = b;
 }
 
-void sthashlist::Move(EntryNumber from, EntryNumber to) {
+void NameTable::Move(EntryNumber from, EntryNumber to) {
     if (!Contains(from) || !Contains(to)) return;
     const auto [low, high] = std::minmax(from, to);
     Entry* const first = &entries_[low];
@@ -149,11 +149,11 @@ void sthashlist::Move(EntryNumber from, EntryNumber to) {
     staleNodesFrom_ = std::min(staleNodesFrom_, low);
 }
 
-Error sthashlist::Grow(uint32_t morePool, uint32_t moreEntries) {
+Error NameTable::Grow(uint32_t morePool, uint32_t moreEntries) {
     return GrowFor(PoolUsed(), morePool, moreEntries);
 }
 
-Error sthashlist::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> flags) {
+Error NameTable::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> flags) {
     if (!IsAllowedSize(capacity, Buckets())) return Error::OutOfMemory;
     const std::lock_guard lock(g_NameTableLock);
     if (capacity > Capacity()) RETURN_IF_FAILED(EnlargeEntries(capacity));
@@ -162,7 +162,7 @@ Error sthashlist::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> 
     return Error::None;
 }
 
-const HashChains& sthashlist::NameIndex() const {
+const HashChains& NameTable::NameIndex() const {
     RefreshNodeEntries();
     if (!hasNameIndex_) {
         BuildIndex(byName_, [&](Node& node) { return node.hash = Hash(NameOf(node)); });
@@ -171,7 +171,7 @@ const HashChains& sthashlist::NameIndex() const {
     return byName_;
 }
 
-const HashChains& sthashlist::StartIndex() const {
+const HashChains& NameTable::StartIndex() const {
     RefreshNodeEntries();
     if (!hasStartIndex_) {
         BuildIndex(byStart_, [&](Node& node) {
@@ -185,14 +185,14 @@ const HashChains& sthashlist::StartIndex() const {
 
 // Every chain takes its nodes in the order of the one list, and so in the order it had.
 template <typename HashOf>
-void sthashlist::BuildIndex(HashChains& index, HashOf hashOf) const {
+void NameTable::BuildIndex(HashChains& index, HashOf hashOf) const {
     index.Clear(index.BucketCount());
     for (uint32_t node = linkOrder_.First(0); node; node = linkOrder_.Next(node)) {
         index.Link(hashOf(nodes_[node]), node, false);
     }
 }
 
-void sthashlist::RefreshNodeEntries() const {
+void NameTable::RefreshNodeEntries() const {
     if (staleNodesFrom_ == UINT32_MAX) return;
     for (EntryNumber entry = staleNodesFrom_; entry <= highest_; ++entry) {
         nodes_[entries_[entry].node].entry = entry;
@@ -200,7 +200,7 @@ void sthashlist::RefreshNodeEntries() const {
     staleNodesFrom_ = UINT32_MAX;
 }
 
-void sthashlist::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
+void NameTable::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
     const uint32_t node = entries_[entry].node;
     entries_[entry].offset = offset;
     Node& linked = nodes_[node];
@@ -217,14 +217,14 @@ void sthashlist::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
     }
 }
 
-void sthashlist::Unlink(uint32_t node) {
+void NameTable::Unlink(uint32_t node) {
     linkOrder_.Unlink(0, node);
     if (hasNameIndex_) byName_.Unlink(nodes_[node].hash, node);
     if (hasStartIndex_) byStart_.Unlink(nodes_[node].startHash, node);
 }
 
 // Returns the offset of the name's copy, or 0 when there is no room.
-uint32_t sthashlist::Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry) {
+uint32_t NameTable::Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry) {
     const uint64_t size = uint64_t{prefix} + name.size() + 1 + tail;
     const bool closesGaps = flags_.Has(TableFlag::LockedPool) || gapBytes_ >= PoolSize() / 4;
     if (gapBytes_ > 0 && closesGaps && poolEnd_ + size > poolReserved_) CloseGaps(name);
@@ -242,7 +242,7 @@ uint32_t sthashlist::Store(std::string_view name, uint32_t prefix, uint32_t tail
     return start + prefix;
 }
 
-Error sthashlist::TakePool(uint64_t end, bool needsEntry) {
+Error NameTable::TakePool(uint64_t end, bool needsEntry) {
     if (end >= UINT32_MAX) return Error::OutOfMemory;
     const uint64_t used = end - std::min<uint64_t>(end, gapBytes_);
     if (used >= PoolSize() || (needsEntry && highest_ >= Capacity())) {
@@ -253,7 +253,7 @@ Error sthashlist::TakePool(uint64_t end, bool needsEntry) {
     return Error::None;
 }
 
-void sthashlist::AddGap(uint32_t start, uint32_t size, uint32_t prefix) {
+void NameTable::AddGap(uint32_t start, uint32_t size, uint32_t prefix) {
     if (start + size == poolEnd_) {
         poolEnd_ = start;
     } else {
@@ -267,7 +267,7 @@ void sthashlist::AddGap(uint32_t start, uint32_t size, uint32_t prefix) {
 // Moves the names down over the gaps, in the order in which they lie, and a text that lies in one
 // of them along with it. From where the first name was put, the pool of a table with gaps holds
 // nothing but names and gaps.
-void sthashlist::CloseGaps(std::string_view& text) try {
+void NameTable::CloseGaps(std::string_view& text) try {
     std::vector<EntryNumber> names;
     names.reserve(highest_);
     for (EntryNumber entry = 1; entry <= highest_; ++entry) {
@@ -291,7 +291,7 @@ void sthashlist::CloseGaps(std::string_view& text) try {
     // The gaps stay until the next try; the pool's room grows instead.
 }
 
-Error sthashlist::GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries) {
+Error NameTable::GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries) {
     uint64_t capacity = Capacity();
     if (IsCrowded(highest_, capacity)) capacity += std::max(Capacity() / 2, kLeastEntryGrowth);
     capacity = std::max(capacity, uint64_t{Capacity()} + moreEntries);
@@ -303,7 +303,7 @@ Error sthashlist::GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries
     return Resize(ClampTo32Bits(capacity), ClampTo32Bits(poolSize), flags_);
 }
 
-Error sthashlist::EnlargeEntries(uint32_t capacity) try {
+Error NameTable::EnlargeEntries(uint32_t capacity) try {
     const size_t reserve = Reservation(capacity + 1, entries_.capacity());
     entries_.reserve(reserve);
     nodes_.reserve(reserve);
@@ -330,7 +330,7 @@ Error sthashlist::EnlargeEntries(uint32_t capacity) try {
     return Error::OutOfMemory;
 }
 
-Error sthashlist::EnlargePool(uint32_t poolSize) {
+Error NameTable::EnlargePool(uint32_t poolSize) {
     if (flags_.Has(TableFlag::LockedPool)) {
         // Moving would leave the secrets behind in memory that is no longer ours.
         Clear();
@@ -346,7 +346,7 @@ Error sthashlist::EnlargePool(uint32_t poolSize) {
 }
 
 // Beyond the pool that macros see lie the names that have been put behind gaps.
-Error sthashlist::ReservePool(uint64_t bytes) {
+Error NameTable::ReservePool(uint64_t bytes) {
     if (bytes <= poolReserved_) return Error::None;
     if (flags_.Has(TableFlag::LockedPool)) return Error::OutOfMemory;
     const size_t reserve = Reservation(bytes, poolReserved_);
@@ -362,7 +362,7 @@ Error sthashlist::ReservePool(uint64_t bytes) {
     return Error::None;
 }
 
-void sthashlist::WipeLockedPool() {
+void NameTable::WipeLockedPool() {
     SecureZeroMemory(Pool(), PoolSize());
     VirtualUnlock(Pool(), PoolSize());
     flags_.Clear(TableFlag::LockedPool);

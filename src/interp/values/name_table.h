@@ -68,14 +68,14 @@ struct NameMatch {
 // Held while a table is resized, and by the RPC threads while they reach into variables.
 extern std::recursive_mutex g_NameTableLock;
 
-class sthashlist {
+class NameTable {
 public:
     // Null when the table would be too large or there is no memory.
-    static std::unique_ptr<sthashlist> Create(TableSize size, Flags<TableFlag> flags = {});
+    static std::unique_ptr<NameTable> Create(TableSize size, Flags<TableFlag> flags = {});
 
-    sthashlist(const sthashlist&) = delete;
-    sthashlist& operator=(const sthashlist&) = delete;
-    ~sthashlist();
+    NameTable(const NameTable&) = delete;
+    NameTable& operator=(const NameTable&) = delete;
+    ~NameTable();
 
     EntryNumber Highest() const { return highest_; }
     uint32_t Capacity() const { return size_.capacity; }
@@ -209,7 +209,7 @@ private:
         EntryNumber entry;
     };
 
-    sthashlist() = default;
+    NameTable() = default;
 
     static bool IsCrowded(uint64_t used, uint64_t size) { return used >= size * 3 / 4; }
     static uint32_t TwoLetterHash(char first, char second);

@@ -64,7 +64,7 @@ Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into, Va
     if (!copy) return Error::OutOfMemory;
 
     if (member.Kind() == VarKind::String) return copy.SetText(member.Text());
-    if (const stvector* block = member.Vector()) {
+    if (const VectorBlock* block = member.Vector()) {
         RETURN_IF_FAILED(copy.ChangeVarKind(VarKind::Object));
         return VectCopy(*copy.Holder(), *block);
     }

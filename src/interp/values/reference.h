@@ -20,7 +20,7 @@ enum class RangeFlag : uint16_t {
 DECLARE_FLAGS(RangeFlag);
 
 // An index descriptor: the part of a block or a text that a subscript selects.
-struct stindexdesc {
+struct IndexSelection {
     int32_t firstCol = 0;
     int32_t firstRow = 0;
     int32_t cols = 0;
@@ -28,7 +28,7 @@ struct stindexdesc {
     int32_t wrapCol = 0;
     int32_t wrapRow = 0;
     Flags<RangeFlag> indexFlags;
-    stvector* indexBlock = nullptr;  // Doubles in the pool: a Logical mask or an IndexList.
+    VectorBlock* indexBlock = nullptr;  // Doubles in the pool: a Logical mask or an IndexList.
 };
 
 enum class RefKind : uint8_t {
@@ -47,5 +47,5 @@ struct Reference {
     SysVar sysVar = SysVar::None;
     int32_t index = 0;
     VarRef var;
-    stindexdesc selection;
+    IndexSelection selection;
 };

@@ -15,7 +15,7 @@ constexpr int kSpareBytesShift = 16;
 constexpr int32_t kDeleteList = -1;
 constexpr uint32_t kItemCodeMark = 0xFEA5;
 
-std::array<std::unique_ptr<sthashlist>, kListHandles.count> g_ListSlots;
+std::array<std::unique_ptr<NameTable>, kListHandles.count> g_ListSlots;
 
 // Slots are handed out in turn, so that a stale handle stays harmless for as long as possible.
 uint32_t g_ListCursor = 0;
@@ -31,19 +31,19 @@ std::optional<uint32_t> TakeFreeSlot() {
 }
 
 Error CreateList(uint32_t slot, Flags<TableFlag> flags) {
-    auto list = sthashlist::Create(TableSize::ForBuckets(kListBuckets, flags), flags);
+    auto list = NameTable::Create(TableSize::ForBuckets(kListBuckets, flags), flags);
     if (!list) return Error::OutOfMemory;
     list->BuildIndexesOnDemand();
     g_ListSlots[slot] = std::move(list);
     return Error::None;
 }
 
-uint32_t ItemPrefix(const sthashlist& list) {
+uint32_t ItemPrefix(const NameTable& list) {
     return (list.GetFlags().Bits() >> kSpareBytesShift) + sizeof(ItemLength);
 }
 
 // The list of a handle; a deleted one comes back empty.
-Error TakeList(double handle, sthashlist*& list) {
+Error TakeList(double handle, NameTable*& list) {
     const auto slot = kListHandles.Slot(handle);
     if (!slot) return Error::WrongParameterType;
     if (!g_ListSlots[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
@@ -52,7 +52,7 @@ Error TakeList(double handle, sthashlist*& list) {
 }
 
 // Writes the length before an item that has just been given this text.
-void NoteItemText(sthashlist& list, EntryNumber item, std::string_view text) {
+void NoteItemText(NameTable& list, EntryNumber item, std::string_view text) {
     if (text.size() == 1) list.AddFlags(TableFlag::OneLetterNames);
     if (!list.Contains(item)) return;
     const auto length = static_cast<ItemLength>(text.size());
@@ -67,12 +67,12 @@ Error RunItemCode(double handle, uint32_t code) {
 
 }  // namespace
 
-sthashlist* ListTable(double handle) {
+NameTable* ListTable(double handle) {
     const auto slot = kListHandles.Slot(handle);
     return slot ? g_ListSlots[*slot].get() : nullptr;
 }
 
-Error RequireList(double handle, sthashlist*& list) {
+Error RequireList(double handle, NameTable*& list) {
     list = ListTable(handle);
     if (list) return Error::None;
     return kListHandles.Slot(handle) ? Error::BadParameters : Error::WrongParameterType;
@@ -104,7 +104,7 @@ void DeleteAllLists() {
 }
 
 Error AddListItem(double handle, std::string_view text) {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(TakeList(handle, list));
     const EntryNumber item = list->Append(text, ItemPrefix(*list));
     if (item == kNoEntry) return Error::OutOfMemory;
@@ -113,7 +113,7 @@ Error AddListItem(double handle, std::string_view text) {
 }
 
 Error ReplaceListItem(double handle, int32_t number, std::string_view text) {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(TakeList(handle, list));
     const auto item = static_cast<EntryNumber>(number);
     RETURN_IF_FAILED(list->Replace(item, text, ItemPrefix(*list)));
@@ -125,12 +125,12 @@ Error GetListItem(double handle, int32_t number, std::string_view& item) {
     item = "";
     if (!kListHandles.Slot(handle)) return Error::WrongParameterType;
     if (static_cast<uint32_t>(number) >> 16 == kItemCodeMark) return RunItemCode(handle, number);
-    if (const sthashlist* list = ListTable(handle)) item = list->Name(number);
+    if (const NameTable* list = ListTable(handle)) item = list->Name(number);
     return Error::None;
 }
 
 Error MoveListItem(double handle, int32_t a, int32_t b) {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(RequireList(handle, list));
     const EntryNumber last = list->Highest();
     if (b == 0) b = last;
@@ -145,7 +145,7 @@ Error MoveListItem(double handle, int32_t a, int32_t b) {
 }
 
 Error RemoveListItem(double handle, int32_t number) {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(RequireList(handle, list));
     list->Erase(number == kLastListItem ? list->Highest() : number, ItemPrefix(*list));
     return Error::None;

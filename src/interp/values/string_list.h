@@ -16,10 +16,10 @@
 constexpr int32_t kLastListItem = -1;
 
 // The list that a number stands for; null if it stands for none, or for one that was deleted.
-sthashlist* ListTable(double handle);
+NameTable* ListTable(double handle);
 
 // The same for a caller that needs the list: a deleted one is BadParameters.
-Error RequireList(double handle, sthashlist*& list);
+Error RequireList(double handle, NameTable*& list);
 
 // Makes the list of a handle an empty one. Any other number is replaced by the handle of a new
 // list. The flags are TableFlags with TwoLetterHash inverted, and in their upper half the number

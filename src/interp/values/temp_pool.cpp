@@ -14,7 +14,7 @@ constexpr int64_t kSlack = 16;
 constexpr size_t kReuseDepth = 4;
 
 // Changes type and count without the cost of clearing the elements, if the block is big enough.
-bool ReuseAsItIs(stvector* block, ElemType type, int64_t count) {
+bool ReuseAsItIs(VectorBlock* block, ElemType type, int64_t count) {
     if (!block || !IsKnownElemType(type) || count < 0 || count > kMaxVectorCount) return false;
     const int64_t bytes = count * VectElemSize(type);
     if (block->DataCapacity() < bytes + kSlack) return false;
@@ -28,13 +28,13 @@ bool ReuseAsItIs(stvector* block, ElemType type, int64_t count) {
 
 }  // namespace
 
-stvector* TempArrayPool::Take(ElemType type, int64_t count) {
+VectorBlock* TempArrayPool::Take(ElemType type, int64_t count) {
     Slot& slot = NextSlot();
     if (!ReuseAsItIs(slot.block, type, count)) {
         VectFree(slot.block);
         if (Failed(VectAlloc(slot.block, count, type))) return nullptr;
     }
-    stvector& block = *slot.block;
+    VectorBlock& block = *slot.block;
     block.blockFlags = BlockFlag::Pooled;
     block.flags = {};
     block.aux = 0;
@@ -44,23 +44,23 @@ stvector* TempArrayPool::Take(ElemType type, int64_t count) {
     return &block;
 }
 
-stvector* TempArrayPool::TakeZeroed(ElemType type, int64_t count) {
-    stvector* block = Take(type, count);
+VectorBlock* TempArrayPool::TakeZeroed(ElemType type, int64_t count) {
+    VectorBlock* block = Take(type, count);
     if (block) std::ranges::fill(block->Bytes(), 0);
     return block;
 }
 
-stvector* TempArrayPool::TakeLike(const stvector& pattern, ElemType type, int64_t count) {
-    const stvector shape = pattern;
-    stvector* block = Take(type, count);
+VectorBlock* TempArrayPool::TakeLike(const VectorBlock& pattern, ElemType type, int64_t count) {
+    const VectorBlock shape = pattern;
+    VectorBlock* block = Take(type, count);
     if (!block) return nullptr;
     block->CopyShapeFrom(shape);
     block->flags.Clear(VectFlag::LockedPages);
     return block;
 }
 
-stvector* TempArrayPool::Copy(const stvector& source) {
-    stvector* block = TakeLike(source, source.elemType, VectElemCount(source));
+VectorBlock* TempArrayPool::Copy(const VectorBlock& source) {
+    VectorBlock* block = TakeLike(source, source.elemType, VectElemCount(source));
     if (!block) return nullptr;
     const int64_t bytes = std::min(block->bytesUsed, source.DataCapacity());
     std::memmove(block->Data(), source.Data(), bytes);
@@ -68,8 +68,8 @@ stvector* TempArrayPool::Copy(const stvector& source) {
     return block;
 }
 
-stvector* TempArrayPool::TakeByteString(std::string_view text) {
-    stvector* block = Take(ElemType::UInt8, static_cast<int64_t>(text.size()) + 1);
+VectorBlock* TempArrayPool::TakeByteString(std::string_view text) {
+    VectorBlock* block = Take(ElemType::UInt8, static_cast<int64_t>(text.size()) + 1);
     if (!block) return nullptr;
     *std::ranges::copy(text, block->Data<char>()).out = '\0';
     block->flags = VectFlag::BigString;
@@ -77,7 +77,7 @@ stvector* TempArrayPool::TakeByteString(std::string_view text) {
     return block;
 }
 
-stvector* TempArrayPool::Adopt(VectorPtr block) {
+VectorBlock* TempArrayPool::Adopt(VectorPtr block) {
     if (!block) return nullptr;
     Slot& slot = NextSlot();
     VectFree(slot.block);
@@ -87,11 +87,11 @@ stvector* TempArrayPool::Adopt(VectorPtr block) {
     return slot.block;
 }
 
-void TempArrayPool::Release(stvector* block) {
+void TempArrayPool::Release(VectorBlock* block) {
     if (Slot* slot = Find(block)) slot->released = true;
 }
 
-stvector** TempArrayPool::HolderOf(const stvector* block) {
+VectorBlock** TempArrayPool::HolderOf(const VectorBlock* block) {
     Slot* slot = Find(block);
     if (!slot) return nullptr;
     holdsLargeBlock_ = true;  // It may be about to become one.
@@ -100,7 +100,7 @@ stvector** TempArrayPool::HolderOf(const stvector* block) {
 
 Error TempArrayPool::MakeWritable(MCVal& operand) {
     if (!operand.borrowed) return Error::None;
-    stvector* copy = Copy(*operand.pData);
+    VectorBlock* copy = Copy(*operand.pData);
     if (!copy) return Error::CannotCreateVector;
     operand.pData = copy;
     operand.borrowed = false;
@@ -119,14 +119,14 @@ TempArrayPool::Slot& TempArrayPool::NextSlot() {
     return slots_[index];
 }
 
-TempArrayPool::Slot* TempArrayPool::Find(const stvector* block) {
+TempArrayPool::Slot* TempArrayPool::Find(const VectorBlock* block) {
     for (size_t index = level_; block && index-- > 0;) {
         if (slots_[index].block == block) return &slots_[index];
     }
     return nullptr;
 }
 
-void TempArrayPool::NoteSize(const stvector& block) {
+void TempArrayPool::NoteSize(const VectorBlock& block) {
     holdsLargeBlock_ |= block.BlockSize() > kLargeBlockSize;
     if (block.bytesUsed > kLargeBlockSize) idlePumps_ = 0;
 }
@@ -136,7 +136,7 @@ void TempArrayPool::FreeIdleLargeBlocks() {
     if (!holdsLargeBlock_ || ++idlePumps_ <= kMostIdlePumps) return;
     holdsLargeBlock_ = false;
     for (size_t index = 0; index < slots_.size(); ++index) {
-        stvector*& block = slots_[index].block;
+        VectorBlock*& block = slots_[index].block;
         if (block && index >= level_ && block->BlockSize() > kLargeBlockSize) VectFree(block);
         if (block) NoteSize(*block);
     }

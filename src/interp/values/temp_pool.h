@@ -20,20 +20,20 @@ public:
 
     // All that hand out a block give null when there is no memory or the count is out of range.
     // Take and TakeLike leave the contents undefined; TakeLike copies the flags and the shape.
-    stvector* Take(ElemType type, int64_t count);
-    stvector* TakeZeroed(ElemType type, int64_t count);
-    stvector* TakeLike(const stvector& pattern, ElemType type, int64_t count);
-    stvector* Copy(const stvector& source);
-    stvector* TakeByteString(std::string_view text);
+    VectorBlock* Take(ElemType type, int64_t count);
+    VectorBlock* TakeZeroed(ElemType type, int64_t count);
+    VectorBlock* TakeLike(const VectorBlock& pattern, ElemType type, int64_t count);
+    VectorBlock* Copy(const VectorBlock& source);
+    VectorBlock* TakeByteString(std::string_view text);
 
     // The pool takes a block over.
-    stvector* Adopt(VectorPtr block);
+    VectorBlock* Adopt(VectorPtr block);
 
     // Lets the next Take reuse a block that an operator has consumed. Ignores any other block.
-    void Release(stvector* block);
+    void Release(VectorBlock* block);
 
     // The cell through which VectAlloc can resize a pool block; null for any other block.
-    stvector** HolderOf(const stvector* block);
+    VectorBlock** HolderOf(const VectorBlock* block);
 
     // Replaces a borrowed block by a copy, so that the operand can be written.
     Error MakeWritable(MCVal& operand);
@@ -51,13 +51,13 @@ public:
 
 private:
     struct Slot {
-        stvector* block = nullptr;
+        VectorBlock* block = nullptr;
         bool released = false;
     };
 
     Slot& NextSlot();
-    Slot* Find(const stvector* block);
-    void NoteSize(const stvector& block);
+    Slot* Find(const VectorBlock* block);
+    void NoteSize(const VectorBlock& block);
     void FreeFrom(size_t level);
 
     std::deque<Slot> slots_;  // A deque, because holders must not move.

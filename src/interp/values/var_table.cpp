@@ -30,7 +30,7 @@ void VarTable::Clear() {
 }
 
 Error VarTable::Recreate(TableSize size, Flags<TableFlag> flags) {
-    auto names = sthashlist::Create(size, flags);
+    auto names = NameTable::Create(size, flags);
     if (!names) return Error::OutOfMemory;
     names->KeepOutgrownPools();
 
@@ -77,7 +77,7 @@ void VarTable::Withdraw() {
 
 void VarTable::FreeBlocks() {
     for (EntryNumber entry = 1; entry <= Count(); ++entry) {
-        if (stvector** holder = (*this)[entry].Holder()) VectFree(*holder);
+        if (VectorBlock** holder = (*this)[entry].Holder()) VectFree(*holder);
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kPrefix = sizeof(stvarentry);
+constexpr uint32_t kPrefix = sizeof(VarEntry);
 constexpr uint32_t kCapacityBytes = sizeof(uint16_t);
 constexpr size_t kFirstCapacity = 20;
 constexpr size_t kSpareCapacity = 20;
@@ -65,8 +65,8 @@ struct StringPlace {
         entry.hasOldText = !IsLast() || Failed(names.SetPoolUsed(nameEnd));
     }
 
-    sthashlist& names;
-    stvarentry& entry;
+    NameTable& names;
+    VarEntry& entry;
     uint32_t nameEnd;
 };
 
@@ -113,7 +113,7 @@ std::optional<size_t> KnownLength(VarRef variable, const char* text, size_t capa
 
 // Makes the variable a number that owns nothing.
 void ReleaseValue(VarRef variable) {
-    stvarentry& entry = *variable.Entry();
+    VarEntry& entry = *variable.Entry();
     if (entry.kind == VarKind::String) {
         variable.ForgetLength();
         StringPlace(variable).LeaveBlock();
@@ -138,7 +138,7 @@ void MakeString(VarRef variable) {
     place.entry.hasOldText = false;
 }
 
-std::string_view BytesAsText(const stvector* block) {
+std::string_view BytesAsText(const VectorBlock* block) {
     if (!block) return {};
     return {block->Data<char>(), StrLenLimit(block->Data<char>(), block->DataCapacity() - 1)};
 }
@@ -170,7 +170,7 @@ Error GrowPlainString(VarRef variable, size_t length) {
     return Error::None;
 }
 
-Error GrowBigString(stvector*& block, size_t length) {
+Error GrowBigString(VectorBlock*& block, size_t length) {
     if (length >= kMaxVectorCount) return Error::StringOverflow;
 
     // The text may have been written past the bytes in use, and only those are kept.
@@ -183,7 +183,7 @@ Error GrowBigString(stvector*& block, size_t length) {
 
 // Measuring a long text for every append would take quadratic time, so the search for its end
 // starts shortly before the length that was stored last.
-size_t BigStringEnd(const stvector& block) {
+size_t BigStringEnd(const VectorBlock& block) {
     constexpr int64_t kLookBack = 256;
     const char* text = block.Data<char>();
     size_t end = std::max<int64_t>(std::min(block.cols, block.bytesUsed) - kLookBack, 0);
@@ -215,18 +215,18 @@ Error WriteTextAt(VarRef variable, size_t position, std::string_view text, bool 
 std::string_view VarRef::Name() const { return Exists() ? Table()->Names().Name(entry_) : ""; }
 
 void VarRef::SetNumber(double value) const {
-    stvarentry* entry = Entry();
+    VarEntry* entry = Entry();
     if (!entry) return;
     if (entry->kind != VarKind::Number) ReleaseValue(*this);
     entry->number = value;
 }
 
-stvector** VarRef::Holder() const {
-    return Kind() == VarKind::Object ? reinterpret_cast<stvector**>(Entry()) : nullptr;
+VectorBlock** VarRef::Holder() const {
+    return Kind() == VarKind::Object ? reinterpret_cast<VectorBlock**>(Entry()) : nullptr;
 }
 
 bool VarRef::IsBigString() const {
-    const stvector* block = Vector();
+    const VectorBlock* block = Vector();
     return block && block->elemType == ElemType::UInt8 && block->IsBigString();
 }
 
@@ -271,7 +271,7 @@ void VarRef::SetLength(size_t length) const {
     length = std::min(length, Capacity());
     Text()[length] = '\0';  // What the caller wrote may hold a NUL.
     if (!IsBigString()) return;
-    stvector& block = *Vector();
+    VectorBlock& block = *Vector();
     block.count = block.bytesUsed = block.cols = static_cast<int64_t>(length);
 }
 
@@ -294,7 +294,7 @@ Error VarRef::AppendText(std::string_view text) const {
 }
 
 Error VarRef::ChangeVarKind(VarKind kind) const {
-    const stvarentry* entry = Entry();
+    const VarEntry* entry = Entry();
     if (!entry) return Error::WrongParameterType;
     if (entry->kind == kind) return Error::None;
 

@@ -26,7 +26,7 @@ enum class VarKind : uint8_t {
 };
 
 class VarTable;
-struct stvarentry;
+struct VarEntry;
 
 // A longer text turns its variable into a BigString.
 constexpr size_t kMaxStringCapacity = 32767;
@@ -48,15 +48,15 @@ public:
     EntryNumber Index() const { return entry_; }
 
     // Null if the variable is gone. Good until the next variable is made or a string grows.
-    stvarentry* Entry() const;
+    VarEntry* Entry() const;
 
     // Numbers.
     double GetNumber() const;
     void SetNumber(double value) const;  // Makes the variable a number if it is not one.
 
     // Objects. Null for any other kind; the holder is good as long as Entry() is.
-    stvector* Vector() const;
-    stvector** Holder() const;
+    VectorBlock* Vector() const;
+    VectorBlock** Holder() const;
 
     // Texts: these treat strings and BigStrings alike. A text ends in a NUL, is writable up to its
     // capacity, and moves when it grows.
@@ -109,7 +109,7 @@ private:
 void ForgetTextLengths();
 
 #pragma pack(push, 1)
-struct stvarentry {
+struct VarEntry {
     // Where a string's text lies, with room for the text itself while it is that short.
     struct TextSlot {
         uint32_t offset;
@@ -120,7 +120,7 @@ struct stvarentry {
     union {
         double number;
         TextSlot string;
-        stvector* vector;
+        VectorBlock* vector;
         uint64_t bits;  // Of a reference: the VarRef of its target.
     };
     VarKind kind : 4;
@@ -133,7 +133,7 @@ struct stvarentry {
     char* Name() { return reinterpret_cast<char*>(this + 1); }
 };
 #pragma pack(pop)
-static_assert(sizeof(stvarentry) == 9);
+static_assert(sizeof(VarEntry) == 9);
 
 // Where a table stands in the run, which VarType reports.
 enum class TableRole { Locals, Frame, Members, Globals };
@@ -151,20 +151,20 @@ public:
     uint32_t Id() const { return id_; }
     TableRole Role() const { return role_; }
     int RoleIndex() const { return roleIndex_; }
-    sthashlist& Names() const { return *names_; }
+    NameTable& Names() const { return *names_; }
 
     // Variables are numbered from 1 to Count(), in the order in which they were made.
     EntryNumber Count() const { return names_->Highest(); }
     VarRef operator[](EntryNumber entry) const { return {id_, entry}; }
 
     // Null if there is no such variable.
-    stvarentry* EntryAt(EntryNumber entry) const {
+    VarEntry* EntryAt(EntryNumber entry) const {
         const uint32_t offset = names_->NameOffset(entry);
-        return offset ? reinterpret_cast<stvarentry*>(names_->Pool() + offset) - 1 : nullptr;
+        return offset ? reinterpret_cast<VarEntry*>(names_->Pool() + offset) - 1 : nullptr;
     }
 
     // Both give an empty reference when they fail.
-    VarRef Find(std::string_view name) const { return Find(name, sthashlist::Hash(name)); }
+    VarRef Find(std::string_view name) const { return Find(name, NameTable::Hash(name)); }
     VarRef Find(std::string_view name, uint32_t hash) const {
         return {id_, names_->Find(name, hash)};
     }
@@ -196,7 +196,7 @@ private:
     void FreeBlocks();
 
     uint32_t id_ = 0;
-    std::unique_ptr<sthashlist> names_;
+    std::unique_ptr<NameTable> names_;
     TableRole role_;
     int roleIndex_;
 };
@@ -219,22 +219,22 @@ inline VarTable* VarRef::Table() const {
     return table && table->id_ == tableId_ ? table : nullptr;
 }
 
-inline stvarentry* VarRef::Entry() const {
+inline VarEntry* VarRef::Entry() const {
     const VarTable* table = Table();
     return table ? table->EntryAt(entry_) : nullptr;
 }
 
 inline VarKind VarRef::Kind() const {
-    const stvarentry* entry = Entry();
+    const VarEntry* entry = Entry();
     return entry ? entry->kind : VarKind::None;
 }
 
 inline double VarRef::GetNumber() const {
-    const stvarentry* entry = Entry();
+    const VarEntry* entry = Entry();
     return entry && entry->kind == VarKind::Number ? entry->number : 0;
 }
 
-inline stvector* VarRef::Vector() const {
-    const stvarentry* entry = Entry();
+inline VectorBlock* VarRef::Vector() const {
+    const VarEntry* entry = Entry();
     return entry && entry->kind == VarKind::Object ? entry->vector : nullptr;
 }

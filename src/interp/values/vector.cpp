@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kHeaderSize = sizeof(stvector);
+constexpr int64_t kHeaderSize = sizeof(VectorBlock);
 constexpr int64_t kGranule = 256;
 constexpr int64_t kPadding = 96;  // Added when rounding up left no room for header and slack.
 constexpr int64_t kToleratedWaste = 512;
@@ -22,7 +22,7 @@ int64_t BlockSizeFor(int64_t dataBytes, bool spare) {
     return size < kHeaderSize + dataBytes + kVectorSlack ? size + kPadding : size;
 }
 
-ElemType UsableType(ElemType type, const stvector* block) {
+ElemType UsableType(ElemType type, const VectorBlock* block) {
     if (type == ElemType::None && block) type = block->elemType;
     switch (VectElemSize(type)) {
         case 1:
@@ -34,16 +34,16 @@ ElemType UsableType(ElemType type, const stvector* block) {
     }
 }
 
-void SetContents(stvector& block, int64_t count, ElemType type) {
+void SetContents(VectorBlock& block, int64_t count, ElemType type) {
     block.elemType = type;
     block.elemTypeHigh = 0;
     block.count = count;
     block.bytesUsed = count * VectElemSize(type);
 }
 
-stvector* NewBlock(int64_t count, ElemType type, bool spare) {
+VectorBlock* NewBlock(int64_t count, ElemType type, bool spare) {
     const int64_t size = BlockSizeFor(count * VectElemSize(type), spare);
-    auto* const block = static_cast<stvector*>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size));
+    auto* const block = static_cast<VectorBlock*>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size));
     if (!block) return nullptr;
     block->hMem = block;
     block->bytesAlloc = size;
@@ -51,17 +51,17 @@ stvector* NewBlock(int64_t count, ElemType type, bool spare) {
     return block;
 }
 
-bool CanReuse(const stvector& block, int64_t size, Flags<VectOption> options) {
+bool CanReuse(const VectorBlock& block, int64_t size, Flags<VectOption> options) {
     if (size > block.BlockSize() || options.Has(VectOption::NewBlock)) return false;
     if (options.Any(VectOption::Keep | VectOption::NoShrink)) return true;
     return block.BlockSize() - size - size / 4 <= kToleratedWaste;
 }
 
-void ZeroRange(stvector& block, int64_t from, int64_t to) {
+void ZeroRange(VectorBlock& block, int64_t from, int64_t to) {
     if (from < to) std::memset(block.Data() + from, 0, to - from);
 }
 
-void ZeroForReuse(stvector& block, int64_t dataBytes, int64_t size, Flags<VectOption> options) {
+void ZeroForReuse(VectorBlock& block, int64_t dataBytes, int64_t size, Flags<VectOption> options) {
     if (options.Has(VectOption::ZeroTail)) {
         ZeroRange(block, dataBytes, size - kHeaderSize);
     } else if (!options.Has(VectOption::Keep)) {
@@ -71,15 +71,15 @@ void ZeroForReuse(stvector& block, int64_t dataBytes, int64_t size, Flags<VectOp
     }
 }
 
-void WipeAndUnlock(stvector& block) {
+void WipeAndUnlock(VectorBlock& block) {
     SecureZeroMemory(block.Data(), block.DataCapacity());
     VirtualUnlock(&block, block.BlockSize());
     block.flags.Clear(VectFlag::LockedPages);
 }
 
-Error ReplaceBlock(stvector*& holder, int64_t count, ElemType type, int64_t size,
+Error ReplaceBlock(VectorBlock*& holder, int64_t count, ElemType type, int64_t size,
                    Flags<VectOption> options) {
-    stvector& old = *holder;
+    VectorBlock& old = *holder;
     if (options.Has(VectOption::Keep) && old.flags.Has(VectFlag::LockedPages)) {
         WipeAndUnlock(old);
         return Error::OutOfMemory;
@@ -87,7 +87,7 @@ Error ReplaceBlock(stvector*& holder, int64_t count, ElemType type, int64_t size
     // A vector that grows moderately is likely to grow again.
     const bool spare = old.BlockSize() < size && size < 2 * old.BlockSize() &&
                        !options.Any(VectOption::ZeroTail | VectOption::NewBlock);
-    stvector* const block = NewBlock(count, type, spare);
+    VectorBlock* const block = NewBlock(count, type, spare);
     if (!block) return Error::OutOfMemory;
     block->blockFlags = old.blockFlags;
     if (options.Has(VectOption::Keep)) {
@@ -101,12 +101,12 @@ Error ReplaceBlock(stvector*& holder, int64_t count, ElemType type, int64_t size
 
 }  // namespace
 
-Error VectAlloc(stvector*& holder, int64_t count, ElemType type, Flags<VectOption> options) {
+Error VectAlloc(VectorBlock*& holder, int64_t count, ElemType type, Flags<VectOption> options) {
     if (count < 0 || count > kMaxVectorCount) return Error::CannotCreateVector;
     type = UsableType(type, holder);
     const bool spare = options.Has(VectOption::Spare);
     if (!holder || !holder->hMem) {
-        stvector* const block = NewBlock(count, type, spare);
+        VectorBlock* const block = NewBlock(count, type, spare);
         if (!block) return Error::OutOfMemory;
         holder = block;
         return Error::None;
@@ -122,13 +122,13 @@ Error VectAlloc(stvector*& holder, int64_t count, ElemType type, Flags<VectOptio
     return Error::None;
 }
 
-Error VectAllocPlaceholder(stvector*& holder) {
+Error VectAllocPlaceholder(VectorBlock*& holder) {
     RETURN_IF_FAILED(VectAlloc(holder, kPlaceholderBytes, ElemType::UInt8));
-    holder->bytesAlloc |= stvector::kPlaceholderBit;
+    holder->bytesAlloc |= VectorBlock::kPlaceholderBit;
     return Error::None;
 }
 
-Error VectCopy(stvector*& holder, const stvector& source) {
+Error VectCopy(VectorBlock*& holder, const VectorBlock& source) {
     if (holder == &source) return Error::None;
 
     // A big string's text may have been written past the bytes in use.
@@ -140,11 +140,11 @@ Error VectCopy(stvector*& holder, const stvector& source) {
     const bool isLocked = holder->flags.Has(VectFlag::LockedPages);
     holder->CopyShapeFrom(source);
     holder->flags.Set(VectFlag::LockedPages, isLocked);
-    if (source.IsPlaceholder()) holder->bytesAlloc |= stvector::kPlaceholderBit;
+    if (source.IsPlaceholder()) holder->bytesAlloc |= VectorBlock::kPlaceholderBit;
     return Error::None;
 }
 
-Error SetPageLock(stvector& block, bool locked) {
+Error SetPageLock(VectorBlock& block, bool locked) {
     if (locked == block.flags.Has(VectFlag::LockedPages)) return Error::None;
     if (!(locked ? VirtualLock : VirtualUnlock)(&block, block.BlockSize())) {
         g_WinError = GetLastError();
@@ -155,8 +155,8 @@ Error SetPageLock(stvector& block, bool locked) {
     return Error::None;
 }
 
-void VectFree(stvector*& holder) {
-    stvector* const block = std::exchange(holder, nullptr);
+void VectFree(VectorBlock*& holder) {
+    VectorBlock* const block = std::exchange(holder, nullptr);
     if (!block || !block->hMem) return;
     if (block->flags.Has(VectFlag::LockedPages)) WipeAndUnlock(*block);
     block->hMem = nullptr;
@@ -164,20 +164,20 @@ void VectFree(stvector*& holder) {
 }
 
 // A header knows its own address, which other memory hardly ever does.
-stvector* VectorWithDataAt(void* address) {
-    const uintptr_t place = reinterpret_cast<uintptr_t>(address) - sizeof(stvector);
-    auto* const header = reinterpret_cast<stvector*>(place);
-    if (place % alignof(stvector) != 0 || !IsWritable(header, sizeof *header)) return nullptr;
+VectorBlock* VectorWithDataAt(void* address) {
+    const uintptr_t place = reinterpret_cast<uintptr_t>(address) - sizeof(VectorBlock);
+    auto* const header = reinterpret_cast<VectorBlock*>(place);
+    if (place % alignof(VectorBlock) != 0 || !IsWritable(header, sizeof *header)) return nullptr;
     const bool isSound = header->hMem == header && header->bytesAlloc >= header->bytesUsed &&
                          header->count * VectElemSize(header->elemType) == header->bytesUsed;
     return isSound ? header : nullptr;
 }
 
-int64_t VectElemCount(const stvector& block) {
+int64_t VectElemCount(const VectorBlock& block) {
     return std::max(block.count, block.bytesUsed / std::max(VectElemSize(block.elemType), 1));
 }
 
-double VectGetDouble(const stvector* block, int64_t index, PackedR80* exact) {
+double VectGetDouble(const VectorBlock* block, int64_t index, PackedR80* exact) {
     if (exact) *exact = {};
     if (!block || index < 0 || index >= block->count) return 0;
     return DispatchElemType(block->elemType, [&]<typename T>() {
@@ -189,7 +189,7 @@ double VectGetDouble(const stvector* block, int64_t index, PackedR80* exact) {
     });
 }
 
-Error VectSetDouble(stvector*& holder, int64_t index, double value, const PackedR80& exact) {
+Error VectSetDouble(VectorBlock*& holder, int64_t index, double value, const PackedR80& exact) {
     if (index < 0) return Error::NegativeIndex;
     if (!holder || index >= holder->count) {
         const auto options = VectOption::Keep | VectOption::ZeroGrowth;
@@ -197,7 +197,7 @@ Error VectSetDouble(stvector*& holder, int64_t index, double value, const Packed
             return Error::CannotCreateVector;
         }
     }
-    stvector& block = *holder;
+    VectorBlock& block = *holder;
     DispatchElemType(block.elemType,
                      [&]<typename T>() { block.Data<T>()[index] = ToElement<T>(value, exact); });
     if (block.IsBigString() && block.elemType == ElemType::UInt8 && block.Data()[index] == 0) {

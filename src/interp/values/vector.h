@@ -41,7 +41,7 @@ enum class VectFlag : uint32_t {
 };
 DECLARE_FLAGS(VectFlag);
 
-struct stvector {
+struct VectorBlock {
     static constexpr int64_t kPlaceholderBit = 1;
 
     void* hMem;  // The block's own address; null in a header that owns no memory.
@@ -78,7 +78,7 @@ struct stvector {
     ByteView Bytes() const { return Elements<uint8_t>(); }
 
     int64_t BlockSize() const { return bytesAlloc & ~kPlaceholderBit; }
-    int64_t DataCapacity() const { return BlockSize() - static_cast<int64_t>(sizeof(stvector)); }
+    int64_t DataCapacity() const { return BlockSize() - static_cast<int64_t>(sizeof(VectorBlock)); }
 
     // The block of a new object variable, which commands treat as empty.
     bool IsPlaceholder() const { return bytesAlloc & kPlaceholderBit; }
@@ -88,14 +88,14 @@ struct stvector {
     bool IsComplex() const { return elemType == ElemType::ComplexMatrix; }
     bool IsHn() const { return elemType == ElemType::Hn; }
 
-    void CopyShapeFrom(const stvector& other) {
+    void CopyShapeFrom(const VectorBlock& other) {
         aux = other.aux;
         flags = other.flags;
         cols = other.cols;
         rows = other.rows;
     }
 };
-static_assert(sizeof(stvector) == 64);
+static_assert(sizeof(VectorBlock) == 64);
 
 constexpr int64_t kMaxVectorCount = INT32_MAX;
 
@@ -118,41 +118,41 @@ DECLARE_FLAGS(VectOption);
 //
 // Fails with CannotCreateVector (a count out of range, an index descriptor) or OutOfMemory and
 // leaves the old block alone - except that locked pages, which cannot move, are wiped.
-Error VectAlloc(stvector*& holder, int64_t count, ElemType type = ElemType::None,
+Error VectAlloc(VectorBlock*& holder, int64_t count, ElemType type = ElemType::None,
                 Flags<VectOption> options = {});
 
-Error VectAllocPlaceholder(stvector*& holder);
+Error VectAllocPlaceholder(VectorBlock*& holder);
 
 // Gives the holder the elements, shape and flags of another block. It keeps its own page lock.
-Error VectCopy(stvector*& holder, const stvector& source);
+Error VectCopy(VectorBlock*& holder, const VectorBlock& source);
 
 // Frees the block, if there is one, and empties the holder.
-void VectFree(stvector*& holder);
+void VectFree(VectorBlock*& holder);
 
 // Keeps the block's pages out of the page file, or lets them go, and marks the block so. A failure
 // is OutOfMemory, with Windows' reason in g_WinError. Pages that Windows finds unlocked already
 // count as unlocked: a small block shares its pages, which another block may have let go.
-Error SetPageLock(stvector& block, bool locked);
+Error SetPageLock(VectorBlock& block, bool locked);
 
 // The block whose elements begin at an address that a macro gave, or null.
-stvector* VectorWithDataAt(void* address);
+VectorBlock* VectorWithDataAt(void* address);
 
 // The larger of the element count and the number of elements in the bytes used.
-int64_t VectElemCount(const stvector& block);
+int64_t VectElemCount(const VectorBlock& block);
 
 // Element `index`; 0 without a block or out of range. `exact` receives the value of a 64-bit or
 // 80-bit element, and is cleared for every other.
-double VectGetDouble(const stvector* block, int64_t index, PackedR80* exact = nullptr);
+double VectGetDouble(const VectorBlock* block, int64_t index, PackedR80* exact = nullptr);
 
 // Stores an element, growing the vector when needed. An `exact` that has a value takes its place
 // in a 64-bit or 80-bit element. Fails with NegativeIndex or CannotCreateVector.
-Error VectSetDouble(stvector*& holder, int64_t index, double value, const PackedR80& exact = {});
+Error VectSetDouble(VectorBlock*& holder, int64_t index, double value, const PackedR80& exact = {});
 
 // The holder of a block that belongs to the C++ code.
 class VectorPtr {
 public:
     VectorPtr() = default;
-    explicit VectorPtr(stvector* block) : block_(block) {}
+    explicit VectorPtr(VectorBlock* block) : block_(block) {}
     VectorPtr(VectorPtr&& other) noexcept : block_(other.Release()) {}
     VectorPtr& operator=(VectorPtr other) noexcept {
         std::swap(block_, other.block_);
@@ -163,12 +163,12 @@ public:
     }
 
     explicit operator bool() const { return block_ != nullptr; }
-    stvector* operator->() const { return block_; }
-    stvector& operator*() const { return *block_; }
-    stvector* Get() const { return block_; }
-    stvector*& Holder() { return block_; }
-    [[nodiscard]] stvector* Release() { return std::exchange(block_, nullptr); }
+    VectorBlock* operator->() const { return block_; }
+    VectorBlock& operator*() const { return *block_; }
+    VectorBlock* Get() const { return block_; }
+    VectorBlock*& Holder() { return block_; }
+    [[nodiscard]] VectorBlock* Release() { return std::exchange(block_, nullptr); }
 
 private:
-    stvector* block_ = nullptr;
+    VectorBlock* block_ = nullptr;
 };

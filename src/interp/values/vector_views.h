@@ -11,7 +11,7 @@
 #include "interp/values/vector.h"
 
 // Empty for no block, a placeholder or an unknown element type.
-inline ElementSpan ElementsOf(stvector* block) {
+inline ElementSpan ElementsOf(VectorBlock* block) {
     if (!block || block->IsPlaceholder() || !IsKnownElemType(block->elemType)) return {};
     const int64_t room = block->DataCapacity() / VectElemSize(block->elemType);
     return {block->Data(), std::clamp<int64_t>(block->count, 0, room), block->elemType};
@@ -19,7 +19,7 @@ inline ElementSpan ElementsOf(stvector* block) {
 
 // T is double or Complex. Nothing if the block's elements are others, or too few for its shape.
 template <typename T>
-std::optional<MatrixView<T>> MatrixOf(stvector& block) {
+std::optional<MatrixView<T>> MatrixOf(VectorBlock& block) {
     const size_t count = ElementsOf(&block).Bytes().size() / sizeof(T);
     const bool typeFits =
         HoldsDoubles(block.elemType) && block.IsComplex() == std::is_same_v<T, Complex>;

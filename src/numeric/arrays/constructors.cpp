@@ -136,8 +136,8 @@ Error BuildMatrix(Call& call, Flags<VectFlag> flags) {
         if (mode.rule > FillRule::Diagonal) value.im = value.re;
     }
 
-    stvector* matrix = TakeMatrix(call.Pool(), isComplex, std::max<int64_t>(call.Int64(1), 1),
-                                  std::max<int64_t>(call.Int64(0), 0));
+    VectorBlock* matrix = TakeMatrix(call.Pool(), isComplex, std::max<int64_t>(call.Int64(1), 1),
+                                     std::max<int64_t>(call.Int64(0), 0));
     if (!matrix) return Error::CannotCreateVector;
     matrix->flags = flags;
     if (mode.rule == FillRule::Random) {
@@ -164,7 +164,7 @@ Error Vector(Call& call) {
     constexpr int kFlagsShift = 16;
     const uint32_t word = call.UInt32(1);
     const bool isByteString = word == kByteStringType;
-    stvector* vector = call.Pool().Take(
+    VectorBlock* vector = call.Pool().Take(
         isByteString ? ElemType::UInt8 : static_cast<ElemType>(word), call.Int64(0));
     if (!vector) return Error::CannotCreateVector;
 

@@ -74,7 +74,7 @@ bool IsAsGoodAsReal(std::span<const Complex> elements) {
 
 // R64c(array)
 Error R64c(Call& call) {
-    const stvector& block = *call.Vector(0);
+    const VectorBlock& block = *call.Vector(0);
     if (block.IsComplex() && IsAsGoodAsReal(block.Elements<Complex>())) return Real(call);
     return call.Return(call.Value(0));
 }
@@ -141,7 +141,7 @@ Error Extreme(Call& call) {
 
     const bool isExtended = IsExtended(*(x.IsArray() ? x : y).pData);
     const ElemType type = isExtended ? ElemType::Extended : ResultType<double>(x, y);
-    stvector* result = TakeResultBlock(call.Pool(), type, x, y);
+    VectorBlock* result = TakeResultBlock(call.Pool(), type, x, y);
     if (!result) return Error::CannotCreateVector;
     for (int64_t k = 0; k < result->count; ++k) {
         const MCVal a = ElementValue(x, k), b = ElementValue(y, k);
@@ -170,7 +170,7 @@ Error Cond(Call& call) {
     const ElemType type = isComplex                      ? ElemType::ComplexMatrix
                           : IsExtended(*condition.pData) ? ElemType::Extended
                                                          : ResultType<double>(condition);
-    stvector* result = TakeResultBlock(call.Pool(), type, condition);
+    VectorBlock* result = TakeResultBlock(call.Pool(), type, condition);
     if (!result) return Error::CannotCreateVector;
     result->flags.Clear(VectFlag::Logical);
     for (int64_t k = 0; k < ElementCount(*result); ++k) {

@@ -24,7 +24,7 @@ Error ReturnPositions(Call& call, std::span<T> elements, Flags<VectFlag> flags) 
 
     int64_t count = std::ranges::count_if(elements, isSet);
     if (wanted > 0) count = std::min<int64_t>(count, wanted);
-    stvector* list = call.Pool().Take(ElemType::Int32, count);
+    VectorBlock* list = call.Pool().Take(ElemType::Int32, count);
     if (!list) return Error::CannotCreateVector;
     list->flags = flags.Without(VectFlag::Logical | VectFlag::LockedPages) | VectFlag::IndexList;
     for (int32_t k = 0, found = 0; found < count; ++k) {
@@ -35,7 +35,7 @@ Error ReturnPositions(Call& call, std::span<T> elements, Flags<VectFlag> flags) 
 
 // Find(array [, how many])
 Error Find(Call& call) {
-    stvector& block = *call.Vector(0);
+    VectorBlock& block = *call.Vector(0);
     return VisitElements(
         block, [&](auto elements) { return ReturnPositions(call, elements, block.flags); });
 }

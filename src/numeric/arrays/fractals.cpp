@@ -49,7 +49,7 @@ public:
             if (!call.Value(k).IsArray() || call.Value(k).IsHn()) continue;
             MCVal array = call.Value(k);
             RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), array));
-            const stvector& block = *array.pData;
+            const VectorBlock& block = *array.pData;
             if (k == kParameter && ElementCount(block) != count &&
                 static_cast<size_t>(block.count) >= kLeastFractalOptions) {
                 const size_t size = std::min<size_t>(block.bytesUsed, sizeof settings_.parameter);
@@ -90,7 +90,7 @@ Error FractalOfPoints(Call& call) {
     Picture picture(call);
     RETURN_IF_FAILED(picture.TakeArrays(call));
     MCVal& points = call.result = call.Value(kPoints);
-    stvector* result = TakeResultBlock(call.Pool(), ResultType<double>(points), points);
+    VectorBlock* result = TakeResultBlock(call.Pool(), ResultType<double>(points), points);
     if (!result) return Error::CannotCreateVector;
 
     // Only the thread that called may pump; the workers learn of a stop from it.

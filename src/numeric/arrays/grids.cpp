@@ -34,7 +34,7 @@ Error Interp2(Call& call) {
     if (!HoldsRealDoubles(x) || !HoldsRealDoubles(y)) return Error::WrongDataType;
     if (x.pData->count != y.pData->count) return Error::SizesDontFit;
 
-    stvector* values = TakeResultBlock(call.Pool(), x.pData->elemType, x);
+    VectorBlock* values = TakeResultBlock(call.Pool(), x.pData->elemType, x);
     if (!values) return Error::CannotCreateVector;
     const auto method = static_cast<uint8_t>(call.IsText(3) ? *call.Text(3) : call.Int(3));
     Interp2Grid(AsMatrix<double>(*grid.pData), Reals(x), Reals(y), values->Elements<double>(),
@@ -50,7 +50,7 @@ Error GridIndex(Call& call) {
         if (call.Has(k)) RETURN_IF_FAILED(MakeReal(call.Pool(), call.MutableValue(k)));
         axes[k] = {Reals(call.Value(k)), RoundToInt(call.Number(kDimensions + k))};
     }
-    const stvector* model = call.Vector(kDimensions);
+    const VectorBlock* model = call.Vector(kDimensions);
     if (model && model->elemType >= ElemType::RealMatrix) {
         axes[0].size = model->cols;
         if (axes[1].size <= 0) axes[1].size = model->rows;
@@ -58,7 +58,7 @@ Error GridIndex(Call& call) {
 
     std::vector<int32_t> indices;
     RETURN_IF_FAILED(GridIndices(axes, indices));
-    stvector* list = call.Pool().Take(ElemType::Int32, std::ssize(indices));
+    VectorBlock* list = call.Pool().Take(ElemType::Int32, std::ssize(indices));
     if (list) std::ranges::copy(indices, list->Data<int32_t>());
     return call.ReturnBlock(list);
 }
@@ -73,7 +73,7 @@ Error HistC(Call& call) {
     const std::optional<size_t> count = HistBinCount(edges.pData->count, options);
     if (!count) return Error::BadParameters;
 
-    stvector* bins = call.Pool().TakeLike(*edges.pData, edges.pData->elemType, *count);
+    VectorBlock* bins = call.Pool().TakeLike(*edges.pData, edges.pData->elemType, *count);
     if (!bins) return Error::Internal;
     if (bins->count != edges.pData->count) {
         const bool isColumn = bins->cols == 1 && bins->rows > 1;

@@ -12,7 +12,7 @@ namespace {
 
 // MatrixRows(matrix)
 Error MatrixRows(Call& call) {
-    const stvector& block = *call.Vector(0);
+    const VectorBlock& block = *call.Vector(0);
     return call.Return(block.cols == 0 ? 0 : block.rows);
 }
 
@@ -43,7 +43,7 @@ Flags<VectFlag> ReshapedFlags(uint16_t given) {
 Error Reshape(Call& call) {
     MCVal array = call.Value(0);
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), array));
-    const stvector& source = *array.pData;
+    const VectorBlock& source = *array.pData;
     const auto options = call.Options<ReshapeOption>(4);
     const bool isComplex = options.Has(ReshapeOption::AsComplex) ||
                            (source.IsComplex() && !options.Has(ReshapeOption::AsReal));
@@ -61,7 +61,7 @@ Error Reshape(Call& call) {
         std::min({cols, rows, offset}) >= 0 && std::max({cols, rows, offset}) <= kMaxVectorCount;
     if (!inRange || cols * rows + offset > available) return Error::SizesDontFit;
 
-    stvector* matrix = TakeMatrix(call.Pool(), isComplex, rows, cols);
+    VectorBlock* matrix = TakeMatrix(call.Pool(), isComplex, rows, cols);
     if (!matrix) return Error::CannotCreateVector;
     matrix->flags = ReshapedFlags(static_cast<uint16_t>(options.Bits()));
     std::copy_n(source.Data<double>() + offset * width, matrix->count, matrix->Data<double>());
@@ -79,9 +79,9 @@ Error TensorProd(Call& call) {
     MCVal &left = call.result = call.Value(0), right = call.Value(1);
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), left));
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), right));
-    const stvector &a = *left.pData, &b = *right.pData;
-    stvector* product = TakeShapedLike(call.Pool(), a, a.IsComplex() || b.IsComplex(),
-                                       a.rows * b.rows, a.cols * b.cols);
+    const VectorBlock &a = *left.pData, &b = *right.pData;
+    VectorBlock* product = TakeShapedLike(call.Pool(), a, a.IsComplex() || b.IsComplex(),
+                                          a.rows * b.rows, a.cols * b.cols);
     if (!product) return Error::CannotCreateVector;
 
     VisitMatrix(*left.pData, [&](auto x) {
@@ -102,12 +102,12 @@ Error TensorProd(Call& call) {
 // Convolve(matrix, kernel [, flags, kernel width, kernel height])
 Error Convolve(Call& call) {
     if (!HasTwoArrays(call)) return Error::WrongParameterType;
-    stvector &source = *call.Vector(0), &kernel = *call.Vector(1);
+    VectorBlock &source = *call.Vector(0), &kernel = *call.Vector(1);
     if (source.elemType < ElemType::RealMatrix || kernel.elemType < ElemType::RealMatrix ||
         (kernel.IsComplex() && !source.IsComplex())) {
         return Error::WrongParameterType;
     }
-    stvector* result =
+    VectorBlock* result =
         TakeShapedLike(call.Pool(), source, source.IsComplex(), source.rows, source.cols);
     if (!result) return Error::CannotCreateVector;
 

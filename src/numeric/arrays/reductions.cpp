@@ -25,11 +25,11 @@ struct Line {
     size_t operator[](size_t k) const { return first + k * stride; }
 };
 
-size_t LineCount(const stvector& block, Along along) {
+size_t LineCount(const VectorBlock& block, Along along) {
     return along == Along::Rows ? block.rows : along == Along::Columns ? block.cols : 1;
 }
 
-Line LineAt(const stvector& block, Along along, size_t k) {
+Line LineAt(const VectorBlock& block, Along along, size_t k) {
     const size_t rows = block.rows, cols = block.cols;
     if (along == Along::Rows) return {k * cols, cols};
     return along == Along::Columns ? Line{k, rows, cols} : Line{0, size_t(ElementCount(block))};
@@ -50,7 +50,7 @@ auto Reduce(Reduction reduction, size_t count, Read elementAt) {
 // Sum(array [, dimension]), and the same for Mean and Prod
 Error ReduceArray(Call& call) {
     if (call.Int(2) != 0) return Error::TooManyParameters;
-    stvector& block = *call.Vector(0);
+    VectorBlock& block = *call.Vector(0);
     const Along along{call.Int(1)};
     return VisitElements(block, [&]<typename T>(std::span<T> elements) {
         const auto reduceLine = [&](size_t index) {
@@ -62,7 +62,7 @@ Error ReduceArray(Call& call) {
             return call.Return(ScalarValue(reduceLine(0)));
         }
         const size_t lines = LineCount(block, along);
-        stvector* totals =
+        VectorBlock* totals =
             call.Pool().TakeLike(block, block.elemType, lines * (block.IsComplex() ? 2 : 1));
         if (!totals) return Error::CannotCreateVector;
         totals->rows = 1;
@@ -108,7 +108,7 @@ Error Accumulate(Call& call) {
     constexpr int kDimensionMask = 0x0F, kRestartAtZero = 0x10;
     MCVal array = call.Value(0);
     RETURN_IF_FAILED(call.Pool().MakeWritable(array));
-    stvector& block = *array.pData;
+    VectorBlock& block = *array.pData;
     block.flags.Clear(VectFlag::Logical);
 
     Along along{call.Int(1) & kDimensionMask};

@@ -31,7 +31,7 @@ std::optional<Letters> LettersOf(const Signature& signature) {
     return Letters{.element = first.letter, .extra = TakesNumber(second) ? second : '\0'};
 }
 
-Error PrepareTarget(stvector*& target, const stvector& source, int64_t count) {
+Error PrepareTarget(VectorBlock*& target, const VectorBlock& source, int64_t count) {
     const bool isNew = IsUnused(target);
     if (!isNew && VectElemCount(*target) == count) return Error::None;
     if (Failed(VectAlloc(target, count, isNew ? source.elemType : ElemType::None))) {

@@ -47,7 +47,7 @@ ReadRequest RequestOf(const Call& call, ElementView destination) {
 }
 
 // A matrix of several rows keeps its row length if at least one row was read.
-Error ShapeMatrix(stvector*& holder, int64_t rows, int64_t cols, int64_t stored, bool exact) {
+Error ShapeMatrix(VectorBlock*& holder, int64_t rows, int64_t cols, int64_t stored, bool exact) {
     const int64_t parts = holder->IsComplex() ? 2 : 1;
     const int64_t elements = stored / parts;
     if (exact || rows < 2 || cols <= 0 || elements < cols) cols = elements;
@@ -58,7 +58,7 @@ Error ShapeMatrix(stvector*& holder, int64_t rows, int64_t cols, int64_t stored,
     return Error::None;
 }
 
-Error StoreNumbers(stvector*& holder, const NumberList& list, const ReadRequest& request,
+Error StoreNumbers(VectorBlock*& holder, const NumberList& list, const ReadRequest& request,
                    bool cutsOff) {
     const int64_t stored = std::ssize(list.values);
     if (IsUnused(holder) || stored > ElementsOf(holder).count) {
@@ -105,7 +105,7 @@ Error VectToAscii(Call& call) try {
 
     const std::string text =
         WriteNumbers(source, start, end, {call.Int(2), call.Text(3), call.Options<WriteOption>(6)});
-    stvector*& holder = call.Holder(0);
+    VectorBlock*& holder = call.Holder(0);
     RETURN_IF_FAILED(ResizeVector(holder, text.size() + 1, ElemType::UInt8));
     std::memcpy(holder->Data(), text.c_str(), text.size() + 1);
     if (holder->IsBigString()) holder->cols = std::ssize(text);

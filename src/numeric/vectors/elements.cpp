@@ -47,7 +47,7 @@ Error SetRange(Call& call) {
 
     // From the end, so that the vector grows at most once.
     const int64_t start = call.Int(1);
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     for (int64_t index = start + call.Int(2); index-- > start;) {
         if (start < 0 || Failed(VectSetDouble(vector, index, call.Number(3), call.Value(3).ext))) {
             return ReportAtOnce(Error::CannotCreateVector);
@@ -62,7 +62,7 @@ Error VectInit(Call& call) {
     const uint32_t typeWord = call.UInt32(3);
     const auto options = typeWord & kAlwaysNewBlock ? VectOption::NewBlock : Flags<VectOption>();
 
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     if (Failed(VectAlloc(vector, call.Int64(1), ElemType(typeWord & kTypeMask), options))) {
         return ReportAtOnce(Error::CannotCreateVector);
     }
@@ -74,7 +74,7 @@ Error VectInit(Call& call) {
 
 // VectBitSet target, value, mask [, count, start]
 Error VectBitSet(Call& call) {
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     const int64_t start = call.Int(4);
     int64_t count = (vector ? vector->count : 0) - start;
     if (call.Int(3) != 0) count = std::min<int64_t>(count, call.Int(3));
@@ -98,7 +98,7 @@ Error FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
                : Error::Stopped;
 }
 
-Error RandomHnNumber(Call& call, stvector*& vector, int64_t limbs) {
+Error RandomHnNumber(Call& call, VectorBlock*& vector, int64_t limbs) {
     constexpr int64_t kHeaderWords = 2;
     if (limbs < 0 || Failed(VectAlloc(vector, limbs + kHeaderWords + 1, ElemType::Hn))) {
         return ReportAtOnce(Error::CannotCreateVector);
@@ -113,7 +113,7 @@ Error RandomHnNumber(Call& call, stvector*& vector, int64_t limbs) {
 
 Error RandomVector(Call& call) {
     constexpr int64_t kDefaultCount = 256;
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     const bool isNew = !vector || vector->IsPlaceholder();
     int64_t count = call.Int(1);
     auto type = static_cast<ElemType>(call.Int(2));

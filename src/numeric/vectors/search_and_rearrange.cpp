@@ -20,7 +20,7 @@ Error ExtremeLoc(Call& call) {
 // VectFind(vector, key [, mask, start, length, index])
 Error VectFind(Call& call) {
     const SearchKey search{call.UInt32(1), call.UInt32(2), call.Int(3), call.Int(4)};
-    stvector* index = call.Vector(5);
+    VectorBlock* index = call.Vector(5);
     if (index && index->flags.Has(VectFlag::PositionsFromOne)) index = nullptr;
 
     const SortedMatch match = VectFindSorted(ElementsOf(call.Vector(0)), search, ElementsOf(index));

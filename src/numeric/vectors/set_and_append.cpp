@@ -24,8 +24,8 @@ Error VectSet(Call& call) {
     if (call[0].part.kind != RefKind::Missing) return Assign(call.context, call[0].part, source);
     if (!call.Variable(0).Holder()) return Error::Internal;
 
-    stvector*& target = call.Holder(0);
-    if (const stvector* vector = source.Vector()) {
+    VectorBlock*& target = call.Holder(0);
+    if (const VectorBlock* vector = source.Vector()) {
         return ReportFailedResize(AssignVector(target, *vector, AssignMode::Convert));
     }
     if (const char* text = source.Text())
@@ -35,8 +35,8 @@ Error VectSet(Call& call) {
 }
 
 Error AppendToVector(Call& call) {
-    stvector*& target = call.Holder(0);
-    if (const stvector* vector = call.Vector(1)) {
+    VectorBlock*& target = call.Holder(0);
+    if (const VectorBlock* vector = call.Vector(1)) {
         return ReportFailedResize(AppendVector(target, *vector));
     }
     if (call.IsText(1)) return ReportFailedResize(AppendTextToVector(target, call.Text(1)));
@@ -53,7 +53,7 @@ std::string CharacterText(double number) {
 
 Error AppendToText(Call& call) {
     const VarRef target = call.Variable(0);
-    if (const stvector* block = call.Vector(1)) {
+    if (const VectorBlock* block = call.Vector(1)) {
         const char* bytes = block->Data<char>();
         RETURN_IF_FAILED(target.AppendText({bytes, StrLenLimit(bytes, block->DataCapacity())}));
     } else if (call.IsText(1)) {
@@ -69,7 +69,7 @@ Error AppendToText(Call& call) {
 Error AppendToList(Call& call) {
     const double target = call.Number(0);
     if (call.IsText(1)) return AddListItem(target, call.Text(1));
-    const sthashlist* source = call.IsVariable(1) ? ListTable(call.Number(1)) : nullptr;
+    const NameTable* source = call.IsVariable(1) ? ListTable(call.Number(1)) : nullptr;
     if (!source) return Error::WrongParameterType;
     for (EntryNumber k = 1, count = source->Highest(); k <= count; ++k) {
         RETURN_IF_FAILED(AddListItem(target, source->Name(k)));

@@ -18,19 +18,19 @@ bool IsMatrixType(ElemType type) {
 
 int DoublesPerElement(ElemType type) { return type == ElemType::ComplexMatrix ? 2 : 1; }
 
-void MarkAsMatrix(stvector& vector) {
+void MarkAsMatrix(VectorBlock& vector) {
     vector.flags.Set(VectFlag::Matrix);
     if (g_MatrixBase == 1) vector.flags.Set(VectFlag::BaseOne);
     if (g_MatrixRowOrder) vector.flags.Set(VectFlag::RowOrder);
 }
 
-void SetCount(stvector& vector, int64_t count) {
+void SetCount(VectorBlock& vector, int64_t count) {
     vector.count = count;
     vector.bytesUsed = count * VectElemSize(vector.elemType);
 }
 
 // The rows keep their length, and a last one that is begun is completed if the block has room.
-void KeepWholeRows(stvector& matrix) {
+void KeepWholeRows(VectorBlock& matrix) {
     const int width = DoublesPerElement(matrix.elemType);
     const int64_t elements = matrix.count / width;
     const int64_t room = matrix.DataCapacity() / (width * static_cast<int64_t>(sizeof(double)));
@@ -41,7 +41,7 @@ void KeepWholeRows(stvector& matrix) {
 
 // VectSetLen target, count
 Error VectSetLen(Call& call) {
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     const int64_t count = call.Int64(1);
     if (vector && count >= 0 && count <= vector->count) {
         SetCount(*vector, count);
@@ -91,7 +91,7 @@ struct FlagCommand {
     static constexpr uint32_t kSettingBits = 0xF000FFFF;
 };
 
-void FollowInstructions(stvector& vector, uint32_t word) {
+void FollowInstructions(VectorBlock& vector, uint32_t word) {
     using F = FlagCommand;
     switch (word & F::kKindMask) {
         case F::kPlain: vector.flags.Clear(kMatrixFlags); break;
@@ -123,7 +123,7 @@ CommandWord CommandWordOf(int32_t command, uint32_t flags) {
     return {static_cast<uint32_t>(command)};
 }
 
-Error ApplyFlagCommand(stvector& vector, int32_t command) {
+Error ApplyFlagCommand(VectorBlock& vector, int32_t command) {
     using F = FlagCommand;
     if (command == 0 || (command < F::kForgetLock && command > F::kFirstMask)) return Error::None;
 
@@ -146,7 +146,7 @@ Error ApplyFlagCommand(stvector& vector, int32_t command) {
 
 Error VectSetType(Call& call) {
     constexpr int32_t kHighestType = 32;
-    stvector* vector = call.Holder(0);
+    VectorBlock* vector = call.Holder(0);
     if (!vector || vector->IsPlaceholder()) return Error::WrongParameterType;
 
     const int32_t code = call.Int(1);
@@ -172,7 +172,7 @@ Error VectSetType(Call& call) {
 // MatrixInfo vector, row length, rows [, element size]
 Error MatrixInfo(Call& call) {
     if (!call.IsVector(0)) return Error::WrongParameterType;
-    const stvector header = *call.Vector(0);
+    const VectorBlock header = *call.Vector(0);
     call.SetNumber(1, static_cast<double>(header.cols));
     call.SetNumber(2, static_cast<double>(header.rows));
     call.SetNumber(3, VectElemSize(header.elemType) * DoublesPerElement(header.elemType));

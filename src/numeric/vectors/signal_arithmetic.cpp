@@ -27,16 +27,16 @@ int32_t WrappingMultiply(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-bool IsFixedPoint(const stvector& vector) {
+bool IsFixedPoint(const VectorBlock& vector) {
     constexpr int64_t kLimit = 65536;
     return vector.elemType == ElemType::Int16 && vector.BlockSize() < kLimit;
 }
 
-bool HoldsData(const stvector* vector) { return vector && !vector->IsPlaceholder(); }
+bool HoldsData(const VectorBlock* vector) { return vector && !vector->IsPlaceholder(); }
 
 // Replaces elements first .. first + count - 1 by compute(element), in that order.
 template <typename Compute>
-void Update(stvector& vector, int64_t first, int64_t count, Compute compute) {
+void Update(VectorBlock& vector, int64_t first, int64_t count, Compute compute) {
     DispatchElemType(vector.elemType, [&]<typename T>() {
         for (T& element : vector.Elements<T>().subspan(first, count)) {
             element = ToElement<T>(compute(ElementToDouble(element)));
@@ -53,7 +53,8 @@ struct Source {
     // Like Update, with compute(element, x) for the source elements from `from` on. They are
     // converted a stretch at a time, so that there is no loop for every pair of types.
     template <typename Compute>
-    void Into(stvector& target, int64_t first, int64_t from, int64_t count, Compute compute) const {
+    void Into(VectorBlock& target, int64_t first, int64_t from, int64_t count,
+              Compute compute) const {
         std::array<double, 1024> stretch;
         for (int64_t done = 0; done < count; done += stretch.size()) {
             const int64_t length = std::min<int64_t>(count - done, stretch.size());
@@ -66,12 +67,12 @@ struct Source {
         }
     }
 
-    const stvector* block;
+    const VectorBlock* block;
 };
 
 // Gives the target `count` elements. What is left of a placeholder's or another type's bytes would
 // mean nothing, so they are zero then.
-Error Resize(stvector*& target, int64_t count, ElemType type) {
+Error Resize(VectorBlock*& target, int64_t count, ElemType type) {
     const bool keeps = HoldsData(target) && target->elemType == type;
     const auto options = keeps ? VectOption::Keep | VectOption::ZeroGrowth : Flags<VectOption>();
     if (Failed(VectAlloc(target, count, type, options))) return Error::CannotCreateVector;
@@ -79,17 +80,17 @@ Error Resize(stvector*& target, int64_t count, ElemType type) {
     return Error::None;
 }
 
-Error EnsureCount(stvector*& target, int64_t count, ElemType type) {
+Error EnsureCount(VectorBlock*& target, int64_t count, ElemType type) {
     return HoldsData(target) && target->count == count ? Error::None : Resize(target, count, type);
 }
 
-Error EnsureElements(stvector*& target, const stvector& like) {
+Error EnsureElements(VectorBlock*& target, const VectorBlock& like) {
     if (HoldsData(target) && target->count > 0) return Error::None;
     return Resize(target, like.count, like.elemType);
 }
 
 // VectMulAddC target, source, factor, offset
-Error VectMulAddC(Call& call, stvector*& target, const Source& source) {
+Error VectMulAddC(Call& call, VectorBlock*& target, const Source& source) {
     const int64_t count = source.block->count;
     if (!HoldsData(target) || target->bytesUsed != source.block->bytesUsed) {
         RETURN_IF_FAILED(Resize(target, count, source.block->elemType));
@@ -103,7 +104,7 @@ Error VectMulAddC(Call& call, stvector*& target, const Source& source) {
 
 // The shorter of the two vectors is used again for every whole block of the longer.
 template <typename Compute>
-Error CombineBlockwise(stvector*& target, const Source& source, Compute compute) {
+Error CombineBlockwise(VectorBlock*& target, const Source& source, Compute compute) {
     RETURN_IF_FAILED(EnsureElements(target, *source.block));
     const int64_t length = std::min(target->count, source.block->count);
     const int64_t total = std::max(target->count, source.block->count);
@@ -114,12 +115,12 @@ Error CombineBlockwise(stvector*& target, const Source& source, Compute compute)
     return Error::None;
 }
 
-Error AddVector(Call&, stvector*& target, const Source& source) {
+Error AddVector(Call&, VectorBlock*& target, const Source& source) {
     return CombineBlockwise(target, source, std::plus());
 }
 
 // VectDivide target, divisors, factor
-Error VectDivide(Call& call, stvector*& target, const Source& source) {
+Error VectDivide(Call& call, VectorBlock*& target, const Source& source) {
     constexpr double kInPlaceOfZero = 1e-32;
     return CombineBlockwise(target, source, [factor = call.Number(2)](double old, double x) {
         return old / (x == 0 ? kInPlaceOfZero : x) * factor;
@@ -127,7 +128,7 @@ Error VectDivide(Call& call, stvector*& target, const Source& source) {
 }
 
 // VectMultSh target, factors [, shift]
-Error VectMultSh(Call& call, stvector*& target, const Source& source) {
+Error VectMultSh(Call& call, VectorBlock*& target, const Source& source) {
     RETURN_IF_FAILED(EnsureElements(target, *source.block));
     const double scale = std::ldexp(1, -std::max(call.Int(2), 0));
     source.Into(*target, 0, 0, std::min(target->count, source.block->count),
@@ -147,7 +148,7 @@ void SumUpFixedPoint(std::span<const int16_t> samples, int16_t* sums, double fac
 }
 
 // VectInteg target, source [, factor, offset]
-Error VectInteg(Call& call, stvector*& target, const Source& source) {
+Error VectInteg(Call& call, VectorBlock*& target, const Source& source) {
     const double factor = call.Number(2) != 0 ? call.Number(2) : 1, offset = call.Number(3);
     const int64_t count = source.block->count;
     const int64_t first = HoldsData(target) && target->count == count ? 0 : 1;
@@ -167,7 +168,7 @@ Error VectInteg(Call& call, stvector*& target, const Source& source) {
 }
 
 // VectDiff target, source
-Error VectDiff(Call&, stvector*& target, const Source& source) {
+Error VectDiff(Call&, VectorBlock*& target, const Source& source) {
     RETURN_IF_FAILED(EnsureCount(target, source.block->count - 1, source.block->elemType));
     const bool isFixedPoint = target->elemType == ElemType::Int16 && IsFixedPoint(*source.block);
     const double lowest = isFixedPoint ? -INT16_MAX : -HUGE_VAL;
@@ -178,7 +179,7 @@ Error VectDiff(Call&, stvector*& target, const Source& source) {
 }
 
 // VectMulAddC, VectDivide, VectMultSh, VectInteg and VectDiff, once their source is found
-template <Error (*Operation)(Call&, stvector*&, const Source&)>
+template <Error (*Operation)(Call&, VectorBlock*&, const Source&)>
 Error WithSource(Call& call) {
     const Source source(call);
     if (!source.block) return Error::WrongParameterType;
@@ -189,7 +190,7 @@ Error WithSource(Call& call) {
 // VectAdd target, vector or number
 Error VectAdd(Call& call) {
     if (!call.IsNumber(1)) return WithSource<AddVector>(call);
-    if (stvector* target = call.Holder(0)) {
+    if (VectorBlock* target = call.Holder(0)) {
         Update(*target, 0, target->count, [x = call.Number(1)](double old) { return old + x; });
     }
     return Error::None;
@@ -197,7 +198,7 @@ Error VectAdd(Call& call) {
 
 // VectRamp target, start, step, count
 Error VectRamp(Call& call) {
-    stvector*& target = call.Holder(0);
+    VectorBlock*& target = call.Holder(0);
     const int64_t count = std::abs(int64_t{call.Int(3)});
     const bool fits = target && (call.Int(3) < 0 ? target->count >= count : target->count == count);
     if (Failed(Resize(target, fits ? target->count : count,

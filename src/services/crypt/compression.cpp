@@ -22,7 +22,7 @@ public:
           targetOffset_(call.Int64(target_ + 3)) {}
 
     Error FindSource(ByteView& source) const {
-        const stvector* const vector = call_.Vector(0);
+        const VectorBlock* const vector = call_.Vector(0);
         const bool noTarget = call_.IsNumber(target_) && call_.Number(target_) == 0;
         const bool usable =
             call_.IsVector(target_) ? vector || call_.IsNumber(0) : vector && noTarget;
@@ -46,7 +46,7 @@ public:
     Error Store(ByteView result) {
         if (result.empty()) return Error::None;
         if (targetOffset_ > kMaxVectorCount) return Error::CannotCreateVector;
-        stvector*& vector = call_.Holder(call_.IsVector(target_) ? target_ : 0);
+        VectorBlock*& vector = call_.Holder(call_.IsVector(target_) ? target_ : 0);
         const ByteView old = vector->Bytes();
         const std::vector<uint8_t> kept(old.begin(),
                                         old.begin() + std::min(targetOffset_, std::ssize(old)));

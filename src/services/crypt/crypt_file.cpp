@@ -80,19 +80,19 @@ Error CryptInBlockFormat(const Call& call, const std::string& input, const std::
 }
 
 // The limbs of an Hn number as they are stored, whatever count a macro has written in front.
-ByteView LimbBytes(const stvector& number) {
+ByteView LimbBytes(const VectorBlock& number) {
     const ByteView bytes = number.Bytes();
-    if (bytes.size() < sizeof(sthnnum)) return {};
-    const ByteView limbs = bytes.subspan(sizeof(sthnnum));
+    if (bytes.size() < sizeof(HnStoredHeader)) return {};
+    const ByteView limbs = bytes.subspan(sizeof(HnStoredHeader));
     return limbs.first(
-        std::min<size_t>(limbs.size(), number.Data<sthnnum>()->count * sizeof(Limb)));
+        std::min<size_t>(limbs.size(), number.Data<HnStoredHeader>()->count * sizeof(Limb)));
 }
 
 Error CryptInAesFormat(const Call& call, const std::string& input, const std::string& output) {
     const auto mode = call.Options<CryptFileMode>(kFlags);
     const auto direction =
         mode.Has(CryptFileMode::Encrypt) ? CryptDirection::Encrypt : CryptDirection::Decrypt;
-    const stvector* const number = call.Vector(kExtra);
+    const VectorBlock* const number = call.Vector(kExtra);
     if (number && !number->IsHn()) return Error::WrongParameterType;
 
     if (mode.Has(CryptFileMode::RawKey)) {
@@ -122,11 +122,11 @@ Error CryptInAesFormat(const Call& call, const std::string& input, const std::st
 Error StoreAsHnNumber(VarRef variable, ByteView bytes) {
     const uint32_t limbs = bytes.size() / sizeof(Limb);
     RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
-    stvector*& number = *variable.Holder();
+    VectorBlock*& number = *variable.Holder();
     RETURN_IF_FAILED(
-        VectAlloc(number, limbs + sthnnum::kExtraWords, ElemType::Hn, VectOption::NewBlock));
-    *number->Data<sthnnum>() = {.count = limbs};
-    std::ranges::copy(bytes.first(limbs * sizeof(Limb)), number->Data() + sizeof(sthnnum));
+        VectAlloc(number, limbs + HnStoredHeader::kExtraWords, ElemType::Hn, VectOption::NewBlock));
+    *number->Data<HnStoredHeader>() = {.count = limbs};
+    std::ranges::copy(bytes.first(limbs * sizeof(Limb)), number->Data() + sizeof(HnStoredHeader));
     return Error::None;
 }
 

@@ -64,7 +64,7 @@ Error ConvFilename(Call& call) {
 constexpr size_t kStoredKeySize = sizeof(DerivedKey) + 1;
 
 Error RoomInByteVector(VarRef variable, uint8_t*& room) {
-    const stvector* const vector = variable.Vector();
+    const VectorBlock* const vector = variable.Vector();
     if (!vector || (vector->elemType != ElemType::UInt8 && vector->elemType != ElemType::Int8)) {
         return Error::WrongParameterType;
     }

@@ -52,7 +52,7 @@ std::string DescribeForRuntime(const OleFailure& failure) {
     return ExceptionText(failure.source.substr(0, kMaxTextLength));
 }
 
-void ReportFailure(const stmacrocontext& context, const OleFailure& failure) {
+void ReportFailure(const MacroContext& context, const OleFailure& failure) {
     const bool inIde = g_Host->IsIde();
     const std::string text = inIde ? DescribeForIde(failure) : DescribeForRuntime(failure);
     WriteOleProtocol(text);

@@ -52,7 +52,7 @@ std::optional<MacroRequest> RequestByName(const std::string& stem, std::string_v
 }
 
 // Nothing if the variable names no file.
-std::optional<MacroRequest> RequestDeclared(stmacrocontext& context, std::string_view prefix,
+std::optional<MacroRequest> RequestDeclared(MacroContext& context, std::string_view prefix,
                                             std::string_view name, std::string_view function) {
     const std::string_view text = GetStringVariable(context, std::string(prefix).append(name));
     if (text.size() <= kFileNameOffset || text.front() != kMacroFileMark) return {};
@@ -64,7 +64,7 @@ std::optional<MacroRequest> RequestDeclared(stmacrocontext& context, std::string
                         .label = std::string(function)};
 }
 
-std::optional<MacroRequest> FindFunctionFile(stmacrocontext& context, std::string_view name) {
+std::optional<MacroRequest> FindFunctionFile(MacroContext& context, std::string_view name) {
     // The call of a declared function has the number of its variable behind the name.
     const size_t mark = name.rfind(kMacroFileMark);
     const bool isDeclared = context.flags.Has(ContextFlag::HasExternFn) && mark < name.size() - 1 &&
@@ -76,7 +76,7 @@ std::optional<MacroRequest> FindFunctionFile(stmacrocontext& context, std::strin
     return RequestByName(std::string(name), name);
 }
 
-std::optional<MacroRequest> FindClassFile(stmacrocontext& context, std::string_view method) {
+std::optional<MacroRequest> FindClassFile(MacroContext& context, std::string_view method) {
     const std::string_view object = method.substr(0, method.rfind('.'));
     if (context.flags.Has(ContextFlag::HasExternObj)) {
         if (auto request = RequestDeclared(context, kClassVariablePrefix, object, method)) {
@@ -91,7 +91,7 @@ std::optional<MacroRequest> FindClassFile(stmacrocontext& context, std::string_v
                          method);
 }
 
-std::optional<MacroRequest> AutoloadClass(stmacrocontext& context, std::string_view name) {
+std::optional<MacroRequest> AutoloadClass(MacroContext& context, std::string_view name) {
     if (name.size() > kMaxStartLabel || context.flags.Has(ContextFlag::ThreadCopy)) return {};
     return name.find('.') == name.npos ? FindFunctionFile(context, name)
                                        : FindClassFile(context, name);

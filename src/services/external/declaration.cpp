@@ -99,7 +99,7 @@ Error CheckFunctionName(const std::string& name) {
     return isReserved ? Error::ReservedFunctionName : Error::None;
 }
 
-Error SetStringVariable(stmacrocontext& context, std::string_view name, std::string_view text) {
+Error SetStringVariable(MacroContext& context, std::string_view name, std::string_view text) {
     const std::string copy(text);  // It may lie among the variables, which a new one can move.
     Reference reference;
     RETURN_IF_FAILED(FindVariable(context, name, {VarKind::String, true}, reference));
@@ -107,7 +107,7 @@ Error SetStringVariable(stmacrocontext& context, std::string_view name, std::str
     return isString ? reference.var.SetText(copy) : Error::None;
 }
 
-std::string_view GetStringVariable(stmacrocontext& context, std::string_view name) {
+std::string_view GetStringVariable(MacroContext& context, std::string_view name) {
     Reference reference;
     const Error error = FindVariable(context, name, {VarKind::None}, reference);
     return Failed(error) ? "" : reference.var.Text();

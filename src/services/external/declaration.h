@@ -47,7 +47,7 @@ bool IsFunctionDeclaration(std::string_view text);
 Error CheckFunctionName(const std::string& name);
 
 // Creates the variable if need be. One of another kind is left alone.
-Error SetStringVariable(stmacrocontext& context, std::string_view name, std::string_view text);
+Error SetStringVariable(MacroContext& context, std::string_view name, std::string_view text);
 
 // Empty if there is no such variable, or if it holds no text.
-std::string_view GetStringVariable(stmacrocontext& context, std::string_view name);
+std::string_view GetStringVariable(MacroContext& context, std::string_view name);

@@ -108,7 +108,7 @@ std::optional<OleFailure> InvokeHelper(const Invocation& invocation, Variant& re
 
 void WriteOleProtocol(std::string_view message) {
     constexpr size_t kMaxStatementLength = 149;
-    const stmacrocontext* onThread = MacroThreadContext();
+    const MacroContext* onThread = MacroThreadContext();
     const std::string_view statement = (onThread ? *onThread->eval : g_Evaluator).error.executing;
     ProtocolWrite(message);
     if (statement.size() <= kMaxStatementLength) ProtocolWriteRaw(statement);

@@ -71,7 +71,7 @@ uint64_t TakeLibraryName(Cursor& dot) {
 bool HasResultKind(Cursor text) { return text[0] == '<' && text[1] != '\0' && text[2] == '>'; }
 
 // The calls of one line take turns at eight variables.
-std::string NextAutomaticName(const stmacrocontext& context, Cursor call) {
+std::string NextAutomaticName(const MacroContext& context, Cursor call) {
     constexpr int kAutomaticDeclarations = 8;
     static Cursor lastLine, lastCall;
     static int number;
@@ -91,7 +91,7 @@ std::optional<std::string> HomeOfFunction(const std::string& function, uint64_t 
     return {};
 }
 
-Error ResolveDotCall(stmacrocontext& context, Cursor& cursor, double library, Keyword& keyword) {
+Error ResolveDotCall(MacroContext& context, Cursor& cursor, double library, Keyword& keyword) {
     Cursor dot = cursor;
     const uint64_t owner = library != 0 ? TruncToUInt64(library) : TakeLibraryName(dot);
     const bool hasResultKind = HasResultKind(dot + 1);
@@ -122,7 +122,7 @@ bool HoldsNothing(VarRef variable) {
                    : variable.Kind() == VarKind::Number && variable.GetNumber() == 0;
 }
 
-bool ResolveLibraryPrefix(stmacrocontext& context, std::string_view call) {
+bool ResolveLibraryPrefix(MacroContext& context, std::string_view call) {
     const std::string_view name = call.substr(0, call.find('.'));
     VarRef variable;
     if (name == call || Failed(FindOrCreateVar(context, name, {.create = true}, variable))) {
@@ -161,7 +161,7 @@ bool BeginsDotSpaceLine(Cursor text) {
     return static_cast<uint8_t>(text[0]) < '@' && !HasResultKind(text);
 }
 
-Error RewriteDotSpaceLine(stmacrocontext& context, Cursor line, Cursor behindLine,
+Error RewriteDotSpaceLine(MacroContext& context, Cursor line, Cursor behindLine,
                           std::optional<std::string>& rewritten) {
     TakeLibraryName(line);
     if (!BeginsDotSpaceLine(++line)) return Error::None;

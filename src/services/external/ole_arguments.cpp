@@ -66,7 +66,7 @@ Error OleArguments::MakeText(int k, bool byReference, VARIANTARG& argument) {
 }
 
 Error OleArguments::MakeArray(int k, bool copiesBack, VARIANTARG& argument) {
-    const stvector* block = call_.Vector(k);
+    const VectorBlock* block = call_.Vector(k);
     if (!block || arrayCount_ == kMaxArrays) return Error::None;
 
     ++arrayCount_;
@@ -94,7 +94,7 @@ Error OleArguments::CopyBack() {
         if (k < 0) continue;
         if (value.vt == VT_BSTR) {
             RETURN_IF_FAILED(call_.SetText(k, BstrToAnsi(value.bstrVal)));
-        } else if (stvector* block = call_.Variable(k).Vector()) {
+        } else if (VectorBlock* block = call_.Variable(k).Vector()) {
             CopyBackSafeArray(value, *block);
         }
     }

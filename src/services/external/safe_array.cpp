@@ -20,7 +20,7 @@ VARTYPE VariantTypeOf(ElemType type) {
 }
 
 // A complex element takes two places in its row.
-std::vector<SAFEARRAYBOUND> BoundsOf(const stvector& block) {
+std::vector<SAFEARRAYBOUND> BoundsOf(const VectorBlock& block) {
     const int64_t count = block.count;
     const int64_t rowLength = block.IsComplex() ? 2 * block.cols : block.cols;
     if (rowLength < 1 || block.rows < 1 || block.rows > count / rowLength) {
@@ -30,7 +30,7 @@ std::vector<SAFEARRAYBOUND> BoundsOf(const stvector& block) {
 }
 
 // The bytes that the array and the block can exchange: all of the array's, or none.
-size_t CommonSize(const SAFEARRAY& array, const stvector& block) {
+size_t CommonSize(const SAFEARRAY& array, const VectorBlock& block) {
     constexpr int kMaxDimensions = 2;
     if (array.cDims < 1 || array.cDims > kMaxDimensions) return 0;
     if (static_cast<int>(array.cbElements) != VectElemSize(block.elemType)) return 0;
@@ -46,7 +46,7 @@ size_t CommonSize(const SAFEARRAY& array, const stvector& block) {
 
 }  // namespace
 
-bool MacroArrayToSafeArray(const stvector& block, Variant& array) {
+bool MacroArrayToSafeArray(const VectorBlock& block, Variant& array) {
     const VARTYPE type = VariantTypeOf(block.elemType);
     std::vector<SAFEARRAYBOUND> bounds = BoundsOf(block);
     array.parray = late::SafeArrayCreate(type, static_cast<UINT>(bounds.size()), bounds.data());
@@ -56,7 +56,7 @@ bool MacroArrayToSafeArray(const stvector& block, Variant& array) {
     return true;
 }
 
-void CopyBackSafeArray(const VARIANT& array, stvector& block) {
+void CopyBackSafeArray(const VARIANT& array, VectorBlock& block) {
     if (!(array.vt & VT_ARRAY) || !array.parray || !array.parray->pvData) return;
     std::memcpy(block.Data(), array.parray->pvData, CommonSize(*array.parray, block));
 }

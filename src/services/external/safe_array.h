@@ -8,7 +8,7 @@
 #include "platform/system/com.h"
 
 // Gives an empty variant a copy of the block. False without memory.
-bool MacroArrayToSafeArray(const stvector& block, Variant& array);
+bool MacroArrayToSafeArray(const VectorBlock& block, Variant& array);
 
 // Copies the elements back, if they are of the block's size and it has as many.
-void CopyBackSafeArray(const VARIANT& array, stvector& block);
+void CopyBackSafeArray(const VARIANT& array, VectorBlock& block);

@@ -17,11 +17,11 @@ namespace {
 
 enum Stamp { kWritten, kCreated, kAccessed, kStampCount };
 
-bool HoldsWords(const stvector& vector) {
+bool HoldsWords(const VectorBlock& vector) {
     return vector.elemType == ElemType::Int32 || vector.elemType == ElemType::UInt32;
 }
 
-bool CanHoldStamps(const stvector& vector) {
+bool CanHoldStamps(const VectorBlock& vector) {
     return HoldsWords(vector) || vector.elemType == ElemType::Int64;
 }
 
@@ -46,7 +46,7 @@ std::vector<FILETIME> ReadStamps(std::string_view name, FILETIME fallback) {
     return found ? stamps : std::vector{fallback};
 }
 
-std::vector<FILETIME> ChooseStamps(const std::string& name, const stvector& vector,
+std::vector<FILETIME> ChooseStamps(const std::string& name, const VectorBlock& vector,
                                    Flags<DateOption>& options) {
     using enum DateOption;
     if (!name.starts_with('>')) {
@@ -62,7 +62,7 @@ std::vector<FILETIME> ChooseStamps(const std::string& name, const stvector& vect
     return {ToFileTime(kTicksAt1970 + std::strtoll(&name[1], nullptr, 10) * kTicksPerSecond)};
 }
 
-Error MakeRoomForStamps(stvector*& vector, Flags<DateOption> options) {
+Error MakeRoomForStamps(VectorBlock*& vector, Flags<DateOption> options) {
     if (HoldsWords(*vector) && !vector->Elements<FILETIME>().empty()) return Error::None;
     return options.Has(DateOption::OneElement)
                ? VectAlloc(vector, 1, ElemType::Int64, VectOption::NewBlock)
@@ -82,7 +82,7 @@ void PublishDate(int64_t result, const ZonedTime& time) {
 Error GetFileDate(Call& call) {
     using enum DateOption;
     auto options = call.Options<DateOption>(2);
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     std::vector<FILETIME> stamps = ChooseStamps(call.Text(1), *vector, options);
     RETURN_IF_FAILED(MakeRoomForStamps(vector, options));
 
@@ -100,7 +100,7 @@ Error GetFileDate(Call& call) {
 
 // SetFileDate vector, file
 Error SetFileDate(Call& call) {
-    const stvector* vector = call.Vector(0);
+    const VectorBlock* vector = call.Vector(0);
     if (!vector || !CanHoldStamps(*vector)) return Error::BadParameters;
     CFile own;
     const CFile* file = FindOrOpen(g_WriteHandle, own, call.Text(1), CFile::Access::Write);

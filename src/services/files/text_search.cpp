@@ -109,7 +109,7 @@ Error StrSearch(Call& call) {
     if (!search.method.Has(Method::Hashed) || !call.Address(kTable)) {
         return call.Return(SearchDirectly(search));
     }
-    stvector* const table = VectorWithDataAt(call.Address(kTable));
+    VectorBlock* const table = VectorWithDataAt(call.Address(kTable));
     if (!table) return Error::BadAddress;
     const size_t entries = ElementsOf(table).Bytes().size() / sizeof(uint32_t);
     return call.Return(SearchHashed(search, {table->Data<uint32_t>(), entries}));

@@ -105,7 +105,7 @@ private:
         constexpr int64_t kMaxLength = 0x7FFF0000;
         if (length > kMaxLength) return Error::OutOfMemory;
         RETURN_IF_FAILED(variable_.ChangeVarKind(VarKind::Object));
-        stvector*& vector = *variable_.Holder();
+        VectorBlock*& vector = *variable_.Holder();
         if (!asText_ && !vector->IsPlaceholder() && vector->bytesUsed == length) return Error::None;
         RETURN_IF_FAILED(VectAlloc(vector, length + asText_, ElemType::UInt8));
         ForgetShape(*vector);
@@ -114,7 +114,7 @@ private:
     }
 
     void EndAt(int64_t length) {
-        stvector& vector = *variable_.Vector();
+        VectorBlock& vector = *variable_.Vector();
         if (asText_) return variable_.SetLength(length);
         if (length < vector.DataCapacity()) vector.Data()[length] = 0;
         if (length == vector.bytesUsed) return;
@@ -128,7 +128,7 @@ private:
         vector.bytesUsed = vector.count * VectElemSize(vector.elemType);
     }
 
-    static void ForgetShape(stvector& vector) {
+    static void ForgetShape(VectorBlock& vector) {
         vector.flags.Clear(VectFlag::Matrix | VectFlag::HasResolution);
         vector.cols = vector.rows = 0;
     }
@@ -156,7 +156,7 @@ std::optional<ByteView> BytesToWrite(const Call& call, int64_t count) {
         // Of a plain string, a negative count starts from its NUL.
         const std::string_view text = call.Text(0);
         bytes = AsBytes({text.data(), text.size() + (count < 0 && !call.IsVector(0))});
-    } else if (const stvector* vector = call.Vector(0)) {
+    } else if (const VectorBlock* vector = call.Vector(0)) {
         if (!vector->IsPlaceholder()) bytes = vector->Bytes();
     } else {
         return std::nullopt;

@@ -59,7 +59,7 @@ bool OpenClipboardPatiently() {
 }
 
 // `size` may count a terminator that the data lacks.
-Error StoreInVector(stvector*& holder, ByteView data, size_t size, ElemType type, bool isText) {
+Error StoreInVector(VectorBlock*& holder, ByteView data, size_t size, ElemType type, bool isText) {
     const size_t elementSize = VectElemSize(type);
     RETURN_IF_FAILED(VectAlloc(holder, (size + elementSize - 1) / elementSize, type));
     std::ranges::copy(data, holder->Data());
@@ -72,7 +72,7 @@ Error StoreInVector(stvector*& holder, ByteView data, size_t size, ElemType type
     return Error::None;
 }
 
-double ReadIntoVector(stvector*& holder, UINT format, ElemType type, bool isText) {
+double ReadIntoVector(VectorBlock*& holder, UINT format, ElemType type, bool isText) {
     if (!OpenClipboardPatiently()) return kClipboardBusy;
     const ScopeExit close(CloseClipboard);
     const HANDLE block = GetClipboardData(format);

@@ -63,7 +63,7 @@ int CurrentLineOffset() { return g_MacroContext->lineOffset; }
 // Where the draw is noted that begins with this word of the generator. Null without a usable map.
 uint16_t* LineMapEntry(uint32_t randomWord) {
     constexpr size_t kFewestEntries = 65536;
-    stvector* map = g_Session.lineMap.Vector();
+    VectorBlock* map = g_Session.lineMap.Vector();
     if (!map || !g_RecordFlags.Has(RecordFlag::LineMap)) return nullptr;
     const bool hasItsType = map->elemType == ElemType::UInt16 ||
                             (map->elemType == ElemType::Int16 && IsInMode(RecordFlag::Replay));
@@ -261,7 +261,7 @@ void SetRecordFlags(Flags<RecordFlag> flags) {
         flags.Any(RecordFlag::Draws | RecordFlag::LineMap) ? OnRandomDraw : nullptr;
 }
 
-Error FindRecording(stmacrocontext& context, Recording& recording) {
+Error FindRecording(MacroContext& context, Recording& recording) {
     VarRef variable;
     const LookUp asVector{.kind = VarKind::Object, .create = true};
     RETURN_IF_FAILED(FindOrCreateVar(context, "__vRecordInput__", asVector, variable));
@@ -312,7 +312,7 @@ Error SetRecordInput(Call& call) {
 }
 
 // A recording that a called macro has begun is about to vanish with that macro's variables.
-void OnCalleeEnded(stmacrocontext& callee) {
+void OnCalleeEnded(MacroContext& callee) {
     const bool ownsRecording = g_Session.recording.Variable().Table() == callee.locals.get();
     if (ownsRecording && !callee.flags.Has(ContextFlag::SharesLocals)) StopAndSave();
 }

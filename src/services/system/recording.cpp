@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t kMagic = 0x63526451;  // "QdRc"
 constexpr size_t kWordSize = sizeof(uint32_t);
 
-RecordingHeader* HeaderOf(stvector* words) {
+RecordingHeader* HeaderOf(VectorBlock* words) {
     if (!words || words->elemType != ElemType::UInt32) return nullptr;
     auto* header = words->Data<RecordingHeader>();
     const size_t size = words->Bytes().size();
@@ -18,20 +18,20 @@ RecordingHeader* HeaderOf(stvector* words) {
     return isSound ? header : nullptr;
 }
 
-std::span<InputRecord> RecordsOf(stvector* words) {
+std::span<InputRecord> RecordsOf(VectorBlock* words) {
     const RecordingHeader* header = HeaderOf(words);
     if (!header) return {};
     const ByteSpan rest = words->Bytes().subspan(header->size);
     return {reinterpret_cast<InputRecord*>(rest.data()), rest.size() / sizeof(InputRecord)};
 }
 
-bool IsRecording(stvector* words) {
+bool IsRecording(VectorBlock* words) {
     return HeaderOf(words) && std::ranges::all_of(RecordsOf(words), [](const InputRecord& record) {
                return record.kind >= InputKind::KeyPolls && record.kind <= InputKind::FedBackValue;
            });
 }
 
-Error AllocWords(stvector*& words, size_t bytes, Flags<VectOption> options = {}) {
+Error AllocWords(VectorBlock*& words, size_t bytes, Flags<VectOption> options = {}) {
     const Error error = VectAlloc(words, bytes / kWordSize, ElemType::UInt32, options);
     return Failed(error) ? Error::CannotCreateVector : Error::None;
 }
@@ -54,7 +54,7 @@ Error Recording::Begin(std::string_view fileName) const {
 
 Error Recording::Append(const InputRecord& record) const {
     if (!Header()) return Error::CannotCreateVector;
-    stvector*& words = *variable_.Holder();
+    VectorBlock*& words = *variable_.Holder();
     const size_t end = words->Bytes().size();
     RETURN_IF_FAILED(AllocWords(words, end + sizeof record, VectOption::Keep));
     StoreUnaligned(words->Data() + end, record);
@@ -84,6 +84,6 @@ IoStatus Recording::Save() const {
                         WriteOption::Truncate | WriteOption::CloseAfter);
 }
 
-Error Recording::Adopt(const stvector& words) const {
+Error Recording::Adopt(const VectorBlock& words) const {
     return Failed(VectCopy(*variable_.Holder(), words)) ? Error::CannotCreateVector : Error::None;
 }

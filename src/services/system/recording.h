@@ -62,7 +62,7 @@ public:
     IoStatus Save() const;
 
 private:
-    Error Adopt(const stvector& words) const;
+    Error Adopt(const VectorBlock& words) const;
 
     VarRef variable_;
 };

@@ -69,12 +69,12 @@ Error ReadIntoString(Call& call, int k, const RegistryValue& value) {
 }
 
 // What no longer has its size is no longer a matrix or an Hn number either.
-ElemType PlainElemType(const stvector& vector) {
+ElemType PlainElemType(const VectorBlock& vector) {
     if (vector.IsHn()) return ElemType::UInt32;
     return vector.elemType > ElemType::Hn ? ElemType::Double : vector.elemType;
 }
 
-Error ReadIntoVector(stvector*& vector, std::string_view data) {
+Error ReadIntoVector(VectorBlock*& vector, std::string_view data) {
     if (vector->IsPlaceholder() || vector->Bytes().size() != data.size()) {
         const ElemType type = PlainElemType(*vector);
         const size_t elementSize = VectElemSize(type);

@@ -86,7 +86,7 @@ Error HnStr(Call& call) {
         room = kRoomWithoutText;
     }
 
-    stvector* block = call.Pool().TakeZeroed(ElemType::UInt8, std::max(room, text.size()));
+    VectorBlock* block = call.Pool().TakeZeroed(ElemType::UInt8, std::max(room, text.size()));
     if (!block) return Error::CannotCreateVector;
     *std::ranges::copy(text, block->Data<char>()).out = '\0';
     block->flags = VectFlag::BigString;
@@ -99,7 +99,7 @@ Error HnToStr(Call& call) {
     std::string text;
     if (call.Value(0).IsHn()) RETURN_IF_FAILED(TextOfHn(call, 2, text));
 
-    stvector*& target = call.Holder(1);
+    VectorBlock*& target = call.Holder(1);
     const size_t room = text.empty() ? kRoomWithoutText : text.size();
     if (Failed(VectAlloc(target, room + 1, ElemType::UInt8))) {
         return ReportAtOnce(Error::CannotCreateVector);

@@ -36,18 +36,19 @@ Action Find(const Property<Action> (&properties)[N], std::string_view name) {
 
 // HnSet on a variable.
 
-struct Change {
-    stvector*& block;
+// What HnSet is given: the value v, and a, which is a count, a limit or a switch by property.
+struct HnChange {
+    VectorBlock*& block;
     double value;
-    int32_t v;  // The value, rounded.
-    int32_t a;
+    int32_t rounded;  // v, rounded.
+    int32_t second;   // a
 
-    sthnnum& Header() const { return HnHeader(*block); }
+    HnStoredHeader& Header() const { return HnHeader(*block); }
 };
 
 // None of these takes long, and no macro may run while the holder is in use.
 template <typename Operation>
-Error Replace(const Change& c, Operation operation) {
+Error Replace(const HnChange& c, Operation operation) {
     HnNumber result;
     RETURN_IF_FAILED(
         RunHnComputation(nullptr, [&] { result = operation(LoadHnNumber(HnWords(*c.block))); }));
@@ -55,118 +56,119 @@ Error Replace(const Change& c, Operation operation) {
 }
 
 // Makes the block's elements cover that many limbs. What a macro has poked there stays.
-Error CoverLimbs(stvector*& block, int64_t limbs) {
+Error CoverLimbs(VectorBlock*& block, int64_t limbs) {
     if (limbs > kHnMaxLimbs) return Error::OutOfMemory;
-    const int64_t words = std::max(limbs + sthnnum::kExtraWords, block->count);
+    const int64_t words = std::max(limbs + HnStoredHeader::kExtraWords, block->count);
     return Failed(VectAlloc(block, words, ElemType::Hn, VectOption::Keep)) ? Error::OutOfMemory
                                                                            : Error::None;
 }
 
-Error SetSpace(const Change& c) {
+Error SetSpace(const HnChange& c) {
     constexpr int32_t kAlwaysResize = 1;
-    if (c.v < 0) return Error::BadParameters;
-    if ((c.a & kAlwaysResize) != 0 && c.v == 0) {
-        return VectAlloc(c.block, sthnnum::kExtraWords, ElemType::Hn);
+    if (c.rounded < 0) return Error::BadParameters;
+    if ((c.second & kAlwaysResize) != 0 && c.rounded == 0) {
+        return VectAlloc(c.block, HnStoredHeader::kExtraWords, ElemType::Hn);
     }
-    return CoverLimbs(c.block, c.v);
+    return CoverLimbs(c.block, c.rounded);
 }
 
-Error SetSize(const Change& c) {
+Error SetSize(const HnChange& c) {
     RETURN_IF_FAILED(SetSpace(c));
-    c.Header().count = c.v;
+    c.Header().count = c.rounded;
     return Error::None;
 }
 
-Error SetMantissa(const Change& c) {
+Error SetMantissa(const HnChange& c) {
     constexpr int64_t kLowestAddress = 4096;
     const int64_t address = RoundToInt64(c.value);
     const auto* limbs = reinterpret_cast<const uint8_t*>(address);
-    const size_t size = static_cast<size_t>(c.a) * sizeof(Limb);
-    if (c.a < 0 || address < kLowestAddress || !IsReadable(limbs, size)) {
+    const size_t size = static_cast<size_t>(c.second) * sizeof(Limb);
+    if (c.second < 0 || address < kLowestAddress || !IsReadable(limbs, size)) {
         return Error::BadParameters;
     }
     // The address may point into this very block.
     RETURN_IF_FAILED(Replace(c, [&](HnNumber x) {
-        std::vector<Limb> copy(c.a);
+        std::vector<Limb> copy(c.second);
         std::copy_n(limbs, size, reinterpret_cast<uint8_t*>(copy.data()));
         x.mantissa = Natural(std::move(copy));
         return x;
     }));
-    RETURN_IF_FAILED(CoverLimbs(c.block, c.a));
-    c.Header().count = c.a;
+    RETURN_IF_FAILED(CoverLimbs(c.block, c.second));
+    c.Header().count = c.second;
     return Error::None;
 }
 
-Error SetSign(const Change& c) {
-    c.Header().negative = c.v != 0;
+Error SetSign(const HnChange& c) {
+    c.Header().negative = c.rounded != 0;
     return Error::None;
 }
 
-Error SetExponent(const Change& c) {
-    c.Header().exponent = c.v;
+Error SetExponent(const HnChange& c) {
+    c.Header().exponent = c.rounded;
     return Error::None;
 }
 
-Error SetTop(const Change& c) {
+Error SetTop(const HnChange& c) {
     return Replace(c, [&](const HnNumber& x) {
-        return HnNumber::Make(x.mantissa, c.v - x.Count(), x.negative);
+        return HnNumber::Make(x.mantissa, c.rounded - x.Count(), x.negative);
     });
 }
 
-Error SetResolution(const Change& c) {
-    if (c.v < 0) return Error::BadParameters;
-    SetHnBlockResolution(*c.block, c.v);
+Error SetResolution(const HnChange& c) {
+    if (c.rounded < 0) return Error::BadParameters;
+    SetHnBlockResolution(*c.block, c.rounded);
     return Error::None;
 }
 
-Error SetResolutionToSize(const Change& c) {
+Error SetResolutionToSize(const HnChange& c) {
     constexpr int64_t kLeastResolution = 3;
     SetHnBlockResolution(*c.block, std::max<int64_t>(c.Header().count, kLeastResolution));
     return Error::None;
 }
 
-Error SetFloat(const Change& c) {
-    c.block->flags.Set(VectFlag::HasResolution, c.v == 1);
+Error SetFloat(const HnChange& c) {
+    c.block->flags.Set(VectFlag::HasResolution, c.rounded == 1);
     return Error::None;
 }
 
-Error SetSwitch(const Change& c) {
-    c.block->blockFlags.Set(BlockFlag::SecondSqrtMethod, c.v != 0);
+Error SetSwitch(const HnChange& c) {
+    c.block->blockFlags.Set(BlockFlag::SecondSqrtMethod, c.rounded != 0);
     return Error::None;
 }
 
-Error RoundToExponent(const Change& c) {
-    return Replace(c, [&](const HnNumber& x) { return HnRoundToExp(x, c.v); });
+Error RoundToExponent(const HnChange& c) {
+    return Replace(c, [&](const HnNumber& x) { return HnRoundToExp(x, c.rounded); });
 }
 
-Error RoundToExponentAndSize(const Change& c) {
-    return Replace(c, [&](const HnNumber& x) { return HnRoundExpRes(x, c.v, c.a); });
+Error RoundToExponentAndSize(const HnChange& c) {
+    return Replace(c, [&](const HnNumber& x) { return HnRoundExpRes(x, c.rounded, c.second); });
 }
 
 template <int64_t kSpareLimbs>
-Error RoundToSize(const Change& c) {
-    return Replace(c, [&](const HnNumber& x) { return HnTruncateLimbs(x, c.v + kSpareLimbs); });
+Error RoundToSize(const HnChange& c) {
+    return Replace(c,
+                   [&](const HnNumber& x) { return HnTruncateLimbs(x, c.rounded + kSpareLimbs); });
 }
 
 template <HnRounding kMode>
-Error RoundToInteger(const Change& c) {
+Error RoundToInteger(const HnChange& c) {
     return Replace(c, [](const HnNumber& x) { return HnRoundToExp(x, 0, kMode); });
 }
 
-Error Trim(const Change& c) { return Replace(c, std::identity()); }
+Error Trim(const HnChange& c) { return Replace(c, std::identity()); }
 
-Error Compact(const Change& c) {
-    return Replace(c, [&](const HnNumber& x) { return HnCompact(x, c.v); });
+Error Compact(const HnChange& c) {
+    return Replace(c, [&](const HnNumber& x) { return HnCompact(x, c.rounded); });
 }
 
-Error Shift(const Change& c) {
-    return Replace(c, [&](const HnNumber& x) { return HnShift(x, c.v); });
+Error Shift(const HnChange& c) {
+    return Replace(c, [&](const HnNumber& x) { return HnShift(x, c.rounded); });
 }
 
 // Zero limbs that "Size" has put on top are room to shift into.
-Error ShiftMantissa(const Change& c) {
+Error ShiftMantissa(const HnChange& c) {
     const Error error = Replace(c, [&](const HnNumber& x) {
-        return HnShiftM(x, c.v, int64_t{c.Header().count} - x.Count() + c.a);
+        return HnShiftM(x, c.rounded, int64_t{c.Header().count} - x.Count() + c.second);
     });
     return Failed(error) ? Error::NotEnoughSpace : Error::None;
 }
@@ -174,12 +176,12 @@ Error ShiftMantissa(const Change& c) {
 int32_t PositiveOrNever(int32_t limbs) { return limbs > 0 ? limbs : HnTuning::kNever; }
 int32_t NonZeroOrNever(int32_t limbs) { return limbs != 0 ? limbs : HnTuning::kNever; }
 
-Error SetKaratsubaThreshold(const Change& c) {
-    g_HnTuning.karatsubaThreshold = PositiveOrNever(c.v);
+Error SetKaratsubaThreshold(const HnChange& c) {
+    g_HnTuning.karatsubaThreshold = PositiveOrNever(c.rounded);
     return Error::None;
 }
 
-constexpr Property<Error (*)(const Change&)> kSettable[] = {
+constexpr Property<Error (*)(const HnChange&)> kSettable[] = {
     {"Sign*", SetSign},
     {"Size*", SetSize},
     {"Space", SetSpace},
@@ -236,17 +238,17 @@ Error HnSet(Call& call) {
 // HnGet.
 
 struct Query {
-    stvector& block;
+    VectorBlock& block;
     int32_t i;
 
-    sthnnum& Header() const { return HnHeader(block); }
+    HnStoredHeader& Header() const { return HnHeader(block); }
     int64_t Count() const { return Header().count; }
     int64_t Top() const { return Count() + Header().exponent; }
     HnNumber Number() const { return LoadHnNumber(HnWords(block)); }
 
     double LimbAt(int64_t index) const {
         if (index < 0 || index >= std::min(Count(), HnRoom(block))) return 0;
-        return HnWords(block)[sthnnum::kHeaderWords + index];
+        return HnWords(block)[HnStoredHeader::kHeaderWords + index];
     }
 };
 
@@ -278,7 +280,8 @@ constexpr Property<double (*)(const Query&)> kReadable[] = {
     {"Size*", [](const Query& q) -> double { return q.Count(); }},
     {"HExp", [](const Query& q) -> double { return q.Top(); }},
     {"Exp*", [](const Query& q) -> double { return q.Header().exponent; }},
-    {"PM*", [](const Query& q) { return AddressOf(&HnWords(q.block)[sthnnum::kHeaderWords]); }},
+    {"PM*",
+     [](const Query& q) { return AddressOf(&HnWords(q.block)[HnStoredHeader::kHeaderWords]); }},
     {"Re*", [](const Query& q) -> double { return HnBlockResolution(q.block); }},
     {"Fl*", [](const Query& q) -> double { return q.block.flags.Has(VectFlag::HasResolution); }},
     {"Space*", [](const Query& q) -> double { return HnRoom(q.block); }},

@@ -27,9 +27,9 @@ ChessMove Move(std::string_view text, ChessMove bits = kOrdinaryMove) {
 }
 
 // What a macro would build, from the first field of a FEN text. The position is also the root.
-struct Game : stchessgame {
+struct Game : ChessGame {
     explicit Game(std::string_view placement, Side side = Side::White, int tableSize = 40000)
-        : stchessgame{}, table(tableSize) {
+        : ChessGame{}, table(tableSize) {
         int square = SquareAt(kLastRow, 0);
         for (const char c : placement) {
             if (c == '/') {
@@ -75,28 +75,28 @@ struct Game : stchessgame {
 };
 
 // Calls `visit` with the position after each legal move and its evaluation.
-void ForEachMove(stchessgame& game, const auto& visit) {
+void ForEachMove(ChessGame& game, const auto& visit) {
     std::vector<ChessMove> moves;
     for (ChessScan scan; const ChessMove move = ChessNextMove(game, scan);) moves.push_back(move);
     for (const ChessMove move : moves) {
         Board board;
         std::copy_n(game.board, kBoardBytes, board.begin());
-        stchessgame next = game;
+        ChessGame next = game;
         next.board = board.data();
         if (const int value = ChessMakeMove(next, move); value >= 0) visit(next, value);
     }
 }
 
-int Perft(stchessgame& game, int depth) {
+int Perft(ChessGame& game, int depth) {
     if (depth == 0) return 1;
     int leaves = 0;
-    ForEachMove(game, [&](stchessgame& next, int) { leaves += Perft(next, depth - 1); });
+    ForEachMove(game, [&](ChessGame& next, int) { leaves += Perft(next, depth - 1); });
     return leaves;
 }
 
-int Minimax(stchessgame& game, int depth) {
+int Minimax(ChessGame& game, int depth) {
     std::vector<int> values;
-    ForEachMove(game, [&](stchessgame& next, int value) {
+    ForEachMove(game, [&](ChessGame& next, int value) {
         values.push_back(depth == 1 ? value : Minimax(next, depth - 1));
     });
     return game.SideToMove() == Side::White ? std::ranges::max(values) : std::ranges::min(values);
@@ -165,10 +165,10 @@ TEST(Chess, ARefusedMoveChangesNothing) {
     for (const auto& [position, move, refusal] : cases) {
         Game game(position);
         const Board board = game.squares;
-        const stchessgame record = game;
+        const ChessGame record = game;
         EXPECT_EQ(ChessMakeMove(game, move), refusal) << position;
         EXPECT_EQ(game.squares, board) << position;
-        EXPECT_EQ(std::memcmp(&record, static_cast<stchessgame*>(&game), sizeof record), 0);
+        EXPECT_EQ(std::memcmp(&record, static_cast<ChessGame*>(&game), sizeof record), 0);
     }
 }
 

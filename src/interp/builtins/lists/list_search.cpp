@@ -15,14 +15,14 @@ constexpr double kNoItem = -1;
 
 // ListFind(list, text [, flags, equal items to skip])
 Error ListFind(Call& call) {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(RequireList(call.Number(0), list));
     const bool caseSensitive = !call.Options<ListOption>(2).Has(ListOption::IgnoreCase);
     return call.Return(list->FindEqual(call.Text(1), {caseSensitive, call.UInt32(3)}));
 }
 
 // With a length, the search goes on behind a NUL.
-std::optional<NameMatch> FindItemIn(const sthashlist& list, std::string_view memory,
+std::optional<NameMatch> FindItemIn(const NameTable& list, std::string_view memory,
                                     Flags<ListOption> options, int64_t length) {
     const bool caseSensitive = !options.Has(ListOption::IgnoreCase);
     if (options.Has(ListOption::HasLength) && length > 0 && !options.Has(ListOption::Rtf)) {
@@ -35,7 +35,7 @@ std::optional<NameMatch> FindItemIn(const sthashlist& list, std::string_view mem
 
 // ListSearch list, item variable, start variable, text [, flags, end variable]
 Error ListSearch(Call& call) {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(RequireList(call.Number(0), list));
     const std::string_view memory = AsText(call.ReadableRest(3));
     if (memory.empty()) return Error::BadAddress;

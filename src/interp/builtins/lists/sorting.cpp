@@ -34,21 +34,21 @@ constexpr Collation kUserCollation{
     .byLocale = CompareByLocale,
 };
 
-bool HoldsIndexes(stvector* block, size_t count) {
+bool HoldsIndexes(VectorBlock* block, size_t count) {
     const ElementView elements = ElementsOf(block);
     const bool typeFits = elements.type == ElemType::Int32 || elements.type == ElemType::UInt32;
     return typeFits && static_cast<size_t>(elements.count) == count;
 }
 
 // What an index vector holds, if it is an order of so many things.
-std::optional<Order> GivenOrder(stvector* block, size_t count) {
+std::optional<Order> GivenOrder(VectorBlock* block, size_t count) {
     if (!HoldsIndexes(block, count)) return std::nullopt;
     Order order(block->Data<int32_t>(), block->Data<int32_t>() + count);
     return IsPermutation(order) ? std::optional(std::move(order)) : std::nullopt;
 }
 
 Error StoreOrder(Call& call, int k, const Order& order, bool keepsBlock) {
-    stvector*& holder = call.Holder(k);
+    VectorBlock*& holder = call.Holder(k);
     if (!keepsBlock &&
         Failed(VectAlloc(holder, std::ssize(order), ElemType::Int32, VectOption::NewBlock))) {
         return Error::CannotCreateVector;
@@ -59,11 +59,11 @@ Error StoreOrder(Call& call, int k, const Order& order, bool keepsBlock) {
 
 // VectSort index vector, data [, flags]
 Error VectSort(Call& call) try {
-    stvector* const block = call.Vector(1);
+    VectorBlock* const block = call.Vector(1);
     if (!block) return Error::WrongParameterType;
     const ElementView data = ElementsOf(block);
     const auto options = call.Options<VectSortOption>(2);
-    stvector* const index = call.Vector(0);
+    VectorBlock* const index = call.Vector(0);
 
     auto given =
         options.Has(VectSortOption::FromGivenOrder) ? GivenOrder(index, data.count) : std::nullopt;
@@ -80,10 +80,10 @@ Error VectSort(Call& call) try {
 }
 
 // The orders of a list have an element 0 too, so that element n is about item n.
-size_t OrderSize(const sthashlist& list) { return size_t{list.Highest()} + 1; }
+size_t OrderSize(const NameTable& list) { return size_t{list.Highest()} + 1; }
 
 // Sorts all but the first `fixed` items.
-Error SortItems(const Call& call, const sthashlist& list, Flags<LineOrder> flags, int32_t fixed,
+Error SortItems(const Call& call, const NameTable& list, Flags<LineOrder> flags, int32_t fixed,
                 Order& order) {
     order = NaturalOrder(OrderSize(list));
     std::vector<int32_t> values;
@@ -101,7 +101,7 @@ Error SortItems(const Call& call, const sthashlist& list, Flags<LineOrder> flags
 }
 
 // Brings the items into the order, which is then the natural one.
-void Rearrange(sthashlist& list, Order& order) {
+void Rearrange(NameTable& list, Order& order) {
     for (int32_t start = 1; start < std::ssize(order); ++start) {
         int32_t place = start;
         while (order[place] != start) {
@@ -112,7 +112,7 @@ void Rearrange(sthashlist& list, Order& order) {
     }
 }
 
-Error SortInPlace(const Call& call, sthashlist& list, int flagsParam) {
+Error SortInPlace(const Call& call, NameTable& list, int flagsParam) {
     Order order;
     RETURN_IF_FAILED(SortItems(call, list, call.Options<LineOrder>(flagsParam),
                                call.Int(flagsParam + 1), order));
@@ -120,7 +120,7 @@ Error SortInPlace(const Call& call, sthashlist& list, int flagsParam) {
     return Error::None;
 }
 
-Error SortByIndex(Call& call, sthashlist& list) {
+Error SortByIndex(Call& call, NameTable& list) {
     const auto options = call.Options<IndexOption>(2);
     Order order;
     if (options.Has(IndexOption::KeepGivenOrder)) {
@@ -150,7 +150,7 @@ Error SortByIndex(Call& call, sthashlist& list) {
 // ListSort list [, flags, fixed items]
 // ListSort list, index vector or 0, flags, fixed items, values
 Error ListSort(Call& call) try {
-    sthashlist* list;
+    NameTable* list;
     RETURN_IF_FAILED(RequireList(call.Number(0), list));
     const bool isShortForm = call.Count() <= 3;
     if (!call.IsVariable(kIndexParam) && !call.IsVector(kIndexParam)) {

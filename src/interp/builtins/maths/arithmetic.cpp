@@ -32,7 +32,7 @@ Error Set(Call& call) {
 }
 
 // The elements that are in range are left alone: not all of them fit into a double.
-void LimitElements(stvector& block, double low, double high) {
+void LimitElements(VectorBlock& block, double low, double high) {
     DispatchElemType(block.elemType, [&]<typename T>() {
         for (T& element : block.Elements<T>()) {
             const R80 value = ElementToR80(element);
@@ -52,7 +52,7 @@ Error Limit(Call& call) {
     if (call.IsNumberVariable(0)) {
         if (call.Number(0) > high) call.SetNumber(0, high);
         if (call.Number(0) < low) call.SetNumber(0, low);
-    } else if (stvector* block = call.Vector(0)) {
+    } else if (VectorBlock* block = call.Vector(0)) {
         LimitElements(*block, low, high);
     } else {
         return ReportAtOnce(Error::WrongParameterType);

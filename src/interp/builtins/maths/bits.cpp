@@ -21,9 +21,9 @@ ByteSpan BytesOf(T& number) {
 
 // Where the bits of a vector or a string lie; nothing for any other value.
 std::optional<ByteSpan> StoredBits(const MCVal& value) {
-    if (stvector* block = value.Vector()) {
+    if (VectorBlock* block = value.Vector()) {
         const ByteSpan bytes = block->Bytes();
-        return bytes.subspan(block->IsHn() ? std::min(sizeof(sthnnum), bytes.size()) : 0);
+        return bytes.subspan(block->IsHn() ? std::min(sizeof(HnStoredHeader), bytes.size()) : 0);
     }
     if (value.var.Kind() != VarKind::String) return std::nullopt;
     return AsWritableBytes({value.var.Text(), value.var.Capacity()});

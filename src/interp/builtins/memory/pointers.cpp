@@ -56,7 +56,7 @@ Error ptov(Call& call) {
     const auto bytes = call.ReadableBytes(0, count * VectElemSize(type));
     if (!bytes) return Error::BadAddress;
 
-    stvector* block = call.Pool().Take(type, count);
+    VectorBlock* block = call.Pool().Take(type, count);
     if (block) std::ranges::copy(*bytes, block->Data());
     return call.ReturnBlock(block);
 }

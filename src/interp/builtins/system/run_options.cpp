@@ -93,7 +93,7 @@ static_assert(sizeof(StatusBlock) == 648);
 
 // MStatSave vector
 Error MStatSave(Call& call) {
-    stvector*& vector = call.Holder(0);
+    VectorBlock*& vector = call.Holder(0);
     if (Failed(VectAlloc(vector, sizeof(StatusBlock), ElemType::UInt8))) {
         return ReportAtOnce(Error::CannotCreateVector);
     }
@@ -103,7 +103,7 @@ Error MStatSave(Call& call) {
 
 // MStatRestore vector
 Error MStatRestore(Call& call) {
-    const stvector* vector = call.Vector(0);
+    const VectorBlock* vector = call.Vector(0);
     if (!vector || vector->elemType != ElemType::UInt8 ||
         vector->bytesUsed != sizeof(StatusBlock)) {
         return Error::BadParameters;

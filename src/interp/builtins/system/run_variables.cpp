@@ -16,7 +16,7 @@
 namespace {
 
 // Loops are numbered from the outermost, which is 1.
-const LoopLevel* LoopNumbered(const stmacrocontext& context, int number) {
+const LoopLevel* LoopNumbered(const MacroContext& context, int number) {
     return number >= 1 && number <= context.loopLevel ? &context.loops[number - 1] : nullptr;
 }
 
@@ -127,7 +127,7 @@ Error MacroVarName(Call& call) {
 // !MacroVarType[number]
 Error MacroVarType(Call& call) {
     const VarTable* locals = call.context.locals.get();
-    const stvarentry* entry = locals ? (*locals)[call.UInt32(0) & UINT16_MAX].Entry() : nullptr;
+    const VarEntry* entry = locals ? (*locals)[call.UInt32(0) & UINT16_MAX].Entry() : nullptr;
     return call.Return(entry ? entry->TypeByte() : 0);
 }
 
@@ -135,7 +135,7 @@ Error MacroVarType(Call& call) {
 Error VarSpace(Call& call) {
     enum What { kBytesUsed = 1, kEntriesFree, kEntriesUsed };
     if (!call.context.locals) return call.Return(0);
-    const sthashlist& names = call.context.locals->Names();
+    const NameTable& names = call.context.locals->Names();
     switch (call.Int(0)) {
         case kBytesUsed: return call.Return(names.PoolUsed());
         case kEntriesFree: return call.Return(names.Capacity() - names.Highest());

@@ -60,7 +60,7 @@ Error BigString(Call& call) {
     if (!hasText && size == 0) size = kDefaultSize;
     size = std::max<int64_t>(size, numberAt(1));
 
-    stvector* block = call.Pool().TakeZeroed(ElemType::UInt8, size);
+    VectorBlock* block = call.Pool().TakeZeroed(ElemType::UInt8, size);
     if (!block) return Error::CannotCreateVector;
     if (!text.empty()) {
         std::ranges::fill(block->Bytes(), numberAt(2));

@@ -89,12 +89,12 @@ Error LoadFromFile(VarRef variable, std::string_view file) {
 
 enum class Keeping { Global, Permanent };
 
-std::vector<VarRef> KeptVariables(const stmacrocontext& context, Keeping keeping) {
+std::vector<VarRef> KeptVariables(const MacroContext& context, Keeping keeping) {
     std::vector<VarRef> variables;
     if (!context.locals || !context.flags.Has(ContextFlag::HasKeptVariables)) return variables;
     for (EntryNumber number = 1; number <= context.locals->Count(); ++number) {
         const VarRef variable = (*context.locals)[number];
-        const stvarentry* entry = variable.Entry();
+        const VarEntry* entry = variable.Entry();
         if (entry && entry->global && entry->permanent == (keeping == Keeping::Permanent)) {
             variables.push_back(variable);
         }
@@ -102,7 +102,7 @@ std::vector<VarRef> KeptVariables(const stmacrocontext& context, Keeping keeping
     return variables;
 }
 
-void SavePermanentVars(const stmacrocontext& context) {
+void SavePermanentVars(const MacroContext& context) {
     const auto ini = OpenIni(g_Run.permanentFile);
     if (!ini) return;
     for (const VarRef variable : KeptVariables(context, Keeping::Permanent)) {
@@ -129,7 +129,7 @@ Error CopyValue(VarRef source, VarRef target) {
 }
 
 // The run is over, so there is nobody to tell that memory ran out.
-void ExportGlobalVars(const stmacrocontext& context) {
+void ExportGlobalVars(const MacroContext& context) {
     for (const VarRef variable : KeptVariables(context, Keeping::Global)) {
         if (!g_GlobalTable)
             g_GlobalTable = VarTable::Create(TableRole::Globals, 0, kLocalTableSize);
@@ -156,7 +156,7 @@ Error Declare(Call& call) {
         if (!variable.Exists() || variable.Table()->Role() != TableRole::Locals) {
             return Error::WrongParameterType;
         }
-        stvarentry& entry = *variable.Entry();
+        VarEntry& entry = *variable.Entry();
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
@@ -201,7 +201,7 @@ constexpr Builtin kKeptVariableBuiltins[] = {
     {Command::PermanentLoad, PermanentLoad},
 };
 
-void SaveKeptVariables(stmacrocontext& context) {
+void SaveKeptVariables(MacroContext& context) {
     SavePermanentVars(context);
     ExportGlobalVars(context);
 }

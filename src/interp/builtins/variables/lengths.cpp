@@ -41,7 +41,7 @@ int64_t TextLen(const Call& call, LenMode mode) {
     }
 }
 
-int64_t BlockLen(const stvector& block, LenMode mode) {
+int64_t BlockLen(const VectorBlock& block, LenMode mode) {
     const int64_t parts = block.IsComplex() ? 2 : 1;
     const int64_t size = VectElemSize(block.elemType);
     switch (mode) {
@@ -58,7 +58,7 @@ int64_t BlockLen(const stvector& block, LenMode mode) {
 }
 
 // A library that was given the address may have written a text of any length.
-int64_t BigStringLen(stvector& block, LenMode mode) {
+int64_t BigStringLen(VectorBlock& block, LenMode mode) {
     const int64_t capacity = block.DataCapacity() - 1;
     const auto endFrom = [&](int64_t start) -> int64_t {
         start = std::clamp<int64_t>(start, 0, capacity);
@@ -75,7 +75,7 @@ int64_t BigStringLen(stvector& block, LenMode mode) {
     }
 }
 
-int64_t ListLen(const sthashlist& list, LenMode mode) {
+int64_t ListLen(const NameTable& list, LenMode mode) {
     constexpr int64_t kItemOverhead = 3;  // Its length in front, and a NUL.
     switch (mode) {
         case LenMode::ListEntries: return reinterpret_cast<intptr_t>(list.EntryRecords());
@@ -89,11 +89,11 @@ int64_t ListLen(const sthashlist& list, LenMode mode) {
 }
 
 int64_t LengthOf(const Call& call, LenMode mode) {
-    if (stvector* block = call.Vector(0)) {
+    if (VectorBlock* block = call.Vector(0)) {
         return call.IsText(0) ? BigStringLen(*block, mode) : BlockLen(*block, mode);
     }
     if (call.IsText(0)) return TextLen(call, mode);
-    if (const sthashlist* list = ListTable(call.Number(0))) return ListLen(*list, mode);
+    if (const NameTable* list = ListTable(call.Number(0))) return ListLen(*list, mode);
     if (const VarTable* members = ObjectMembers(call.Number(0))) return members->Count();
     return 1;
 }
@@ -106,7 +106,7 @@ Error Len(Call& call) {
 // El(x, index)
 Error El(Call& call) {
     const int64_t index = call.Int64(1);
-    if (const stvector* block = call.Vector(0)) {
+    if (const VectorBlock* block = call.Vector(0)) {
         MCVal element = MCVal::FromReal(0);
         element.re = VectGetDouble(block, index, &element.ext);
         return call.Return(element);

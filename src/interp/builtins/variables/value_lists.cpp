@@ -41,7 +41,7 @@ Error CondN(Call& call) {
     return index < 0 ? Error::NegativeIndex : EvalAlternative(call, index);
 }
 
-Error RunWithNextValue(stmacrocontext& context, const std::string& statement, Cursor& values) {
+Error RunWithNextValue(MacroContext& context, const std::string& statement, Cursor& values) {
     StatementScope scope(context);
     const Cursor start = values;
     MCVal value;

@@ -80,7 +80,7 @@ constexpr int kFlagsShift = 16;
 
 int64_t AddressValue(const void* address) { return reinterpret_cast<intptr_t>(address); }
 
-int64_t TableFact(const sthashlist& names, Query query) {
+int64_t TableFact(const NameTable& names, Query query) {
     switch (query) {
         case Query::PoolUsed: return names.PoolUsed();
         case Query::PoolSize: return names.PoolSize();
@@ -96,8 +96,8 @@ int64_t TableFact(const sthashlist& names, Query query) {
 }
 
 int64_t EntryFact(VarRef variable, Query query) {
-    stvarentry& entry = *variable.Entry();
-    const sthashlist& names = variable.Table()->Names();
+    VarEntry& entry = *variable.Entry();
+    const NameTable& names = variable.Table()->Names();
     const uint32_t word = ReferenceWord(variable);
     const bool inOwnTable = word & kWordHasTable;
     const int64_t pool = AddressValue(names.Pool());
@@ -126,7 +126,7 @@ int64_t EntryFact(VarRef variable, Query query) {
     }
 }
 
-int DetailedKind(const stvector& block) {
+int DetailedKind(const VectorBlock& block) {
     const int asArray = block.IsMatrix() ? 0 : kHnOrArray;
     switch (block.elemType) {
         case ElemType::RealMatrix: return kMatrix | asArray;
@@ -141,7 +141,7 @@ int DetailedKind(const stvector& block) {
     }
 }
 
-int64_t BlockFact(const stvector& block, Query query) {
+int64_t BlockFact(const VectorBlock& block, Query query) {
     const int storedKind = static_cast<uint8_t>(block.elemType) << kTypeShift | kVector;
     const int64_t flags = block.flags.Bits();
     switch (query) {
@@ -193,7 +193,7 @@ int64_t Answer(const Reference& reference, Query query) {
     if (query >= Query::ReferenceWord && query <= Query::TableAddress) {
         return isVariable ? EntryFact(reference.var, query) : 0;
     }
-    const stvector* block = reference.var.Vector();
+    const VectorBlock* block = reference.var.Vector();
     if (block && (isVariable || reference.kind == RefKind::Selection)) {
         return BlockFact(*block, query);
     }

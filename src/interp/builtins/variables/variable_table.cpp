@@ -57,7 +57,7 @@ Error ClearVar(Call& call) {
 // SetSymbolSpace pool size [, capacity, flags]
 Error SetSymbolSpace(Call& call) {
     if (!call.context.locals) return Error::SymbolOutsideMacro;
-    sthashlist& names = call.context.locals->Names();
+    NameTable& names = call.context.locals->Names();
     const uint32_t pool = std::max(call.UInt32(0), names.PoolSize());
     const uint32_t capacity = call.UInt32(1) != 0 ? call.UInt32(1) : pool / kBytesPerVariable;
     const auto flags = call.UInt32(2) != 0 ? call.Options<TableFlag>(2) : names.GetFlags();
@@ -70,7 +70,7 @@ Error LockVarPtr(Call& call) {
     constexpr uint32_t kSpareBytes = 4000, kSpareEntries = 30;
     if (!call.context.locals) return Error::SymbolOutsideMacro;
     call.context.flags.Set(ContextFlag::LockVarPtr, call.Bool(0));
-    sthashlist& names = call.context.locals->Names();
+    NameTable& names = call.context.locals->Names();
     const uint32_t room = std::max(call.Int(1), 0);
     (void)(room == 0 ? names.Grow()
                      : names.Grow(room + kSpareBytes, room / kBytesPerVariable + kSpareEntries));

@@ -13,7 +13,7 @@
 
 namespace {
 
-Error EvalNumber(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalNumber(MacroContext& context, Cursor& cursor, MCVal& value) {
     if (cursor[0] == '0' && ToLower(cursor[1]) == 'h')
         return HnParseLiteral(context, cursor, value);
 
@@ -29,7 +29,7 @@ Error EvalNumber(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error EvalBracketed(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags<Want> want) {
+Error EvalBracketed(MacroContext& context, Cursor& cursor, MCVal& value, Flags<Want> want) {
     RETURN_IF_FAILED(
         EvalExpr(context, ++cursor, Place::Bracketed, value, want & Want::NewVariable));
     if (value.kind == ValueKind::Undefined) return Error::None;
@@ -38,7 +38,7 @@ Error EvalBracketed(stmacrocontext& context, Cursor& cursor, MCVal& value, Flags
     return Error::None;
 }
 
-Error EvalNegated(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalNegated(MacroContext& context, Cursor& cursor, MCVal& value) {
     RETURN_IF_FAILED(EvalOperand(context, ++cursor, Reach::RightOf(Precedence::Sign), value));
     if (value.kind == ValueKind::Empty) return Error::NotEnoughParameters;
     if (value.IsArray()) return NegateArray(context, value);
@@ -48,7 +48,7 @@ Error EvalNegated(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error EvalAddress(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalAddress(MacroContext& context, Cursor& cursor, MCVal& value) {
     void* address = nullptr;
     RETURN_IF_FAILED(VarPtr(context, ++cursor, address));
     value = MCVal::FromReal(static_cast<double>(reinterpret_cast<uintptr_t>(address)));
@@ -56,8 +56,7 @@ Error EvalAddress(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error EvalName(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
-               Flags<Want> want) {
+Error EvalName(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value, Flags<Want> want) {
     if (IsNameStart(*cursor) && LooksLikeCall(cursor, reach.place)) {
         RETURN_IF_FAILED(EvalCall(context, cursor, value));
         if (value.kind != ValueKind::Undefined) return Error::None;
@@ -70,7 +69,7 @@ Error EvalName(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& valu
     return ReadReference(context, reference, value);
 }
 
-Error EvalPrimary(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
+Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
                   Flags<Want> want) {
     while (Accept(cursor, '+')) {
     }
@@ -91,7 +90,7 @@ Error EvalPrimary(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& v
 }
 
 // A text can be joined with more, and compared, which makes it a number.
-Error ContinueText(stmacrocontext& context, Cursor& cursor, Reach reach, size_t scratchStart,
+Error ContinueText(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
                    MCVal& value) {
     SkipBlanks(cursor);
     RETURN_IF_FAILED(JoinStringPieces(context, cursor, scratchStart, value));
@@ -118,7 +117,7 @@ bool EndsLiteralElement(Cursor cursor) {
     return *cursor == '-' && IsBlank(cursor[-1]) && !IsBlank(cursor[1]);
 }
 
-Error EvalOperators(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& left) {
+Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& left) {
     for (;;) {
         const ScannedOperator next = ScanOperator(cursor);
         if (!next.BindsWithin(reach)) return Error::None;
@@ -152,8 +151,7 @@ void DropComplexNoise(MCVal& value) {
 
 }  // namespace
 
-Error EvalExpr(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
-               Flags<Want> want) {
+Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value, Flags<Want> want) {
     if (IsStackNearlyFull()) return Error::OutOfMemory;
     SkipBlanks(cursor);
     value = {};
@@ -165,7 +163,7 @@ Error EvalExpr(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& valu
     return ContinueExpr(context, cursor, reach, scratchStart, value, want);
 }
 
-Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Reach reach, size_t scratchStart,
+Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
                    MCVal& value, Flags<Want> want) {
     if (!value.IsScalar() && !value.IsArray()) {
         if (value.Text()) {
@@ -192,13 +190,13 @@ Error ContinueExpr(stmacrocontext& context, Cursor& cursor, Reach reach, size_t 
     return ContinueOperators(context, cursor, reach, value);
 }
 
-Error ContinueOperators(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value) {
+Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value) {
     RETURN_IF_FAILED(EvalOperators(context, cursor, reach, value));
     if (value.IsComplex()) DropComplexNoise(value);
     return Error::None;
 }
 
-Error EvalOperand(stmacrocontext& context, Cursor& cursor, Reach reach, MCVal& value,
+Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
                   Flags<Want> want) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, reach, value, want | Want::Operand));
     return value.IsScalar() || value.IsArray() ? Error::None : Error::WrongParameterType;

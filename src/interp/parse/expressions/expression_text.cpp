@@ -18,7 +18,7 @@ void ReplaceDecimalCommas(std::string& text) {
     }
 }
 
-Error EvalNumericText(stmacrocontext& context, const std::string& text, Flags<ExprText> options,
+Error EvalNumericText(MacroContext& context, const std::string& text, Flags<ExprText> options,
                       MCVal& value) {
     const Cursor start = AfterBlanks(text.c_str());
     Cursor cursor = start;
@@ -39,7 +39,7 @@ Error EvalNumericText(stmacrocontext& context, const std::string& text, Flags<Ex
 
 }  // namespace
 
-Error EvalExprText(stmacrocontext& context, std::string_view text, Flags<ExprText> options,
+Error EvalExprText(MacroContext& context, std::string_view text, Flags<ExprText> options,
                    MCVal& value, double* status) {
     Evaluator& eval = *context.eval;
     if (eval.textNesting >= kMaxTextNesting) return Error::OutOfMemory;

@@ -14,7 +14,7 @@ bool IsCallable(const Keyword& keyword) {
 }
 
 // Of a user function, also takes the arguments.
-Error ResolveCall(stmacrocontext& context, Cursor& cursor, Keyword& keyword,
+Error ResolveCall(MacroContext& context, Cursor& cursor, Keyword& keyword,
                   std::string_view& arguments) {
     if (const LabelId function = FindCachedCall(context, cursor, arguments)) {
         keyword = {.kind = Keyword::Kind::UserFunction, .function = function};
@@ -55,7 +55,7 @@ bool LooksLikeCall(Cursor text, Place place) {
     return ScanWordOperator(IdentifierAt(next)) == Op::None;
 }
 
-Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalCall(MacroContext& context, Cursor& cursor, MCVal& value) {
     const Cursor start = cursor;
     const size_t scratchUsed = context.eval->scratch.Used();
     for (bool retry = true, first = true; retry; first = false) {
@@ -80,8 +80,8 @@ Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& cursor,
-                   bool isStatement, MCVal& result) {
+Error ParseAndCall(MacroContext& context, const Keyword& keyword, Cursor& cursor, bool isStatement,
+                   MCVal& result) {
     Call call(context, keyword.command);
     if (keyword.kind == Keyword::Kind::External) {
         call.keyword = keyword;

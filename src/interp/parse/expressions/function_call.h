@@ -11,11 +11,11 @@ bool LooksLikeCall(Cursor text, Place place);
 
 // Evaluates the call at the cursor. If the name is no function and no bracket follows, the value
 // is Undefined and the cursor stays, since the name may be a variable.
-Error EvalCall(stmacrocontext& context, Cursor& cursor, MCVal& value);
+Error EvalCall(MacroContext& context, Cursor& cursor, MCVal& value);
 
 // Parses the parameters of a built-in or an external function, and runs it.
-Error ParseAndCall(stmacrocontext& context, const Keyword& keyword, Cursor& cursor,
-                   bool isStatement, MCVal& result);
+Error ParseAndCall(MacroContext& context, const Keyword& keyword, Cursor& cursor, bool isStatement,
+                   MCVal& result);
 
 // The text between the brackets of a user function's call.
 Error ScanArguments(Cursor& cursor, std::string_view& arguments);

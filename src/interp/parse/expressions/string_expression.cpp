@@ -17,7 +17,7 @@ namespace {
 // A smaller number is a character, not the address of a text.
 constexpr double kLowestTextAddress = 0x10000;
 
-Error PushText(stmacrocontext& context, std::string_view text, MCVal& value,
+Error PushText(MacroContext& context, std::string_view text, MCVal& value,
                size_t limit = StrScratch::kSize) {
     const char* copy = context.eval->scratch.Push(text, limit);
     value = MCVal::FromText(copy ? copy : "");
@@ -49,7 +49,7 @@ void AppendCodes(Cursor& cursor, std::string& text) {
     }
 }
 
-Error EvalLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
     std::string text;
     while (*cursor == '"') {
         const Cursor end = cursor + 1 + std::strcspn(cursor + 1, "\"\r\n");
@@ -62,7 +62,7 @@ Error EvalLiteral(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return PushText(context, text, value);
 }
 
-Error EvalFormat(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalFormat(MacroContext& context, Cursor& cursor, MCVal& value) {
     NumberFormat format;
     RETURN_IF_FAILED(ParseNumberFormat(cursor, format));
     RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Operand, value));
@@ -76,7 +76,7 @@ const char* AsAddress(double number) {
 bool IsCharacterCode(double number) { return number >= 0 && number < kLowestTextAddress; }
 
 // Makes a text of what follows a "$".
-Error CharacterOrAddress(stmacrocontext& context, MCVal& value) {
+Error CharacterOrAddress(MacroContext& context, MCVal& value) {
     if (value.Text()) return Error::None;
     if (!value.IsScalar()) return Error::WrongParameterType;
     if (IsCharacterCode(value.re)) {
@@ -90,7 +90,7 @@ Error CharacterOrAddress(stmacrocontext& context, MCVal& value) {
 }
 
 // The result is no byte string, so it is marked as an address, to which nothing is joined.
-Error PushWideText(stmacrocontext& context, const std::wstring& text, MCVal& value) {
+Error PushWideText(MacroContext& context, const std::wstring& text, MCVal& value) {
     StrScratch& scratch = context.eval->scratch;
     if (scratch.Used() % sizeof(wchar_t) != 0) scratch.Push("");
     const std::string_view bytes(reinterpret_cast<const char*>(text.c_str()),
@@ -113,9 +113,9 @@ Error ReadWideText(const MCVal& source, std::wstring& text) {
 }
 
 // $> to UTF-16, $< from UTF-16, $^ to UTF-8, $~ to the system's code page.
-Error EvalConversion(stmacrocontext& context, char direction, Cursor& cursor, MCVal& value) {
+Error EvalConversion(MacroContext& context, char direction, Cursor& cursor, MCVal& value) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value));
-    if (const stvector* block = value.Vector()) value = MCVal::FromText(block->Data<char>());
+    if (const VectorBlock* block = value.Vector()) value = MCVal::FromText(block->Data<char>());
     if (!value.IsScalar() && !value.Text()) return Error::WrongParameterType;
 
     std::wstring wide;
@@ -132,7 +132,7 @@ Error EvalConversion(stmacrocontext& context, char direction, Cursor& cursor, MC
     return PushText(context, text, value, StrScratch::kCopyLimit);
 }
 
-Error EvalDollarForm(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalDollarForm(MacroContext& context, Cursor& cursor, MCVal& value) {
     const char next = *++cursor;
     if (next == '>' || next == '<' || next == '^' || next == '~') {
         return EvalConversion(context, next, ++cursor, value);
@@ -141,7 +141,7 @@ Error EvalDollarForm(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return CharacterOrAddress(context, value);
 }
 
-Error EvalOtherPiece(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalOtherPiece(MacroContext& context, Cursor& cursor, MCVal& value) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value, Want::TextPiece));
     if (value.kind == ValueKind::Empty) value = MCVal::FromText("");
     if (value.Text()) return Error::None;
@@ -156,7 +156,7 @@ Error EvalOtherPiece(stmacrocontext& context, Cursor& cursor, MCVal& value) {
 
 }  // namespace
 
-Error EvalStringPiece(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalStringPiece(MacroContext& context, Cursor& cursor, MCVal& value) {
     SkipBlanks(cursor);
     switch (*cursor) {
         case '"': RETURN_IF_FAILED(EvalLiteral(context, cursor, value)); break;
@@ -168,7 +168,7 @@ Error EvalStringPiece(stmacrocontext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error JoinStringPieces(stmacrocontext& context, Cursor& cursor, size_t scratchStart, MCVal& value) {
+Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStart, MCVal& value) {
     if (*cursor != '+' || value.isAddress) return Error::None;
 
     // Each piece is evaluated above what is joined so far, and then moved down onto its NUL.
@@ -185,7 +185,7 @@ Error JoinStringPieces(stmacrocontext& context, Cursor& cursor, size_t scratchSt
     return Error::None;
 }
 
-Error EvalStrExpr(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error EvalStrExpr(MacroContext& context, Cursor& cursor, MCVal& value) {
     const size_t scratchStart = context.eval->scratch.Used();
     RETURN_IF_FAILED(EvalStringPiece(context, cursor, value));
     return JoinStringPieces(context, cursor, scratchStart, value);
@@ -210,7 +210,7 @@ double StringComparison::operator()(const char* left, const char* right) const {
     return order;
 }
 
-Error CompareStrOperands(stmacrocontext& context, Cursor& cursor, MCVal& value) {
+Error CompareStrOperands(MacroContext& context, Cursor& cursor, MCVal& value) {
     const StringComparison compare = ScanStringComparison(cursor);
     if (compare.op == Op::None) return Error::UnknownOperator;
 

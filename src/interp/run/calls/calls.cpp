@@ -44,7 +44,7 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
 // this level sees them: it empties the frame first (FreeKeptFrame).
 bool HoldsOnlyPlainNumbers(const VarTable& frame) {
     for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
-        const stvarentry* variable = frame.EntryAt(entry);
+        const VarEntry* variable = frame.EntryAt(entry);
         const bool isPlain = variable->kind == VarKind::Declared ||
                              (variable->kind == VarKind::Number && !IsHandle(variable->number));
         if (!isPlain || variable->hasOldText || variable->permanent || variable->global)
@@ -65,18 +65,18 @@ bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
 
 // Takes the Local variables away behind the parameters, and the room of their names.
 void CutToParameters(VarTable& frame, size_t count) {
-    sthashlist& names = frame.Names();
+    NameTable& names = frame.Names();
     const auto last = static_cast<EntryNumber>(count);
     while (names.Highest() > last) names.Remove(names.Highest());
     (void)names.SetPoolUsed(uint64_t{names.NameOffset(last)} + names.Name(last).size() + 1);
 }
 
-LabelId& KeptFrame(stmacrocontext& context, int level) {
+LabelId& KeptFrame(MacroContext& context, int level) {
     if (level >= std::ssize(context.keptFrames)) context.keptFrames.resize(level + 1, kNoEntry);
     return context.keptFrames[level];
 }
 
-void FreeKeptFrame(stmacrocontext& context, int level) {
+void FreeKeptFrame(MacroContext& context, int level) {
     if (std::exchange(KeptFrame(context, level), kNoEntry) == kNoEntry) return;
     EmptyFrame(*context.frameTables[level], context.eval->returned);
 }
@@ -112,7 +112,7 @@ struct Binding {
 
 using Bindings = std::pmr::vector<Binding>;
 
-Error EvalReferenceArgument(stmacrocontext& caller, Cursor& actual, VarRef& target) {
+Error EvalReferenceArgument(MacroContext& caller, Cursor& actual, VarRef& target) {
     if (!IsNameStart(*actual)) return Error::ReferenceNeedsVariable;
     Reference reference;
     RETURN_IF_FAILED(ParseVarRef(caller, actual, {VarKind::Declared, true}, reference));
@@ -124,7 +124,7 @@ Error EvalReferenceArgument(stmacrocontext& caller, Cursor& actual, VarRef& targ
 
 // A plain vector is always passed by reference. Whatever else belongs to a variable is copied at
 // once if more arguments follow, since they could change it.
-Error EvalValueArgument(stmacrocontext& caller, Cursor& actual, Binding& binding) {
+Error EvalValueArgument(MacroContext& caller, Cursor& actual, Binding& binding) {
     MCVal& value = binding.value;
     RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, value));
     if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
@@ -137,7 +137,7 @@ Error EvalValueArgument(stmacrocontext& caller, Cursor& actual, Binding& binding
 }
 
 // The formals that have no argument get none.
-Error EvalArguments(stmacrocontext& caller, Cursor actual, const FormalList& formals,
+Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& formals,
                     Bindings& bindings) {
     SkipBlanks(actual);
     for (const FormalList::Formal& formal : formals.formals) {
@@ -155,9 +155,9 @@ Error EvalArguments(stmacrocontext& caller, Cursor actual, const FormalList& for
 
 // The arguments see the caller's variables, and may call functions themselves, so the new level
 // steps aside meanwhile.
-Error EvalArgumentsInCaller(stmacrocontext& caller, const WaitingArguments& arguments,
+Error EvalArgumentsInCaller(MacroContext& caller, const WaitingArguments& arguments,
                             const FormalList& formals, Bindings& bindings) {
-    std::optional<ScopedValue<stmacrocontext*>> current;
+    std::optional<ScopedValue<MacroContext*>> current;
     if (g_MacroContext && g_MacroContext->caller == &caller)
         current.emplace(g_MacroContext, &caller);
 
@@ -178,7 +178,7 @@ Context* OwnerOfWaitingCall(Context& context) {
     return caller && caller->calls.back().waiting ? caller : nullptr;
 }
 
-Error Bind(stmacrocontext& context, Binding& binding) {
+Error Bind(MacroContext& context, Binding& binding) {
     const bool hasValue = !binding.target && binding.value.kind != ValueKind::Empty;
     const VarKind kind = hasValue ? KindToHold(binding.value) : VarKind::Declared;
     Reference local{.kind = RefKind::Variable};
@@ -203,7 +203,7 @@ public:
         if (object != 0) bindings.push_back({"this", MCVal::FromReal(object)});
     }
 
-    Error BindAll(stmacrocontext& context) {
+    Error BindAll(MacroContext& context) {
         for (Binding& binding : bindings) RETURN_IF_FAILED(Bind(context, binding));
         return Error::None;
     }
@@ -216,13 +216,13 @@ public:
 
 // The parameters of a function of this macro whose Function line has bound a call before. The
 // label keeps them as long as the macro's labels last.
-const FormalList* KnownFormals(const stmacrocontext& context, LabelId function) {
+const FormalList* KnownFormals(const MacroContext& context, LabelId function) {
     const Label& label = (*context.labels)[function];
     return label.isFunction && label.position ? label.formals.get() : nullptr;
 }
 
 // A macro thread works on a copy of the context that shares its frames, so it keeps none.
-bool KeepParameters(stmacrocontext& context, const CallRecord& call, int level) {
+bool KeepParameters(MacroContext& context, const CallRecord& call, int level) {
     const FormalList* formals = KnownFormals(context, call.label);
     VarTable& frame = *context.frameTables[level];
     if (!formals || context.flags.Has(ContextFlag::ThreadCopy) ||
@@ -235,7 +235,7 @@ bool KeepParameters(stmacrocontext& context, const CallRecord& call, int level) 
 }
 
 // Gives kept parameters their new values, as binding these numbers afresh would.
-bool RebindKeptParameters(stmacrocontext& context, LabelId function, const FormalList& formals,
+bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
                           std::span<const double> arguments) {
     const int level = context.CallDepth();
     if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
@@ -244,7 +244,7 @@ bool RebindKeptParameters(stmacrocontext& context, LabelId function, const Forma
         return false;
     }
     for (size_t k = 0; k < formals.formals.size(); ++k) {
-        stvarentry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
+        VarEntry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
         const bool isGiven = k < arguments.size();
         entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
         entry.number = isGiven ? arguments[k] : 0;
@@ -261,7 +261,7 @@ bool MayPassFunctionLine(const FormalList& formals) {
 
 // Goes to the body of a function whose call is open. A fault in binding its arguments is left for
 // the Function line to report, as if it had bound them itself.
-void GoToKnownBody(stmacrocontext& context, LabelId function, const FormalList& formals,
+void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& formals,
                    Error bindError) {
     JumpToLabel(context, function);
     if (Failed(bindError)) {
@@ -273,7 +273,7 @@ void GoToKnownBody(stmacrocontext& context, LabelId function, const FormalList& 
 
 // What the Function line would do with the call, done at once: the arguments are evaluated in the
 // caller's frame, and bound in the new one.
-void EnterWithArgumentText(stmacrocontext& context, const Keyword& function,
+void EnterWithArgumentText(MacroContext& context, const Keyword& function,
                            std::string_view arguments, const FormalList& formals) {
     Error bindError;
     {
@@ -291,7 +291,7 @@ void EnterWithArgumentText(stmacrocontext& context, const Keyword& function,
 }
 
 // The same for arguments that are numbers already, which need none of the statement's care.
-void EnterWithNumbers(stmacrocontext& context, LabelId function, const FormalList& formals,
+void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList& formals,
                       std::span<const double> arguments) {
     context.calls.push_back({context.readPos, function, context.loopLevel});
     Error bindError = Error::None;
@@ -310,7 +310,7 @@ void EnterWithNumbers(stmacrocontext& context, LabelId function, const FormalLis
 
 // The call waits for its Function line, which is not known yet or must see the arguments as
 // text.
-Error EnterWaitingFunction(stmacrocontext& context, const Keyword& function,
+Error EnterWaitingFunction(MacroContext& context, const Keyword& function,
                            std::string_view arguments) {
     RETURN_IF_FAILED(PushCall(context, function.function));
     auto& waiting = context.calls.back().waiting = std::make_shared<WaitingArguments>();
@@ -323,7 +323,7 @@ Error EnterWaitingFunction(stmacrocontext& context, const Keyword& function,
     return Error::None;
 }
 
-Error EnterUserFunction(stmacrocontext& context, const Keyword& function,
+Error EnterUserFunction(MacroContext& context, const Keyword& function,
                         std::string_view arguments) {
     const FormalList* formals = KnownFormals(context, function.function);
     if (!formals) return EnterWaitingFunction(context, function, arguments);
@@ -335,7 +335,7 @@ Error EnterUserFunction(stmacrocontext& context, const Keyword& function,
 // What a call inside an expression sets aside while the function runs.
 class CallInExpression {
 public:
-    explicit CallInExpression(stmacrocontext& context)
+    explicit CallInExpression(MacroContext& context)
         : eval_(*context.eval),
           skipState_(context.skipState, {}),
           flags_(eval_.flags, eval_.flags.Without(Interp::Quiet) | Interp::FunctionInExpression) {
@@ -343,7 +343,7 @@ public:
     }
 
     // Runs the function that has been entered to its Return and takes its value.
-    Error Finish(stmacrocontext& context, MCVal& result, bool& retry) {
+    Error Finish(MacroContext& context, MCVal& result, bool& retry) {
         const CallOutcome outcome = RunCalledFunction(context);
         retry = outcome == CallOutcome::LibraryBound;
         if (outcome == CallOutcome::Stopped) return Error::Stopped;
@@ -359,7 +359,7 @@ private:
 
 // A call that binds by position later needs to know where the body begins: behind the line, if
 // nothing else stands on it.
-void KeepFormals(stmacrocontext& context, LabelId function, std::string_view text,
+void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
                  std::shared_ptr<FormalList> formals) {
     Label& label = (*context.labels)[function];
     if (label.formals || label.position != context.lineStart) return;
@@ -371,14 +371,14 @@ void KeepFormals(stmacrocontext& context, LabelId function, std::string_view tex
 
 }  // namespace
 
-Error PushCall(stmacrocontext& context, LabelId label) {
+Error PushCall(MacroContext& context, LabelId label) {
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
     context.calls.push_back({context.readPos, label, context.loopLevel});
     FreeKeptFrame(context, context.CallDepth());
     return Error::None;
 }
 
-CallRecord PopCall(stmacrocontext& context) {
+CallRecord PopCall(MacroContext& context) {
     CallRecord call = std::move(context.calls.back());
     const int level = context.CallDepth();
     if (call.hasLocals && !KeepParameters(context, call, level)) {
@@ -388,7 +388,7 @@ CallRecord PopCall(stmacrocontext& context) {
     return call;
 }
 
-void ClearFrameTables(stmacrocontext& context, int firstLevel) {
+void ClearFrameTables(MacroContext& context, int firstLevel) {
     for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
         if (level < std::ssize(context.keptFrames)) context.keptFrames[level] = kNoEntry;
         if (const auto& frame = context.frameTables[level])
@@ -396,26 +396,26 @@ void ClearFrameTables(stmacrocontext& context, int firstLevel) {
     }
 }
 
-void DeleteMacroVariables(stmacrocontext& context) {
+void DeleteMacroVariables(MacroContext& context) {
     ClearFrameTables(context, 0);
     if (context.locals.use_count() == 1) EmptyFrame(*context.locals, context.eval->returned);
 }
 
-Error StartUserFunction(stmacrocontext& context, const Keyword& function,
-                        std::string_view arguments, bool endsLine) {
+Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
+                        bool endsLine) {
     // The statements behind it on its line run before its Function line does.
     if (!endsLine) return EnterWaitingFunction(context, function, arguments);
     return EnterUserFunction(context, function, arguments);
 }
 
-Error CallUserFunctionInExpr(stmacrocontext& context, const Keyword& function,
+Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
                              std::string_view arguments, MCVal& result, bool& retry) {
     CallInExpression call(context);
     RETURN_IF_FAILED(EnterUserFunction(context, function, arguments));
     return call.Finish(context, result, retry);
 }
 
-std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId function,
+std::optional<Error> CallWithRealArguments(MacroContext& context, LabelId function,
                                            std::span<const double> arguments, MCVal& result) {
     const FormalList* formals = KnownFormals(context, function);
     if (!formals) return std::nullopt;
@@ -430,12 +430,12 @@ std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId func
     return call.Finish(context, result, retry);
 }
 
-Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_view text) {
+Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view text) {
     CallRecord& call = context.calls.back();
     if (Failed(call.bindError) && call.label == function) {
         return std::exchange(call.bindError, Error::None);
     }
-    stmacrocontext* caller = OwnerOfWaitingCall(context);
+    MacroContext* caller = OwnerOfWaitingCall(context);
     if (!caller) return Error::None;
     const std::shared_ptr<WaitingArguments> arguments = std::move(caller->calls.back().waiting);
 
@@ -452,7 +452,7 @@ Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_vi
     return Error::None;
 }
 
-Error ReturnFromCall(stmacrocontext& context) {
+Error ReturnFromCall(MacroContext& context) {
     // Chained behind a call, this leaves it before it has begun. A search for it that went on and
     // failed would close the level a second time.
     if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
@@ -463,18 +463,18 @@ Error ReturnFromCall(stmacrocontext& context) {
     return Error::None;
 }
 
-const WaitingArguments* WaitingCall(const stmacrocontext& context) {
-    const stmacrocontext* owner = OwnerOfWaitingCall(context);
+const WaitingArguments* WaitingCall(const MacroContext& context) {
+    const MacroContext* owner = OwnerOfWaitingCall(context);
     return owner ? owner->calls.back().waiting.get() : nullptr;
 }
 
-Error SetReturnValue(stmacrocontext& context, const MCVal& value) {
+Error SetReturnValue(MacroContext& context, const MCVal& value) {
     ReturnedValue& returned = context.eval->returned;
     DropReturnValue(returned);
 
-    if (const stvector* block = value.Vector()) {
+    if (const VectorBlock* block = value.Vector()) {
         if (Failed(VectCopy(returned.block.Holder(), *block))) return Error::CannotCreateVector;
-        stvector* copy = returned.block.Get();
+        VectorBlock* copy = returned.block.Get();
         returned.value = value.IsArray() ? MCVal::FromArray(copy) : MCVal::FromBlock(copy);
     } else if (const char* text = value.Text()) {
         returned.text = text;

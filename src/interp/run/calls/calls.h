@@ -17,43 +17,43 @@
 #include "interp/values/mcval.h"
 
 // Opens a level that will return to the current read position.
-Error PushCall(stmacrocontext& context, LabelId label);
+Error PushCall(MacroContext& context, LabelId label);
 
 // Closes the innermost level and deletes its variables. Does not move the read position.
-CallRecord PopCall(stmacrocontext& context);
+CallRecord PopCall(MacroContext& context);
 
 // Deletes the variables of every level from this one up.
-void ClearFrameTables(stmacrocontext& context, int firstLevel);
+void ClearFrameTables(MacroContext& context, int firstLevel);
 
 // At the end of a macro: deletes its variables, unless a caller or a macro thread shares them.
-void DeleteMacroVariables(stmacrocontext& context);
+void DeleteMacroVariables(MacroContext& context);
 
 // Pushes the level and jumps. `endsLine` tells whether the call is the line's last statement.
-Error StartUserFunction(stmacrocontext& context, const Keyword& function,
-                        std::string_view arguments, bool endsLine);
+Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
+                        bool endsLine);
 
 // The same, and runs the function to its Return. `retry` is set instead if the name has turned out
 // to mean a library, so that the call must be parsed again.
-Error CallUserFunctionInExpr(stmacrocontext& context, const Keyword& function,
+Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
                              std::string_view arguments, MCVal& result, bool& retry);
 
 // The same for a call whose arguments the caches have evaluated already, to real numbers: the
 // function must be known, and take them by value. Nothing if it is not so and nothing has happened.
-std::optional<Error> CallWithRealArguments(stmacrocontext& context, LabelId function,
+std::optional<Error> CallWithRealArguments(MacroContext& context, LabelId function,
                                            std::span<const double> arguments, MCVal& result);
 
 // What a Function line does: gives the pending call's arguments to the parameters that `formals`
 // names, and keeps the list with the function for the calls to come. The caller may be another
 // macro, if the function had to be loaded. Nothing without such a call.
-Error BindFunctionArgs(stmacrocontext& context, LabelId function, std::string_view formals);
+Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view formals);
 
 // The arguments of the call that waits for the next Function line to run in this macro: its own
 // newest call, or its caller's if it was started to find the function. Null if none waits.
-const WaitingArguments* WaitingCall(const stmacrocontext& context);
+const WaitingArguments* WaitingCall(const MacroContext& context);
 
 // What Return does in a GoSub or a call, after SetReturnValue: closes the level, and goes on where
 // the caller does.
-Error ReturnFromCall(stmacrocontext& context);
+Error ReturnFromCall(MacroContext& context);
 
 // What Return does before it leaves: saves the value from the variables that are about to go.
-Error SetReturnValue(stmacrocontext& context, const MCVal& value);
+Error SetReturnValue(MacroContext& context, const MCVal& value);

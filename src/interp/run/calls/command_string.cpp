@@ -16,7 +16,7 @@ constexpr size_t kMaxCommandLength = 2048;
 constexpr size_t kMaxCommandLineLength = 150;
 
 // The function that a statement calls, if that is what it begins with.
-std::optional<Command> LeadingFunction(stmacrocontext& context, Cursor statement) {
+std::optional<Command> LeadingFunction(MacroContext& context, Cursor statement) {
     const StatementScope scope(context);
     Keyword keyword;
     if (Failed(ResolveKeyword(context, statement, keyword))) return {};
@@ -25,7 +25,7 @@ std::optional<Command> LeadingFunction(stmacrocontext& context, Cursor statement
     return IsFunction(keyword.command) ? std::optional(keyword.command) : std::nullopt;
 }
 
-Error ExecBlock(stmacrocontext& context, const std::string& block, Command* last) {
+Error ExecBlock(MacroContext& context, const std::string& block, Command* last) {
     const std::string_view extent = ScanStatementExtent(block.c_str());
     const std::string statement(extent);
     if (statement.size() > kMaxCommandLength) return Error::LineTooLong;
@@ -43,7 +43,7 @@ Error ExecBlock(stmacrocontext& context, const std::string& block, Command* last
     return error;
 }
 
-Error ExecBlocks(stmacrocontext& context, const std::string& text, Command* last) {
+Error ExecBlocks(MacroContext& context, const std::string& text, Command* last) {
     bool first = true;
     for (Cursor cursor = text.c_str();; first = false) {
         while (IsWhiteSpace(*cursor)) ++cursor;
@@ -69,7 +69,7 @@ Flags<Run> FlagsAfterCommand(Flags<Run> before, Flags<Run> after) {
 Error ExecCommandString(std::string_view text, Command* last) {
     const RunActivity activity;
     if (last) *last = Command::None;
-    stmacrocontext& context = RunEmptyMacro();
+    MacroContext& context = RunEmptyMacro();
     const TypedTextScope typed(context, text);
     ResetMessageBoxNesting();
 

@@ -18,7 +18,7 @@ thread_local MacroThread* g_ThisThread = nullptr;
 
 }  // namespace
 
-std::shared_ptr<MacroThread> MacroThread::Start(int slot, const stmacrocontext& context,
+std::shared_ptr<MacroThread> MacroThread::Start(int slot, const MacroContext& context,
                                                 std::string statement, bool visible) {
     const auto thread = g_Slots[slot] = std::make_shared<MacroThread>();
     thread->slot_ = slot;
@@ -53,10 +53,10 @@ void MacroThread::Stop() {
     ResetMessageBoxNesting();
 }
 
-void MacroThread::CopyContexts(const stmacrocontext& context) {
-    for (const stmacrocontext* original = &context; original; original = original->caller) {
-        stmacrocontext* const callee = contexts_.empty() ? nullptr : &contexts_.back();
-        stmacrocontext& copy = contexts_.emplace_back(*original);
+void MacroThread::CopyContexts(const MacroContext& context) {
+    for (const MacroContext* original = &context; original; original = original->caller) {
+        MacroContext* const callee = contexts_.empty() ? nullptr : &contexts_.back();
+        MacroContext& copy = contexts_.emplace_back(*original);
         if (callee) callee->caller = &copy;
         copy.eval = &eval_;
         copy.flags.Set(ContextFlag::ThreadCopy);
@@ -107,7 +107,7 @@ void StopAllMacroThreads() {
     }
 }
 
-stmacrocontext* MacroThreadContext() {
+MacroContext* MacroThreadContext() {
     return g_ThisThread ? &g_ThisThread->contexts_.front() : nullptr;
 }
 

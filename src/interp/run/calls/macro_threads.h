@@ -18,7 +18,7 @@ constexpr int kMacroThreadSlots = 16;
 class MacroThread {
 public:
     // The slot must be free. Where no thread can be had, the statement runs before this returns.
-    static std::shared_ptr<MacroThread> Start(int slot, const stmacrocontext& context,
+    static std::shared_ptr<MacroThread> Start(int slot, const MacroContext& context,
                                               std::string statement, bool visible);
 
     // The thread that is still running in a slot, or null.
@@ -35,11 +35,11 @@ public:
     const std::string& FailedStatement() const { return eval_.error.statement; }
 
 private:
-    friend stmacrocontext* MacroThreadContext();
+    friend MacroContext* MacroThreadContext();
     friend bool IsMacroThreadStopping();
 
     static DWORD WINAPI MacroThreadProc(void* self);
-    void CopyContexts(const stmacrocontext& context);
+    void CopyContexts(const MacroContext& context);
     Error Execute();
     void Terminate();
     void ClearMaskBits() const;
@@ -47,7 +47,7 @@ private:
     int slot_ = 0;
     std::string statement_;
     Evaluator eval_;
-    std::deque<stmacrocontext> contexts_;  // Its own and its callers', which may end before it.
+    std::deque<MacroContext> contexts_;  // Its own and its callers', which may end before it.
     KernelHandle thread_;
     std::atomic<bool> stopping_ = false;
     Error result_ = Error::None;
@@ -56,5 +56,5 @@ private:
 void StopAllMacroThreads();
 
 // Of the calling thread; null and false if that is no macro thread.
-stmacrocontext* MacroThreadContext();
+MacroContext* MacroThreadContext();
 bool IsMacroThreadStopping();

@@ -23,7 +23,7 @@ std::vector<std::string> InheritedNames(double object, std::string_view name) {
     return inherited;
 }
 
-Cursor FunctionPosition(const stmacrocontext& context, std::string_view name) {
+Cursor FunctionPosition(const MacroContext& context, std::string_view name) {
     const LabelId id = context.labels->Find(name);
     if (id == kNoEntry) return nullptr;
     const Label& label = (*context.labels)[id];
@@ -31,7 +31,7 @@ Cursor FunctionPosition(const stmacrocontext& context, std::string_view name) {
 }
 
 // The callee's Function line takes the pending call, and its Return leaves the value.
-bool CallInOtherMacro(stmacrocontext& context, MacroRequest request) {
+bool CallInOtherMacro(MacroContext& context, MacroRequest request) {
     if (context.flags.Has(ContextFlag::ThreadCopy) || !g_Run.IsMacroRunning()) return false;
     RunMacroForFunction(context, std::move(request));
     if (context.calls.back().waiting) return false;
@@ -40,7 +40,7 @@ bool CallInOtherMacro(stmacrocontext& context, MacroRequest request) {
 }
 
 // The result is not kept: the next object of that name may be a copy of something else.
-bool LookupInGroup(stmacrocontext& context, const std::string& name) {
+bool LookupInGroup(MacroContext& context, const std::string& name) {
     if (context.caller && FunctionPosition(*context.caller, name)) {
         const bool shares = context.flags.Has(ContextFlag::SharesLocals);
         return CallInOtherMacro(context, {.how = shares ? MacroStart::CallCommon : MacroStart::Call,
@@ -52,14 +52,14 @@ bool LookupInGroup(stmacrocontext& context, const std::string& name) {
     return position != nullptr;
 }
 
-bool Autoload(stmacrocontext& context, std::string_view name) {
+bool Autoload(MacroContext& context, std::string_view name) {
     auto request = g_Hooks.autoloadClass ? g_Hooks.autoloadClass(context, name) : std::nullopt;
     return request && CallInOtherMacro(context, std::move(*request));
 }
 
 }  // namespace
 
-bool ResolveMissingFunction(stmacrocontext& context, std::string_view name) {
+bool ResolveMissingFunction(MacroContext& context, std::string_view name) {
     const auto inherited = InheritedNames(WaitingCall(context)->thisObject, name);
     return std::ranges::any_of(inherited, [&](auto& n) { return LookupInGroup(context, n); }) ||
            Autoload(context, name) ||

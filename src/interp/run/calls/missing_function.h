@@ -11,4 +11,4 @@
 
 // For the pending call, whose search has reached the end of the text. True if the context is now
 // set to go on: at a function of its own text, or behind the call, if another macro has answered.
-bool ResolveMissingFunction(stmacrocontext& context, std::string_view name);
+bool ResolveMissingFunction(MacroContext& context, std::string_view name);

@@ -23,14 +23,14 @@ constexpr auto kFlagsOfLocals = ContextFlag::LockVarPtr | ContextFlag::HasKeptVa
 
 // What a called macro may change for itself, and its caller gets back.
 struct CallerSettings {
-    explicit CallerSettings(stmacrocontext& caller)
+    explicit CallerSettings(MacroContext& caller)
         : macroName(caller.run->macroName),
           groupName(caller.run->groupName),
           permanentFile(caller.run->permanentFile),
           interpFlags(caller.eval->flags),
           editor(caller.run->editor) {}
 
-    ScopedValue<stmacrocontext*> context{g_MacroContext};
+    ScopedValue<MacroContext*> context{g_MacroContext};
     ScopedValue<std::string> macroName;
     ScopedValue<std::string> macroDir{g_MacroDir};
     ScopedValue<std::string> groupName;
@@ -41,10 +41,9 @@ struct CallerSettings {
     ScopedValue<EditorRef> editor;
 };
 
-std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller,
-                                                  const MacroRequest& request) {
+std::unique_ptr<MacroContext> MakeCalleeContext(MacroContext& caller, const MacroRequest& request) {
     const MacroStart how = request.how;
-    auto callee = std::make_unique<stmacrocontext>(*caller.eval, *caller.run);
+    auto callee = std::make_unique<MacroContext>(*caller.eval, *caller.run);
     callee->caller = &caller;
     callee->findsCallersFunction = request.findsFunction;
     callee->macroDepth = caller.macroDepth + 1;
@@ -59,7 +58,7 @@ std::unique_ptr<stmacrocontext> MakeCalleeContext(stmacrocontext& caller,
 
 void IgnoreFileProblem(FileProblem, const std::string&) {}
 
-void LeaveCallee(stmacrocontext& callee) {
+void LeaveCallee(MacroContext& callee) {
     if (callee.flags.Has(ContextFlag::SharesLocals)) {
         Flags<ContextFlag>& callerFlags = callee.caller->flags;
         callerFlags = callerFlags.Without(kFlagsOfLocals) | (callee.flags & kFlagsOfLocals);
@@ -73,7 +72,7 @@ void LeaveCallee(stmacrocontext& callee) {
 }
 
 // Gives the macro that the callee has started in its own place, if any.
-std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest& request) {
+std::optional<MacroRequest> RunCallee(MacroContext& caller, const MacroRequest& request) {
     RunState& run = *caller.run;
     auto text = LoadRequestedText(request);
     if (!text) {
@@ -95,7 +94,7 @@ std::optional<MacroRequest> RunCallee(stmacrocontext& caller, const MacroRequest
     return run.flags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
 }
 
-void RunCalleeAndSuccessors(stmacrocontext& caller, MacroRequest request) {
+void RunCalleeAndSuccessors(MacroContext& caller, MacroRequest request) {
     if (caller.macroDepth >= kMaxMacroDepth) return ReportMacroError(Error::TooManyNestedMacros);
     RunState& run = *caller.run;
 
@@ -117,7 +116,7 @@ bool MustCallAtOnce() {
             g_Run.flags.Any(Run::Pause | Run::PausedAtEnd));
 }
 
-void RunMacroNestedNow(stmacrocontext& caller, MacroRequest request) {
+void RunMacroNestedNow(MacroContext& caller, MacroRequest request) {
     const Flags<Run> before = std::exchange(caller.run->flags, Run::Running);
     RunCalledMacro(caller, std::move(request));
     if (caller.run->flags != kStoppedForRestart) caller.run->flags = before;
@@ -126,7 +125,7 @@ void RunMacroNestedNow(stmacrocontext& caller, MacroRequest request) {
 }  // namespace
 
 void RequestMacroStart(MacroRequest request) {
-    stmacrocontext* const context = g_MacroContext;
+    MacroContext* const context = g_MacroContext;
     const bool isCall = request.how != MacroStart::Replace;
     if (context && isCall && MustCallAtOnce())
         return RunMacroNestedNow(*context, std::move(request));
@@ -153,7 +152,7 @@ std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request) {
     return request.text ? request.text : LoadMacroText(request.name, request.moduleUse);
 }
 
-Error PreloadRequestedMacro(stmacrocontext& context) {
+Error PreloadRequestedMacro(MacroContext& context) {
     std::optional<MacroRequest>& request = context.request;
     if (!request || request->text || !g_Run.flags.Has(Run::ChangingMacro)) return Error::None;
     {
@@ -166,11 +165,11 @@ Error PreloadRequestedMacro(stmacrocontext& context) {
     return Error::LibraryNotFound;
 }
 
-void RunCalledMacro(stmacrocontext& caller, MacroRequest request) {
+void RunCalledMacro(MacroContext& caller, MacroRequest request) {
     RunCalleeAndSuccessors(caller, std::move(request));
 }
 
-void RunMacroForFunction(stmacrocontext& caller, MacroRequest request) {
+void RunMacroForFunction(MacroContext& caller, MacroRequest request) {
     request.findsFunction = true;
     RunCalleeAndSuccessors(caller, std::move(request));
 }

@@ -18,14 +18,14 @@ std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request);
 
 // Loads the macro of the context's pending request now, without a box. If it cannot be loaded, the
 // request is dropped, the run goes on and the error is LibraryNotFound.
-Error PreloadRequestedMacro(stmacrocontext& context);
+Error PreloadRequestedMacro(MacroContext& context);
 
 // Runs a called macro to its end and continues the caller, unless the run was stopped.
-void RunCalledMacro(stmacrocontext& caller, MacroRequest request);
+void RunCalledMacro(MacroContext& caller, MacroRequest request);
 
 // The same to answer the caller's pending function call, which is left pending if the macro has no
 // function of the request's label.
-void RunMacroForFunction(stmacrocontext& caller, MacroRequest request);
+void RunMacroForFunction(MacroContext& caller, MacroRequest request);
 
 // The depth of the running macro and its pending request, as !MacroStat shows them.
 uint16_t MacroNestingWord();

@@ -2,7 +2,7 @@
 
 #include "interp/run/run_position.h"
 
-Error CatchErrors(stmacrocontext& context, const std::function<Error()>& work) {
+Error CatchErrors(MacroContext& context, const std::function<Error()>& work) {
     Evaluator& eval = *context.eval;
     if (eval.error.IsUnwinding()) return work();  // An outer catch is unwinding already.
 

@@ -8,4 +8,4 @@
 
 // Gives the error that `work` returned or that was reported while it ran. Afterwards the run goes
 // on from where it was, with the loops and calls that it had.
-Error CatchErrors(stmacrocontext& context, const std::function<Error()>& work);
+Error CatchErrors(MacroContext& context, const std::function<Error()>& work);

@@ -22,7 +22,7 @@ bool g_TestingCondition = false;
 bool g_PromptOpen = false;
 
 // A text counts as its checksum, so that its changes can be watched too.
-Error Evaluate(stmacrocontext& context, Cursor expression, double& number) {
+Error Evaluate(MacroContext& context, Cursor expression, double& number) {
     const StatementScope scope(context);
     MCVal value;
     SkipBlanks(expression);
@@ -37,7 +37,7 @@ Error Evaluate(stmacrocontext& context, Cursor expression, double& number) {
     return Error::None;
 }
 
-Error TestCondition(stmacrocontext& context, const std::string& condition, bool& holds) {
+Error TestCondition(MacroContext& context, const std::string& condition, bool& holds) {
     const Cursor body = condition.c_str() + 1;
     if (condition[0] == kStatement) return ExecLine(context, AfterBlanks(body));
 
@@ -110,7 +110,7 @@ void ToggleBreakpoint(int lineNumber) {
     if (const SourceEditor* editor = g_Host->ActiveEditor()) BindBreakCondition(editor->Path());
 }
 
-void TestBreakCondition(stmacrocontext& context) {
+void TestBreakCondition(MacroContext& context) {
     if (g_Run.breakCondition.empty() || g_Run.breakCondition[0] == kSwitchedOff ||
         g_TestingCondition)
         return;

@@ -24,4 +24,4 @@ bool SetStopCondDialog(std::string_view addition = {}, bool showCurrent = true);
 void ToggleBreakpoint(int lineNumber);
 
 // Asks for a pause if the condition holds.
-void TestBreakCondition(stmacrocontext& context);
+void TestBreakCondition(MacroContext& context);

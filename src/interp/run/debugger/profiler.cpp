@@ -37,11 +37,11 @@ uint32_t SkipCode(const SkipState& skip) {
     return 0;
 }
 
-int64_t* CellOfLine(stmacrocontext& context) {
+int64_t* CellOfLine(MacroContext& context) {
     VarTable& locals = *context.locals;
     if (g_ProfilerVector.Table() != &locals) g_ProfilerVector = locals.Find(kVectorName);
     if (!g_ProfilerVector) g_ProfilerVector = locals.Add(kVectorName, VarKind::Object);
-    stvector** holder = g_ProfilerVector.Holder();
+    VectorBlock** holder = g_ProfilerVector.Holder();
     if (!holder) return nullptr;
 
     constexpr int kSpareCells = 100;
@@ -94,7 +94,7 @@ std::string ComposeReport(const MacroText& text, Cells cells) {
 
 void StartProfilerClock() { g_LastCount = ReadPerformanceCounter(); }
 
-void ProfileLine(stmacrocontext& context, const SkipState& skip) {
+void ProfileLine(MacroContext& context, const SkipState& skip) {
     if (context.flags.Has(ContextFlag::ThreadCopy)) return;
     const int64_t ticks = ReadPerformanceCounter() - g_LastCount;
     if (int64_t* cell = CellOfLine(context)) {
@@ -108,8 +108,8 @@ void ProfileLine(stmacrocontext& context, const SkipState& skip) {
     StartProfilerClock();
 }
 
-void WriteProfilerReport(const stmacrocontext& context) {
-    const stvector* vector = context.locals->Find(kVectorName).Vector();
+void WriteProfilerReport(const MacroContext& context) {
+    const VectorBlock* vector = context.locals->Find(kVectorName).Vector();
     if (!vector || vector->elemType != ElemType::Int64) return;
     const Cells cells = vector->Elements<int64_t>();
     if (std::ranges::count_if(cells, [](int64_t cell) { return cell != 0; }) < 2) return;

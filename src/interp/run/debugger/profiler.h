@@ -11,7 +11,7 @@ inline bool g_ProfilerOn = false;
 void StartProfilerClock();
 
 // Books the context's line, which was executed or else passed over in this state.
-void ProfileLine(stmacrocontext& context, const SkipState& skip);
+void ProfileLine(MacroContext& context, const SkipState& skip);
 
 // Writes the text with its figures to ProfilerList.txt beside the program, and opens that.
-void WriteProfilerReport(const stmacrocontext& context);
+void WriteProfilerReport(const MacroContext& context);

@@ -142,7 +142,7 @@ void Step(RunCommand command) {
 
 void StepOut() {
     if (!IsPausedInText()) return;
-    const stmacrocontext& context = *g_MacroContext;
+    const MacroContext& context = *g_MacroContext;
     if (context.loopLevel > context.calls.back().loopLevel) {
         Resume(StepMode::OutOfLoop, context.loopLevel - 1);
     } else {

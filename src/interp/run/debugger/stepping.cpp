@@ -21,14 +21,14 @@ void ReachStepTarget() {
 }
 
 // A step over a line that has turned out to call something becomes a step out of that call.
-void LeaveCallSteppedOver(const stmacrocontext& context) {
+void LeaveCallSteppedOver(const MacroContext& context) {
     if (g_Run.stepMode != StepMode::Over || context.CallDepth() <= g_Run.stepTarget) return;
     g_Run.stepMode = StepMode::OutOfCall;
     g_Run.flags.Clear(Run::Tracing);
 }
 
 // A line's indentation and its comment belong to it too.
-bool IsAtCursor(const stmacrocontext& context) {
+bool IsAtCursor(const MacroContext& context) {
     if (g_Run.stepMode != StepMode::ToCursor || !g_Run.editor.Get()) return false;
     const MacroText& text = *context.text;
     Cursor first = context.lineStart;
@@ -58,7 +58,7 @@ bool ResumesByItself() {
 
 }  // namespace
 
-bool DebugLine(stmacrocontext& context) {
+bool DebugLine(MacroContext& context) {
     LeaveCallSteppedOver(context);
     TestBreakCondition(context);
     if (IsAtCursor(context)) ReachStepTarget();
@@ -91,13 +91,13 @@ bool WaitWhilePaused() {
     return !std::exchange(g_NextStatementSet, false) && isAlive();
 }
 
-void CheckStepTarget(StepMode mode, const stmacrocontext& context) {
+void CheckStepTarget(StepMode mode, const MacroContext& context) {
     if (g_Run.stepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
     const int level = mode == StepMode::OutOfCall ? context.CallDepth() : context.loopLevel;
     if (level == g_Run.stepTarget && g_Run.IsMacroRunning()) ReachStepTarget();
 }
 
-void SetNextStatement(stmacrocontext& context, int offset) {
+void SetNextStatement(MacroContext& context, int offset) {
     const MacroText& text = *context.text;
     context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
     g_Run.flags.Clear(Run::PausedAtEnd);

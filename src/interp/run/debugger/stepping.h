@@ -32,16 +32,16 @@ inline bool DebuggerWantsLine() {
 
 // Tests the break condition and the step target for the line that has just been read, and waits if
 // the run is to pause. False if the line is not to be executed after all.
-bool DebugLine(stmacrocontext& context);
+bool DebugLine(MacroContext& context);
 
 // False if the run was stopped or moved to another line meanwhile.
 bool WaitWhilePaused();
 
 // A call has returned or a loop has ended: pauses if a step of this mode was heading there.
-void CheckStepTarget(StepMode mode, const stmacrocontext& context);
+void CheckStepTarget(StepMode mode, const MacroContext& context);
 
 // Makes a paused run continue at this offset of its text, once it is let go.
-void SetNextStatement(stmacrocontext& context, int offset);
+void SetNextStatement(MacroContext& context, int offset);
 
 // The editor of the running macro, which is opened if need be. Null if there can be none.
 SourceEditor* ShowRunningMacro();

@@ -7,7 +7,7 @@
 #include "platform/win32.h"
 
 struct CopyProgress {
-    stmacrocontext& context;
+    MacroContext& context;
     std::string command;    // Executed at every report.
     std::string condition;  // Cancels the copy once it holds, or if it cannot be evaluated.
     DWORD lastReport = 0;   // A tick count.

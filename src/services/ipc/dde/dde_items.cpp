@@ -28,22 +28,22 @@ enum class Access { Read, Write };
 
 // Lets `work` evaluate a client's text, in the running macro or else in one that has no variables.
 // An advise comes in the middle of a statement, so reading creates no variable and moves none.
-bool Evaluate(Access access, const std::function<Error(stmacrocontext&)>& work) {
-    std::optional<stmacrocontext> noMacro;
+bool Evaluate(Access access, const std::function<Error(MacroContext&)>& work) {
+    std::optional<MacroContext> noMacro;
     if (!HasMacroVariables()) {
         noMacro.emplace(g_Evaluator, g_Run);
         noMacro->text = std::make_shared<MacroText>("", "");
         noMacro->readPos = noMacro->furthestPos = noMacro->lineStart = noMacro->text->Begin();
         noMacro->labels = std::make_shared<LabelTable>();
     }
-    stmacrocontext& context = noMacro ? *noMacro : *g_MacroContext;
+    MacroContext& context = noMacro ? *noMacro : *g_MacroContext;
     const ScopedValue flags(context.eval->flags);
     context.eval->flags.Set(Interp::Quiet, access == Access::Read);
     const StatementScope scope(context);
     return !Failed(CatchErrors(context, [&] { return work(context); }));
 }
 
-Error ParseDdeNumber(stmacrocontext& context, Cursor& cursor, int64_t& number) {
+Error ParseDdeNumber(MacroContext& context, Cursor& cursor, int64_t& number) {
     cursor += std::strspn(cursor, " \t,[");
     MCVal value;
     RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Bracketed, value));
@@ -55,7 +55,7 @@ Error ParseDdeNumber(stmacrocontext& context, Cursor& cursor, int64_t& number) {
 std::optional<ByteSpan> ParseMemoryItem(const std::string& item) {
     if (!item.starts_with(kMemoryItem)) return {};
     int64_t address = 0, length = 0;
-    const bool parsed = Evaluate(Access::Read, [&](stmacrocontext& context) {
+    const bool parsed = Evaluate(Access::Read, [&](MacroContext& context) {
         Cursor cursor = item.c_str() + kMemoryItem.size();
         RETURN_IF_FAILED(ParseDdeNumber(context, cursor, address));
         return ParseDdeNumber(context, cursor, length);
@@ -68,7 +68,7 @@ std::optional<ByteSpan> ParseMemoryItem(const std::string& item) {
 }
 
 // The reference stays Missing for a variable that has no value yet, and while there is no macro.
-Error ResolveDdeItem(stmacrocontext& context, const std::string& item, Reference& reference) {
+Error ResolveDdeItem(MacroContext& context, const std::string& item, Reference& reference) {
     if (item.starts_with(kSystemMark)) return FindVariable(context, item, {}, reference);
     const bool isNumber = item.starts_with(kNumberMark);
     if (!isNumber && !item.starts_with(kStringMark)) return Error::BadSymbolName;
@@ -91,7 +91,7 @@ Error ResolveDdeItem(stmacrocontext& context, const std::string& item, Reference
     return fits ? Error::None : Error::WrongParameterType;
 }
 
-Error ReadItemText(stmacrocontext& context, const std::string& item, std::string& text) {
+Error ReadItemText(MacroContext& context, const std::string& item, std::string& text) {
     Reference reference;
     RETURN_IF_FAILED(ResolveDdeItem(context, item, reference));
     if (reference.kind == RefKind::Missing) {
@@ -109,7 +109,7 @@ Error ReadItemText(stmacrocontext& context, const std::string& item, std::string
     return Error::None;
 }
 
-Error WriteItemText(stmacrocontext& context, const std::string& item, std::string_view text) {
+Error WriteItemText(MacroContext& context, const std::string& item, std::string_view text) {
     Reference reference;
     RETURN_IF_FAILED(ResolveDdeItem(context, item, reference));
     if (reference.kind == RefKind::Missing) return Error::None;
@@ -137,7 +137,7 @@ std::optional<std::string> DdeRequestItem(const std::string& item) {
         return std::string(AsText(*block));
     }
     std::string text;
-    const auto read = [&](stmacrocontext& context) { return ReadItemText(context, item, text); };
+    const auto read = [&](MacroContext& context) { return ReadItemText(context, item, text); };
     return Evaluate(Access::Read, read) ? std::optional(text + '\0') : std::nullopt;
 }
 
@@ -148,7 +148,7 @@ std::optional<ByteSpan> DdeItemMemory(const std::string& item) {
 
 bool DdePokeItem(const std::string& item, std::string_view text) {
     if (item.starts_with(kSpecialMark)) return !item.starts_with(kMemoryItem);
-    return Evaluate(Access::Write, [&](stmacrocontext& context) {
+    return Evaluate(Access::Write, [&](MacroContext& context) {
         return WriteItemText(context, item, text.substr(0, kLongestValue));
     });
 }

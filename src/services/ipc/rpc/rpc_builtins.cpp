@@ -83,7 +83,7 @@ Error RpcUnconnect(Call& call) {
 
 // A text that an expression has left in a block is a string all the same, if one can hold it.
 RpcBytes ValueToWire(const Call& call, int k) {
-    const stvector* block = call.Vector(k);
+    const VectorBlock* block = call.Vector(k);
     if (call.IsText(k) &&
         (!block || (!call.IsVariable(k) && std::strlen(call.Text(k)) <= kMaxStringCapacity))) {
         return TextToWire(call.Text(k));

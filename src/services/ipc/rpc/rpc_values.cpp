@@ -13,11 +13,11 @@ int32_t SizeResult(int64_t size, bool fits) {
 }
 
 // A macro can write anything into the header of its own block.
-int64_t SoundBytesUsed(const stvector& block) {
+int64_t SoundBytesUsed(const VectorBlock& block) {
     return std::clamp<int64_t>(block.bytesUsed, 0, block.DataCapacity());
 }
 
-bool HoldsItsShape(const stvector& header) {
+bool HoldsItsShape(const VectorBlock& header) {
     if (header.cols < 0 || header.rows < 0) return false;
     if (!header.IsMatrix() && header.elemType != ElemType::RealMatrix && !header.IsComplex()) {
         return true;
@@ -26,12 +26,13 @@ bool HoldsItsShape(const stvector& header) {
     return header.cols == 0 || header.rows <= elements / header.cols;
 }
 
-bool HoldsItsLimbs(const stvector& header, ByteView data) {
-    return header.count >= sthnnum::kHeaderWords &&
-           LoadUnaligned<sthnnum>(data.data()).count <= header.count - sthnnum::kHeaderWords;
+bool HoldsItsLimbs(const VectorBlock& header, ByteView data) {
+    return header.count >= HnStoredHeader::kHeaderWords &&
+           LoadUnaligned<HnStoredHeader>(data.data()).count <=
+               header.count - HnStoredHeader::kHeaderWords;
 }
 
-bool Describes(const stvector& header, ByteView data) {
+bool Describes(const VectorBlock& header, ByteView data) {
     return IsKnownElemType(header.elemType) && header.elemTypeHigh == 0 && header.count >= 0 &&
            header.count <= kMaxVectorCount && header.bytesUsed == std::ssize(data) &&
            header.bytesUsed == header.count * VectElemSize(header.elemType) &&
@@ -39,10 +40,10 @@ bool Describes(const stvector& header, ByteView data) {
 }
 
 // What tells of the block's own memory is never taken from the peer.
-bool OverwriteBlock(stvector& block, ByteView bytes) {
-    if (bytes.size() < sizeof(stvector)) return false;
-    const auto header = LoadUnaligned<stvector>(bytes.data());
-    const ByteView data = bytes.subspan(sizeof(stvector));
+bool OverwriteBlock(VectorBlock& block, ByteView bytes) {
+    if (bytes.size() < sizeof(VectorBlock)) return false;
+    const auto header = LoadUnaligned<VectorBlock>(bytes.data());
+    const ByteView data = bytes.subspan(sizeof(VectorBlock));
     if (!Describes(header, data)) return false;
 
     const bool isLocked = block.flags.Has(VectFlag::LockedPages);
@@ -51,7 +52,7 @@ bool OverwriteBlock(stvector& block, ByteView bytes) {
     block.elemType = header.elemType;
     block.count = header.count;
     block.bytesUsed = header.bytesUsed;
-    block.bytesAlloc = block.BlockSize() | (header.bytesAlloc & stvector::kPlaceholderBit);
+    block.bytesAlloc = block.BlockSize() | (header.bytesAlloc & VectorBlock::kPlaceholderBit);
     std::fill(std::ranges::copy(data, block.Data()).out, block.Data() + block.DataCapacity(), 0);
     return true;
 }
@@ -62,7 +63,7 @@ RpcBytes NumberToWire(double number) { return ToRpcBytes(BytesOf(number)); }
 
 RpcBytes TextToWire(const char* text) { return {text, text + std::strlen(text) + 1}; }
 
-RpcBytes BlockToWire(const stvector& block) {
+RpcBytes BlockToWire(const VectorBlock& block) {
     return {reinterpret_cast<const uint8_t*>(&block), block.Data() + SoundBytesUsed(block)};
 }
 
@@ -71,8 +72,9 @@ RpcReply ReadRpcValue(VarRef variable, int32_t capacity) {
         const bool fits = size + extra <= capacity;
         return RpcReply{SizeResult(size, fits), fits ? toWire() : RpcBytes()};
     };
-    if (const stvector* block = variable.Vector()) {
-        return reply(SoundBytesUsed(*block), sizeof(stvector), [&] { return BlockToWire(*block); });
+    if (const VectorBlock* block = variable.Vector()) {
+        return reply(SoundBytesUsed(*block), sizeof(VectorBlock),
+                     [&] { return BlockToWire(*block); });
     }
     if (variable.Kind() == VarKind::String) {
         const std::string text(variable.Text(), variable.Length());
@@ -83,7 +85,7 @@ RpcReply ReadRpcValue(VarRef variable, int32_t capacity) {
 }
 
 int32_t RpcRoom(VarRef variable) {
-    if (const stvector* block = variable.Vector()) {
+    if (const VectorBlock* block = variable.Vector()) {
         return static_cast<int32_t>(
             std::min<int64_t>(block->BlockSize() - kVectorSlack, INT32_MAX));
     }
@@ -92,7 +94,7 @@ int32_t RpcRoom(VarRef variable) {
 
 int32_t WriteRpcValue(VarRef variable, ByteView bytes) {
     const bool fits = std::ssize(bytes) <= RpcRoom(variable);
-    if (stvector* block = variable.Vector()) {
+    if (VectorBlock* block = variable.Vector()) {
         if (fits && !OverwriteBlock(*block, bytes)) return kRpcRefused;
         return SizeResult(block->BlockSize(), fits);
     }

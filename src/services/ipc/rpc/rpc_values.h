@@ -10,7 +10,7 @@
 
 RpcBytes NumberToWire(double number);
 RpcBytes TextToWire(const char* text);
-RpcBytes BlockToWire(const stvector& block);
+RpcBytes BlockToWire(const VectorBlock& block);
 
 // The value and its size; only the size, with kRpcDoesNotFit, if the capacity is too small.
 RpcReply ReadRpcValue(VarRef variable, int32_t capacity);
