@@ -9,6 +9,7 @@
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/scopes.h"
 #include "interp/run/calls/formals.h"
+#include "interp/run/calls/frames.h"
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/main_loop.h"
@@ -16,70 +17,6 @@
 #include "interp/values/objects.h"
 
 namespace {
-
-// The objects that were made for a frame's variables go with it, and so do those that a function
-// returned into it, but for one that is being returned.
-void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
-    std::vector<double> objects;
-    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
-        const double value = frame[entry].GetNumber();
-        if (IsHandle(value) && (OwnsObject(frame[entry]) || IsUnclaimedObject(value))) {
-            objects.push_back(value);
-        }
-    }
-    frame.Clear();
-    for (const double object : objects) {
-        if (DoubleEquals(object, returned.value.re)) {
-            returned.ownsObject = true;
-        } else {
-            ReleaseObject(object);
-        }
-    }
-}
-
-// After a call, its parameters may stay in the frame for the next call of the same function at
-// this level, which then gives each of them its new value where it stands: that is what binding
-// them afresh would make of the emptied frame, entry for entry and byte for byte. Only plain
-// numbers stay, so nothing that the frame owns outlives the call, and no other call or GoSub at
-// this level sees them: it empties the frame first (FreeKeptFrame).
-bool HoldsOnlyPlainNumbers(const VarTable& frame) {
-    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
-        const VarEntry* variable = frame.EntryAt(entry);
-        const bool isPlain = variable->kind == VarKind::Declared ||
-                             (variable->kind == VarKind::Number && !IsHandle(variable->number));
-        if (!isPlain || variable->hasOldText || variable->permanent || variable->global)
-            return false;
-    }
-    return true;
-}
-
-bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
-    const auto& parameters = formals.formals;
-    if (parameters.empty() || frame.Count() < parameters.size()) return false;
-    for (size_t k = 0; k < parameters.size(); ++k) {
-        if (!frame.Names().HasName(static_cast<EntryNumber>(k + 1), parameters[k].name))
-            return false;
-    }
-    return true;
-}
-
-// Takes the Local variables away behind the parameters, and the room of their names.
-void CutToParameters(VarTable& frame, size_t count) {
-    NameTable& names = frame.Names();
-    const auto last = static_cast<EntryNumber>(count);
-    while (names.Highest() > last) names.Remove(names.Highest());
-    (void)names.SetPoolUsed(uint64_t{names.NameOffset(last)} + names.Name(last).size() + 1);
-}
-
-LabelId& KeptFrame(MacroContext& context, int level) {
-    if (level >= std::ssize(context.keptFrames)) context.keptFrames.resize(level + 1, kNoEntry);
-    return context.keptFrames[level];
-}
-
-void FreeKeptFrame(MacroContext& context, int level) {
-    if (std::exchange(KeptFrame(context, level), kNoEntry) == kNoEntry) return;
-    EmptyFrame(*context.frameTables[level], context.eval->returned);
-}
 
 void DropReturnValue(ReturnedValue& returned) {
     if (std::exchange(returned.ownsObject, false)) ReleaseObject(returned.value.re);
@@ -221,39 +158,6 @@ const FormalList* KnownFormals(const MacroContext& context, LabelId function) {
     return label.isFunction && label.position ? label.formals.get() : nullptr;
 }
 
-// A macro thread works on a copy of the context that shares its frames, so it keeps none.
-bool KeepParameters(MacroContext& context, const CallRecord& call, int level) {
-    const FormalList* formals = KnownFormals(context, call.label);
-    VarTable& frame = *context.frameTables[level];
-    if (!formals || context.flags.Has(ContextFlag::ThreadCopy) ||
-        !StartsWithParameters(frame, *formals) || !HoldsOnlyPlainNumbers(frame)) {
-        return false;
-    }
-    CutToParameters(frame, formals->formals.size());
-    KeptFrame(context, level) = call.label;
-    return true;
-}
-
-// Gives kept parameters their new values, as binding these numbers afresh would.
-bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
-                          std::span<const double> arguments) {
-    const int level = context.CallDepth();
-    if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
-    VarTable& frame = *context.frameTables[level];
-    if (frame.Count() != formals.formals.size() || !StartsWithParameters(frame, formals)) {
-        return false;
-    }
-    for (size_t k = 0; k < formals.formals.size(); ++k) {
-        VarEntry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
-        const bool isGiven = k < arguments.size();
-        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
-        entry.number = isGiven ? arguments[k] : 0;
-    }
-    KeptFrame(context, level) = kNoEntry;
-    context.calls.back().hasLocals = true;
-    return true;
-}
-
 // The debugger and the profiler see the Function line run at every call.
 bool MayPassFunctionLine(const FormalList& formals) {
     return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
@@ -381,24 +285,12 @@ Error PushCall(MacroContext& context, LabelId label) {
 CallRecord PopCall(MacroContext& context) {
     CallRecord call = std::move(context.calls.back());
     const int level = context.CallDepth();
-    if (call.hasLocals && !KeepParameters(context, call, level)) {
+    if (call.hasLocals &&
+        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
         EmptyFrame(*context.frameTables[level], context.eval->returned);
     }
     context.calls.pop_back();
     return call;
-}
-
-void ClearFrameTables(MacroContext& context, int firstLevel) {
-    for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
-        if (level < std::ssize(context.keptFrames)) context.keptFrames[level] = kNoEntry;
-        if (const auto& frame = context.frameTables[level])
-            EmptyFrame(*frame, context.eval->returned);
-    }
-}
-
-void DeleteMacroVariables(MacroContext& context) {
-    ClearFrameTables(context, 0);
-    if (context.locals.use_count() == 1) EmptyFrame(*context.locals, context.eval->returned);
 }
 
 Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,

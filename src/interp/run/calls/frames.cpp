@@ -1,0 +1,110 @@
+#include "interp/run/calls/frames.h"
+
+#include "interp/hooks.h"
+#include "interp/values/handles.h"
+#include "interp/values/objects.h"
+
+namespace {
+
+bool HoldsOnlyPlainNumbers(const VarTable& frame) {
+    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
+        const VarEntry* variable = frame.EntryAt(entry);
+        const bool isPlain = variable->kind == VarKind::Declared ||
+                             (variable->kind == VarKind::Number && !IsHandle(variable->number));
+        if (!isPlain || variable->hasOldText || variable->permanent || variable->global)
+            return false;
+    }
+    return true;
+}
+
+bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
+    const auto& parameters = formals.formals;
+    if (parameters.empty() || frame.Count() < parameters.size()) return false;
+    for (size_t k = 0; k < parameters.size(); ++k) {
+        if (!frame.Names().HasName(static_cast<EntryNumber>(k + 1), parameters[k].name))
+            return false;
+    }
+    return true;
+}
+
+// Takes the Local variables away behind the parameters, and the room of their names.
+void CutToParameters(VarTable& frame, size_t count) {
+    NameTable& names = frame.Names();
+    const auto last = static_cast<EntryNumber>(count);
+    while (names.Highest() > last) names.Remove(names.Highest());
+    (void)names.SetPoolUsed(uint64_t{names.NameOffset(last)} + names.Name(last).size() + 1);
+}
+
+LabelId& KeptFrame(MacroContext& context, int level) {
+    if (level >= std::ssize(context.keptFrames)) context.keptFrames.resize(level + 1, kNoEntry);
+    return context.keptFrames[level];
+}
+
+}  // namespace
+
+void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
+    std::vector<double> objects;
+    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
+        const double value = frame[entry].GetNumber();
+        if (IsHandle(value) && (OwnsObject(frame[entry]) || IsUnclaimedObject(value))) {
+            objects.push_back(value);
+        }
+    }
+    frame.Clear();
+    for (const double object : objects) {
+        if (DoubleEquals(object, returned.value.re)) {
+            returned.ownsObject = true;
+        } else {
+            ReleaseObject(object);
+        }
+    }
+}
+
+void FreeKeptFrame(MacroContext& context, int level) {
+    if (std::exchange(KeptFrame(context, level), kNoEntry) == kNoEntry) return;
+    EmptyFrame(*context.frameTables[level], context.eval->returned);
+}
+
+bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
+                    const FormalList* formals) {
+    VarTable& frame = *context.frameTables[level];
+    if (!formals || context.flags.Has(ContextFlag::ThreadCopy) ||
+        !StartsWithParameters(frame, *formals) || !HoldsOnlyPlainNumbers(frame)) {
+        return false;
+    }
+    CutToParameters(frame, formals->formals.size());
+    KeptFrame(context, level) = call.label;
+    return true;
+}
+
+bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
+                          std::span<const double> arguments) {
+    const int level = context.CallDepth();
+    if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
+    VarTable& frame = *context.frameTables[level];
+    if (frame.Count() != formals.formals.size() || !StartsWithParameters(frame, formals)) {
+        return false;
+    }
+    for (size_t k = 0; k < formals.formals.size(); ++k) {
+        VarEntry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
+        const bool isGiven = k < arguments.size();
+        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
+        entry.number = isGiven ? arguments[k] : 0;
+    }
+    KeptFrame(context, level) = kNoEntry;
+    context.calls.back().hasLocals = true;
+    return true;
+}
+
+void ClearFrameTables(MacroContext& context, int firstLevel) {
+    for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
+        if (level < std::ssize(context.keptFrames)) context.keptFrames[level] = kNoEntry;
+        if (const auto& frame = context.frameTables[level])
+            EmptyFrame(*frame, context.eval->returned);
+    }
+}
+
+void DeleteMacroVariables(MacroContext& context) {
+    ClearFrameTables(context, 0);
+    if (context.locals.use_count() == 1) EmptyFrame(*context.locals, context.eval->returned);
+}

@@ -1,0 +1,31 @@
+// The frames of call levels: the parameters and Local variables of each open GoSub or call.
+//
+// A frame is made when its level first declares a variable, and is reused from then on. When a
+// call ends, its parameters may stay in the frame for the next call of the same function at that
+// level, which gives each of them its new value where it stands: that is what binding them afresh
+// would make of the emptied frame, entry for entry and byte for byte. Only plain numbers stay, so
+// nothing that the frame owns outlives the call, and no other call or GoSub at that level sees
+// them: it empties the frame first.
+#pragma once
+
+#include <span>
+
+#include "interp/run/calls/formals.h"
+#include "interp/run/context.h"
+
+// Deletes the frame's variables with what they own. The objects that a function returned into them
+// go too, but for the one that is being returned, which `returned` then owns.
+void EmptyFrame(VarTable& frame, ReturnedValue& returned);
+
+// When a call of a function with these parameters ends at this level: keeps them in its frame if
+// it can. False if the frame is to be emptied.
+bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
+                    const FormalList* formals);
+
+// Gives kept parameters their new values, as binding these numbers afresh would. False if the
+// frame of the current level keeps no parameters of this function.
+bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
+                          std::span<const double> arguments);
+
+// Empties the frame of this level if it keeps parameters, before another call or GoSub uses it.
+void FreeKeptFrame(MacroContext& context, int level);
