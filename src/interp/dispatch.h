@@ -44,6 +44,12 @@ enum class Attribute : uint8_t {
     // The array functions hand an array to the function's own handler, whole, rather than apply it
     // to every element.
     SameForArrays = 0x20,
+    // A command whose parameter is a label: the line cache may run it from a plan that remembers
+    // the label.
+    OverLabel = 0x40,
+    // A command whose parameters are the names that the rest of its statement lists, as a text of
+    // their own: the line cache may run it from a plan.
+    OverNames = 0x80,
 };
 DECLARE_FLAGS(Attribute);
 using Attributes = Flags<Attribute>;

@@ -226,10 +226,10 @@ Error Assert(Call& call) { return call.Bool(0) ? Error::None : Error::AssertionF
 using enum Attribute;
 
 constexpr Builtin kControlFlowBuiltins[] = {
-    {Command::Label, Label, OwnWriters},
-    {Command::Function, Function, OwnWriters},
-    {Command::GoTo, GoTo, OwnWriters},
-    {Command::GoSub, GoSub, OwnWriters},
+    {Command::Label, Label, OwnWriters | OverLabel},
+    {Command::Function, Function, OwnWriters | OverLabel},
+    {Command::GoTo, GoTo, OwnWriters | OverLabel},
+    {Command::GoSub, GoSub, OwnWriters | OverLabel},
     {Command::Return, Return, OwnWriters | OverNumbers},
     {Command::End, Return, OwnWriters | OverNumbers},
     {Command::Loop, Loop, OwnWriters | OverNumbers},

@@ -39,8 +39,8 @@ Error Static(Call& call) {
 }
 
 constexpr Builtin kDeclarationBuiltins[] = {
-    {Command::Local, Local},
-    {Command::Static, Static},
+    {Command::Local, Local, Attribute::OverNames},
+    {Command::Static, Static, Attribute::OverNames},
 };
 
 }  // namespace

@@ -24,10 +24,6 @@ ActionPtr MakeAction(Function function) {
     return std::make_unique<Action>(std::move(function));
 }
 
-constexpr Command kCommandsOverLabels[] = {Command::GoTo, Command::GoSub, Command::Label,
-                                           Command::Function};
-constexpr Command kCommandsOverNames[] = {Command::Local, Command::Static};
-
 // While a DDE client listens, assignments take the text path, which tells it.
 inline bool Fits(TreeRun& run, const VarEntry* entry, VarKind kind) {
     return entry && entry->kind == kind && !g_Hooks.variableChanged && !run.declined;
@@ -256,11 +252,12 @@ private:
             cursor_ += std::strlen(cursor_);
             return CommandOverNumbers(command, {});
         }
-        if (std::ranges::count(kCommandsOverLabels, command) > 0) return PlanLabelCommand(command);
-        if (std::ranges::count(kCommandsOverNames, command) > 0) return PlanNamesCommand(command);
+        const Attributes attributes = AttributesOf(command);
+        if (attributes.Has(Attribute::OverLabel)) return PlanLabelCommand(command);
+        if (attributes.Has(Attribute::OverNames)) return PlanNamesCommand(command);
 
         std::vector<Argument> arguments;
-        if (!AttributesOf(command).Has(Attribute::OverNumbers)) return nullptr;
+        if (!attributes.Has(Attribute::OverNumbers)) return nullptr;
         const Cursor parameters = cursor_;
         if (!trees_.Arguments(KeywordSignature(command), arguments)) {
             cursor_ = parameters;
