@@ -6,7 +6,7 @@
 
 const Param Call::kOmitted;
 
-bool Call::IsNumber(int k) const { return Value(k).IsScalar() || IsNumberVariable(k); }
+bool Call::IsNumber(int k) const { return Given(k).IsScalar() || IsNumberVariable(k); }
 
 bool Call::IsNumberVariable(int k) const {
     return (*this)[k].writeBack || Variable(k).Kind() == VarKind::Number;
@@ -21,17 +21,17 @@ double Call::Number(int k) const {
 int64_t Call::OtherInt64(int k) const {
     const char letter = (*this)[k].letter;
     const bool takesAddresses = letter == 'l' || letter == 'p' || letter == 's';
-    if (!IsNumber(k) && (takesAddresses || !Value(k).IsArray())) {
+    if (!IsNumber(k) && (takesAddresses || !Given(k).IsArray())) {
         return reinterpret_cast<intptr_t>(Address(k));
     }
-    if (const MCVal& value = Value(k); value.ext.HasValue()) {
+    if (const Value& value = Given(k); value.ext.HasValue()) {
         return static_cast<int64_t>(R80ToUInt64(value.AsR80()));
     }
     return RoundToIntegerParam(Number(k));
 }
 
 const char* Call::Text(int k) const {
-    if (const char* text = Value(k).Text()) return text;
+    if (const char* text = Given(k).Text()) return text;
     const auto* address = static_cast<const char*>(Address(k));
     return address && ReadableText(address, SIZE_MAX) ? address : "";
 }
@@ -77,7 +77,7 @@ ByteView Call::ReadableRest(int k) const {
 
 void Call::SetNumber(int k, double value) {
     if (WriteBack* item = (*this)[k].writeBack) {
-        item->value = MCVal::FromReal(value);
+        item->value = Value::FromReal(value);
     } else if (IsVariable(k)) {
         Variable(k).SetNumber(value);
         NotifyChange(k);
@@ -101,17 +101,17 @@ VectorBlock*& Call::Holder(int k) {
     if (!Has(k) || !Vector(k)) return spare_.Holder();
 
     // The parameter takes its temporary over, so that it notices when the block is replaced.
-    MCVal& value = params_[k].value;
-    if (VectorBlock** slot = Pool().HolderOf(value.pData)) {
+    Value& value = params_[k].value;
+    if (VectorBlock** slot = Pool().HolderOf(value.block)) {
         *slot = nullptr;
         ownedBlocks_ |= 1u << k;
     }
-    return value.pData;
+    return value.block;
 }
 
 void Call::GiveBackBlocks() {
     for (int k = 0; ownedBlocks_ != 0; ++k, ownedBlocks_ >>= 1) {
-        if (ownedBlocks_ & 1) Pool().Adopt(VectorPtr(params_[k].value.pData));
+        if (ownedBlocks_ & 1) Pool().Adopt(VectorPtr(params_[k].value.block));
     }
 }
 
@@ -121,13 +121,13 @@ Error Call::ReturnAddress(const void* address) {
 
 Error Call::ReturnText(std::string_view text) {
     const char* copy = context.eval->KeepText(text);
-    return copy ? Return(MCVal::FromText(copy)) : Error::OutOfMemory;
+    return copy ? Return(Value::FromText(copy)) : Error::OutOfMemory;
 }
 
 Error Call::ReturnArray(VectorBlock* block) {
-    return block ? Return(MCVal::FromArray(block)) : Error::CannotCreateVector;
+    return block ? Return(Value::FromArray(block)) : Error::CannotCreateVector;
 }
 
 Error Call::ReturnBlock(VectorBlock* block) {
-    return block ? Return(MCVal::FromBlock(block)) : Error::CannotCreateVector;
+    return block ? Return(Value::FromBlock(block)) : Error::CannotCreateVector;
 }

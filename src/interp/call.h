@@ -25,14 +25,14 @@
 #include "base/numbers/convert.h"
 #include "interp/parse/keyword.h"
 #include "interp/run/context.h"
-#include "interp/values/mcval.h"
 #include "interp/values/reference.h"
+#include "interp/values/value.h"
 
 struct Param {
     char letter = 0;  // Of the signature, in lower case.
 
     // For a parameter given as a variable: kind Variable and `var`. Otherwise what was evaluated.
-    MCVal value;
+    Value value;
 
     LabelId label = kNoEntry;        // Letter n.
     std::string_view raw;            // Letter a.
@@ -64,7 +64,7 @@ public:
     MacroContext& context;
     Command command;
     Keyword keyword;  // Of an external function: which one it is.
-    MCVal result = MCVal::FromReal(0);
+    Value result = Value::FromReal(0);
 
     TempArrayPool& Pool() const { return context.eval->pool; }
 
@@ -76,29 +76,29 @@ public:
 
     // These tell the kinds of a "?" parameter apart. A BigString is both a text and a vector.
     bool IsNumber(int k) const;  // Real or complex, a value or a variable; also when left out.
-    bool IsText(int k) const { return Value(k).Text() != nullptr; }
+    bool IsText(int k) const { return Given(k).Text() != nullptr; }
     bool IsVector(int k) const { return Vector(k) != nullptr; }
     bool IsNumberVariable(int k) const;  // Or an element that stands in for one.
     bool IsVariable(int k) const {
-        return Value(k).kind == ValueKind::Variable || (*this)[k].writeBack;
+        return Given(k).kind == ValueKind::Variable || (*this)[k].writeBack;
     }
 
     // The variable that was passed, or whose block an array operand borrows. Otherwise empty, also
     // for an element that stands in for a number variable.
-    VarRef Variable(int k) const { return Value(k).var; }
+    VarRef Variable(int k) const { return Given(k).var; }
 
     // Reading.
 
     // With its imaginary part, its extended copy or its block.
-    const MCVal& Value(int k) const { return (*this)[k].value; }
+    const Value& Given(int k) const { return (*this)[k].value; }
 
     double Number(int k) const;
-    Complex ComplexNumber(int k) const { return {Number(k), Value(k).AsComplex().im}; }
+    Complex ComplexNumber(int k) const { return {Number(k), Given(k).AsComplex().im}; }
 
     // Rounded to the nearest integer, halves to the even one. Of a text or a vector: its address.
     int64_t Int64(int k) const {
         if (!Has(k)) return 0;
-        return Value(k).IsPlainReal() ? RoundToIntegerParam(Value(k).re) : OtherInt64(k);
+        return Given(k).IsPlainReal() ? RoundToIntegerParam(Given(k).re) : OtherInt64(k);
     }
     int32_t Int(int k) const { return static_cast<int32_t>(Int64(k)); }
     uint32_t UInt32(int k) const { return static_cast<uint32_t>(Int64(k)); }
@@ -116,7 +116,7 @@ public:
     std::string_view Raw(int k) const { return (*this)[k].raw; }
 
     // The block of an object variable or an array expression; otherwise null.
-    VectorBlock* Vector(int k) const { return Value(k).Vector(); }
+    VectorBlock* Vector(int k) const { return Given(k).Vector(); }
 
     // Memory. The address is the number that was given, or else where the variable's number, the
     // text or the vector's data lie. The checked forms fail for bytes that cannot be touched, a
@@ -140,13 +140,13 @@ public:
 
     // Returning. All give the code for the handler to return.
 
-    Error Return(double x) { return Return(MCVal::FromReal(x)); }
-    Error Return(Complex z) { return Return(MCVal::FromComplex(z)); }
-    Error Return(const MCVal& value) {
+    Error Return(double x) { return Return(Value::FromReal(x)); }
+    Error Return(Complex z) { return Return(Value::FromComplex(z)); }
+    Error Return(const Value& value) {
         result = value;
         return Error::None;
     }
-    Error ReturnR80(R80 x) { return Return(MCVal::FromR80(x)); }
+    Error ReturnR80(R80 x) { return Return(Value::FromR80(x)); }
     Error ReturnAddress(const void* address);
     Error ReturnText(std::string_view text);
 
@@ -156,8 +156,8 @@ public:
 
     // Building a call without parsing, as VectFn and the array functions do for every element.
 
-    Param& Add(const MCVal& value = {}) { return *new (&params_[count_++]) Param{.value = value}; }
-    MCVal& MutableValue(int k) { return params_[k].value; }
+    Param& Add(const Value& value = {}) { return *new (&params_[count_++]) Param{.value = value}; }
+    Value& MutableValue(int k) { return params_[k].value; }
 
 private:
     static const Param kOmitted;

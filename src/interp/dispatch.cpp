@@ -47,8 +47,8 @@ bool TakesTwoNumbers(const Signature& signature) {
 
 // Nothing if the call is one for the ordinary handler.
 std::optional<Error> EvalOnSpecialOperands(Call& call) {
-    const MCVal& first = call.Value(0);
-    const MCVal& second = call.Value(1);
+    const Value& first = call.Given(0);
+    const Value& second = call.Given(1);
     if (first.IsPlainReal() && !second.IsArray()) return std::nullopt;
 
     const Signature& signature = BuiltinSignature(call.command);
@@ -133,11 +133,11 @@ Error EvalFunction(Call& call) {
     return ExecCommand(call);
 }
 
-Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, MCVal& value) {
+Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, Value& value) {
     const Handler handler = FindHandler(variable);
     if (!handler) return Error::NotSupported;
     Call call(context, Command::None);
-    call.Add(MCVal::FromReal(argument)).letter = 'l';
+    call.Add(Value::FromReal(argument)).letter = 'l';
     RETURN_IF_FAILED(RunBuiltinWork(call, [&] { return handler(call); }));
     value = call.result;
     return Error::None;

@@ -107,4 +107,4 @@ Error ExecCommand(Call& call);
 // with an extended copy to the extended ones, before the handler is tried.
 Error EvalFunction(Call& call);
 
-Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, MCVal& value);
+Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, Value& value);

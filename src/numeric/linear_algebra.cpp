@@ -39,12 +39,12 @@ Error ReturnDeterminant(Call& call, VectorBlock& block) {
 
 // Det(matrix)
 Error Det(Call& call) {
-    MCVal operand = call.Value(0);
-    if (!operand.IsArray() || !HoldsDoubles(operand.pData->elemType)) return Error::WrongDataType;
-    if (operand.pData->rows != operand.pData->cols) return Error::SizesDontFit;
+    Value operand = call.Given(0);
+    if (!operand.IsArray() || !HoldsDoubles(operand.block->elemType)) return Error::WrongDataType;
+    if (operand.block->rows != operand.block->cols) return Error::SizesDontFit;
     RETURN_IF_FAILED(call.Pool().MakeWritable(operand));
 
-    VectorBlock& block = *operand.pData;
+    VectorBlock& block = *operand.block;
     const Error error = block.IsComplex() ? ReturnDeterminant<Complex>(call, block)
                                           : ReturnDeterminant<double>(call, block);
     call.Pool().Release(&block);

@@ -98,7 +98,7 @@ public:
         if (!stopCheck_.KeepGoing(kMessagesPerPoll)) return false;
         if (Clock::now() < nextTest_) return true;
         nextTest_ = Clock::now() + kTestInterval;
-        MCVal value;
+        Value value;
         error_ = EvalExprText(context_, expression_, ExprText::ReportErrors, value);
         return !Failed(error_) && RoundToInt64(value.re) == 0;
     }

@@ -51,7 +51,7 @@ Error SortParameters(const Call& call, Request& request) {
         } else if (count < arguments.size()) {
             const Argument& argument = arguments[count++] = ReadArgument(call, k);
             request.isComplex |=
-                argument.array ? argument.array->IsComplex() : call.Value(k).IsComplex();
+                argument.array ? argument.array->IsComplex() : call.Given(k).IsComplex();
         }
     }
     const auto& [a, b, x1, x2, x3, unused] = arguments;

@@ -12,13 +12,13 @@ namespace {
 
 // GammaFn(x)
 Error GammaFn(Call& call) {
-    if (call.Value(0).IsComplex()) return call.Return(ComplexGamma(call.ComplexNumber(0)));
+    if (call.Given(0).IsComplex()) return call.Return(ComplexGamma(call.ComplexNumber(0)));
     return call.Return(RealGamma(call.Number(0)));
 }
 
 // GammaLog(x)
 Error GammaLog(Call& call) {
-    if (call.Value(0).IsComplex()) return call.Return(ComplexLogGamma(call.ComplexNumber(0)));
+    if (call.Given(0).IsComplex()) return call.Return(ComplexLogGamma(call.ComplexNumber(0)));
     return call.Return(LogGamma(call.Number(0)));
 }
 
@@ -44,7 +44,7 @@ Error ModularF(Call& call) {
 Error ThetaFn(Call& call) {
     const Complex value = ::ThetaFn(call.ComplexNumber(0), call.ComplexNumber(1), call.Text(2),
                                     call.Int(3), call.Int(4), call.Int(5), call.Number(6));
-    if (call.Value(0).IsComplex() || call.Value(1).IsComplex()) return call.Return(value);
+    if (call.Given(0).IsComplex() || call.Given(1).IsComplex()) return call.Return(value);
     return call.Return(value.re);
 }
 

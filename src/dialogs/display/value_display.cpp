@@ -75,7 +75,7 @@ void ApplySwitches(Cursor& cursor, Flags<Display>& flags) {
 
 bool AreBothShiftKeysDown() { return g_Host->IsKeyDown(VK_LSHIFT) && g_Host->IsKeyDown(VK_RSHIFT); }
 
-void FillOutputBox(const MacroContext& context, OutputBox& box, const MCVal& value,
+void FillOutputBox(const MacroContext& context, OutputBox& box, const Value& value,
                    const ShownValue& shown) {
     constexpr size_t kMaxBoxText = 4096;
     const ValueClass sort = Classify(value, shown.flags);
@@ -148,7 +148,7 @@ private:
     StatementScope scope_;
     ShownValue shown_;
     std::string_view expression_;
-    MCVal value_;
+    Value value_;
 };
 
 // The statements "? expression" and "?? expression". Only the second uses the watch window.

@@ -23,7 +23,7 @@ constexpr char kLineEnd[] = "\r\n";
 // Puts one report together, all but the line break in front of it.
 class Report {
 public:
-    Report(const MacroContext& context, const MCVal& value, Flags<Display> flags)
+    Report(const MacroContext& context, const Value& value, Flags<Display> flags)
         : context_(context), value_(value), flags_(flags) {}
 
     bool HasTitle() const {
@@ -187,7 +187,7 @@ private:
     }
 
     const MacroContext& context_;
-    const MCVal& value_;
+    const Value& value_;
     const Flags<Display> flags_;
     std::string out_;
 };
@@ -220,7 +220,7 @@ void WriteReport(std::string_view text, bool onNewLine, Flags<Display> flags) {
 
 }  // namespace
 
-void ShowValueReport(const MacroContext& context, const MCVal& value, std::string_view title,
+void ShowValueReport(const MacroContext& context, const Value& value, std::string_view title,
                      Flags<Display> flags) {
     Report report(context, value, flags);
     WriteReport(report.Compose(title), report.HasTitle() || flags.Has(Display::MemoryDump), flags);

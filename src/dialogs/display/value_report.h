@@ -8,7 +8,7 @@
 #include "interp/run/display_flags.h"
 
 // `title` is the expression that gave the value.
-void ShowValueReport(const MacroContext& context, const MCVal& value, std::string_view title,
+void ShowValueReport(const MacroContext& context, const Value& value, std::string_view title,
                      Flags<Display> flags);
 
 // Appends the text as it is.

@@ -58,12 +58,12 @@ std::string ElementLine(const VectorBlock& block, int64_t index, DisplayStyle st
         line = Format("%lld,%lld", first, second);
     }
     if (!block.IsComplex()) return line + ": " + elements.Text(index, style);
-    return line + ": " + NumberText(MCVal::FromComplex(block.Data<Complex>()[index]), style);
+    return line + ": " + NumberText(Value::FromComplex(block.Data<Complex>()[index]), style);
 }
 
 }  // namespace
 
-ValueClass Classify(const MCVal& value, Flags<Display> flags) {
+ValueClass Classify(const Value& value, Flags<Display> flags) {
     if (const VectorBlock* block = value.Vector()) {
         if (value.Text() && !flags.Has(Display::Elements)) return ValueClass::Text;
         return block->IsHn() ? ValueClass::Hn : ValueClass::Vector;
@@ -80,7 +80,7 @@ DisplayStyle NumberStyleOf(Flags<Display> flags) {
             .hexadecimal = flags.Has(Display::Hex)};
 }
 
-std::string NumberText(const MCVal& value, DisplayStyle style) {
+std::string NumberText(const Value& value, DisplayStyle style) {
     if (value.IsComplex()) return Format("Complex(%g, %g)", value.re, value.imag);
     if (value.ext.HasValue()) return FormatR80(value.AsR80(), style);
     return FormatWatchNumber(value.re, style);
@@ -123,7 +123,7 @@ std::string ShownElements::Text(int64_t part, DisplayStyle style) const {
     if (block_.elemType == ElemType::Int64 && style.hexadecimal) {
         return Format("0x%016llX", block_.Data<uint64_t>()[part]);
     }
-    MCVal element = MCVal::FromReal(0);
+    Value element = Value::FromReal(0);
     element.re = VectGetDouble(&block_, part, &element.ext);
     std::string text = NumberText(element, style);
     if (block_.elemType == ElemType::UInt8 && element.re >= ' ') {
@@ -132,7 +132,7 @@ std::string ShownElements::Text(int64_t part, DisplayStyle style) const {
     return text;
 }
 
-std::string DisplayText(const MCVal& value, Flags<Display> flags) {
+std::string DisplayText(const Value& value, Flags<Display> flags) {
     switch (Classify(value, flags)) {
         case ValueClass::Number: return NumberText(value, NumberStyleOf(flags));
         case ValueClass::List:
@@ -146,7 +146,7 @@ std::string DisplayText(const MCVal& value, Flags<Display> flags) {
     }
 }
 
-std::vector<std::string> DisplayItems(const MCVal& value, Flags<Display> flags) {
+std::vector<std::string> DisplayItems(const Value& value, Flags<Display> flags) {
     std::vector<std::string> items;
     if (const VectorBlock* block = value.Vector()) {
         const int64_t count = std::min(ShownElements(*block).Count(), kMaxItems);

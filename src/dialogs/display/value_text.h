@@ -6,16 +6,16 @@
 
 #include "base/numbers/number_display.h"
 #include "interp/run/display_flags.h"
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 enum class ValueClass { Undefined, Number, List, Object, Text, Hn, Vector };
 
-ValueClass Classify(const MCVal& value, Flags<Display> flags);
+ValueClass Classify(const Value& value, Flags<Display> flags);
 
 DisplayStyle NumberStyleOf(Flags<Display> flags);
 
 // A real or a complex number.
-std::string NumberText(const MCVal& value, DisplayStyle style);
+std::string NumberText(const Value& value, DisplayStyle style);
 
 // `cut` as for HnToDecimalText. Empty if the user stops the conversion.
 std::string HnText(const VectorBlock& number, Flags<Display> flags, int32_t cut);
@@ -43,7 +43,7 @@ private:
 };
 
 // One line that stands for the value: the value itself, or what sort of thing it is.
-std::string DisplayText(const MCVal& value, Flags<Display> flags);
+std::string DisplayText(const Value& value, Flags<Display> flags);
 
 // The lines for the output box's list: the first items of a string list or elements of a vector.
-std::vector<std::string> DisplayItems(const MCVal& value, Flags<Display> flags);
+std::vector<std::string> DisplayItems(const Value& value, Flags<Display> flags);

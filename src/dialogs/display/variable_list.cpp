@@ -27,7 +27,7 @@ std::string ShortHnText(const VectorBlock& number, Flags<Display> flags) {
 std::string BlockSummary(const VectorBlock& block, Flags<Display> flags) {
     const ElemType type = block.elemType;
     if (type == ElemType::RawDouble && block.count == 2) {
-        return NumberText(MCVal::FromComplex(*block.Data<Complex>()), {});
+        return NumberText(Value::FromComplex(*block.Data<Complex>()), {});
     }
     if (block.IsHn() && !g_Host->IsKeyDown(VK_MBUTTON) && !g_Host->IsKeyDown(VK_F12)) {
         return ShortHnText(block, flags);
@@ -52,7 +52,7 @@ std::string Summary(VarRef variable, Flags<Display> flags, size_t room) {
     if (const NameTable* list = ListTable(value)) {
         return Format("List %u, Len %u", *kListHandles.Slot(value) + 1, list->Highest());
     }
-    return DisplayText(MCVal::FromReal(value), flags);
+    return DisplayText(Value::FromReal(value), flags);
 }
 
 bool IsInternal(VarRef variable) {

@@ -72,7 +72,7 @@ int64_t Evaluate(MacroContext& context, const std::string text) {
     const R80Precision precision;
     StatementScope scope(context);
     Cursor cursor = text.c_str();
-    MCVal value;
+    Value value;
     Error error = EvalExpr(context, cursor, Place::Statement, value);
     if (!Failed(error)) error = scope.Flush();
     if (!Failed(error)) return TruncToInt64(value.re);

@@ -38,14 +38,14 @@ bool IsLeadingOptionText(const Call& call, int k) {
 // Expressions may differ in length, as a vector and its differences do. The shorter one counts.
 bool FormPair(const Call& call, int x, int y) {
     const int64_t xCount = call.Vector(x)->count, yCount = call.Vector(y)->count;
-    const bool areOperands = call.Value(x).IsArray() && call.Value(y).IsArray();
+    const bool areOperands = call.Given(x).IsArray() && call.Given(y).IsArray();
     return xCount == yCount || (areOperands && xCount > 1 && yCount > 1);
 }
 
 // These two move `k` behind the parameters that they have taken.
 Error ReadData(const Call& call, int& k, PlotRequest& request) {
     int shown = k++;
-    if (call.Value(k).IsComplex()) return Error::BadParameters;
+    if (call.Given(k).IsComplex()) return Error::BadParameters;
     if (IsData(call, k)) {
         if (FormPair(call, shown, k)) {
             RETURN_IF_FAILED(request.x.CopyFrom(*call.Vector(std::exchange(shown, k))));
@@ -67,7 +67,7 @@ void ReadFurtherParameters(const Call& call, int k, PlotRequest& request) {
     for (; call.Has(k); ++k) {
         if (call.IsText(k)) {
             request.optionTexts.push_back(call.Text(k));
-        } else if (call.IsNumber(k) && !call.Value(k).IsComplex()) {
+        } else if (call.IsNumber(k) && !call.Given(k).IsComplex()) {
             const int32_t number = call.Int(k);
             request.options.number = number != kNoNumber ? std::optional(number) : std::nullopt;
         } else {

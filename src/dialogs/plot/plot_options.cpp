@@ -57,19 +57,19 @@ private:
     }
 
     double Evaluate() {
-        MCVal value;
+        Value value;
         if (!Failed(error_)) error_ = *cursor_ == '#' ? EvaluateOpen(value) : EvaluateClosed(value);
         return Failed(error_) ? 0 : value.re;
     }
 
     // The blanks behind the expression are given back: they separate it from the next word.
-    Error EvaluateOpen(MCVal& value) {
+    Error EvaluateOpen(Value& value) {
         RETURN_IF_FAILED(EvalOperand(context_, ++cursor_, Place::Statement, value));
         while (IsBlank(cursor_[-1])) --cursor_;
         return Error::None;
     }
 
-    Error EvaluateClosed(MCVal& value) {
+    Error EvaluateClosed(Value& value) {
         const Cursor closing = MatchBracket(cursor_);
         if (!closing) return Error::BadBracket;
         const std::string expression(std::exchange(cursor_, closing + 1), closing + 1);

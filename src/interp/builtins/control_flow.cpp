@@ -117,7 +117,7 @@ Error LeaveMacro(Call& call) {
 // Return [value]
 // End
 Error Return(Call& call) {
-    RETURN_IF_FAILED(SetReturnValue(call.context, call.Value(0)));
+    RETURN_IF_FAILED(SetReturnValue(call.context, call.Given(0)));
     const Error error =
         call.context.CallDepth() > 0 ? ReturnFromCall(call.context) : LeaveMacro(call);
     return Failed(error) ? ReportAtOnce(error) : error;

@@ -9,13 +9,13 @@
 namespace {
 
 // What the trees would take as a number. A NaN may be a handle.
-bool IsNumber(const MCVal& value) {
+bool IsNumber(const Value& value) {
     return value.IsPlainReal() && !value.isAddress && value.re == value.re;
 }
 
 }  // namespace
 
-Error UserCallSite::Eval(TreeRun& run, MCVal& value) {
+Error UserCallSite::Eval(TreeRun& run, Value& value) {
     MacroContext& context = run.context;
     if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
     const LabelId label = function_.Find(context);
@@ -35,11 +35,11 @@ Error UserCallSite::Eval(TreeRun& run, MCVal& value) {
     return Error::None;
 }
 
-Error CallTree::Operand::Eval(TreeRun& run, Reach reach, MCVal& value) {
+Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
     if (real) {
         const double number = real->Eval(run);
         if (!run.declined) {
-            value = MCVal::FromReal(number);
+            value = Value::FromReal(number);
             return Error::None;
         }
     } else {
@@ -51,14 +51,14 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, MCVal& value) {
     return EvalOperand(run.context, cursor, reach, value);
 }
 
-Error CallTree::EvalFirst(TreeRun& run, MCVal& value) {
+Error CallTree::EvalFirst(TreeRun& run, Value& value) {
     if (call) return call->Eval(run, value);
     const double number = first->Eval(run);
-    if (!run.declined) value = MCVal::FromReal(number);
+    if (!run.declined) value = Value::FromReal(number);
     return Error::None;
 }
 
-Error CallTree::Eval(TreeRun& run, MCVal& value) {
+Error CallTree::Eval(TreeRun& run, Value& value) {
     MacroContext& context = run.context;
     const size_t scratchStart = run.scratch.Used();
     const auto asOperand = [&] {
@@ -73,7 +73,7 @@ Error CallTree::Eval(TreeRun& run, MCVal& value) {
         return asOperand();
     }
     for (Step& step : steps) {
-        MCVal right;
+        Value right;
         RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right));
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         at = step.right.end;

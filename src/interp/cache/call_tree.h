@@ -19,7 +19,7 @@ public:
         : function_(name), arguments_(std::move(arguments)) {}
 
     // Declines if it is no longer such a call, or an argument declines.
-    Error Eval(TreeRun& run, MCVal& value);
+    Error Eval(TreeRun& run, Value& value);
 
     static constexpr size_t kMostArguments = 8;
 
@@ -33,7 +33,7 @@ private:
 class CallTree {
 public:
     // As EvalExpr with this level's reach would give it. If it declines, nothing has happened.
-    Error Eval(TreeRun& run, MCVal& value);
+    Error Eval(TreeRun& run, Value& value);
 
     struct Operand {
         RealTreePtr real;                 // One of the two.
@@ -42,7 +42,7 @@ public:
         Cursor end;
 
         // Evaluated from its text if its tree declines.
-        Error Eval(TreeRun& run, Reach reach, MCVal& value);
+        Error Eval(TreeRun& run, Reach reach, Value& value);
     };
     struct Step {
         Operator what;
@@ -58,6 +58,6 @@ public:
     std::vector<Step> steps;
 
 private:
-    Error EvalFirst(TreeRun& run, MCVal& value);
+    Error EvalFirst(TreeRun& run, Value& value);
 };
 using CallTreePtr = std::unique_ptr<CallTree>;

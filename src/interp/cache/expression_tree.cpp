@@ -19,7 +19,7 @@ std::unique_ptr<Tree> MakeNode(Function function) {
     return std::make_unique<Node>(std::move(function));
 }
 
-double ResultOf(TreeRun& run, Error error, const MCVal& result) {
+double ResultOf(TreeRun& run, Error error, const Value& result) {
     const bool isPlain = !Failed(error) && result.IsPlainReal() && !result.isAddress;
     return isPlain ? UnlessNaN(run, result.re) : run.Decline();
 }
@@ -50,14 +50,14 @@ void Argument::AddTo(Call& call, TreeRun& run) {
     Param& param = call.Add();
     param.letter = letter;
     if (real) {
-        param.value = MCVal::FromReal(real->Eval(run));
+        param.value = Value::FromReal(real->Eval(run));
     } else if (text) {
-        param.value = MCVal::FromText(text->Eval(run));
+        param.value = Value::FromText(text->Eval(run));
     } else {
         const VarRef found = variable->Variable(run.context);
         const bool fits =
             found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
-        param.value = fits ? MCVal::FromVariable(found) : run.Decline<MCVal>();
+        param.value = fits ? Value::FromVariable(found) : run.Decline<Value>();
     }
 }
 
@@ -151,7 +151,7 @@ RealTreePtr MakeSystemVariable(SysVar variable, RealTreePtr argument) {
     return MakeNode<RealTree>([variable, argument = std::move(argument)](TreeRun& run) {
         const int32_t number = argument ? RoundToInt(argument->Eval(run)) : 0;
         if (number < 0 || run.declined) return run.Decline();
-        MCVal value;
+        Value value;
         return ResultOf(run, ReadSystemVariable(run.context, variable, number, value), value);
     });
 }
@@ -171,7 +171,7 @@ TextTreePtr MakeStringVariable(std::string_view name) {
 
 TextTreePtr MakeFormatted(const NumberFormat& format, RealTreePtr operand) {
     return MakeNode<TextTree>([format, operand = std::move(operand)](TreeRun& run) -> const char* {
-        const MCVal number = MCVal::FromReal(operand->Eval(run));
+        const Value number = Value::FromReal(operand->Eval(run));
         const char* text = run.scratch.Push(ApplyNumberFormat(format, number), kSafeScratchUse);
         return text ? text : run.Decline("");
     });

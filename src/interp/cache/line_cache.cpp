@@ -64,7 +64,7 @@ Error CachedLine::Scan(SkippedLine& skipped) {
     return Error::None;
 }
 
-bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value) {
+bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, Reach reach, Value& value) {
     if (sites_.empty()) return false;
     std::unique_ptr<ExpressionSite>& site = sites_[cursor - Text()];
     if (!site) site = MakeSite(context, cursor, reach);
@@ -74,7 +74,7 @@ bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, Reach reach, MC
     const double result = site->tree->Eval(run);
     if (site->patience.IsOverAfter(run)) site->tree = nullptr;
     if (run.declined) return false;
-    value = MCVal::FromReal(result);
+    value = Value::FromReal(result);
     cursor = site->end;
     return true;
 }

@@ -42,7 +42,7 @@ public:
     Error Scan(SkippedLine& skipped);
 
     // See EvalCachedExpr and FindCachedCall.
-    bool EvalSite(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value);
+    bool EvalSite(MacroContext& context, Cursor& cursor, Reach reach, Value& value);
     LabelId FindCall(const MacroContext& context, Cursor& cursor, std::string_view& arguments);
 
 private:
@@ -90,7 +90,7 @@ private:
 
 // If the cursor stands in the cached line that is being executed, at an expression with a tree that
 // does not decline: gives its value, moves the cursor, and answers true.
-inline bool EvalCachedExpr(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value) {
+inline bool EvalCachedExpr(MacroContext& context, Cursor& cursor, Reach reach, Value& value) {
     CachedLine* line = context.eval->cachedLine;
     return line && line->Holds(cursor) && line->EvalSite(context, cursor, reach, value);
 }

@@ -99,7 +99,7 @@ ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
     return MakeAction(
         [value = std::move(value), finish = std::move(finish)](TreeRun& run, Error& error) mutable {
             StatementScope scope(run.context);
-            MCVal result;
+            Value result;
             error = value->Eval(run, result);
             if (run.declined) return Then::GoOn;
             if (!Failed(error)) error = finish(run, result);
@@ -111,7 +111,7 @@ ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
 
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
     return WithCallResult(std::move(value), [site = VariableSite(name), target](
-                                                TreeRun& run, MCVal& result) mutable {
+                                                TreeRun& run, Value& result) mutable {
         VarEntry* entry = site.Find(run.context);
         const bool isPlain = result.IsPlainReal() && !result.isAddress && result.re == result.re;
         if (isPlain && entry && entry->kind == VarKind::Number && !g_Hooks.variableChanged) {
@@ -123,7 +123,7 @@ ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr val
 }
 
 ActionPtr ReturnCallResult(CallTreePtr value) {
-    return WithCallResult(std::move(value), [](TreeRun& run, MCVal& result) {
+    return WithCallResult(std::move(value), [](TreeRun& run, Value& result) {
         Call call(run.context, Command::Return);
         Param& param = call.Add();
         param.letter = 'f';

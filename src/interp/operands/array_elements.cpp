@@ -30,37 +30,37 @@ VectorBlock* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64
     return block;
 }
 
-MCVal ArrayValue(VectorBlock* block) {
-    MCVal value = MCVal::FromBlock(block);
+Value ArrayValue(VectorBlock* block) {
+    Value value = Value::FromBlock(block);
     value.kind = ValueKind::Array;
     return value;
 }
 
-Error NarrowToDoubles(TempArrayPool& pool, MCVal& operand) {
-    if (!operand.IsArray() || !IsExtended(*operand.pData)) return Error::None;
+Error NarrowToDoubles(TempArrayPool& pool, Value& operand) {
+    if (!operand.IsArray() || !IsExtended(*operand.block)) return Error::None;
     return MapElements(pool, operand, [](auto x) { return static_cast<double>(RealPart(x)); });
 }
 
-Error WidenToComplex(TempArrayPool& pool, MCVal& operand) {
-    if (!operand.IsArray() || operand.pData->IsComplex()) return Error::None;
+Error WidenToComplex(TempArrayPool& pool, Value& operand) {
+    if (!operand.IsArray() || operand.block->IsComplex()) return Error::None;
     return MapElements(pool, operand,
                        [](auto x) { return Complex{static_cast<double>(RealPart(x))}; });
 }
 
-MCVal ElementValue(const MCVal& operand, int64_t index) {
+Value ElementValue(const Value& operand, int64_t index) {
     if (!operand.IsArray()) return operand;
-    const VectorBlock& block = *operand.pData;
+    const VectorBlock& block = *operand.block;
     if (block.IsComplex()) return ScalarValue(block.Data<Complex>()[index]);
     if (IsExtended(block)) return ScalarValue(Unpack(block.Data<PackedR80>()[index]));
     return ScalarValue(block.Data<double>()[index]);
 }
 
-MCVal FirstElement(const MCVal& array) {
+Value FirstElement(const Value& array) {
     if (array.IsHn()) return {.kind = ValueKind::Real, .ext = array.ext, .re = array.re};
-    return ElementCount(*array.pData) > 0 ? ElementValue(array, 0) : MCVal::FromReal(0);
+    return ElementCount(*array.block) > 0 ? ElementValue(array, 0) : Value::FromReal(0);
 }
 
-void StoreElement(VectorBlock& block, int64_t index, const MCVal& scalar) {
+void StoreElement(VectorBlock& block, int64_t index, const Value& scalar) {
     if (block.IsComplex()) {
         block.Data<Complex>()[index] = scalar.AsComplex();
     } else if (IsExtended(block)) {
@@ -70,12 +70,12 @@ void StoreElement(VectorBlock& block, int64_t index, const MCVal& scalar) {
     }
 }
 
-VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
-                             const MCVal& right) {
-    const VectorBlock& pattern = *(left.IsArray() ? left : right).pData;
+VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const Value& left,
+                             const Value& right) {
+    const VectorBlock& pattern = *(left.IsArray() ? left : right).block;
     const int64_t count = ResultCount(pattern, type);
-    for (const MCVal* operand : {&left, &right}) {
-        VectorBlock* block = operand->IsArray() && !operand->borrowed ? operand->pData : nullptr;
+    for (const Value* operand : {&left, &right}) {
+        VectorBlock* block = operand->IsArray() && !operand->borrowed ? operand->block : nullptr;
         if (!block || block->elemType != type || block->count != count) continue;
         block->CopyShapeFrom(pattern);
         block->flags.Clear(VectFlag::LockedPages);
@@ -84,8 +84,8 @@ VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& le
     return pool.TakeLike(pattern, type, count);
 }
 
-void ReplaceOperands(TempArrayPool& pool, VectorBlock* result, MCVal& left, const MCVal& right) {
-    for (VectorBlock* block : {left.pData, right.pData}) {
+void ReplaceOperands(TempArrayPool& pool, VectorBlock* result, Value& left, const Value& right) {
+    for (VectorBlock* block : {left.block, right.block}) {
         if (block != result) pool.Release(block);
     }
     left = ArrayValue(result);

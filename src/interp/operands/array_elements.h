@@ -22,8 +22,8 @@ inline bool IsPlainVector(const VectorBlock& block) {
     return block.elemType < ElemType::RealMatrix && block.aux == 0;
 }
 
-inline bool HoldsComplex(const MCVal& value) {
-    return value.IsArray() ? value.pData->IsComplex() : value.IsComplex();
+inline bool HoldsComplex(const Value& value) {
+    return value.IsArray() ? value.block->IsComplex() : value.IsComplex();
 }
 
 // Macros can write any shape into a header. Whether the elements cover it.
@@ -35,13 +35,13 @@ Flags<VectFlag> NewMatrixFlags();
 // A block of the pool with that shape, no flags and undefined contents. Null if it cannot be had.
 VectorBlock* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols);
 
-// Unlike MCVal::FromArray, this leaves a plain vector the shape that an operation has given it.
-MCVal ArrayValue(VectorBlock* block);
+// Unlike Value::FromArray, this leaves a plain vector the shape that an operation has given it.
+Value ArrayValue(VectorBlock* block);
 
 // These replace the block of an array operand by one of the pool, unless it has that type already.
 // They leave a scalar alone.
-Error NarrowToDoubles(TempArrayPool& pool, MCVal& operand);  // Only extended values change.
-Error WidenToComplex(TempArrayPool& pool, MCVal& operand);
+Error NarrowToDoubles(TempArrayPool& pool, Value& operand);  // Only extended values change.
+Error WidenToComplex(TempArrayPool& pool, Value& operand);
 
 template <typename T>
 MatrixView<T> AsMatrix(VectorBlock& block) {
@@ -63,9 +63,9 @@ inline double Pack(double x) { return x; }
 inline Complex Pack(Complex z) { return z; }
 inline PackedR80 Pack(R80 x) { return PackR80(x); }
 
-inline MCVal ScalarValue(double x) { return MCVal::FromReal(x); }
-inline MCVal ScalarValue(Complex z) { return MCVal::FromComplex(z); }
-inline MCVal ScalarValue(R80 x) { return MCVal::FromR80(x); }
+inline Value ScalarValue(double x) { return Value::FromReal(x); }
+inline Value ScalarValue(Complex z) { return Value::FromComplex(z); }
+inline Value ScalarValue(R80 x) { return Value::FromR80(x); }
 
 inline double RealPart(double x) { return x; }
 inline double RealPart(Complex z) { return z.re; }
@@ -92,21 +92,21 @@ struct Repeatable {
 
 // The same as VisitElements for a scalar, or an array that holds no extended values.
 template <typename Visitor>
-auto VisitOperand(const MCVal& operand, Visitor&& visitor) {
+auto VisitOperand(const Value& operand, Visitor&& visitor) {
     const Complex scalar = operand.AsComplex();
-    const Complex* data = operand.IsArray() ? operand.pData->Data<Complex>() : &scalar;
+    const Complex* data = operand.IsArray() ? operand.block->Data<Complex>() : &scalar;
     const size_t step = operand.IsArray();
     if (HoldsComplex(operand)) return visitor(Repeatable<Complex>{data, step});
     return visitor(Repeatable<double>{&data->re, step});
 }
 
 // Element `index` of an array as a scalar, or the scalar itself.
-MCVal ElementValue(const MCVal& operand, int64_t index);
+Value ElementValue(const Value& operand, int64_t index);
 
 // What an array counts as where a number is needed. Of an Hn number, its value.
-MCVal FirstElement(const MCVal& array);
+Value FirstElement(const Value& array);
 
-void StoreElement(VectorBlock& block, int64_t index, const MCVal& scalar);
+void StoreElement(VectorBlock& block, int64_t index, const Value& scalar);
 
 // The count of an element-wise result of this type with the elements of `pattern`.
 inline int64_t ResultCount(const VectorBlock& pattern, ElemType type) {
@@ -115,27 +115,27 @@ inline int64_t ResultCount(const VectorBlock& pattern, ElemType type) {
 
 // Where an element-wise result of this type goes. It is shaped like the first array among the two
 // operands, and is the block of one of them if that is a temporary.
-VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const MCVal& left,
-                             const MCVal& right = {});
+VectorBlock* TakeResultBlock(TempArrayPool& pool, ElemType type, const Value& left,
+                             const Value& right = {});
 
 // The type of the first array among the operands, or the nearest one that holds such elements.
 template <typename Element>
-ElemType ResultType(const MCVal& left, const MCVal& right = {}) {
+ElemType ResultType(const Value& left, const Value& right = {}) {
     if (std::is_same_v<Element, Complex>) return ElemType::ComplexMatrix;
     if (std::is_same_v<Element, PackedR80>) return ElemType::Extended;
-    const ElemType type = (left.IsArray() ? left : right).pData->elemType;
+    const ElemType type = (left.IsArray() ? left : right).block->elemType;
     if (type == ElemType::ComplexMatrix) return ElemType::RealMatrix;
     return type == ElemType::Extended ? ElemType::Double : type;
 }
 
 // Makes `left` the result, and gives the operands' other blocks back to the pool.
-void ReplaceOperands(TempArrayPool& pool, VectorBlock* result, MCVal& left,
-                     const MCVal& right = {});
+void ReplaceOperands(TempArrayPool& pool, VectorBlock* result, Value& left,
+                     const Value& right = {});
 
 // operand[k] = f(operand[k]). The type that f returns decides the type of the result.
 template <typename Function>
-Error MapElements(TempArrayPool& pool, MCVal& operand, Function f) {
-    return VisitElements(*operand.pData, [&](auto elements) {
+Error MapElements(TempArrayPool& pool, Value& operand, Function f) {
+    return VisitElements(*operand.block, [&](auto elements) {
         using Result = decltype(Pack(f(Unpack(elements[0]))));
         VectorBlock* block = TakeResultBlock(pool, ResultType<Result>(operand), operand);
         if (!block) return Error::CannotCreateVector;
@@ -149,7 +149,7 @@ Error MapElements(TempArrayPool& pool, MCVal& operand, Function f) {
 // left[k] = f(left[k], right[k]), on doubles and complex numbers. One operand may be a scalar; a
 // right array is at least as long as a left one.
 template <typename Function>
-Error CombineElements(TempArrayPool& pool, MCVal& left, const MCVal& right, Function f) {
+Error CombineElements(TempArrayPool& pool, Value& left, const Value& right, Function f) {
     return VisitOperand(left, [&](auto a) {
         return VisitOperand(right, [&](auto b) {
             using Result = decltype(f(a[0], b[0]));

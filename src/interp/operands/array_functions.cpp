@@ -19,13 +19,13 @@ constexpr Command kLastComplexFunction = Command::Transp;
 constexpr Command kLastWithSecondComplex = Command::exp;
 
 bool GivesComplexElements(const Call& call, int arrayParam) {
-    return (call.command <= kLastComplexFunction && HoldsComplex(call.Value(arrayParam))) ||
-           (call.command <= kLastWithSecondComplex && HoldsComplex(call.Value(1 - arrayParam)));
+    return (call.command <= kLastComplexFunction && HoldsComplex(call.Given(arrayParam))) ||
+           (call.command <= kLastWithSecondComplex && HoldsComplex(call.Given(1 - arrayParam)));
 }
 
 std::optional<Error> ApplyToHnNumber(Call& call) {
-    const MCVal& number = call.Value(0);
-    const auto isZero = [&] { return LoadHnNumber(HnWords(*number.pData)).IsZero(); };
+    const Value& number = call.Given(0);
+    const auto isZero = [&] { return LoadHnNumber(HnWords(*number.block)).IsZero(); };
     switch (call.command) {
         case Command::Not: return call.Return(isZero());
         case Command::Bool: return call.Return(!isZero());
@@ -33,7 +33,7 @@ std::optional<Error> ApplyToHnNumber(Call& call) {
         case Command::R64: return call.Return(FirstElement(number).re);  // Without its R80.
         case Command::abs:
             call.result = number;
-            if (!number.pData->Data<HnStoredHeader>()->negative) return Error::None;
+            if (!number.block->Data<HnStoredHeader>()->negative) return Error::None;
             return NegateArray(call.context, call.result);
         default: return HnElemFunction(call);
     }
@@ -67,42 +67,42 @@ void RegisterElementFunctions(std::span<const ElementFunction> functions) {
 
 Error CheckShapes(const Call& call) {
     for (int k = 0; k < call.Count(); ++k) {
-        const MCVal& value = call.Value(k);
-        if (value.IsArray() && !value.IsHn() && !HasSoundShape(*value.pData))
+        const Value& value = call.Given(k);
+        if (value.IsArray() && !value.IsHn() && !HasSoundShape(*value.block))
             return Error::Internal;
     }
     return Error::None;
 }
 
 int TakeElementArray(Call& call) {
-    const int arrayParam = call.Value(0).IsArray() ? 0 : 1;
+    const int arrayParam = call.Given(0).IsArray() ? 0 : 1;
     for (int k = 0; k < call.Count(); ++k) {
-        if (k != arrayParam && call.Value(k).IsArray())
-            call.MutableValue(k) = FirstElement(call.Value(k));
+        if (k != arrayParam && call.Given(k).IsArray())
+            call.MutableValue(k) = FirstElement(call.Given(k));
     }
     return arrayParam;
 }
 
 ElemType ElementResultType(const Call& call, int arrayParam) {
-    const MCVal& array = call.Value(arrayParam);
+    const Value& array = call.Given(arrayParam);
     return GivesComplexElements(call, arrayParam) ? ElemType::ComplexMatrix
-           : IsExtended(*array.pData)             ? ElemType::Extended
+           : IsExtended(*array.block)             ? ElemType::Extended
                                                   : ResultType<double>(array);
 }
 
-VectorBlock* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type) {
+VectorBlock* TakeAssignedBlock(Call& call, const Value& array, ElemType type) {
     const AssignedCall assigned = std::exchange(call.context.eval->assignedCall, {});
     if (assigned.function != call.command || !array.borrowed) return nullptr;
     VectorBlock* target = assigned.target.Vector();
-    if (!OverwritesOnly(target, type, ResultCount(*array.pData, type))) return nullptr;
-    TakeShapeOver(*target, *array.pData);  // Before the elements, as they make no byte string.
+    if (!OverwritesOnly(target, type, ResultCount(*array.block, type))) return nullptr;
+    TakeShapeOver(*target, *array.block);  // Before the elements, as they make no byte string.
     return target;
 }
 
 Error ApplyToElements(Call& call) {
     TempArrayPool& pool = call.Pool();
     const int arrayParam = TakeElementArray(call);
-    MCVal array = call.Value(arrayParam);
+    Value array = call.Given(arrayParam);
     const ElemType type = ElementResultType(call, arrayParam);
     // The function may run macro code, which must not be able to reach the elements.
     RETURN_IF_FAILED(pool.MakeWritable(array));
@@ -111,10 +111,10 @@ Error ApplyToElements(Call& call) {
 
     for (int64_t k = 0, count = ElementCount(*result); k < count; ++k) {
         call.MutableValue(arrayParam) = ElementValue(array, k);
-        call.result = MCVal::FromReal(0);
+        call.result = Value::FromReal(0);
         RETURN_IF_FAILED(EvalFunction(call));
         StoreElement(*result, k, call.result);
-        if (call.result.pData) pool.Release(call.result.pData);
+        if (call.result.block) pool.Release(call.result.block);
     }
     ReplaceOperands(pool, result, array);
     return call.Return(array);
@@ -122,7 +122,7 @@ Error ApplyToElements(Call& call) {
 
 std::optional<Error> MArrayFunction(Call& call) {
     if (call.command == Command::Len) return std::nullopt;
-    if (call.Value(0).IsHn()) return ApplyToHnNumber(call);
+    if (call.Given(0).IsHn()) return ApplyToHnNumber(call);
     RETURN_IF_FAILED(CheckShapes(call));
     if (const Handler form = FindArrayForm(call.command)) return form(call);
     if (AttributesOf(call.command).Has(Attribute::SameForArrays)) {

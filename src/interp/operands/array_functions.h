@@ -87,23 +87,23 @@ constexpr bool kTakesExtended = requires(const Routine& routine, R80 x) {
 // The block of the variable that the statement assigns this call's value to, if it is `d = f(a)`
 // and the copy into d would only overwrite d's elements (see ExecAssignment). The block then has
 // the header that the copy would give it. Null for any other call, which takes a temporary.
-VectorBlock* TakeAssignedBlock(Call& call, const MCVal& array, ElemType type);
+VectorBlock* TakeAssignedBlock(Call& call, const Value& array, ElemType type);
 
 // result[k] = routine(array[k]) for the array of TakeElementArray. The result may be the array's
 // own block, also where that is the variable assigned to; each element is read before its result
 // is stored.
 template <typename Routine>
 Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
-    MCVal array = call.Value(arrayParam);
+    Value array = call.Given(arrayParam);
     if constexpr (!kTakesExtended<Routine>) {
-        if (IsExtended(*array.pData)) return ApplyToElements(call);
+        if (IsExtended(*array.block)) return ApplyToElements(call);
     }
     TempArrayPool& pool = call.Pool();
     const ElemType type = ElementResultType(call, arrayParam);
     VectorBlock* result = TakeAssignedBlock(call, array, type);
     if (!result) result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
-    VisitElements(*array.pData, [&](auto elements) {
+    VisitElements(*array.block, [&](auto elements) {
         using Element = decltype(Unpack(elements[0]));
         if constexpr (!std::is_same_v<Element, R80> || kTakesExtended<Routine>) {
             VisitStorage(*result, [&](auto* out) {

@@ -51,10 +51,10 @@ bool HasArrayForm(Operator what) {
     return IsArithmetic(what.op) || what.TestsEquality() || what.TestsInequality();
 }
 
-bool HoldsExtended(const MCVal& operand) { return operand.IsArray() && IsExtended(*operand.pData); }
+bool HoldsExtended(const Value& operand) { return operand.IsArray() && IsExtended(*operand.block); }
 
-bool IsLogical(const MCVal& operand) {
-    return operand.IsArray() && operand.pData->flags.Has(VectFlag::Logical);
+bool IsLogical(const Value& operand) {
+    return operand.IsArray() && operand.block->flags.Has(VectFlag::Logical);
 }
 
 template <typename X, typename Y>
@@ -69,20 +69,20 @@ auto Power(X base, Y exponent) {
 // One operation, from its two operands to the result in the left one.
 class ArrayOperation {
 public:
-    ArrayOperation(TempArrayPool& pool, Operator what, MCVal& left, MCVal& right)
+    ArrayOperation(TempArrayPool& pool, Operator what, Value& left, Value& right)
         : pool_(pool), what_(what), left_(left), right_(right) {}
 
     Error Run() {
         if (!HasArrayForm(what_)) return Error::BadMatrixOperation;
-        for (const MCVal* operand : {&left_, &right_}) {
-            if (operand->IsArray() && !HasSoundShape(*operand->pData)) return Error::Internal;
+        for (const Value* operand : {&left_, &right_}) {
+            if (operand->IsArray() && !HasSoundShape(*operand->block)) return Error::Internal;
         }
         if (ComparesWhole(what_)) return CompareWhole();
 
         const bool isLogical = ComparesElements(what_) || (IsIntegerOperator(what_.op) &&
                                                            IsLogical(left_) && IsLogical(right_));
         RETURN_IF_FAILED(Compute());
-        VectorBlock& result = *left_.pData;
+        VectorBlock& result = *left_.block;
         result.flags.Set(VectFlag::Logical, isLogical);
         left_ = ArrayValue(&result);
         if (result.rows == 1 && result.cols == 1) {
@@ -94,12 +94,12 @@ public:
 
 private:
     bool BothAreArrays() const { return left_.IsArray() && right_.IsArray(); }
-    MCVal& FirstArray() const { return left_.IsArray() ? left_ : right_; }
-    MCVal& Other() const { return left_.IsArray() ? right_ : left_; }
+    Value& FirstArray() const { return left_.IsArray() ? left_ : right_; }
+    Value& Other() const { return left_.IsArray() ? right_ : left_; }
     Algebra Form() const { return what_.dotted ? Algebra::ElementWise : Algebra::Matrix; }
 
     bool CountsAgree() const {
-        return !BothAreArrays() || ElementCount(*left_.pData) == ElementCount(*right_.pData);
+        return !BothAreArrays() || ElementCount(*left_.block) == ElementCount(*right_.block);
     }
 
     template <typename Function>
@@ -116,7 +116,7 @@ private:
             if (what_.op == Op::Power && left_.IsComplex() && !HoldsExtended(right_)) {
                 return Combine([](auto x, auto y) { return RealPart(Power(x, y)); });
             }
-            Other() = MCVal::FromReal(Other().re);
+            Other() = Value::FromReal(Other().re);
         }
         if (HoldsExtended(left_) || HoldsExtended(right_)) return ComputeExtended();
 
@@ -134,7 +134,7 @@ private:
 
     // A real matrix turns complex for arithmetic; a plain vector never does.
     bool TakesComplexScalar() const {
-        const VectorBlock& block = *FirstArray().pData;
+        const VectorBlock& block = *FirstArray().block;
         return block.IsComplex() ||
                (block.elemType == ElemType::RealMatrix && IsArithmetic(what_.op));
     }
@@ -145,7 +145,7 @@ private:
     }
 
     // Dividing is multiplying by the inverse. Macros see the rounding that this brings.
-    Error Divide(MCVal& divisor) {
+    Error Divide(Value& divisor) {
         if (!divisor.IsArray()) {
             divisor = divisor.IsComplex() ? ScalarValue(1 / divisor.AsComplex())
                                           : ScalarValue(1 / divisor.re);
@@ -159,19 +159,19 @@ private:
     // `A \ column` with a tall matrix, or `row / A` with a wide one.
     Error FitByLeastSquares() {
         if (what_.op == Op::LeftDivide) {
-            return right_.pData->cols == 1 ? SolveLeastSquares(pool_, left_, right_)
+            return right_.block->cols == 1 ? SolveLeastSquares(pool_, left_, right_)
                                            : Error::SizesDontFit;
         }
-        if (left_.pData->rows != 1) return Error::SizesDontFit;
+        if (left_.block->rows != 1) return Error::SizesDontFit;
         std::swap(left_, right_);
         RETURN_IF_FAILED(Transpose(pool_, left_));
         RETURN_IF_FAILED(SolveLeastSquares(pool_, left_, right_));
-        std::swap(left_.pData->rows, left_.pData->cols);
+        std::swap(left_.block->rows, left_.block->cols);
         return Error::None;
     }
 
     Error Raise() {
-        const VectorBlock* base = left_.IsArray() ? left_.pData : nullptr;
+        const VectorBlock* base = left_.IsArray() ? left_.block : nullptr;
         if (!what_.dotted && base && base->IsMatrix() && base->rows == base->cols &&
             base->rows > 1) {
             return MatrixPower(pool_, left_, right_);
@@ -233,28 +233,28 @@ private:
 
     Error CompareWhole() {
         const bool holds = AreEqual() == what_.TestsEquality();
-        pool_.Release(left_.pData);
-        pool_.Release(right_.pData);
-        left_ = MCVal::FromReal(holds);
+        pool_.Release(left_.block);
+        pool_.Release(right_.block);
+        left_ = Value::FromReal(holds);
         return Error::None;
     }
 
     // A scalar equals an array of one element, or a vector of extended values that all equal it.
     bool AreEqual() const {
-        const int64_t count = ElementCount(*FirstArray().pData);
+        const int64_t count = ElementCount(*FirstArray().block);
         const bool isExtended = HoldsExtended(left_) || HoldsExtended(right_);
         if (!CountsAgree()) return false;
         if (count > 0 && !isExtended && !HaveOneShape()) return false;
         for (int64_t k = 0; k < count; ++k) {
-            const MCVal x = ElementValue(left_, k), y = ElementValue(right_, k);
+            const Value x = ElementValue(left_, k), y = ElementValue(right_, k);
             if (x.AsR80() != y.AsR80() || x.AsComplex().im != y.AsComplex().im) return false;
         }
         return true;
     }
 
     bool HaveOneShape() const {
-        if (!BothAreArrays()) return ElementCount(*FirstArray().pData) == 1;
-        const VectorBlock &a = *left_.pData, &b = *right_.pData;
+        if (!BothAreArrays()) return ElementCount(*FirstArray().block) == 1;
+        const VectorBlock &a = *left_.block, &b = *right_.block;
         return (a.rows == b.rows && a.cols == b.cols) ||
                (a.elemType == ElemType::Double && b.elemType == ElemType::Double);
     }
@@ -271,7 +271,7 @@ private:
     Error ComputeExtended() {
         if (!CountsAgree()) return Error::SizesDontFit;
         Operator what = ScalarForm();
-        MCVal& divisor = what.op == Op::Divide ? right_ : left_;
+        Value& divisor = what.op == Op::Divide ? right_ : left_;
         if (what_.dotted && (what.op == Op::Divide || what.op == Op::LeftDivide) &&
             !divisor.IsArray()) {
             divisor = ScalarValue(R80Div(1, divisor.AsR80()));
@@ -283,7 +283,7 @@ private:
         VectorBlock* result = TakeResultBlock(pool_, type, left_, right_);
         if (!result) return Error::CannotCreateVector;
         for (int64_t k = 0; k < result->count; ++k) {
-            MCVal x = ElementValue(left_, k);
+            Value x = ElementValue(left_, k);
             if (!R80Operation(what, x, ElementValue(right_, k))) return Error::BadMatrixOperation;
             StoreElement(*result, k, x);
         }
@@ -293,27 +293,27 @@ private:
 
     TempArrayPool& pool_;
     const Operator what_;
-    MCVal& left_;
-    MCVal& right_;
+    Value& left_;
+    Value& right_;
 };
 
 }  // namespace
 
-Error MArrayOperation(MacroContext& context, Operator what, MCVal& left, MCVal& right) {
+Error MArrayOperation(MacroContext& context, Operator what, Value& left, Value& right) {
     if (left.IsHn() || right.IsHn()) return HnBinaryOp(context, what, left, right);
     return ArrayOperation(context.eval->pool, what, left, right).Run();
 }
 
-Error NegateArray(MacroContext& context, MCVal& operand) {
+Error NegateArray(MacroContext& context, Value& operand) {
     TempArrayPool& pool = context.eval->pool;
     if (!operand.IsHn()) return MapElements(pool, operand, [](auto x) { return -x; });
     RETURN_IF_FAILED(pool.MakeWritable(operand));
-    operand.pData->Data<HnStoredHeader>()->negative ^= 1;
+    operand.block->Data<HnStoredHeader>()->negative ^= 1;
     HnToDouble(operand);
     return Error::None;
 }
 
-Error TransposeArray(MacroContext& context, MCVal& operand) {
+Error TransposeArray(MacroContext& context, Value& operand) {
     if (operand.IsHn()) return Error::None;
-    return HasSoundShape(*operand.pData) ? Transpose(context.eval->pool, operand) : Error::Internal;
+    return HasSoundShape(*operand.block) ? Transpose(context.eval->pool, operand) : Error::Internal;
 }

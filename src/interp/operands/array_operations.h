@@ -7,15 +7,15 @@
 #include "interp/parse/expressions/operators.h"
 
 // left = left op right. At least one of the two is an Array; the other may be a scalar.
-Error MArrayOperation(MacroContext& context, Operator what, MCVal& left, MCVal& right);
+Error MArrayOperation(MacroContext& context, Operator what, Value& left, Value& right);
 
-Error NegateArray(MacroContext& context, MCVal& operand);
+Error NegateArray(MacroContext& context, Value& operand);
 
 // The postfix apostrophe.
-Error TransposeArray(MacroContext& context, MCVal& operand);
+Error TransposeArray(MacroContext& context, Value& operand);
 
 // [1, 2; 3, 4]. The cursor stands at "[" and is left directly behind "]".
-Error ParseMatrixLiteral(MacroContext& context, Cursor& cursor, MCVal& value);
+Error ParseMatrixLiteral(MacroContext& context, Cursor& cursor, Value& value);
 
 // A function whose first or second parameter is an array. Nothing if its ordinary handler is to
 // take the call after all.

@@ -19,7 +19,7 @@ std::optional<R80> Arithmetic(Op op, R80 a, R80 b) {
     }
 }
 
-std::optional<bool> Comparison(Operator what, const MCVal& left, const MCVal& right) {
+std::optional<bool> Comparison(Operator what, const Value& left, const Value& right) {
     const R80 a = left.AsR80();
     const R80 b = right.AsR80();
     if (what.TestsEquality() || what.TestsInequality()) {
@@ -69,20 +69,20 @@ std::optional<R80> BinaryFunction(Command command, R80 x, R80 y) {
 
 }  // namespace
 
-bool R80Operation(Operator what, MCVal& left, const MCVal& right) {
+bool R80Operation(Operator what, Value& left, const Value& right) {
     if (left.IsComplex() || right.IsComplex()) return false;
     if (const auto result = Arithmetic(what.op, left.AsR80(), right.AsR80())) {
-        left = MCVal::FromR80(*result);
+        left = Value::FromR80(*result);
         return true;
     }
     const auto holds = Comparison(what, left, right);
-    if (holds) left = MCVal::FromReal(*holds);
+    if (holds) left = Value::FromReal(*holds);
     return holds.has_value();
 }
 
 std::optional<Error> R80Function(Call& call) {
-    const MCVal& x = call.Value(0);
-    const MCVal& y = call.Value(1);
+    const Value& x = call.Given(0);
+    const Value& y = call.Given(1);
     if (x.IsComplex() || y.IsComplex()) return std::nullopt;
 
     if (!call.Has(1)) {

@@ -8,7 +8,7 @@
 
 // left = left op right in 80 bits. False if the operator has no such form; nothing has changed
 // then.
-bool R80Operation(Operator what, MCVal& left, const MCVal& right);
+bool R80Operation(Operator what, Value& left, const Value& right);
 
 // The function of the call in 80 bits. Nothing if its ordinary handler is to take the call.
 std::optional<Error> R80Function(Call& call);

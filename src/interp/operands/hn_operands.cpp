@@ -94,8 +94,8 @@ Error KeepRemainder(const HnNumber& remainder) {
     return Error::None;
 }
 
-void ReleaseHnTemp(TempArrayPool& pool, const MCVal& operand) {
-    if (operand.IsHn() && !operand.borrowed) pool.Release(operand.pData);
+void ReleaseHnTemp(TempArrayPool& pool, const Value& operand) {
+    if (operand.IsHn() && !operand.borrowed) pool.Release(operand.block);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ Error ComputeHn(const std::function<void()>& work) {
     return RunHnComputation(PumpNowAndThen, work);
 }
 
-HnOperand FetchHnOperand(const MCVal& value) {
+HnOperand FetchHnOperand(const Value& value) {
     if (const VectorBlock* block = value.Vector(); block && block->IsHn())
         return LoadHnValue(*block);
     if (!value.IsScalar() || value.IsComplex()) FailHnComputation(Error::WrongDataType);
@@ -115,16 +115,16 @@ HnOperand FetchHnOperand(const MCVal& value) {
                        value.ext.HasValue() ? std::optional(value.AsR80()) : std::nullopt};
 }
 
-Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value) {
+Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, Value& value) {
     const auto* hn = std::get_if<HnValue>(&result);
     if (!hn) {
-        value = MCVal::FromReal(HnOperandDouble(result));
+        value = Value::FromReal(HnOperandDouble(result));
         return Error::None;
     }
     VectorBlock* block = pool.Take(ElemType::Hn, HnStoredWords(hn->number));
     if (!block) return Error::OutOfMemory;
     StoreHnValue(*hn, *block);
-    value = MCVal::FromArray(block);
+    value = Value::FromArray(block);
     return Error::None;
 }
 
@@ -134,7 +134,7 @@ Error ReturnHn(Call& call, const std::function<HnOperand()>& work) {
     return MakeHnOperand(call.Pool(), result, call.result);
 }
 
-Error HnParseLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error HnParseLiteral(MacroContext& context, Cursor& cursor, Value& value) {
     std::string_view text = cursor;
     HnOperand literal;
     RETURN_IF_FAILED(ComputeHn([&] { literal = HnParseLiteral(text); }));
@@ -142,19 +142,19 @@ Error HnParseLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
     return MakeHnOperand(context.eval->pool, literal, value);
 }
 
-void HnToDouble(MCVal& operand) {
-    const R80 value = StoredHnToR80(HnWords(*operand.pData));
+void HnToDouble(Value& operand) {
+    const R80 value = StoredHnToR80(HnWords(*operand.block));
     operand.re = static_cast<double>(value);
     operand.ext = std::isfinite(value) ? PackR80(value) : PackedR80();
 }
 
-Error NumberToHn(MacroContext& context, MCVal& value) {
+Error NumberToHn(MacroContext& context, Value& value) {
     HnOperand converted;
     RETURN_IF_FAILED(ComputeHn([&] { converted = ToHnValue(FetchHnOperand(value)); }));
     return MakeHnOperand(context.eval->pool, converted, value);
 }
 
-Error HnBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right) {
+Error HnBinaryOp(MacroContext& context, Operator what, Value& left, Value& right) {
     HnOperand result;
     std::optional<HnNumber> remainder;
     RETURN_IF_FAILED(ComputeHn([&] {
@@ -181,8 +181,8 @@ std::optional<Error> HnElemFunction(Call& call) {
     if (!function) return std::nullopt;
     std::optional<HnValue> result;
     RETURN_IF_FAILED(ComputeHn([&] {
-        const auto y = call.Has(1) ? std::optional(FetchHnOperand(call.Value(1))) : std::nullopt;
-        result = HnElemFunction(*function, FetchHnOperand(call.Value(0)), y);
+        const auto y = call.Has(1) ? std::optional(FetchHnOperand(call.Given(1))) : std::nullopt;
+        result = HnElemFunction(*function, FetchHnOperand(call.Given(0)), y);
     }));
     if (!result) return std::nullopt;
     return MakeHnOperand(call.Pool(), *std::move(result), call.result);

@@ -19,25 +19,25 @@ Error ComputeHn(const std::function<void()>& work);
 
 // A copy of an Hn operand or of a real number; anything else fails the computation with
 // WrongDataType. For use inside ComputeHn.
-HnOperand FetchHnOperand(const MCVal& value);
+HnOperand FetchHnOperand(const Value& value);
 
 // Puts a result into a block of the pool; a plain number needs none.
-Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, MCVal& value);
+Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, Value& value);
 
 // Computes the value that a function returns.
 Error ReturnHn(Call& call, const std::function<HnOperand()>& work);
 
 // A literal that begins with 0h. The cursor stands at the zero.
-Error HnParseLiteral(MacroContext& context, Cursor& cursor, MCVal& value);
+Error HnParseLiteral(MacroContext& context, Cursor& cursor, Value& value);
 
 // Sets `re` and `ext` of an Hn operand to the value of its number.
-void HnToDouble(MCVal& operand);
+void HnToDouble(Value& operand);
 
 // Makes a real scalar an Hn operand.
-Error NumberToHn(MacroContext& context, MCVal& value);
+Error NumberToHn(MacroContext& context, Value& value);
 
 // left = left op right, where at least one is an Hn number. A comparison gives a plain 1 or 0.
-Error HnBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right);
+Error HnBinaryOp(MacroContext& context, Operator what, Value& left, Value& right);
 
 // A function whose first or second parameter is an Hn number. Nothing if it has no Hn form and is
 // to be evaluated on the doubles.

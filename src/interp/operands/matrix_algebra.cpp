@@ -15,8 +15,8 @@ double Reciprocal(double x) { return x == 0 ? kReciprocalOfZero : 1 / x; }
 Complex Reciprocal(Complex z) { return ComplexConj(z) / ComplexNorm(z); }
 R80 Reciprocal(R80 x) { return 1 / x; }
 
-Error MultiplyMatrices(TempArrayPool& pool, MCVal& left, const MCVal& right) {
-    VectorBlock &a = *left.pData, &b = *right.pData;
+Error MultiplyMatrices(TempArrayPool& pool, Value& left, const Value& right) {
+    VectorBlock &a = *left.block, &b = *right.block;
     VectorBlock* product = TakeShapedLike(pool, a, a.IsComplex() || b.IsComplex(), a.rows, b.cols);
     if (!product) return Error::CannotCreateVector;
     VisitMatrix(a, [&](auto x) {
@@ -48,8 +48,8 @@ VectorBlock* TakeShapedLike(TempArrayPool& pool, const VectorBlock& operand, boo
     return block;
 }
 
-Error MatMulOperands(TempArrayPool& pool, MCVal& left, const MCVal& right, Algebra algebra) {
-    const VectorBlock &a = *left.pData, &b = *right.pData;
+Error MatMulOperands(TempArrayPool& pool, Value& left, const Value& right, Algebra algebra) {
+    const VectorBlock &a = *left.block, &b = *right.block;
     if (a.IsMatrix() && b.IsMatrix() && a.cols == b.rows) {
         if (algebra == Algebra::Matrix) return MultiplyMatrices(pool, left, right);
         if (a.rows != b.rows || a.cols != b.cols) return Error::SizesDontFit;
@@ -58,20 +58,20 @@ Error MatMulOperands(TempArrayPool& pool, MCVal& left, const MCVal& right, Algeb
     return CombineElements(pool, left, right, [](auto x, auto y) { return x * y; });
 }
 
-Error InvertArray(TempArrayPool& pool, MCVal& operand, Algebra algebra) {
-    const VectorBlock& block = *operand.pData;
+Error InvertArray(TempArrayPool& pool, Value& operand, Algebra algebra) {
+    const VectorBlock& block = *operand.block;
     const bool asMatrix = algebra == Algebra::Matrix && block.IsMatrix();
     if (!asMatrix || block.rows != block.cols) {
         if (asMatrix && block.rows > 1 && block.cols > 1) return Error::SizesDontFit;
         return MapElements(pool, operand, [](auto x) { return Reciprocal(x); });
     }
     RETURN_IF_FAILED(pool.MakeWritable(operand));
-    VectorBlock& square = *operand.pData;
+    VectorBlock& square = *operand.block;
     return square.IsComplex() ? InvertMatrix(AsMatrix<Complex>(square), AsMatrix<Complex>(square))
                               : InvertMatrix(AsMatrix<double>(square), AsMatrix<double>(square));
 }
 
-Error MatrixPower(TempArrayPool& pool, MCVal& matrix, const MCVal& exponent) {
+Error MatrixPower(TempArrayPool& pool, Value& matrix, const Value& exponent) {
     constexpr double kTolerance = 1e-12;
     const Complex z = exponent.AsComplex();
     const double k = std::round(z.re);
@@ -80,11 +80,11 @@ Error MatrixPower(TempArrayPool& pool, MCVal& matrix, const MCVal& exponent) {
 
     RETURN_IF_FAILED(k < 0 ? InvertArray(pool, matrix, Algebra::Matrix)
                            : pool.MakeWritable(matrix));
-    return std::fabs(k) == 2 ? MultiplyMatrices(pool, matrix, MCVal(matrix)) : Error::None;
+    return std::fabs(k) == 2 ? MultiplyMatrices(pool, matrix, Value(matrix)) : Error::None;
 }
 
-Error SolveLeastSquares(TempArrayPool& pool, MCVal& a, const MCVal& b) {
-    VectorBlock &design = *a.pData, &observed = *b.pData;
+Error SolveLeastSquares(TempArrayPool& pool, Value& a, const Value& b) {
+    VectorBlock &design = *a.block, &observed = *b.block;
     if (design.IsComplex() || observed.IsComplex()) return Error::BadMatrixOperation;
     if (design.rows <= design.cols || observed.count != design.rows) return Error::SizesDontFit;
 
@@ -103,8 +103,8 @@ Error SolveLeastSquares(TempArrayPool& pool, MCVal& a, const MCVal& b) {
     return Error::None;
 }
 
-Error Transpose(TempArrayPool& pool, MCVal& operand) {
-    VectorBlock& source = *operand.pData;
+Error Transpose(TempArrayPool& pool, Value& operand) {
+    VectorBlock& source = *operand.block;
     const int64_t count = source.rows * source.cols * (source.IsComplex() ? 2 : 1);
     VectorBlock* result = pool.TakeLike(source, source.elemType, count);
     if (!result) return Error::CannotCreateVector;

@@ -19,7 +19,7 @@ namespace {
 class Ramp {
 public:
     Ramp() = default;
-    explicit Ramp(const MCVal& only) : start_(only) {}
+    explicit Ramp(const Value& only) : start_(only) {}
 
     int64_t Count() const { return count_; }
     bool IsComplex() const { return start_.IsComplex(); }
@@ -29,7 +29,7 @@ public:
     void Repeat(double times) { count_ = std::max<int64_t>(RoundSaturated<int64_t>(times), 0); }
 
     // a:b, or with a step a:s:b.
-    Error RunTo(const MCVal& end, const MCVal* step) {
+    Error RunTo(const Value& end, const Value* step) {
         isExact_ = start_.ext.HasValue() || end.ext.HasValue() || (step && step->ext.HasValue());
         step_ = step ? step->AsR80() : 1;
         if (step_ == 0) return Error::BadParameters;
@@ -45,15 +45,15 @@ public:
         return Error::None;
     }
 
-    MCVal At(int64_t k) const {
+    Value At(int64_t k) const {
         if (step_ == 0) return start_;
-        const MCVal real = isExact_ ? ScalarValue(RealAt<R80>(k)) : ScalarValue(RealAt<double>(k));
+        const Value real = isExact_ ? ScalarValue(RealAt<R80>(k)) : ScalarValue(RealAt<double>(k));
         return IsComplex() ? ScalarValue(Complex{real.re, start_.imag + k * imaginaryStep_}) : real;
     }
 
 private:
     template <typename Real>
-    void Measure(const MCVal& end, bool hasStep) {
+    void Measure(const Value& end, bool hasStep) {
         constexpr double kSlack = 1.0001, kTolerance = 1e-14, kExactTolerance = 1e-17;
         const Real start = start_.AsR80(), step = step_;
         const double count = (static_cast<Real>(end.AsR80()) - start) / step + kSlack;
@@ -73,7 +73,7 @@ private:
         return n != 0 ? std::round(n * start + k) / n : start + k * step;
     }
 
-    MCVal start_;
+    Value start_;
     int64_t count_ = 1;
     R80 step_ = 0;
     R80 perUnit_ = 0;
@@ -83,12 +83,12 @@ private:
 
 struct Piece {
     Ramp ramp;
-    MCVal array;  // In place of the ramp.
+    Value array;  // In place of the ramp.
     Extent size;
     int64_t row = 0;
     int64_t col = 0;
 
-    MCVal At(int64_t k) const { return array.IsArray() ? ElementValue(array, k) : ramp.At(k); }
+    Value At(int64_t k) const { return array.IsArray() ? ElementValue(array, k) : ramp.At(k); }
 };
 
 struct Suffix {
@@ -117,7 +117,7 @@ public:
     LiteralParser(MacroContext& context, Cursor& cursor)
         : context_(context), pool_(context.eval->pool), cursor_(cursor) {}
 
-    Error Parse(MCVal& value) {
+    Error Parse(Value& value) {
         for (SkipBlanks(++cursor_); *cursor_ != ']'; SkipBlanks(cursor_)) {
             if (*cursor_ == '\0') {
                 RETURN_IF_FAILED(ContinueOnNextLines());
@@ -159,19 +159,19 @@ private:
         rowSize_ = {};
     }
 
-    Error ParseOperand(MCVal& value) {
+    Error ParseOperand(Value& value) {
         RETURN_IF_FAILED(EvalOperand(context_, cursor_, Place::LiteralElement, value));
         if (value.IsHn()) value = FirstElement(value);
         return value.kind == ValueKind::Empty ? Error::NotEnoughParameters : Error::None;
     }
 
-    Error ParseScalar(MCVal& value) {
+    Error ParseScalar(Value& value) {
         RETURN_IF_FAILED(ParseOperand(value));
         return value.IsScalar() ? Error::None : Error::WrongParameterType;
     }
 
     Error ParseElement() {
-        MCVal first;
+        Value first;
         RETURN_IF_FAILED(ParseOperand(first));
         if (first.IsArray()) return *cursor_ == ':' ? Error::WrongParameterType : AddArray(first);
 
@@ -185,7 +185,7 @@ private:
 
     Error ParseRamp(Ramp& ramp) {
         const bool repeats = Accept(cursor_, '*');
-        MCVal second, third;
+        Value second, third;
         RETURN_IF_FAILED(ParseScalar(second));
         if (repeats) {
             ramp.Repeat(second.re);
@@ -197,9 +197,9 @@ private:
     }
 
     // A copy, since the elements that follow may change the variable.
-    Error AddArray(MCVal& array) {
+    Error AddArray(Value& array) {
         RETURN_IF_FAILED(pool_.MakeWritable(array));
-        const VectorBlock& block = *array.pData;
+        const VectorBlock& block = *array.block;
         if (!HasSoundShape(block)) return Error::Internal;
         isComplex_ |= block.IsComplex();
         isExact_ |= IsExtended(block);
@@ -229,7 +229,7 @@ private:
         }
     }
 
-    Error Build(Suffix suffix, MCVal& value) {
+    Error Build(Suffix suffix, Value& value) {
         if (suffix.type != ElemType::None && !isComplex_) return BuildVector(suffix.type, value);
         VectorBlock* matrix =
             TakeMatrix(pool_, isComplex_ || suffix.letter == 'c', size_.rows, size_.cols);
@@ -240,7 +240,7 @@ private:
         return Error::None;
     }
 
-    Error BuildVector(ElemType type, MCVal& value) {
+    Error BuildVector(ElemType type, Value& value) {
         if (std::max(size_.rows, size_.cols) > kMaxVectorCount) return Error::CannotCreateVector;
         const int64_t count = size_.rows * size_.cols;
         VectorBlock* numbers = pool_.Take(isExact_ ? ElemType::Extended : ElemType::Double, count);
@@ -249,7 +249,7 @@ private:
         if (!numbers || !vector) return Error::CannotCreateVector;
         WritePieces(*numbers);
         if (vector != numbers) ConvertElements(*vector, 0, *numbers, count);
-        value = type == ElemType::Double ? ArrayValue(vector) : MCVal::FromBlock(vector);
+        value = type == ElemType::Double ? ArrayValue(vector) : Value::FromBlock(vector);
         return Error::None;
     }
 
@@ -265,6 +265,6 @@ private:
 
 }  // namespace
 
-Error ParseMatrixLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error ParseMatrixLiteral(MacroContext& context, Cursor& cursor, Value& value) {
     return LiteralParser(context, cursor).Parse(value);
 }

@@ -21,21 +21,21 @@ bool AreEqual(Operator what, Complex left, Complex right) {
 }
 
 // The operators that have no complex form work on the real parts.
-Error ApplyComplexOperator(Operator what, MCVal& left, const MCVal& right) {
+Error ApplyComplexOperator(Operator what, Value& left, const Value& right) {
     const Complex a = left.AsComplex();
     const Complex b = right.AsComplex();
     switch (what.op) {
-        case Op::Add: left = MCVal::FromComplex(a + b); break;
-        case Op::Subtract: left = MCVal::FromComplex(a - b); break;
-        case Op::Multiply: left = MCVal::FromComplex(a * b); break;
-        case Op::Divide: left = MCVal::FromComplex(a / b); break;
-        case Op::LeftDivide: left = MCVal::FromComplex(b / a); break;
-        case Op::Power: left = MCVal::FromComplex(ComplexPow(a, b)); break;
+        case Op::Add: left = Value::FromComplex(a + b); break;
+        case Op::Subtract: left = Value::FromComplex(a - b); break;
+        case Op::Multiply: left = Value::FromComplex(a * b); break;
+        case Op::Divide: left = Value::FromComplex(a / b); break;
+        case Op::LeftDivide: left = Value::FromComplex(b / a); break;
+        case Op::Power: left = Value::FromComplex(ComplexPow(a, b)); break;
         case Op::Equal:
-        case Op::DoubleEqual: left = MCVal::FromReal(AreEqual(what, a, b)); break;
+        case Op::DoubleEqual: left = Value::FromReal(AreEqual(what, a, b)); break;
         case Op::NotEqual:
-        case Op::TildeEqual: left = MCVal::FromReal(!AreEqual(what, a, b)); break;
-        default: left = MCVal::FromReal(a.re); return ApplyRealOperator(what, left.re, b.re);
+        case Op::TildeEqual: left = Value::FromReal(!AreEqual(what, a, b)); break;
+        default: left = Value::FromReal(a.re); return ApplyRealOperator(what, left.re, b.re);
     }
     return Error::None;
 }
@@ -60,7 +60,7 @@ VectorBlock* WidenedCopy(TempArrayPool& pool, const VectorBlock& source) {
 
 }  // namespace
 
-Error ApplyExtBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right) {
+Error ApplyExtBinaryOp(MacroContext& context, Operator what, Value& left, Value& right) {
     if (left.IsArray() || right.IsArray()) return MArrayOperation(context, what, left, right);
     if (left.IsComplex() || right.IsComplex()) return ApplyComplexOperator(what, left, right);
 
@@ -75,22 +75,22 @@ Error ApplyExtBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal&
     return ApplyRealOperator(what, left.re, right.re);
 }
 
-Error ObjectToNumber(MacroContext& context, MCVal& value) {
+Error ObjectToNumber(MacroContext& context, Value& value) {
     VectorBlock* block = value.Vector();
     if (!block) return Error::WrongParameterType;
 
     if (block->IsComplex() && block->count == 2) {
-        value = MCVal::FromComplex(*block->Data<Complex>());
+        value = Value::FromComplex(*block->Data<Complex>());
     } else if (block->count == 1 && !block->IsHn()) {
-        value = MCVal::FromReal(0);
+        value = Value::FromReal(0);
         value.re = VectGetDouble(block, 0, &value.ext);
     } else if (IsOperandType(block->elemType)) {
-        value = value.var ? MCVal::Lend(value.var) : MCVal::FromArray(block);
+        value = value.var ? Value::Lend(value.var) : Value::FromArray(block);
     } else {
         VectorBlock* copy = WidenedCopy(context.eval->pool, *block);
         if (!copy) return Error::CannotCreateVector;
         context.eval->pool.Release(block);
-        value = MCVal::FromArray(copy);
+        value = Value::FromArray(copy);
     }
     return Error::None;
 }

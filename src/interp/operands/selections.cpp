@@ -43,11 +43,11 @@ Extent SelectedShape(const VectorBlock& block, const IndexSelection& selection, 
     return HasMask(selection) && whole.cols == 1 ? Extent{1, count} : Extent{count, 1};
 }
 
-MCVal ReadOneElement(const VectorBlock& block, int64_t position) {
+Value ReadOneElement(const VectorBlock& block, int64_t position) {
     if (block.IsComplex()) {
         return ScalarValue(position == kOutside ? Complex{} : block.Data<Complex>()[position]);
     }
-    MCVal value = MCVal::FromReal(0);
+    Value value = Value::FromReal(0);
     value.re = VectGetDouble(&block, position, &value.ext);
     return value;
 }
@@ -141,7 +141,7 @@ bool HasSelectedShape(const IndexSelection& selection, const VectorBlock& source
 }
 
 template <typename T>
-T ElementFor(const MCVal& scalar) {
+T ElementFor(const Value& scalar) {
     if constexpr (std::is_same_v<T, Complex>) {
         return scalar.AsComplex();
     } else {
@@ -151,7 +151,7 @@ T ElementFor(const MCVal& scalar) {
 
 }  // namespace
 
-Error ReadIndexed(MacroContext& context, const Reference& reference, MCVal& value) {
+Error ReadIndexed(MacroContext& context, const Reference& reference, Value& value) {
     const VectorBlock* block = reference.var.Vector();
     const IndexSelection& selection = reference.selection;
     if (!block) return Error::WrongParameterType;
@@ -180,7 +180,7 @@ Error ReadIndexed(MacroContext& context, const Reference& reference, MCVal& valu
     part->flags.Clear(VectFlag::HasResolution);
 
     const bool isOperand = IsOperandType(type) && (selection.indexBlock || !IsPlainVector(*block));
-    value = isOperand ? ArrayValue(part) : MCVal::FromBlock(part);
+    value = isOperand ? ArrayValue(part) : Value::FromBlock(part);
     return Error::None;
 }
 
@@ -202,7 +202,7 @@ Error AssignSubArray(const Reference& reference, const VectorBlock& source) {
     return ConvertAndScatter(*target, selection, source, byPosition);
 }
 
-Error FillSubArray(const Reference& range, const MCVal& scalar) {
+Error FillSubArray(const Reference& range, const Value& scalar) {
     if (IsTextRange(range)) return FillStrRange(range, static_cast<char>(RoundToInt(scalar.re)));
     if (!range.var.Vector()) return Error::WrongParameterType;
     VectorBlock*& target = *range.var.Holder();

@@ -174,7 +174,7 @@ private:
 
     Error ParseBound(std::optional<int32_t>& bound) {
         if (bound) return Error::ExtraCharacters;
-        MCVal value;
+        Value value;
         RETURN_IF_FAILED(EvalExpr(context_, cursor_, Place::Argument, value, Want::NewVariable));
         if (!value.IsScalar()) RETURN_IF_FAILED(TakeArrayIndex(value));
         const auto rounded = RoundToInt32Checked(value.re, UnsignedRange::Accept);
@@ -183,7 +183,7 @@ private:
     }
 
     // Keeps the index as doubles in the pool, unless the array does for a number.
-    Error TakeArrayIndex(MCVal& value) {
+    Error TakeArrayIndex(Value& value) {
         if (value.Text() || !value.Vector()) return Error::WrongParameterType;
         const bool isList = value.Vector()->elemType == ElemType::Int32;
         if (!value.IsArray() && !isList) RETURN_IF_FAILED(ObjectToNumber(context_, value));

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "interp/run/context.h"
-#include "interp/values/mcval.h"
 #include "interp/values/reference.h"
+#include "interp/values/value.h"
 
 // `reference` is the whole of an object or a string, and becomes an Element, Character, Substring
 // or Selection. The cursor stands behind "[" and is left directly behind "]".
@@ -22,10 +22,10 @@ std::string_view SubstringText(const Reference& substring);
 
 // These two take a Substring or a Selection. A source must not lie in the variable itself.
 Error StrSetRange(const Reference& range, std::string_view text);
-Error FillSubArray(const Reference& range, const MCVal& scalar);
+Error FillSubArray(const Reference& range, const Value& scalar);
 
 // Selections. The source must not be the variable's own block.
-Error ReadIndexed(MacroContext& context, const Reference& selection, MCVal& value);
+Error ReadIndexed(MacroContext& context, const Reference& selection, Value& value);
 Error AssignSubArray(const Reference& selection, const VectorBlock& source);
 
 // Of one element of a matrix, which grows to hold it. Anything else is Error::WrongParameterType.

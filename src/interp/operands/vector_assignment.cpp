@@ -177,7 +177,7 @@ Error AssignTextToVector(VectorBlock*& target, std::string_view text) {
     return StoreText(target, text, Change::Replace);
 }
 
-void FillVector(VectorBlock& target, const MCVal& scalar) {
+void FillVector(VectorBlock& target, const Value& scalar) {
     if (target.IsComplex()) {
         std::ranges::fill(target.Elements<Complex>(), scalar.AsComplex());
         return;
@@ -203,7 +203,7 @@ Error AppendTextToVector(VectorBlock*& target, std::string_view text) {
     return StoreText(target, text, Change::Append);
 }
 
-Error AppendNumber(VectorBlock*& target, const MCVal& scalar) {
+Error AppendNumber(VectorBlock*& target, const Value& scalar) {
     if (IsMissing(target)) RETURN_IF_FAILED(Resize(target, 0, ElemType::Int16, Change::Replace));
     const int64_t at = CountBeforeAppend(target);
     if (target->IsComplex()) RETURN_IF_FAILED(VectSetDouble(target, at + 1, scalar.AsComplex().im));

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "interp/parse/assignment.h"
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 // With Convert the target takes the source's element type, shape and flags; with KeepKind only its
 // values. The source may be the target itself.
@@ -22,12 +22,12 @@ void TakeShapeOver(VectorBlock& target, const VectorBlock& source);
 Error AssignTextToVector(VectorBlock*& target, std::string_view text);
 
 // Sets every element; count and type stay.
-void FillVector(VectorBlock& target, const MCVal& scalar);
+void FillVector(VectorBlock& target, const Value& scalar);
 
 // What Append does: the target keeps its element type. The source may be the target itself.
 Error AppendVector(VectorBlock*& target, const VectorBlock& source);
 Error AppendTextToVector(VectorBlock*& target, std::string_view text);
-Error AppendNumber(VectorBlock*& target, const MCVal& scalar);
+Error AppendNumber(VectorBlock*& target, const Value& scalar);
 
 // Gives a matrix whose count has changed a shape that is as near to its old one as can be.
 void FitShapeToCount(VectorBlock& block);

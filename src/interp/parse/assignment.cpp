@@ -18,7 +18,7 @@
 namespace {
 
 // A byte string that a function has just made is a vector here, so that `s = BigString(n)` works.
-bool IsText(const MCVal& value) { return value.kind != ValueKind::Block && value.Text(); }
+bool IsText(const Value& value) { return value.kind != ValueKind::Block && value.Text(); }
 
 Error StoreComplex(VarRef variable, Complex z) {
     RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
@@ -29,7 +29,7 @@ Error StoreComplex(VarRef variable, Complex z) {
     return Error::None;
 }
 
-Error AssignConverting(VarRef variable, const MCVal& value) {
+Error AssignConverting(VarRef variable, const Value& value) {
     if (value.IsComplex()) return StoreComplex(variable, value.AsComplex());
     if (IsText(value)) return variable.SetText(value.Text());
     if (const VectorBlock* source = value.Vector()) {
@@ -40,7 +40,7 @@ Error AssignConverting(VarRef variable, const MCVal& value) {
     return Error::None;
 }
 
-Error AssignKeepingNumber(VarRef variable, const MCVal& value) {
+Error AssignKeepingNumber(VarRef variable, const Value& value) {
     if (const char* text = value.Text()) {
         variable.SetNumber(static_cast<uint8_t>(*text));
     } else if (kObjectHandles.Slot(value.re)) {
@@ -53,7 +53,7 @@ Error AssignKeepingNumber(VarRef variable, const MCVal& value) {
 }
 
 // A number replaces every character; a vector gives one character for each element.
-Error AssignToString(VarRef variable, const MCVal& value) {
+Error AssignToString(VarRef variable, const Value& value) {
     if (const char* text = value.Text()) return variable.SetText(text);
     const VectorBlock* source = value.Vector();
     if (!source) {
@@ -70,7 +70,7 @@ Error AssignToString(VarRef variable, const MCVal& value) {
     return Error::None;
 }
 
-Error AssignKeepingObject(MacroContext& context, VarRef variable, MCVal& value) {
+Error AssignKeepingObject(MacroContext& context, VarRef variable, Value& value) {
     const ElemType type = variable.Vector()->elemType;
     if (value.IsScalar() && (value.IsComplex() || type == ElemType::RawDouble)) {
         return StoreComplex(variable, value.AsComplex());
@@ -86,7 +86,7 @@ Error AssignKeepingObject(MacroContext& context, VarRef variable, MCVal& value) 
     return Error::None;
 }
 
-Error AssignToVariable(MacroContext& context, VarRef variable, MCVal& value, AssignMode mode) {
+Error AssignToVariable(MacroContext& context, VarRef variable, Value& value, AssignMode mode) {
     if (mode == AssignMode::KeepKind) {
         if (variable.Kind() == VarKind::Number) return AssignKeepingNumber(variable, value);
         if (variable.Kind() == VarKind::String) return AssignToString(variable, value);
@@ -96,17 +96,17 @@ Error AssignToVariable(MacroContext& context, VarRef variable, MCVal& value, Ass
 }
 
 // An array of one element does for a number.
-Error ToRealScalar(MCVal& value) {
+Error ToRealScalar(Value& value) {
     if (const VectorBlock* block = value.Vector(); block && (block->count == 1 || block->IsHn())) {
-        const MCVal array = value;
-        value = MCVal::FromReal(array.re);
+        const Value array = value;
+        value = Value::FromReal(array.re);
         value.ext = array.ext;
         if (!block->IsHn()) value.re = VectGetDouble(block, 0, &value.ext);
     }
     return value.IsScalar() && !value.IsComplex() ? Error::None : Error::WrongParameterType;
 }
 
-Error AssignToElement(const Reference& element, MCVal& value) {
+Error AssignToElement(const Reference& element, Value& value) {
     RETURN_IF_FAILED(ToRealScalar(value));
     if (!element.var.Vector() || element.var.Vector()->aux != 0) return Error::WrongParameterType;
     const Error error = VectSetDouble(*element.var.Holder(), element.index, value.re, value.ext);
@@ -116,7 +116,7 @@ Error AssignToElement(const Reference& element, MCVal& value) {
 // An object that a function has just returned stays once an element holds it, as one that a
 // variable takes does: the statement would otherwise end it, and leave the element naming the
 // next object made in its place.
-Error KeepObjectInElement(const MacroContext& context, const MCVal& value, Error stored) {
+Error KeepObjectInElement(const MacroContext& context, const Value& value, Error stored) {
     StatementScope* statement = context.eval->statement;
     if (!Failed(stored) && value.IsScalar() && IsHandle(value.re) && statement) {
         statement->DisownObject(value.re);
@@ -131,7 +131,7 @@ bool IsMatrixElement(const Reference& target) {
            selection.cols == 1 && selection.rows == 1 && !selection.indexBlock;
 }
 
-Error AssignScalarToRange(const Reference& range, const MCVal& value) {
+Error AssignScalarToRange(const Reference& range, const Value& value) {
     const bool holdsComplex = range.var.Vector() && range.var.Vector()->IsComplex();
     if (value.IsComplex() && !holdsComplex) return Error::WrongParameterType;
     if (!IsMatrixElement(range)) return FillSubArray(range, value);
@@ -144,7 +144,7 @@ Error AssignScalarToRange(const Reference& range, const MCVal& value) {
 }
 
 // What the source is may be part of what it replaces, hence the copies.
-Error AssignToRange(MacroContext& context, const Reference& range, const MCVal& value) {
+Error AssignToRange(MacroContext& context, const Reference& range, const Value& value) {
     if (value.IsScalar()) return AssignScalarToRange(range, value);
     if (const char* text = value.Text()) return StrSetRange(range, std::string(text));
     if (range.kind == RefKind::Substring) return Error::WrongParameterType;
@@ -154,7 +154,7 @@ Error AssignToRange(MacroContext& context, const Reference& range, const MCVal& 
     return source ? AssignSubArray(range, *source) : Error::CannotCreateVector;
 }
 
-Error Store(MacroContext& context, const Reference& target, MCVal& value, AssignMode mode) {
+Error Store(MacroContext& context, const Reference& target, Value& value, AssignMode mode) {
     switch (target.kind) {
         case RefKind::Variable: return AssignToVariable(context, target.var, value, mode);
         case RefKind::Element:
@@ -170,18 +170,18 @@ Error Store(MacroContext& context, const Reference& target, MCVal& value, Assign
     }
 }
 
-Error CheckRightSide(const MCVal& value) {
+Error CheckRightSide(const Value& value) {
     if (value.kind == ValueKind::Undefined) return Error::UndefinedVariable;
     return value.kind == ValueKind::Empty ? Error::NotEnoughParameters : Error::None;
 }
 
-Error EvalRightSide(MacroContext& context, Cursor& cursor, MCVal& value, Flags<Want> want = {}) {
+Error EvalRightSide(MacroContext& context, Cursor& cursor, Value& value, Flags<Want> want = {}) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Assignment, value, want));
     return CheckRightSide(value);
 }
 
 // "+=" on a string appends to it, and on a string list adds an item.
-Error AddText(VarRef variable, const MCVal& text) {
+Error AddText(VarRef variable, const Value& text) {
     if (ListTable(variable.GetNumber())) return AddListItem(variable.GetNumber(), text.Text());
     RETURN_IF_FAILED(variable.AppendText(text.Text()));
     DdeAdviseVariable(variable);
@@ -222,19 +222,19 @@ AssignedCall AssignedCallAt(MacroContext& context, Cursor target, Cursor value, 
 
 }  // namespace
 
-Error Assign(MacroContext& context, const Reference& target, MCVal& value, AssignMode mode) {
+Error Assign(MacroContext& context, const Reference& target, Value& value, AssignMode mode) {
     RETURN_IF_FAILED(Store(context, target, value, mode));
     DdeAdviseVariable(target.var);
     return Error::None;
 }
 
-VarKind KindToHold(const MCVal& value) {
+VarKind KindToHold(const Value& value) {
     if (IsText(value)) return VarKind::String;
     return value.IsComplex() || value.Vector() ? VarKind::Object : VarKind::Number;
 }
 
 Error ExecAssignment(MacroContext& context, Cursor target, Cursor& cursor, AssignMode mode) {
-    MCVal value;
+    Value value;
     {
         const ScopedValue assigned(context.eval->assignedCall,
                                    AssignedCallAt(context, target, cursor, mode));
@@ -243,7 +243,7 @@ Error ExecAssignment(MacroContext& context, Cursor target, Cursor& cursor, Assig
     return AssignValue(context, target, value, mode);
 }
 
-Error AssignValue(MacroContext& context, Cursor target, MCVal& value, AssignMode mode) {
+Error AssignValue(MacroContext& context, Cursor target, Value& value, AssignMode mode) {
     RETURN_IF_FAILED(CheckRightSide(value));
     Reference reference;
     RETURN_IF_FAILED(ParseVarRef(context, target, {KindToHold(value), true}, reference));
@@ -257,7 +257,7 @@ Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what
     if (reference.kind == RefKind::Missing) return Error::UndefinedVariable;
     const VarRef whole = reference.kind == RefKind::Variable ? reference.var : VarRef();
 
-    MCVal left, right;
+    Value left, right;
     if (what.op == Op::Add && (whole.HasText() || ListTable(whole.GetNumber()))) {
         RETURN_IF_FAILED(EvalStrExpr(context, cursor, right));
         return AddText(whole, right);

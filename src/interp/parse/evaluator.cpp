@@ -30,7 +30,7 @@ StatementScope::~StatementScope() {
 
 Error StatementScope::AddWriteBack(const Reference& target, WriteBack*& item) {
     if (writeBacks_.size() == kMaxWriteBacks) return Error::OutOfMemory;
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(ReadReference(context_, target, value));
     if (!value.IsScalar()) return Error::WrongParameterType;
     writeBacks_.reserve(kMaxWriteBacks);  // Parameters point at the items.

@@ -12,10 +12,10 @@
 #include "base/flags.h"
 #include "interp/parse/lexical.h"
 #include "interp/run/error_record.h"
-#include "interp/values/mcval.h"
 #include "interp/values/reference.h"
 #include "interp/values/str_scratch.h"
 #include "interp/values/temp_pool.h"
+#include "interp/values/value.h"
 
 struct MacroContext;
 class CachedLine;
@@ -34,7 +34,7 @@ DECLARE_FLAGS(Interp);
 
 // What the last Return left, in storage of its own, because the function's variables are gone.
 struct ReturnedValue {
-    MCVal value;
+    Value value;
     std::string text;
     VectorPtr block;
     bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
@@ -67,7 +67,7 @@ struct Evaluator {
 
     // The value of the last function that was called as a statement. Its block or text lasts only
     // as long as the scope around that statement.
-    MCVal lastResult;
+    Value lastResult;
 
     // What goes with the error that is on its way to the report.
     ErrorRecord error;
@@ -82,7 +82,7 @@ extern Evaluator g_Evaluator;
 // An element or a character that stands in for a number variable during one statement.
 struct WriteBack {
     Reference target;
-    MCVal value;
+    Value value;
 };
 
 // Whoever evaluates anything outside ExecLine opens one of these first.

@@ -72,7 +72,7 @@ Error ResolveMethod(MacroContext& context, Cursor& cursor, Cursor dot, Keyword& 
     }
     Reference path;
     RETURN_IF_FAILED(FindVariable(context, {cursor, dot}, {.create = true}, path));
-    MCVal object;
+    Value object;
     RETURN_IF_FAILED(ReadReference(context, path, object));
     if (object.kind != ValueKind::Real) return Error::UndefinedFunction;
 

@@ -58,7 +58,7 @@ public:
 private:
     // A value of any kind is taken as it is; otherwise it must be a number or an array.
     Error ParseExpression(bool takesAnyKind) {
-        MCVal& value = param_.value;
+        Value& value = param_.value;
         const bool wantsOperand = !takesAnyKind && param_.letter == 'f';
         RETURN_IF_FAILED(EvalExpr(context_, cursor_, place_, value,
                                   wantsOperand ? Want::Operand : Flags<Want>()));
@@ -73,13 +73,13 @@ private:
     }
 
     Error ParseText() {
-        MCVal& value = param_.value;
+        Value& value = param_.value;
         RETURN_IF_FAILED(EvalStrExpr(context_, cursor_, value));
         if (value.var.Kind() != VarKind::String) return Error::None;
         const size_t length = StrLenLimit(value.Text(), kCopiedTextLength);
         if (length == kCopiedTextLength) return Error::None;
         if (const char* copy = context_.eval->scratch.Push({value.Text(), length})) {
-            value = MCVal::FromText(copy);
+            value = Value::FromText(copy);
         }
         return Error::None;
     }
@@ -102,7 +102,7 @@ private:
         if (end == cursor_) return Error::BadSymbolName;
         const char* copy = context_.eval->scratch.Push({std::exchange(cursor_, end), end});
         if (!copy) return Error::StringOverflow;
-        param_.value = MCVal::FromText(copy);
+        param_.value = Value::FromText(copy);
         return Error::None;
     }
 
@@ -114,7 +114,7 @@ private:
 
     Error ParseObsoleteKeyword() {
         if (ResolveBuiltin(cursor_) == Command::None) return Error::UnknownCommand;
-        param_.value = MCVal::FromReal(-1);
+        param_.value = Value::FromReal(-1);
         g_Host->ShowBox(nullptr, "Obsolete: typ 'c'", "", MB_OK);
         return Error::None;
     }
@@ -158,7 +158,7 @@ private:
     }
 
     Error BindVariable(VarRef variable) {
-        param_.value = MCVal::FromVariable(variable);
+        param_.value = Value::FromVariable(variable);
         const VarKind wanted = KindForLetter(param_.letter);
         if (anyKind_ || variable.Kind() == wanted) return Error::None;
         if (wanted == VarKind::String && variable.HasText()) return Error::None;

@@ -127,7 +127,7 @@ private:
         RETURN_IF_FAILED(ParseVarRef(context_, target, {VarKind::Object, true}, reference));
         if (reference.kind != RefKind::Variable) return Error::WrongParameterType;
         Call call(context_, command_ = Command::Append);
-        call.Add(MCVal::FromVariable(reference.var)).letter = 'm';
+        call.Add(Value::FromVariable(reference.var)).letter = 'm';
         RETURN_IF_FAILED(ParseParams(call, cursor_, "?M", Place::Assignment));
         return ExecCommand(call);
     }
@@ -174,7 +174,7 @@ private:
         if (!ownsScopes_ || eval_.flags.Any(Interp::CommandString | Interp::SilentErrors) ||
             context_.flags.Has(ContextFlag::ThreadCopy) || WaitingCall(context_) ||
             context_.skipState.Active()) {
-            MCVal result;
+            Value result;
             const Error error = EvalCall(context_, cursor_ = start, result);
             eval_.lastResult = result;
             return error == Error::UndefinedFunction ? Error::UnknownCommand : error;
@@ -222,7 +222,7 @@ Error ExecSkippedKeyword(MacroContext& context, const SkippedLine& skipped) {
     const Keyword keyword{Keyword::Kind::Builtin,
                           skipped.command == Command::ElseIf ? Command::If : skipped.command};
     Cursor cursor = skipped.parameters;
-    MCVal result;
+    Value result;
     const Error error = ParseAndCall(context, keyword, cursor, true, result);
     if (Failed(error)) eval.error.NoteStatement(skipped.text);
     return Failed(error) ? error : scope.Flush();

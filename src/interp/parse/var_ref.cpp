@@ -18,7 +18,7 @@ namespace {
 // A single integer in square brackets. The cursor stands at the "[".
 Error ParseIndex(MacroContext& context, Cursor& cursor, int32_t& index) {
     if (*AfterBlanks(++cursor) == ':') return Error::WrongParameterType;
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Bracketed, value, Want::NewVariable));
     const auto rounded = RoundToInt32Checked(value.re, UnsignedRange::Accept);
     if (!rounded.Fits()) return Error::IntegerOverflow;
@@ -100,7 +100,7 @@ private:
             if (reference_.var.Kind() != VarKind::Number) return Error::WrongParameterType;
             RETURN_IF_FAILED(CreateObjectTable(reference_.var));
         }
-        MCVal holder;
+        Value holder;
         RETURN_IF_FAILED(ReadReference(context_, reference_, holder));
         object_ = holder.kind == ValueKind::Real ? holder.re : 0;
         isMember_ = true;
@@ -151,25 +151,25 @@ private:
     double object_ = 0;  // Whose member the next name is.
 };
 
-MCVal ValueOfObject(VarRef variable, const VectorBlock& block) {
+Value ValueOfObject(VarRef variable, const VectorBlock& block) {
     if (block.elemType == ElemType::RawDouble && block.count == 2) {
-        return MCVal::FromComplex(*block.Data<Complex>());
+        return Value::FromComplex(*block.Data<Complex>());
     }
     const bool isOperand =
         block.IsHn() || block.IsComplex() || block.elemType == ElemType::RealMatrix;
-    return isOperand ? MCVal::Lend(variable) : MCVal::FromVariable(variable);
+    return isOperand ? Value::Lend(variable) : Value::FromVariable(variable);
 }
 
-MCVal ValueOfVariable(VarRef variable) {
+Value ValueOfVariable(VarRef variable) {
     const VarKind kind = variable.Kind();
-    if (kind == VarKind::Number) return MCVal::FromReal(variable.GetNumber());
-    if (kind == VarKind::String) return MCVal::FromVariable(variable);
+    if (kind == VarKind::Number) return Value::FromReal(variable.GetNumber());
+    if (kind == VarKind::String) return Value::FromVariable(variable);
     if (const VectorBlock* block = variable.Vector()) return ValueOfObject(variable, *block);
     return {.kind = ValueKind::Undefined};
 }
 
-Error TextValue(const char* text, MCVal& value) {
-    value = MCVal::FromText(text ? text : "");
+Error TextValue(const char* text, Value& value) {
+    value = Value::FromText(text ? text : "");
     return text ? Error::None : Error::StringOverflow;
 }
 
@@ -192,7 +192,7 @@ Error ElementAddress(const Reference& element, void*& address) {
 // What has no place of its own is given the address of a copy.
 Error AddressOfCopy(MacroContext& context, const Reference& reference, void*& address) {
     static double numberCell;
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(ReadReference(context, reference, value));
     numberCell = value.re;
     address = value.Text() ? const_cast<char*>(value.Text()) : static_cast<void*>(&numberCell);
@@ -231,19 +231,19 @@ Error FindVariable(MacroContext& context, std::string_view name, LookUp lookUp,
     return *cursor ? Error::BadSymbolName : Error::None;
 }
 
-Error ReadReference(MacroContext& context, const Reference& reference, MCVal& value) {
+Error ReadReference(MacroContext& context, const Reference& reference, Value& value) {
     switch (reference.kind) {
         case RefKind::Missing:
         case RefKind::Variable: value = ValueOfVariable(reference.var); return Error::None;
         case RefKind::Element: {
             const VectorBlock* block = reference.var.Vector();
             if (!block || block->aux != 0) return Error::WrongParameterType;
-            value = MCVal::FromReal(0);
+            value = Value::FromReal(0);
             value.re = VectGetDouble(block, reference.index, &value.ext);
             return Error::None;
         }
         case RefKind::Character:
-            value = MCVal::FromReal(ReadCharacter(reference));
+            value = Value::FromReal(ReadCharacter(reference));
             return Error::None;
         case RefKind::Substring:
             return TextValue(

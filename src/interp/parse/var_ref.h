@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "interp/run/context.h"
-#include "interp/values/mcval.h"
 #include "interp/values/reference.h"
+#include "interp/values/value.h"
 
 struct LookUp {
     // The kind that a new or only declared variable gets. An existing one keeps its own.
@@ -27,7 +27,7 @@ Error FindVariable(MacroContext& context, std::string_view name, LookUp lookUp,
                    Reference& reference);
 
 // The value as the evaluator sees it: strings and plain vectors come back as ValueKind::Variable.
-Error ReadReference(MacroContext& context, const Reference& reference, MCVal& value);
+Error ReadReference(MacroContext& context, const Reference& reference, Value& value);
 
 // The operator &. The cursor stands behind it.
 Error VarPtr(MacroContext& context, Cursor& cursor, void*& address);

@@ -98,11 +98,11 @@ VectorBlock** TempArrayPool::HolderOf(const VectorBlock* block) {
     return &slot->block;
 }
 
-Error TempArrayPool::MakeWritable(MCVal& operand) {
+Error TempArrayPool::MakeWritable(Value& operand) {
     if (!operand.borrowed) return Error::None;
-    VectorBlock* copy = Copy(*operand.pData);
+    VectorBlock* copy = Copy(*operand.block);
     if (!copy) return Error::CannotCreateVector;
-    operand.pData = copy;
+    operand.block = copy;
     operand.borrowed = false;
     operand.var = {};
     return Error::None;

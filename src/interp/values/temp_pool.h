@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 #include "interp/values/vector.h"
 
 class TempArrayPool {
@@ -36,7 +36,7 @@ public:
     VectorBlock** HolderOf(const VectorBlock* block);
 
     // Replaces a borrowed block by a copy, so that the operand can be written.
-    Error MakeWritable(MCVal& operand);
+    Error MakeWritable(Value& operand);
 
     // A statement notes the level when it starts and drops back to it when it ends.
     size_t Level() const { return level_; }

@@ -127,10 +127,10 @@ Flags<RandomOption> RandomOptionsFor(Flags<FillFlag> flags, bool isComplex) {
 
 // The parameters are columns, rows, value and mode.
 Error BuildMatrix(Call& call, Flags<VectFlag> flags) {
-    if (!call.Value(2).IsScalar()) return Error::WrongParameterType;
+    if (!call.Given(2).IsScalar()) return Error::WrongParameterType;
     const FillMode mode(call.Int(3));
     Complex value = call.ComplexNumber(2);
-    bool isComplex = call.Value(2).IsComplex();
+    bool isComplex = call.Given(2).IsComplex();
     if (!isComplex && mode.flags.Has(FillFlag::MakeComplex)) {
         isComplex = true;
         if (mode.rule > FillRule::Diagonal) value.im = value.re;
@@ -171,7 +171,7 @@ Error Vector(Call& call) {
     vector->flags = isByteString ? VectFlag::BigString : static_cast<VectFlag>(word >> kFlagsShift);
     vector->flags.Clear(VectFlag::LockedPages);
     DispatchElemType(vector->elemType, [&]<typename T>() {
-        const MCVal& value = call.Value(2);
+        const Value& value = call.Given(2);
         std::ranges::fill(vector->Elements<T>(), std::is_same_v<T, uint8_t>
                                                      ? ToElement<T>(RoundToInt(value.re) & 0xFF)
                                                      : ToElement<T>(value.re, value.ext));

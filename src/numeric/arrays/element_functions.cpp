@@ -13,20 +13,20 @@ namespace {
 
 template <typename Function>
 Error ReturnMapped(Call& call, Function f) {
-    call.result = call.Value(0);
+    call.result = call.Given(0);
     return MapElements(call.Pool(), call.result, f);
 }
 
-bool IsShorter(const MCVal& operand, const MCVal& than) {
+bool IsShorter(const Value& operand, const Value& than) {
     return operand.IsArray() && than.IsArray() &&
-           ElementCount(*operand.pData) < ElementCount(*than.pData);
+           ElementCount(*operand.block) < ElementCount(*than.block);
 }
 
 // f(x, y) for the real parts of the first two parameters, in doubles.
 template <typename Function>
 Error ReturnPaired(Call& call, Function f) {
-    MCVal& x = call.result = call.Value(0);
-    MCVal y = call.Value(1).IsHn() ? FirstElement(call.Value(1)) : call.Value(1);
+    Value& x = call.result = call.Given(0);
+    Value y = call.Given(1).IsHn() ? FirstElement(call.Given(1)) : call.Given(1);
     if (IsShorter(y, x)) return Error::SizesDontFit;
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), x));
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), y));
@@ -76,7 +76,7 @@ bool IsAsGoodAsReal(std::span<const Complex> elements) {
 Error R64c(Call& call) {
     const VectorBlock& block = *call.Vector(0);
     if (block.IsComplex() && IsAsGoodAsReal(block.Elements<Complex>())) return Real(call);
-    return call.Return(call.Value(0));
+    return call.Return(call.Given(0));
 }
 
 // Bool(array) and Not(array)
@@ -86,7 +86,7 @@ Error Truth(Call& call) {
         const bool isFalse = std::fabs(z.re) < 0.5 && std::fabs(z.im) < 0.5;
         return isFalse != wanted ? 1.0 : 0.0;
     }));
-    call.result.pData->flags.Set(VectFlag::Logical);
+    call.result.block->flags.Set(VectFlag::Logical);
     return Error::None;
 }
 
@@ -105,11 +105,11 @@ Error Atan2(Call& call) {
 
 // GetLim(array, lowest, highest)
 Error GetLim(Call& call) {
-    if (!call.Value(0).IsArray() || call.Value(1).kind != ValueKind::Real ||
-        call.Value(2).kind != ValueKind::Real) {
+    if (!call.Given(0).IsArray() || call.Given(1).kind != ValueKind::Real ||
+        call.Given(2).kind != ValueKind::Real) {
         return ApplyToElements(call);
     }
-    const R80 lowest = call.Value(1).AsR80(), highest = call.Value(2).AsR80();
+    const R80 lowest = call.Given(1).AsR80(), highest = call.Given(2).AsR80();
     return ReturnMapped(call, [&](auto x) {
         using Real = decltype(RealPart(x));
         return std::max<Real>(lowest, std::min<Real>(RealPart(x), highest));
@@ -133,18 +133,18 @@ Error ExtremeOfAll(Call& call) {
 // Max(array [, array or number]), and the same for Min
 Error Extreme(Call& call) {
     if (!call.Has(1)) return ExtremeOfAll(call);
-    MCVal& x = call.result = call.Value(0);
-    const MCVal y = call.Value(1).IsHn() ? FirstElement(call.Value(1)) : call.Value(1);
+    Value& x = call.result = call.Given(0);
+    const Value y = call.Given(1).IsHn() ? FirstElement(call.Given(1)) : call.Given(1);
     if (x.IsArray() && y.IsArray() && (HoldsComplex(x) || HoldsComplex(y)))
         return Error::WrongDataType;
     if (IsShorter(y, x)) return Error::SizesDontFit;
 
-    const bool isExtended = IsExtended(*(x.IsArray() ? x : y).pData);
+    const bool isExtended = IsExtended(*(x.IsArray() ? x : y).block);
     const ElemType type = isExtended ? ElemType::Extended : ResultType<double>(x, y);
     VectorBlock* result = TakeResultBlock(call.Pool(), type, x, y);
     if (!result) return Error::CannotCreateVector;
     for (int64_t k = 0; k < result->count; ++k) {
-        const MCVal a = ElementValue(x, k), b = ElementValue(y, k);
+        const Value a = ElementValue(x, k), b = ElementValue(y, k);
         StoreElement(*result, k, Beats(call.command, a.AsR80(), b.AsR80()) ? a : b);
     }
     ReplaceOperands(call.Pool(), result, x, y);
@@ -153,22 +153,22 @@ Error Extreme(Call& call) {
 
 // Cond(array, values where it is not 0, values where it is)
 Error Cond(Call& call) {
-    MCVal& condition = call.result = call.Value(0);
+    Value& condition = call.result = call.Given(0);
     RETURN_IF_FAILED(call.Pool().MakeWritable(condition));  // The values may run macro code.
     const std::string text(call.Raw(1));
     Cursor cursor = text.c_str();
     Call values(call.context, call.command);
     RETURN_IF_FAILED(ParseParams(values, cursor, "ff", Place::Argument));
 
-    const MCVal &ifTrue = values.Value(0), &ifFalse = values.Value(1);
-    for (const MCVal* value : {&ifTrue, &ifFalse}) {
+    const Value &ifTrue = values.Given(0), &ifFalse = values.Given(1);
+    for (const Value* value : {&ifTrue, &ifFalse}) {
         if ((!value->IsArray() && !value->IsComplex()) || value->IsHn())
             return Error::BadParameters;
         if (IsShorter(*value, condition)) return Error::SizesDontFit;
     }
     const bool isComplex = HoldsComplex(ifTrue) || HoldsComplex(ifFalse);
     const ElemType type = isComplex                      ? ElemType::ComplexMatrix
-                          : IsExtended(*condition.pData) ? ElemType::Extended
+                          : IsExtended(*condition.block) ? ElemType::Extended
                                                          : ResultType<double>(condition);
     VectorBlock* result = TakeResultBlock(call.Pool(), type, condition);
     if (!result) return Error::CannotCreateVector;

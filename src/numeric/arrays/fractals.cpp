@@ -16,14 +16,14 @@ namespace {
 // Fractal(points [, parameter, power, limit, bailout, flags])
 enum FractalParam { kPoints, kParameter, kPower, kLimit, kBailout, kFlags };
 
-Complex AsNumber(const MCVal& value) {
+Complex AsNumber(const Value& value) {
     return (value.IsArray() ? FirstElement(value) : value).AsComplex();
 }
 
 FractalSettings SettingsOf(const Call& call) {
-    const Complex parameter = AsNumber(call.Value(kParameter));
+    const Complex parameter = AsNumber(call.Given(kParameter));
     return {.parameter = {.value = {parameter.re, parameter.im}},
-            .power = AsNumber(call.Value(kPower)),
+            .power = AsNumber(call.Given(kPower)),
             .limit = call.Int(kLimit),
             .bailout = call.Number(kBailout),
             .flags = call.Options<FractalFlag>(kFlags)};
@@ -41,15 +41,15 @@ Error FractalOfPoint(Call& call) {
 class Picture {
 public:
     explicit Picture(const Call& call)
-        : points_(call.Value(kPoints)), settings_(SettingsOf(call)) {}
+        : points_(call.Given(kPoints)), settings_(SettingsOf(call)) {}
 
     Error TakeArrays(Call& call) {
-        const int64_t count = ElementCount(*points_.pData);
+        const int64_t count = ElementCount(*points_.block);
         for (const int k : {kParameter, kPower}) {
-            if (!call.Value(k).IsArray() || call.Value(k).IsHn()) continue;
-            MCVal array = call.Value(k);
+            if (!call.Given(k).IsArray() || call.Given(k).IsHn()) continue;
+            Value array = call.Given(k);
             RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), array));
-            const VectorBlock& block = *array.pData;
+            const VectorBlock& block = *array.block;
             if (k == kParameter && ElementCount(block) != count &&
                 static_cast<size_t>(block.count) >= kLeastFractalOptions) {
                 const size_t size = std::min<size_t>(block.bytesUsed, sizeof settings_.parameter);
@@ -79,9 +79,9 @@ public:
     }
 
 private:
-    const MCVal points_;
-    MCVal parameters_;
-    MCVal powers_;
+    const Value points_;
+    Value parameters_;
+    Value powers_;
     FractalSettings settings_;
 };
 
@@ -89,7 +89,7 @@ private:
 Error FractalOfPoints(Call& call) {
     Picture picture(call);
     RETURN_IF_FAILED(picture.TakeArrays(call));
-    MCVal& points = call.result = call.Value(kPoints);
+    Value& points = call.result = call.Given(kPoints);
     VectorBlock* result = TakeResultBlock(call.Pool(), ResultType<double>(points), points);
     if (!result) return Error::CannotCreateVector;
 

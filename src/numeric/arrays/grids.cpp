@@ -9,35 +9,35 @@
 
 namespace {
 
-bool HoldsRealDoubles(const MCVal& value) {
-    return value.IsArray() && HoldsDoubles(value.pData->elemType) && !value.pData->IsComplex();
+bool HoldsRealDoubles(const Value& value) {
+    return value.IsArray() && HoldsDoubles(value.block->elemType) && !value.block->IsComplex();
 }
 
 // Leaves an array of real doubles, or a scalar.
-Error MakeReal(TempArrayPool& pool, MCVal& value) {
+Error MakeReal(TempArrayPool& pool, Value& value) {
     if (value.IsHn()) value = FirstElement(value);
     if (value.IsScalar() || HoldsRealDoubles(value)) return Error::None;
     return MapElements(pool, value, [](auto x) { return static_cast<double>(RealPart(x)); });
 }
 
-std::span<const double> Reals(const MCVal& value) {
-    return value.IsArray() ? value.pData->Elements<double>() : std::span(&value.re, 1);
+std::span<const double> Reals(const Value& value) {
+    return value.IsArray() ? value.block->Elements<double>() : std::span(&value.re, 1);
 }
 
 // Interp2(grid, x [, y, method])
 Error Interp2(Call& call) {
     RETURN_IF_FAILED(CheckShapes(call));
-    const MCVal &grid = call.Value(0), &x = call.Value(1);
-    if (!grid.IsArray() || grid.pData->elemType != ElemType::RealMatrix)
+    const Value &grid = call.Given(0), &x = call.Given(1);
+    if (!grid.IsArray() || grid.block->elemType != ElemType::RealMatrix)
         return Error::WrongDataType;
-    const MCVal& y = !call.Has(2) && grid.pData->rows <= 1 ? x : call.Value(2);
+    const Value& y = !call.Has(2) && grid.block->rows <= 1 ? x : call.Given(2);
     if (!HoldsRealDoubles(x) || !HoldsRealDoubles(y)) return Error::WrongDataType;
-    if (x.pData->count != y.pData->count) return Error::SizesDontFit;
+    if (x.block->count != y.block->count) return Error::SizesDontFit;
 
-    VectorBlock* values = TakeResultBlock(call.Pool(), x.pData->elemType, x);
+    VectorBlock* values = TakeResultBlock(call.Pool(), x.block->elemType, x);
     if (!values) return Error::CannotCreateVector;
     const auto method = static_cast<uint8_t>(call.IsText(3) ? *call.Text(3) : call.Int(3));
-    Interp2Grid(AsMatrix<double>(*grid.pData), Reals(x), Reals(y), values->Elements<double>(),
+    Interp2Grid(AsMatrix<double>(*grid.block), Reals(x), Reals(y), values->Elements<double>(),
                 InterpolationOf(method));
     return call.Return(ArrayValue(values));
 }
@@ -48,7 +48,7 @@ Error GridIndex(Call& call) {
     std::array<GridAxis, kDimensions> axes;
     for (int k = 0; k < kDimensions; ++k) {
         if (call.Has(k)) RETURN_IF_FAILED(MakeReal(call.Pool(), call.MutableValue(k)));
-        axes[k] = {Reals(call.Value(k)), RoundToInt(call.Number(kDimensions + k))};
+        axes[k] = {Reals(call.Given(k)), RoundToInt(call.Number(kDimensions + k))};
     }
     const VectorBlock* model = call.Vector(kDimensions);
     if (model && model->elemType >= ElemType::RealMatrix) {
@@ -65,17 +65,17 @@ Error GridIndex(Call& call) {
 
 // HistC(values, edges [, flags])
 Error HistC(Call& call) {
-    MCVal values = call.Value(0), edges = call.Value(1);
+    Value values = call.Given(0), edges = call.Given(1);
     RETURN_IF_FAILED(MakeReal(call.Pool(), values));
     RETURN_IF_FAILED(MakeReal(call.Pool(), edges));
     if (!values.IsArray() || !edges.IsArray()) return Error::WrongParameterType;
     const auto options = call.Options<HistOption>(2);
-    const std::optional<size_t> count = HistBinCount(edges.pData->count, options);
+    const std::optional<size_t> count = HistBinCount(edges.block->count, options);
     if (!count) return Error::BadParameters;
 
-    VectorBlock* bins = call.Pool().TakeLike(*edges.pData, edges.pData->elemType, *count);
+    VectorBlock* bins = call.Pool().TakeLike(*edges.block, edges.block->elemType, *count);
     if (!bins) return Error::Internal;
-    if (bins->count != edges.pData->count) {
+    if (bins->count != edges.block->count) {
         const bool isColumn = bins->cols == 1 && bins->rows > 1;
         bins->rows = isColumn ? bins->count : 1;
         bins->cols = isColumn ? 1 : bins->count;

@@ -23,7 +23,7 @@ Error MatrixCols(Call& call) { return call.Return(call.Vector(0)->cols); }
 Error OneForScalar(Call& call) { return call.Return(1); }
 
 // Transp(matrix)
-Error Transp(Call& call) { return Transpose(call.Pool(), call.result = call.Value(0)); }
+Error Transp(Call& call) { return Transpose(call.Pool(), call.result = call.Given(0)); }
 
 // The low half of the word replaces the result's value flags.
 enum class ReshapeOption : uint32_t {
@@ -41,9 +41,9 @@ Flags<VectFlag> ReshapedFlags(uint16_t given) {
 
 // Reshape(array, columns, rows [, offset, flags])
 Error Reshape(Call& call) {
-    MCVal array = call.Value(0);
+    Value array = call.Given(0);
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), array));
-    const VectorBlock& source = *array.pData;
+    const VectorBlock& source = *array.block;
     const auto options = call.Options<ReshapeOption>(4);
     const bool isComplex = options.Has(ReshapeOption::AsComplex) ||
                            (source.IsComplex() && !options.Has(ReshapeOption::AsReal));
@@ -65,27 +65,27 @@ Error Reshape(Call& call) {
     if (!matrix) return Error::CannotCreateVector;
     matrix->flags = ReshapedFlags(static_cast<uint16_t>(options.Bits()));
     std::copy_n(source.Data<double>() + offset * width, matrix->count, matrix->Data<double>());
-    call.Pool().Release(array.pData);
+    call.Pool().Release(array.block);
     return call.ReturnArray(matrix);
 }
 
 bool HasTwoArrays(const Call& call) {
-    return call.Value(0).IsArray() && call.Value(1).IsArray() && !call.Value(1).IsHn();
+    return call.Given(0).IsArray() && call.Given(1).IsArray() && !call.Given(1).IsHn();
 }
 
 // TensorProd(matrix, matrix)
 Error TensorProd(Call& call) {
     if (!HasTwoArrays(call)) return Error::WrongParameterType;
-    MCVal &left = call.result = call.Value(0), right = call.Value(1);
+    Value &left = call.result = call.Given(0), right = call.Given(1);
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), left));
     RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), right));
-    const VectorBlock &a = *left.pData, &b = *right.pData;
+    const VectorBlock &a = *left.block, &b = *right.block;
     VectorBlock* product = TakeShapedLike(call.Pool(), a, a.IsComplex() || b.IsComplex(),
                                           a.rows * b.rows, a.cols * b.cols);
     if (!product) return Error::CannotCreateVector;
 
-    VisitMatrix(*left.pData, [&](auto x) {
-        VisitMatrix(*right.pData, [&](auto y) {
+    VisitMatrix(*left.block, [&](auto x) {
+        VisitMatrix(*right.block, [&](auto y) {
             const auto result = AsMatrix<decltype(x(0, 0) * y(0, 0))>(*product);
             auto* next = result.data;
             for (size_t row = 0; row < result.rows && result.cols > 0; ++row) {
@@ -121,17 +121,17 @@ Error Convolve(Call& call) {
         RETURN_IF_FAILED(Convolve(AsMatrix<double>(source), AsMatrix<double>(kernel),
                                   AsMatrix<double>(*result), options));
     }
-    ReplaceOperands(call.Pool(), result, call.result = call.Value(0), call.Value(1));
+    ReplaceOperands(call.Pool(), result, call.result = call.Given(0), call.Given(1));
     return Error::None;
 }
 
 // FFT(array [, flags])
 Error FFT(Call& call) {
-    MCVal array = call.Value(0);
+    Value array = call.Given(0);
     RETURN_IF_FAILED(WidenToComplex(call.Pool(), array));
     RETURN_IF_FAILED(call.Pool().MakeWritable(array));
-    RETURN_IF_FAILED(Fft(AsMatrix<Complex>(*array.pData), call.Options<FftOption>(1)));
-    return call.ReturnArray(array.pData);
+    RETURN_IF_FAILED(Fft(AsMatrix<Complex>(*array.block), call.Options<FftOption>(1)));
+    return call.ReturnArray(array.block);
 }
 
 constexpr Builtin kMatrixFunctionBuiltins[] = {

@@ -74,7 +74,7 @@ Error ReduceArray(Call& call) {
 }
 
 template <typename T>
-MCVal ReduceRange(Reduction reduction, std::span<const T> range) {
+Value ReduceRange(Reduction reduction, std::span<const T> range) {
     if constexpr (kIsWideElement<T>) {
         const R80Precision precision;
         return ScalarValue(
@@ -90,7 +90,7 @@ MCVal ReduceRange(Reduction reduction, std::span<const T> range) {
 
 // Sum(vector [, start, count]), and the same for VectSum, Mean and Prod
 Error ReduceVector(Call& call) {
-    const MCVal& source = call.Value(0);
+    const Value& source = call.Given(0);
     if (source.IsScalar() || source.IsHn()) return call.Return(source);
     if (!call.IsVector(0)) return Error::WrongParameterType;
     const ElementView vector = ElementsOf(call.Vector(0));
@@ -106,9 +106,9 @@ Error ReduceVector(Call& call) {
 // CumSum(array [, mode]) and CumProd(array [, mode])
 Error Accumulate(Call& call) {
     constexpr int kDimensionMask = 0x0F, kRestartAtZero = 0x10;
-    MCVal array = call.Value(0);
+    Value array = call.Given(0);
     RETURN_IF_FAILED(call.Pool().MakeWritable(array));
-    VectorBlock& block = *array.pData;
+    VectorBlock& block = *array.block;
     block.flags.Clear(VectFlag::Logical);
 
     Along along{call.Int(1) & kDimensionMask};
@@ -129,7 +129,7 @@ Error Accumulate(Call& call) {
 }
 
 // CumSum(number)
-Error CumSumOfScalar(Call& call) { return call.Return(call.Value(0)); }
+Error CumSumOfScalar(Call& call) { return call.Return(call.Given(0)); }
 
 constexpr Builtin kReductionBuiltins[] = {
     {Command::CumSum, CumSumOfScalar}, {Command::Mean, ReduceVector},

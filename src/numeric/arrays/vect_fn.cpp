@@ -59,15 +59,15 @@ Error VectFn(Call& call) {
     element.Add().letter = letters->element;
     if (call.Has(3) && letters->extra) {
         const double extra = letters->extra == 'f' ? call.Number(3) : RoundToInt(call.Number(3));
-        element.Add(MCVal::FromReal(extra)).letter = letters->extra;
+        element.Add(Value::FromReal(extra)).letter = letters->extra;
     }
     for (int64_t k = 0; k < count; ++k) {
         const double x = VectGetDouble(call.Vector(2), k);
-        element.MutableValue(0) = MCVal::FromReal(letters->element == 'f' ? x : std::trunc(x));
-        element.result = MCVal::FromReal(0);
+        element.MutableValue(0) = Value::FromReal(letters->element == 'f' ? x : std::trunc(x));
+        element.result = Value::FromReal(0);
         RETURN_IF_FAILED(ExecCommand(element));
         RETURN_IF_FAILED(VectSetDouble(call.Holder(1), k, element.result.re));
-        call.Pool().Release(element.result.pData);
+        call.Pool().Release(element.result.block);
     }
     return Error::None;
 }

@@ -33,7 +33,7 @@ Error SetEl(Call& call) {
         return SetCharacters(call.Variable(0), call.Int(1), 1, call.Number(2));
     }
     if (!call.IsVector(0)) return ReportAtOnce(Error::WrongParameterType);
-    return VectSetDouble(call.Holder(0), call.Int(1), call.Number(2), call.Value(2).ext);
+    return VectSetDouble(call.Holder(0), call.Int(1), call.Number(2), call.Given(2).ext);
 }
 
 // SetRange string, count, start, character; SetRange vector, start, count, value
@@ -49,7 +49,7 @@ Error SetRange(Call& call) {
     const int64_t start = call.Int(1);
     VectorBlock*& vector = call.Holder(0);
     for (int64_t index = start + call.Int(2); index-- > start;) {
-        if (start < 0 || Failed(VectSetDouble(vector, index, call.Number(3), call.Value(3).ext))) {
+        if (start < 0 || Failed(VectSetDouble(vector, index, call.Number(3), call.Given(3).ext))) {
             return ReportAtOnce(Error::CannotCreateVector);
         }
     }
@@ -68,7 +68,7 @@ Error VectInit(Call& call) {
     }
     vector->flags = vector->flags & VectFlag::LockedPages;
     FitShapeToCount(*vector);
-    if (call.Number(2) != 0) FillVector(*vector, call.Value(2));
+    if (call.Number(2) != 0) FillVector(*vector, call.Given(2));
     return Error::None;
 }
 
@@ -83,7 +83,7 @@ Error VectBitSet(Call& call) {
 
     for (int64_t k = 0; k < count; ++k) {
         if (!TestBit((*mask)[k / 8], k % 8)) continue;
-        if (Failed(VectSetDouble(vector, start + k, call.Number(1), call.Value(1).ext))) break;
+        if (Failed(VectSetDouble(vector, start + k, call.Number(1), call.Given(1).ext))) break;
     }
     return Error::None;
 }

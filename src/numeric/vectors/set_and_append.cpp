@@ -20,7 +20,7 @@ Error ReportFailedResize(Error error) {
 
 // VectSet target, vector or text or number
 Error VectSet(Call& call) {
-    MCVal& source = call.MutableValue(1);
+    Value& source = call.MutableValue(1);
     if (call[0].part.kind != RefKind::Missing) return Assign(call.context, call[0].part, source);
     if (!call.Variable(0).Holder()) return Error::Internal;
 
@@ -42,7 +42,7 @@ Error AppendToVector(Call& call) {
     if (call.IsText(1)) return ReportFailedResize(AppendTextToVector(target, call.Text(1)));
     if (!call.IsNumber(1)) return Error::WrongParameterType;
     return AppendNumber(target,
-                        call.IsVariable(1) ? MCVal::FromReal(call.Number(1)) : call.Value(1));
+                        call.IsVariable(1) ? Value::FromReal(call.Number(1)) : call.Given(1));
 }
 
 std::string CharacterText(double number) {

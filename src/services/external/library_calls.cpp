@@ -140,7 +140,7 @@ Error Decl(Call& call) {
 
     Reference reference;
     RETURN_IF_FAILED(FindVariable(call.context, name, {.create = true}, reference));
-    MCVal value = MCVal::FromReal(static_cast<double>(AddressBits(handle)));
+    Value value = Value::FromReal(static_cast<double>(AddressBits(handle)));
     return Assign(call.context, reference, value);
 }
 

@@ -141,7 +141,7 @@ private:
 
 // VectReadFile variable, file [, byte count, offset, mode]
 Error VectReadFile(Call& call) {
-    if (call.Value(0).kind != ValueKind::Variable) return Error::WrongParameterType;
+    if (call.Given(0).kind != ValueKind::Variable) return Error::WrongParameterType;
     const auto offset = ToFileOffset(call.Number(3));
     if (!offset) return EndWithStatus(IoStatus::BadOffset);
     VectorReader reader(call.Variable(0), call.Int64(2), *offset);

@@ -54,7 +54,7 @@ Error Hnum(Call& call) {
     }
     if (call.IsVector(0) && !call.Vector(0)->IsHn()) return call.Return(0.0);
     return ReturnHn(call,
-                    [&] { return FromOperand(FetchHnOperand(call.Value(0)), limbs, options); });
+                    [&] { return FromOperand(FetchHnOperand(call.Given(0)), limbs, options); });
 }
 
 // The options are declared to take a text as well, which counts as 0.
@@ -69,7 +69,7 @@ Error TextOfHn(const Call& call, int optionsParam, std::string& text) {
 Error HnStr(Call& call) {
     constexpr int kDigits = 16;
     constexpr size_t kRoomForNumber = 100;
-    const MCVal& x = call.Value(0);
+    const Value& x = call.Given(0);
     std::string text;
     size_t room = 0;
     if (x.IsHn()) {
@@ -97,7 +97,7 @@ Error HnStr(Call& call) {
 // HnToStr(x, target [, options])
 Error HnToStr(Call& call) {
     std::string text;
-    if (call.Value(0).IsHn()) RETURN_IF_FAILED(TextOfHn(call, 2, text));
+    if (call.Given(0).IsHn()) RETURN_IF_FAILED(TextOfHn(call, 2, text));
 
     VectorBlock*& target = call.Holder(1);
     const size_t room = text.empty() ? kRoomWithoutText : text.size();

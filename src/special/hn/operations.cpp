@@ -31,9 +31,9 @@ uint32_t DrawRandomWord() {
 Error HnFn(Call& call) {
     const std::string name = call.Text(0);
     return ReturnHn(call, [&] {
-        const HnFnArguments in{FetchHnOperand(call.Value(1)),
-                               FetchHnOperand(call.Value(2)),
-                               FetchHnOperand(call.Value(3)),
+        const HnFnArguments in{FetchHnOperand(call.Given(1)),
+                               FetchHnOperand(call.Given(2)),
+                               FetchHnOperand(call.Given(3)),
                                call.Int(4),
                                DrawRandomWord,
                                call.Has(1)};

@@ -297,7 +297,7 @@ constexpr Property<double (*)(const Query&)> kReadable[] = {
 
 // HnGet(property, x [, i])
 Error HnGet(Call& call) {
-    const bool isHn = call.Value(1).IsHn();
+    const bool isHn = call.Given(1).IsHn();
     if (StartsWithNoCase(call.Text(0), "IsHn")) return call.Return(isHn ? 1.0 : 0.0);
     if (!isHn) return Error::WrongDataType;
     const auto query = Find(kReadable, call.Text(0));

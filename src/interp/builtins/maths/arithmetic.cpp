@@ -67,7 +67,7 @@ Error SetComplex(Call& call) {
         target = {.kind = RefKind::Variable, .var = call.Variable(0)};
     }
     if (!target.var.Vector()) return Error::WrongParameterType;
-    MCVal value = MCVal::FromComplex({call.Number(1), call.Number(2)});
+    Value value = Value::FromComplex({call.Number(1), call.Number(2)});
     return Assign(call.context, target, value);
 }
 

@@ -20,7 +20,7 @@ ByteSpan BytesOf(T& number) {
 }
 
 // Where the bits of a vector or a string lie; nothing for any other value.
-std::optional<ByteSpan> StoredBits(const MCVal& value) {
+std::optional<ByteSpan> StoredBits(const Value& value) {
     if (VectorBlock* block = value.Vector()) {
         const ByteSpan bytes = block->Bytes();
         return bytes.subspan(block->IsHn() ? std::min(sizeof(HnStoredHeader), bytes.size()) : 0);
@@ -45,7 +45,7 @@ ByteSpan FieldInMemory(void* address, BitField& field) {
 
 // A negative position counts from the highest bit of a plain number, if the order allows that.
 Error ReadField(const Call& call, BitField field, bool fromTop, uint32_t& bits) {
-    const MCVal& source = call.Value(0);
+    const Value& source = call.Given(0);
     if (source.isAddress) {
         const ByteView bytes = FieldInMemory(call.Address(0), field);
         if (!call.Address(0) || !IsReadable(bytes.data(), bytes.size())) return Error::BadAddress;
@@ -102,7 +102,7 @@ Error WriteField(Call& call, int64_t width, uint32_t value) {
         const uint64_t word = WithField(call.Number(0), *field, value);
         const bool isUnsigned = call.command == Command::SetBits;
         call.SetNumber(0, isUnsigned ? static_cast<double>(word) : static_cast<int32_t>(word));
-    } else if (const auto stored = StoredBits(call.Value(0))) {
+    } else if (const auto stored = StoredBits(call.Given(0))) {
         WriteBitField(*stored, *field, value);
     } else if (call.IsNumber(0)) {
         void* address = reinterpret_cast<void*>(TruncToUInt64(call.Number(0)));

@@ -20,7 +20,7 @@ constexpr double kIndefinite = -std::numeric_limits<double>::quiet_NaN();
 
 constexpr double kReciprocalOfZero = 1e150;
 
-bool IsComplex(const Call& call, int k) { return call.Value(k).IsComplex(); }
+bool IsComplex(const Call& call, int k) { return call.Given(k).IsComplex(); }
 
 template <typename T>
 T Unchanged(T x) {
@@ -132,7 +132,7 @@ Error PairedOverArray(Call& call, int arrayParam, Fixed fixed) {
 template <typename Function>
 Error PairedOverArray(Call& call) {
     const int arrayParam = TakeElementArray(call);
-    const MCVal& other = call.Value(1 - arrayParam);
+    const Value& other = call.Given(1 - arrayParam);
     if (other.IsComplex()) return PairedOverArray<Function>(call, arrayParam, other.AsComplex());
     return PairedOverArray<Function>(call, arrayParam, other.re);
 }
@@ -174,8 +174,8 @@ Error ExpOverArray(Call& call) {
 // abs(x)
 Error Abs(Call& call) {
     if (IsComplex(call, 0)) return call.Return(ComplexAbs(call.ComplexNumber(0)));
-    MCVal magnitude = MCVal::FromReal(std::fabs(call.Number(0)));
-    magnitude.ext = call.Value(0).ext;
+    Value magnitude = Value::FromReal(std::fabs(call.Number(0)));
+    magnitude.ext = call.Given(0).ext;
     magnitude.ext.signAndExponent &= kR80ExponentMask;
     return call.Return(magnitude);
 }

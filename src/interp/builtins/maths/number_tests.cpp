@@ -12,33 +12,33 @@ namespace {
 
 // A double of the argument's sign and class. An Hn number's own double may have overflowed or
 // vanished.
-double Representative(const MCVal& value) {
+double Representative(const Value& value) {
     if (!value.IsHn()) return value.re;
-    const HnNumber x = LoadHnNumber(value.pData->Elements<uint32_t>());
+    const HnNumber x = LoadHnNumber(value.block->Elements<uint32_t>());
     if (x.IsSpecial() || x.IsZero()) return HnToDouble(x);
     return x.negative ? -1 : 1;
 }
 
 // IsNaN(x)
-Error IsNaN(Call& call) { return call.Return(std::isnan(Representative(call.Value(0)))); }
+Error IsNaN(Call& call) { return call.Return(std::isnan(Representative(call.Given(0)))); }
 
 // IsFinite(x)
-Error IsFinite(Call& call) { return call.Return(std::isfinite(Representative(call.Value(0)))); }
+Error IsFinite(Call& call) { return call.Return(std::isfinite(Representative(call.Given(0)))); }
 
 // IsInf(x)
-Error IsInf(Call& call) { return call.Return(std::isinf(Representative(call.Value(0)))); }
+Error IsInf(Call& call) { return call.Return(std::isinf(Representative(call.Given(0)))); }
 
 // IsReal(x)
 Error IsReal(Call& call) {
     constexpr double kNegligibleRatio = 1e15;
-    const double re = Representative(call.Value(0));
+    const double re = Representative(call.Given(0));
     const double im = call.ComplexNumber(0).im;
     return call.Return(std::isfinite(im) && std::fabs(re) >= kNegligibleRatio * std::fabs(im));
 }
 
 // Sgn(x)
 Error Sgn(Call& call) {
-    const double x = Representative(call.Value(0));
+    const double x = Representative(call.Given(0));
     return call.Return((x > 0) - (x < 0));
 }
 

@@ -16,15 +16,15 @@
 namespace {
 
 // The low 64 bits of the integer part.
-int64_t WrappedInteger(const MCVal& x) {
+int64_t WrappedInteger(const Value& x) {
     return x.ext.HasValue() ? R80ToInt64Wrap(x.AsR80()) : RoundWrap64(std::trunc(x.re));
 }
 
 // Int64(x), Int32(x), UInt64(x), UInt32(x), UInt(x)
 template <typename T>
 Error ToInteger(Call& call) {
-    const auto integer = static_cast<T>(WrappedInteger(call.Value(0)));
-    if (sizeof(T) == sizeof(int64_t) && call.Value(0).ext.HasValue())
+    const auto integer = static_cast<T>(WrappedInteger(call.Given(0)));
+    if (sizeof(T) == sizeof(int64_t) && call.Given(0).ext.HasValue())
         return call.ReturnR80(integer);
     return call.Return(static_cast<double>(integer));
 }
@@ -50,12 +50,12 @@ Error OverArray(Call& call) {
 
 // Int(x)
 Error Int(Call& call) {
-    const MCVal& x = call.Value(0);
+    const Value& x = call.Given(0);
     if (std::fabs(x.re) < kTwoPow63) {
         if (x.ext.HasValue()) return ToInteger<int64_t>(call);
         return call.Return(static_cast<double>(TruncToInt64(x.re)));
     }
-    return call.Return(MCVal{.kind = ValueKind::Real, .ext = x.ext, .re = x.re});
+    return call.Return(Value{.kind = ValueKind::Real, .ext = x.ext, .re = x.re});
 }
 
 double FractionalPart(double x) { return std::fabs(x) < kTwoPow63 ? x - std::trunc(x) : 0; }
@@ -73,7 +73,7 @@ struct FractionOf {
 // Floor(x), Ceil(x)
 template <double (*kOfDouble)(double), R80 (*kOfExtended)(R80)>
 Error RoundOneWay(Call& call) {
-    const MCVal& x = call.Value(0);
+    const Value& x = call.Given(0);
     if (x.ext.HasValue()) return call.ReturnR80(kOfExtended(x.AsR80()));
     return call.Return(kOfDouble(x.re));
 }
@@ -97,9 +97,9 @@ R80 RoundExtendedToMultiple(R80 x, double step) {
 
 // Round(x [, step])
 Error Round(Call& call) {
-    const MCVal& x = call.Value(0);
+    const Value& x = call.Given(0);
     const double step = call.Number(1);
-    MCVal rounded = MCVal::FromReal(RoundToMultiple(x.re, step));
+    Value rounded = Value::FromReal(RoundToMultiple(x.re, step));
     if (x.IsComplex()) return call.Return(Complex{rounded.re, RoundToMultiple(x.imag, step)});
     if (x.ext.HasValue()) rounded.ext = PackR80(RoundExtendedToMultiple(x.AsR80(), step));
     return call.Return(rounded);
@@ -128,7 +128,7 @@ Error RoundOverArray(Call& call) {
 
 // Precis(x, digits)
 Error Precis(Call& call) {
-    const MCVal& x = call.Value(0);
+    const Value& x = call.Given(0);
     const double re = RoundToDigits(x.re, call.Int(1));
     if (x.IsComplex()) return call.Return(Complex{re, RoundToDigits(x.imag, call.Int(1))});
     return call.Return(re);

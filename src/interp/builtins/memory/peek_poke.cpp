@@ -80,10 +80,10 @@ Error PokeFloat(Call& call) {
 }
 
 // Poke64 address, number; PokeP
-Error Poke64(Call& call) { return Store(call, R80ToInt64Wrap(call.Value(1).AsR80())); }
+Error Poke64(Call& call) { return Store(call, R80ToInt64Wrap(call.Given(1).AsR80())); }
 
 // PokeR80 address, number
-Error PokeR80(Call& call) { return Store(call, PackR80(call.Value(1).AsR80())); }
+Error PokeR80(Call& call) { return Store(call, PackR80(call.Given(1).AsR80())); }
 
 // LockedMemAddB address, addend; LockedMemAddW, LockedMemAddL
 template <typename T>

@@ -49,7 +49,7 @@ Error StrDef(Call& call) {
 Error StrSet(Call& call) {
     if (call[0].part.kind == RefKind::Missing) return call.SetText(0, call.Text(1));
     const std::string text = call.Text(1);
-    MCVal value = MCVal::FromText(text.c_str());
+    Value value = Value::FromText(text.c_str());
     return Assign(call.context, call[0].part, value);
 }
 

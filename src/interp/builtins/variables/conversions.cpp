@@ -18,7 +18,7 @@ Error Val(Call& call) {
     enum : int32_t { kOther = 0, kReal = 1, kComplex = 2, kArray = 3 };
 
     const auto options = Flags<ExprText>::FromBits(call.UInt32(1) & kEvaluatorOptions);
-    MCVal value;
+    Value value;
     double status = 0;
     const Error error = EvalExprText(call.context, call.Text(0), options, value,
                                      call.IsVariable(2) ? &status : nullptr);
@@ -41,19 +41,19 @@ Error R64c(Call& call) {
     constexpr double kNegligible = 1e12;
     const Complex z = call.ComplexNumber(0);
     const bool staysComplex =
-        call.Value(0).IsComplex() && std::fabs(z.im) * kNegligible >= std::fabs(z.re);
+        call.Given(0).IsComplex() && std::fabs(z.im) * kNegligible >= std::fabs(z.re);
     return staysComplex ? call.Return(z) : call.Return(z.re);
 }
 
 // R80(x)
-Error Extended(Call& call) { return call.ReturnR80(call.Value(0).AsR80()); }
+Error Extended(Call& call) { return call.ReturnR80(call.Given(0).AsR80()); }
 
 // BigString(size or text [, least size, fill]), BStr
 Error BigString(Call& call) {
     constexpr int64_t kDefaultSize = 256;
     const auto numberAt = [&](int k) { return call.IsNumber(k) ? call.Int(k) : 0; };
 
-    const std::string digits = call.Value(0).IsHn() ? HnFormatText(*call.Vector(0), false, 0) : "";
+    const std::string digits = call.Given(0).IsHn() ? HnFormatText(*call.Vector(0), false, 0) : "";
     const bool hasText = call.IsText(0) || !digits.empty();
     const std::string_view text = call.IsText(0) ? call.Text(0) : std::string_view(digits);
     int64_t size = hasText ? std::ssize(text) : call.IsNumber(0) ? TruncToInt(call.Number(0)) : 0;

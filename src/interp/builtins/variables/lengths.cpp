@@ -107,11 +107,11 @@ Error Len(Call& call) {
 Error El(Call& call) {
     const int64_t index = call.Int64(1);
     if (const VectorBlock* block = call.Vector(0)) {
-        MCVal element = MCVal::FromReal(0);
+        Value element = Value::FromReal(0);
         element.re = VectGetDouble(block, index, &element.ext);
         return call.Return(element);
     }
-    const char* text = call.Value(0).Text();
+    const char* text = call.Given(0).Text();
     const bool inside = index >= 0 && static_cast<int64_t>(StrLenLimit(text, index + 1)) > index;
     return call.Return(inside ? static_cast<uint8_t>(text[index]) : 0);
 }

@@ -25,7 +25,7 @@ Error EvalAlternative(Call& call, int32_t index) {
         if (cursor >= alternatives.end() || !Accept(cursor, ',')) return Error::NotEnoughParameters;
     }
 
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(EvalExpr(call.context, cursor, Place::Argument, value));
     if (value.kind == ValueKind::Empty) return call.Return(0);
     const bool isUsable = value.IsScalar() || value.IsArray() || value.Text();
@@ -44,7 +44,7 @@ Error CondN(Call& call) {
 Error RunWithNextValue(MacroContext& context, const std::string& statement, Cursor& values) {
     StatementScope scope(context);
     const Cursor start = values;
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(EvalOperand(context, values, Place::Statement, value));
     if (values == start && *values) return Error::ExtraCharacters;
 

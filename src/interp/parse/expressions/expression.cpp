@@ -13,7 +13,7 @@
 
 namespace {
 
-Error EvalNumber(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalNumber(MacroContext& context, Cursor& cursor, Value& value) {
     if (cursor[0] == '0' && ToLower(cursor[1]) == 'h')
         return HnParseLiteral(context, cursor, value);
 
@@ -24,12 +24,12 @@ Error EvalNumber(MacroContext& context, Cursor& cursor, MCVal& value) {
     const char suffix = ToLower(*cursor);
     if (suffix == 'i' || suffix == 'r') {
         ++cursor;
-        value = MCVal::FromComplex(suffix == 'i' ? Complex{0, value.re} : Complex{value.re, 0});
+        value = Value::FromComplex(suffix == 'i' ? Complex{0, value.re} : Complex{value.re, 0});
     }
     return Error::None;
 }
 
-Error EvalBracketed(MacroContext& context, Cursor& cursor, MCVal& value, Flags<Want> want) {
+Error EvalBracketed(MacroContext& context, Cursor& cursor, Value& value, Flags<Want> want) {
     RETURN_IF_FAILED(
         EvalExpr(context, ++cursor, Place::Bracketed, value, want & Want::NewVariable));
     if (value.kind == ValueKind::Undefined) return Error::None;
@@ -38,7 +38,7 @@ Error EvalBracketed(MacroContext& context, Cursor& cursor, MCVal& value, Flags<W
     return Error::None;
 }
 
-Error EvalNegated(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalNegated(MacroContext& context, Cursor& cursor, Value& value) {
     RETURN_IF_FAILED(EvalOperand(context, ++cursor, Reach::RightOf(Precedence::Sign), value));
     if (value.kind == ValueKind::Empty) return Error::NotEnoughParameters;
     if (value.IsArray()) return NegateArray(context, value);
@@ -48,15 +48,15 @@ Error EvalNegated(MacroContext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error EvalAddress(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalAddress(MacroContext& context, Cursor& cursor, Value& value) {
     void* address = nullptr;
     RETURN_IF_FAILED(VarPtr(context, ++cursor, address));
-    value = MCVal::FromReal(static_cast<double>(reinterpret_cast<uintptr_t>(address)));
+    value = Value::FromReal(static_cast<double>(reinterpret_cast<uintptr_t>(address)));
     value.isAddress = true;
     return Error::None;
 }
 
-Error EvalName(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value, Flags<Want> want) {
+Error EvalName(MacroContext& context, Cursor& cursor, Reach reach, Value& value, Flags<Want> want) {
     if (IsNameStart(*cursor) && LooksLikeCall(cursor, reach.place)) {
         RETURN_IF_FAILED(EvalCall(context, cursor, value));
         if (value.kind != ValueKind::Undefined) return Error::None;
@@ -69,7 +69,7 @@ Error EvalName(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
     return ReadReference(context, reference, value);
 }
 
-Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
+Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
                   Flags<Want> want) {
     while (Accept(cursor, '+')) {
     }
@@ -82,7 +82,7 @@ Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, MCVal& val
     if (c == '&') return EvalAddress(context, cursor, value);
     if (c == '.' && cursor[1] != '{') return EvalCall(context, cursor, value);
     if (c == '\'' && cursor[1] && cursor[2] == '\'') {
-        value = MCVal::FromReal(static_cast<uint8_t>(cursor[1]));
+        value = Value::FromReal(static_cast<uint8_t>(cursor[1]));
         cursor += 3;
         return Error::None;
     }
@@ -91,14 +91,14 @@ Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, MCVal& val
 
 // A text can be joined with more, and compared, which makes it a number.
 Error ContinueText(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
-                   MCVal& value) {
+                   Value& value) {
     SkipBlanks(cursor);
     RETURN_IF_FAILED(JoinStringPieces(context, cursor, scratchStart, value));
     if (reach.TakesComparisons() && IsStringComparison(cursor)) {
         RETURN_IF_FAILED(CompareStrOperands(context, cursor, value));
         context.eval->scratch.DropTo(scratchStart);
     } else if (reach.place == Place::UserArgument && value.var.IsBigString()) {
-        value = MCVal::Lend(value.var);
+        value = Value::Lend(value.var);
     }
     return Error::None;
 }
@@ -117,7 +117,7 @@ bool EndsLiteralElement(Cursor cursor) {
     return *cursor == '-' && IsBlank(cursor[-1]) && !IsBlank(cursor[1]);
 }
 
-Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& left) {
+Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& left) {
     for (;;) {
         const ScannedOperator next = ScanOperator(cursor);
         if (!next.BindsWithin(reach)) return Error::None;
@@ -130,7 +130,7 @@ Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& l
             return Error::TooManyParameters;
         }
 
-        MCVal right;
+        Value right;
         cursor = next.end;
         RETURN_IF_FAILED(EvalOperand(context, cursor, Reach::RightOf(next.precedence), right));
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
@@ -140,7 +140,7 @@ Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& l
 }
 
 // A part that is only rounding error beside the other, as in exp(pi * i), becomes 0.
-void DropComplexNoise(MCVal& value) {
+void DropComplexNoise(Value& value) {
     const auto isNoise = [](double part, double other) {
         constexpr double kAbsolute = 1e-12, kRelative = 1e-15;
         return std::fabs(part) < kAbsolute && std::fabs(part) < kRelative * std::fabs(other);
@@ -151,7 +151,7 @@ void DropComplexNoise(MCVal& value) {
 
 }  // namespace
 
-Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value, Flags<Want> want) {
+Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, Value& value, Flags<Want> want) {
     if (IsStackNearlyFull()) return Error::OutOfMemory;
     SkipBlanks(cursor);
     value = {};
@@ -164,7 +164,7 @@ Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
 }
 
 Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
-                   MCVal& value, Flags<Want> want) {
+                   Value& value, Flags<Want> want) {
     if (!value.IsScalar() && !value.IsArray()) {
         if (value.Text()) {
             if (!want.Has(Want::TextPiece)) {
@@ -190,13 +190,13 @@ Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t sc
     return ContinueOperators(context, cursor, reach, value);
 }
 
-Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value) {
+Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& value) {
     RETURN_IF_FAILED(EvalOperators(context, cursor, reach, value));
     if (value.IsComplex()) DropComplexNoise(value);
     return Error::None;
 }
 
-Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
+Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
                   Flags<Want> want) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, reach, value, want | Want::Operand));
     return value.IsScalar() || value.IsArray() ? Error::None : Error::WrongParameterType;

@@ -9,7 +9,7 @@
 #include "base/flags.h"
 #include "interp/parse/expressions/operators.h"
 #include "interp/run/context.h"
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 enum class Want : uint8_t {
     Operand = 0x01,      // A vector becomes an array operand even when it stands alone.
@@ -20,25 +20,25 @@ DECLARE_FLAGS(Want);
 
 // Evaluates as much as its reach allows and leaves the cursor behind it and the following blanks.
 // The value can be of any kind, Undefined included.
-Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
+Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
                Flags<Want> want = {});
 
 // The same where only a number or an array operand will do.
-Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value,
+Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
                   Flags<Want> want = {});
 
 // The rest of EvalExpr, for the caches, which may have evaluated a part already: the first
 // operand, which `value` holds, stands in front of the cursor, and its evaluation began when the
 // scratch area was used up to `scratchStart`. ContinueOperators goes on behind a later operand.
 Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
-                   MCVal& value, Flags<Want> want = {});
-Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, MCVal& value);
+                   Value& value, Flags<Want> want = {});
+Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& value);
 
 // left = left op right, for scalars and array operands of every kind.
-Error ApplyExtBinaryOp(MacroContext& context, Operator what, MCVal& left, MCVal& right);
+Error ApplyExtBinaryOp(MacroContext& context, Operator what, Value& left, Value& right);
 
 // Turns a Block or an object Variable into a scalar (if it has one element) or an array operand.
-Error ObjectToNumber(MacroContext& context, MCVal& value);
+Error ObjectToNumber(MacroContext& context, Value& value);
 
 enum class ExprText : uint32_t {
     DecimalComma = 0x02,  // A comma between two digits is a decimal point.
@@ -53,7 +53,7 @@ DECLARE_FLAGS(ExprText);
 // On failure the value is 0. `status`, if given, and !Error receive 0 or 0x8000 + the code; the
 // code itself is returned only with ReportErrors.
 Error EvalExprText(MacroContext& context, std::string_view text, Flags<ExprText> options,
-                   MCVal& value, double* status = nullptr);
+                   Value& value, double* status = nullptr);
 
 // The remainder of the last DIV, which !Mod reads. `block` is set if it is an Hn number.
 struct DivRemainder {

@@ -19,7 +19,7 @@ void ReplaceDecimalCommas(std::string& text) {
 }
 
 Error EvalNumericText(MacroContext& context, const std::string& text, Flags<ExprText> options,
-                      MCVal& value) {
+                      Value& value) {
     const Cursor start = AfterBlanks(text.c_str());
     Cursor cursor = start;
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Statement, value));
@@ -40,7 +40,7 @@ Error EvalNumericText(MacroContext& context, const std::string& text, Flags<Expr
 }  // namespace
 
 Error EvalExprText(MacroContext& context, std::string_view text, Flags<ExprText> options,
-                   MCVal& value, double* status) {
+                   Value& value, double* status) {
     Evaluator& eval = *context.eval;
     if (eval.textNesting >= kMaxTextNesting) return Error::OutOfMemory;
     const ScopedValue nesting(eval.textNesting, eval.textNesting + 1);
@@ -63,6 +63,6 @@ Error EvalExprText(MacroContext& context, std::string_view text, Flags<ExprText>
 
     g_OleError = ErrorStatus(error);
     if (status) *status = ErrorStatus(error);
-    if (Failed(error) || value.kind == ValueKind::Empty) value = MCVal::FromReal(0);
+    if (Failed(error) || value.kind == ValueKind::Empty) value = Value::FromReal(0);
     return options.Has(ExprText::ReportErrors) ? error : Error::None;
 }

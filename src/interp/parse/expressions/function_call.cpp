@@ -55,7 +55,7 @@ bool LooksLikeCall(Cursor text, Place place) {
     return ScanWordOperator(IdentifierAt(next)) == Op::None;
 }
 
-Error EvalCall(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalCall(MacroContext& context, Cursor& cursor, Value& value) {
     const Cursor start = cursor;
     const size_t scratchUsed = context.eval->scratch.Used();
     for (bool retry = true, first = true; retry; first = false) {
@@ -81,7 +81,7 @@ Error EvalCall(MacroContext& context, Cursor& cursor, MCVal& value) {
 }
 
 Error ParseAndCall(MacroContext& context, const Keyword& keyword, Cursor& cursor, bool isStatement,
-                   MCVal& result) {
+                   Value& result) {
     Call call(context, keyword.command);
     if (keyword.kind == Keyword::Kind::External) {
         call.keyword = keyword;
@@ -95,7 +95,7 @@ Error ParseAndCall(MacroContext& context, const Keyword& keyword, Cursor& cursor
     return Error::None;
 }
 
-void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, MCVal& result) {
+void KeepOnlyResult(StrScratch& scratch, size_t usedBefore, Value& result) {
     scratch.DropTo(usedBefore);
     if (result.kind != ValueKind::Text || !scratch.Contains(result.text)) return;
     if (result.text >= scratch.Top()) result.text = scratch.Push(result.text);

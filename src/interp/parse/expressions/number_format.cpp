@@ -58,7 +58,7 @@ Cursor ReadPart(Cursor at, NumberFormat& format) {
 
 std::string InGeneralNotation(double x, int digits) { return FormatDouble(x, {.digits = digits}); }
 
-std::string DecimalText(const NumberFormat& format, const MCVal& value) {
+std::string DecimalText(const NumberFormat& format, const Value& value) {
     constexpr int kShortDigits = 6, kDoubleDigits = 15, kExtendedDigits = 20;
     const bool hasCount = format.digits > 1;
     if (format.notation == NumberFormat::Notation::General) {
@@ -70,7 +70,7 @@ std::string DecimalText(const NumberFormat& format, const MCVal& value) {
 }
 
 // Only decimal text has a sign; the other bases show the 64-bit pattern.
-std::string IntegerText(const NumberFormat& format, const MCVal& value) {
+std::string IntegerText(const NumberFormat& format, const Value& value) {
     constexpr int kDigitsOutOfRange = 10;
     const bool isExact = value.ext.HasValue();
     const R80 x = value.AsR80();
@@ -127,9 +127,9 @@ Error ParseNumberFormat(Cursor& cursor, NumberFormat& format) {
     return format.base >= 2 && format.base <= kMaxBase ? Error::None : Error::BadParameters;
 }
 
-std::string ApplyNumberFormat(const NumberFormat& format, const MCVal& value) {
+std::string ApplyNumberFormat(const NumberFormat& format, const Value& value) {
     if (value.IsHn()) {
-        const std::string text = HnFormatText(*value.pData, format.base != 10, format.width);
+        const std::string text = HnFormatText(*value.block, format.base != 10, format.width);
         return InLines(text, format.groupLength);
     }
     const bool isInteger = format.notation == NumberFormat::Notation::Integer;

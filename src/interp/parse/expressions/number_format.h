@@ -5,7 +5,7 @@
 
 #include "base/error.h"
 #include "interp/parse/lexical.h"
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 struct NumberFormat {
     enum class Notation { Integer, General, Fixed };
@@ -23,4 +23,4 @@ struct NumberFormat {
 // From the first "#" up to the operand.
 Error ParseNumberFormat(Cursor& cursor, NumberFormat& format);
 
-std::string ApplyNumberFormat(const NumberFormat& format, const MCVal& value);
+std::string ApplyNumberFormat(const NumberFormat& format, const Value& value);

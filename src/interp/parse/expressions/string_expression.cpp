@@ -17,10 +17,10 @@ namespace {
 // A smaller number is a character, not the address of a text.
 constexpr double kLowestTextAddress = 0x10000;
 
-Error PushText(MacroContext& context, std::string_view text, MCVal& value,
+Error PushText(MacroContext& context, std::string_view text, Value& value,
                size_t limit = StrScratch::kSize) {
     const char* copy = context.eval->scratch.Push(text, limit);
-    value = MCVal::FromText(copy ? copy : "");
+    value = Value::FromText(copy ? copy : "");
     return copy ? Error::None : Error::StringOverflow;
 }
 
@@ -49,7 +49,7 @@ void AppendCodes(Cursor& cursor, std::string& text) {
     }
 }
 
-Error EvalLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalLiteral(MacroContext& context, Cursor& cursor, Value& value) {
     std::string text;
     while (*cursor == '"') {
         const Cursor end = cursor + 1 + std::strcspn(cursor + 1, "\"\r\n");
@@ -62,7 +62,7 @@ Error EvalLiteral(MacroContext& context, Cursor& cursor, MCVal& value) {
     return PushText(context, text, value);
 }
 
-Error EvalFormat(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalFormat(MacroContext& context, Cursor& cursor, Value& value) {
     NumberFormat format;
     RETURN_IF_FAILED(ParseNumberFormat(cursor, format));
     RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Operand, value));
@@ -76,7 +76,7 @@ const char* AsAddress(double number) {
 bool IsCharacterCode(double number) { return number >= 0 && number < kLowestTextAddress; }
 
 // Makes a text of what follows a "$".
-Error CharacterOrAddress(MacroContext& context, MCVal& value) {
+Error CharacterOrAddress(MacroContext& context, Value& value) {
     if (value.Text()) return Error::None;
     if (!value.IsScalar()) return Error::WrongParameterType;
     if (IsCharacterCode(value.re)) {
@@ -85,12 +85,12 @@ Error CharacterOrAddress(MacroContext& context, MCVal& value) {
         return PushText(context, character, value);
     }
     if (!ReadableText(AsAddress(value.re), SIZE_MAX)) return Error::BadAddress;
-    value = MCVal::FromText(AsAddress(value.re));
+    value = Value::FromText(AsAddress(value.re));
     return Error::None;
 }
 
 // The result is no byte string, so it is marked as an address, to which nothing is joined.
-Error PushWideText(MacroContext& context, const std::wstring& text, MCVal& value) {
+Error PushWideText(MacroContext& context, const std::wstring& text, Value& value) {
     StrScratch& scratch = context.eval->scratch;
     if (scratch.Used() % sizeof(wchar_t) != 0) scratch.Push("");
     const std::string_view bytes(reinterpret_cast<const char*>(text.c_str()),
@@ -100,7 +100,7 @@ Error PushWideText(MacroContext& context, const std::wstring& text, MCVal& value
     return Error::None;
 }
 
-Error ReadWideText(const MCVal& source, std::wstring& text) {
+Error ReadWideText(const Value& source, std::wstring& text) {
     if (source.IsScalar() && IsCharacterCode(source.re)) {
         text = static_cast<wchar_t>(RoundToInt(source.re));
         return Error::None;
@@ -113,9 +113,9 @@ Error ReadWideText(const MCVal& source, std::wstring& text) {
 }
 
 // $> to UTF-16, $< from UTF-16, $^ to UTF-8, $~ to the system's code page.
-Error EvalConversion(MacroContext& context, char direction, Cursor& cursor, MCVal& value) {
+Error EvalConversion(MacroContext& context, char direction, Cursor& cursor, Value& value) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value));
-    if (const VectorBlock* block = value.Vector()) value = MCVal::FromText(block->Data<char>());
+    if (const VectorBlock* block = value.Vector()) value = Value::FromText(block->Data<char>());
     if (!value.IsScalar() && !value.Text()) return Error::WrongParameterType;
 
     std::wstring wide;
@@ -132,7 +132,7 @@ Error EvalConversion(MacroContext& context, char direction, Cursor& cursor, MCVa
     return PushText(context, text, value, StrScratch::kCopyLimit);
 }
 
-Error EvalDollarForm(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalDollarForm(MacroContext& context, Cursor& cursor, Value& value) {
     const char next = *++cursor;
     if (next == '>' || next == '<' || next == '^' || next == '~') {
         return EvalConversion(context, next, ++cursor, value);
@@ -141,22 +141,22 @@ Error EvalDollarForm(MacroContext& context, Cursor& cursor, MCVal& value) {
     return CharacterOrAddress(context, value);
 }
 
-Error EvalOtherPiece(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalOtherPiece(MacroContext& context, Cursor& cursor, Value& value) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value, Want::TextPiece));
-    if (value.kind == ValueKind::Empty) value = MCVal::FromText("");
+    if (value.kind == ValueKind::Empty) value = Value::FromText("");
     if (value.Text()) return Error::None;
 
     const bool isAddress = value.kind == ValueKind::Real && value.re >= kLowestTextAddress &&
                            value.re == std::floor(value.re) &&
                            ReadableText(AsAddress(value.re), SIZE_MAX);
     if (!isAddress) return Error::WrongParameterType;
-    value = MCVal::FromText(AsAddress(value.re));
+    value = Value::FromText(AsAddress(value.re));
     return Error::None;
 }
 
 }  // namespace
 
-Error EvalStringPiece(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalStringPiece(MacroContext& context, Cursor& cursor, Value& value) {
     SkipBlanks(cursor);
     switch (*cursor) {
         case '"': RETURN_IF_FAILED(EvalLiteral(context, cursor, value)); break;
@@ -168,7 +168,7 @@ Error EvalStringPiece(MacroContext& context, Cursor& cursor, MCVal& value) {
     return Error::None;
 }
 
-Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStart, MCVal& value) {
+Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStart, Value& value) {
     if (*cursor != '+' || value.isAddress) return Error::None;
 
     // Each piece is evaluated above what is joined so far, and then moved down onto its NUL.
@@ -177,7 +177,7 @@ Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStar
     RETURN_IF_FAILED(PushText(context, value.Text(), value));
     while (Accept(cursor, '+')) {
         const size_t end = scratch.Used() - 1;
-        MCVal piece;
+        Value piece;
         RETURN_IF_FAILED(EvalStringPiece(context, cursor, piece));
         scratch.DropTo(end);
         if (!scratch.Push(piece.Text())) return Error::StringOverflow;
@@ -185,7 +185,7 @@ Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStar
     return Error::None;
 }
 
-Error EvalStrExpr(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error EvalStrExpr(MacroContext& context, Cursor& cursor, Value& value) {
     const size_t scratchStart = context.eval->scratch.Used();
     RETURN_IF_FAILED(EvalStringPiece(context, cursor, value));
     return JoinStringPieces(context, cursor, scratchStart, value);
@@ -210,13 +210,13 @@ double StringComparison::operator()(const char* left, const char* right) const {
     return order;
 }
 
-Error CompareStrOperands(MacroContext& context, Cursor& cursor, MCVal& value) {
+Error CompareStrOperands(MacroContext& context, Cursor& cursor, Value& value) {
     const StringComparison compare = ScanStringComparison(cursor);
     if (compare.op == Op::None) return Error::UnknownOperator;
 
-    MCVal right;
+    Value right;
     RETURN_IF_FAILED(EvalStrExpr(context, cursor, right));
     if (!value.Text()) return Error::WrongParameterType;
-    value = MCVal::FromReal(compare(value.Text(), right.Text()));
+    value = Value::FromReal(compare(value.Text(), right.Text()));
     return Error::None;
 }

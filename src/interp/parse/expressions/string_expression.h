@@ -3,11 +3,11 @@
 
 #include "interp/parse/expressions/operators.h"
 #include "interp/run/context.h"
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 // Evaluates a whole string expression. Afterwards value.Text() is not null. A number counts as the
 // address of a text; anything else that is no text is an error.
-Error EvalStrExpr(MacroContext& context, Cursor& cursor, MCVal& value);
+Error EvalStrExpr(MacroContext& context, Cursor& cursor, Value& value);
 
 // For the expression evaluator.
 
@@ -15,11 +15,11 @@ Error EvalStrExpr(MacroContext& context, Cursor& cursor, MCVal& value);
 constexpr bool StartsStringPiece(char c) { return c == '"' || c == '#' || c == '$'; }
 
 // One piece, without what "+" joins to it.
-Error EvalStringPiece(MacroContext& context, Cursor& cursor, MCVal& value);
+Error EvalStringPiece(MacroContext& context, Cursor& cursor, Value& value);
 
 // Joins to the text in `value` whatever follows with "+". `scratchStart` is how much of the scratch
 // area was in use before that text was evaluated.
-Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStart, MCVal& value);
+Error JoinStringPieces(MacroContext& context, Cursor& cursor, size_t scratchStart, Value& value);
 
 bool IsStringComparison(Cursor text);
 
@@ -35,4 +35,4 @@ struct StringComparison {
 StringComparison ScanStringComparison(Cursor& cursor);
 
 // Compares the text in `value` with the string expression behind the operator, giving 1 or 0.
-Error CompareStrOperands(MacroContext& context, Cursor& cursor, MCVal& value);
+Error CompareStrOperands(MacroContext& context, Cursor& cursor, Value& value);

@@ -21,29 +21,29 @@ namespace {
 void DropReturnValue(ReturnedValue& returned) {
     if (std::exchange(returned.ownsObject, false)) ReleaseObject(returned.value.re);
     if (returned.block) returned.block = {};
-    returned.value = MCVal::FromReal(0);
+    returned.value = Value::FromReal(0);
 }
 
 // Hands what the function left to the statement that called it.
-Error TakeReturnValue(Evaluator& eval, MCVal& result) {
+Error TakeReturnValue(Evaluator& eval, Value& result) {
     ReturnedValue& returned = eval.returned;
-    result = std::exchange(returned.value, MCVal::FromReal(0));
+    result = std::exchange(returned.value, Value::FromReal(0));
     if (std::exchange(returned.ownsObject, false)) {
         NoteReturnedObject(result.re);
         eval.statement->AdoptObject(result.re);
     }
-    if (returned.block) result.pData = eval.pool.Adopt(std::move(returned.block));
+    if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));
     if (result.kind != ValueKind::Text) return Error::None;
 
     const char* text = eval.KeepText(returned.text);
-    result = MCVal::FromText(text ? text : "");
+    result = Value::FromText(text ? text : "");
     return text ? Error::None : Error::OutOfMemory;
 }
 
 // A formal parameter and what it is to become: a copy of `value`, or a name for `target`.
 struct Binding {
     std::string_view name;
-    MCVal value;
+    Value value;
     VarRef target;
 };
 
@@ -62,14 +62,14 @@ Error EvalReferenceArgument(MacroContext& caller, Cursor& actual, VarRef& target
 // A plain vector is always passed by reference. Whatever else belongs to a variable is copied at
 // once if more arguments follow, since they could change it.
 Error EvalValueArgument(MacroContext& caller, Cursor& actual, Binding& binding) {
-    MCVal& value = binding.value;
+    Value& value = binding.value;
     RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, value));
     if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
     if (value.kind == ValueKind::Variable && !value.Text()) binding.target = value.var;
     if (binding.target || *actual == ')') return Error::None;
 
     if (value.kind != ValueKind::Variable) return caller.eval->pool.MakeWritable(value);
-    value = MCVal::FromText(caller.eval->KeepText(value.Text()));
+    value = Value::FromText(caller.eval->KeepText(value.Text()));
     return value.text ? Error::None : Error::OutOfMemory;
 }
 
@@ -137,7 +137,7 @@ public:
     ArgumentList& operator=(const ArgumentList&) = delete;
 
     void AddThis(double object) {
-        if (object != 0) bindings.push_back({"this", MCVal::FromReal(object)});
+        if (object != 0) bindings.push_back({"this", Value::FromReal(object)});
     }
 
     Error BindAll(MacroContext& context) {
@@ -205,7 +205,7 @@ void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList&
         for (size_t k = 0; k < formals.formals.size(); ++k) {
             const bool isGiven = k < arguments.size();
             list.bindings.push_back(
-                {formals.formals[k].name, isGiven ? MCVal::FromReal(arguments[k]) : MCVal()});
+                {formals.formals[k].name, isGiven ? Value::FromReal(arguments[k]) : Value()});
         }
         bindError = list.BindAll(context);
     }
@@ -247,7 +247,7 @@ public:
     }
 
     // Runs the function that has been entered to its Return and takes its value.
-    Error Finish(MacroContext& context, MCVal& result, bool& retry) {
+    Error Finish(MacroContext& context, Value& result, bool& retry) {
         const CallOutcome outcome = RunCalledFunction(context);
         retry = outcome == CallOutcome::LibraryBound;
         if (outcome == CallOutcome::Stopped) return Error::Stopped;
@@ -301,14 +301,14 @@ Error StartUserFunction(MacroContext& context, const Keyword& function, std::str
 }
 
 Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
-                             std::string_view arguments, MCVal& result, bool& retry) {
+                             std::string_view arguments, Value& result, bool& retry) {
     CallInExpression call(context);
     RETURN_IF_FAILED(EnterUserFunction(context, function, arguments));
     return call.Finish(context, result, retry);
 }
 
 std::optional<Error> CallWithRealArguments(MacroContext& context, LabelId function,
-                                           std::span<const double> arguments, MCVal& result) {
+                                           std::span<const double> arguments, Value& result) {
     const FormalList* formals = KnownFormals(context, function);
     if (!formals) return std::nullopt;
     const auto& parameters = formals->formals;
@@ -360,17 +360,17 @@ const WaitingArguments* WaitingCall(const MacroContext& context) {
     return owner ? owner->calls.back().waiting.get() : nullptr;
 }
 
-Error SetReturnValue(MacroContext& context, const MCVal& value) {
+Error SetReturnValue(MacroContext& context, const Value& value) {
     ReturnedValue& returned = context.eval->returned;
     DropReturnValue(returned);
 
     if (const VectorBlock* block = value.Vector()) {
         if (Failed(VectCopy(returned.block.Holder(), *block))) return Error::CannotCreateVector;
         VectorBlock* copy = returned.block.Get();
-        returned.value = value.IsArray() ? MCVal::FromArray(copy) : MCVal::FromBlock(copy);
+        returned.value = value.IsArray() ? Value::FromArray(copy) : Value::FromBlock(copy);
     } else if (const char* text = value.Text()) {
         returned.text = text;
-        returned.value = MCVal::FromText("");
+        returned.value = Value::FromText("");
     } else if (value.kind != ValueKind::Empty) {
         returned.value = value;
         returned.ownsObject = IsHandle(value.re) && context.eval->statement->DisownObject(value.re);

@@ -14,7 +14,7 @@
 
 #include "interp/parse/keyword.h"
 #include "interp/run/context.h"
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 // Opens a level that will return to the current read position.
 Error PushCall(MacroContext& context, LabelId label);
@@ -35,12 +35,12 @@ Error StartUserFunction(MacroContext& context, const Keyword& function, std::str
 // The same, and runs the function to its Return. `retry` is set instead if the name has turned out
 // to mean a library, so that the call must be parsed again.
 Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
-                             std::string_view arguments, MCVal& result, bool& retry);
+                             std::string_view arguments, Value& result, bool& retry);
 
 // The same for a call whose arguments the caches have evaluated already, to real numbers: the
 // function must be known, and take them by value. Nothing if it is not so and nothing has happened.
 std::optional<Error> CallWithRealArguments(MacroContext& context, LabelId function,
-                                           std::span<const double> arguments, MCVal& result);
+                                           std::span<const double> arguments, Value& result);
 
 // What a Function line does: gives the pending call's arguments to the parameters that `formals`
 // names, and keeps the list with the function for the calls to come. The caller may be another
@@ -56,4 +56,4 @@ const WaitingArguments* WaitingCall(const MacroContext& context);
 Error ReturnFromCall(MacroContext& context);
 
 // What Return does before it leaves: saves the value from the variables that are about to go.
-Error SetReturnValue(MacroContext& context, const MCVal& value);
+Error SetReturnValue(MacroContext& context, const Value& value);

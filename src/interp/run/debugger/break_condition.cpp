@@ -24,7 +24,7 @@ bool g_PromptOpen = false;
 // A text counts as its checksum, so that its changes can be watched too.
 Error Evaluate(MacroContext& context, Cursor expression, double& number) {
     const StatementScope scope(context);
-    MCVal value;
+    Value value;
     SkipBlanks(expression);
     RETURN_IF_FAILED(EvalExpr(context, expression, Place::Statement, value));
     if (const char* text = value.Text()) {

@@ -25,7 +25,7 @@ bool AsksToCancel(const CopyProgress& progress) {
     if (progress.condition.empty()) return false;
     // The copying statement goes on for long, and must not collect the temporaries of every report.
     const StatementScope scope(progress.context);
-    MCVal value;
+    Value value;
     double status = 0;
     const Error error =
         EvalExprText(progress.context, progress.condition, ExprText::Quiet, value, &status);

@@ -45,7 +45,7 @@ bool Evaluate(Access access, const std::function<Error(MacroContext&)>& work) {
 
 Error ParseDdeNumber(MacroContext& context, Cursor& cursor, int64_t& number) {
     cursor += std::strspn(cursor, " \t,[");
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(EvalOperand(context, cursor, Place::Bracketed, value));
     number = RoundToInt64(value.re);
     return value.kind == ValueKind::Real ? Error::None : Error::WrongParameterType;
@@ -98,7 +98,7 @@ Error ReadItemText(MacroContext& context, const std::string& item, std::string& 
         text = item.starts_with(kNumberMark) ? "0" : "";
         return Error::None;
     }
-    MCVal value;
+    Value value;
     RETURN_IF_FAILED(ReadReference(context, reference, value));
     if (const char* characters = value.Text()) {
         const size_t most = reference.kind == RefKind::System ? SIZE_MAX : kLongestValue;

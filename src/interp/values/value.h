@@ -1,6 +1,6 @@
 // The value of an expression.
 //
-// Most are plain reals and touch nothing but `kind` and `re`. An MCVal owns nothing: blocks belong
+// Most are plain reals and touch nothing but `kind` and `re`. A Value owns nothing: blocks belong
 // to a variable or to the temporary array pool, and texts to a variable or the string scratch area,
 // so a value is good until the end of the statement that made it.
 #pragma once
@@ -27,38 +27,38 @@ constexpr bool IsOperandType(ElemType type) {
            type == ElemType::RealMatrix || type == ElemType::ComplexMatrix;
 }
 
-struct MCVal {
+struct Value {
     ValueKind kind = ValueKind::Empty;
-    bool borrowed = false;   // `pData` belongs to the variable `var`: copy it before writing.
+    bool borrowed = false;   // `block` belongs to the variable `var`: copy it before writing.
     bool isAddress = false;  // Made by the operator &.
     PackedR80 ext;           // The real part with all its bits, if HasValue().
     double re = 0;           // Of an array, its first element; of an Hn number, its value.
     double imag = 0;
-    VectorBlock* pData = nullptr;
+    VectorBlock* block = nullptr;
     const char* text = nullptr;
     VarRef var;
 
-    static MCVal FromReal(double x) { return {.kind = ValueKind::Real, .re = x}; }
+    static Value FromReal(double x) { return {.kind = ValueKind::Real, .re = x}; }
 
-    static MCVal FromR80(R80 x) {
+    static Value FromR80(R80 x) {
         return {.kind = ValueKind::Real, .ext = PackR80(x), .re = static_cast<double>(x)};
     }
 
-    static MCVal FromComplex(Complex z) {
+    static Value FromComplex(Complex z) {
         return {.kind = ValueKind::Complex, .re = z.re, .imag = z.im};
     }
 
     // The text must stay where it is until the statement ends; see Evaluator::KeepText.
-    static MCVal FromText(const char* text) { return {.kind = ValueKind::Text, .text = text}; }
+    static Value FromText(const char* text) { return {.kind = ValueKind::Text, .text = text}; }
 
-    static MCVal FromVariable(VarRef var) { return {.kind = ValueKind::Variable, .var = var}; }
+    static Value FromVariable(VarRef var) { return {.kind = ValueKind::Variable, .var = var}; }
 
     // Of a block from the temporary array pool.
-    static MCVal FromArray(VectorBlock* block);
-    static MCVal FromBlock(VectorBlock* block);
+    static Value FromArray(VectorBlock* block);
+    static Value FromBlock(VectorBlock* block);
 
     // A variable's own block, which must be of a type that array arithmetic takes.
-    static MCVal Lend(VarRef var);
+    static Value Lend(VarRef var);
 
     bool IsPlainReal() const { return kind == ValueKind::Real && !ext.HasValue(); }
     bool IsComplex() const { return kind == ValueKind::Complex; }
@@ -70,7 +70,7 @@ struct MCVal {
     R80 AsR80() const { return ext.HasValue() ? UnpackR80(ext) : re; }
 
     // The block of an array, a block or an object variable; otherwise null.
-    VectorBlock* Vector() const { return kind == ValueKind::Variable ? var.Vector() : pData; }
+    VectorBlock* Vector() const { return kind == ValueKind::Variable ? var.Vector() : block; }
 
     // The characters of a text, a byte string or a string variable; otherwise null.
     const char* Text() const;

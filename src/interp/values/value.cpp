@@ -1,4 +1,4 @@
-#include "interp/values/mcval.h"
+#include "interp/values/value.h"
 
 #include "interp/operands/hn_operands.h"
 
@@ -8,8 +8,8 @@ bool IsByteString(const VectorBlock* block) {
     return block && block->elemType == ElemType::UInt8 && block->IsBigString();
 }
 
-MCVal OfBlock(ValueKind kind, VectorBlock* block) {
-    MCVal value{.kind = kind, .re = VectGetDouble(block, 0), .pData = block};
+Value OfBlock(ValueKind kind, VectorBlock* block) {
+    Value value{.kind = kind, .re = VectGetDouble(block, 0), .block = block};
     if (block->IsComplex()) value.imag = VectGetDouble(block, 1);
     if (block->IsHn()) HnToDouble(value);
     return value;
@@ -17,7 +17,7 @@ MCVal OfBlock(ValueKind kind, VectorBlock* block) {
 
 }  // namespace
 
-MCVal MCVal::FromArray(VectorBlock* block) {
+Value Value::FromArray(VectorBlock* block) {
     // To array arithmetic, a plain vector is a matrix of one row.
     if (block->elemType < ElemType::Hn && block->aux == 0) {
         block->cols = block->count;
@@ -26,30 +26,30 @@ MCVal MCVal::FromArray(VectorBlock* block) {
     return OfBlock(ValueKind::Array, block);
 }
 
-MCVal MCVal::FromBlock(VectorBlock* block) { return OfBlock(ValueKind::Block, block); }
+Value Value::FromBlock(VectorBlock* block) { return OfBlock(ValueKind::Block, block); }
 
-MCVal MCVal::Lend(VarRef var) {
-    MCVal value = var.IsBigString() ? FromBlock(var.Vector()) : FromArray(var.Vector());
+Value Value::Lend(VarRef var) {
+    Value value = var.IsBigString() ? FromBlock(var.Vector()) : FromArray(var.Vector());
     value.borrowed = true;
     value.var = var;
     return value;
 }
 
-bool MCVal::IsHn() const { return IsArray() && pData->IsHn(); }
+bool Value::IsHn() const { return IsArray() && block->IsHn(); }
 
-const char* MCVal::Text() const {
+const char* Value::Text() const {
     switch (kind) {
         case ValueKind::Text: return text;
         case ValueKind::Variable: return var.HasText() ? var.TextToRead() : nullptr;
-        case ValueKind::Block: return IsByteString(pData) ? pData->Data<char>() : nullptr;
+        case ValueKind::Block: return IsByteString(block) ? block->Data<char>() : nullptr;
         default: return nullptr;
     }
 }
 
-Error MCVal::Refresh() {
+Error Value::Refresh() {
     if (!borrowed) return Error::None;
     const VectorBlock* block = var.Vector();
     const bool fits = IsArray() ? block && IsOperandType(block->elemType) : IsByteString(block);
-    *this = fits ? Lend(var) : MCVal();
+    *this = fits ? Lend(var) : Value();
     return fits ? Error::None : Error::WrongParameterType;
 }
