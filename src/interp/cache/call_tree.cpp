@@ -13,10 +13,36 @@ bool IsNumber(const Value& value) {
     return value.IsPlainReal() && !value.isAddress && value.re == value.re;
 }
 
+// Of a line that is taken up again: the number that was found here before it waited.
+bool Replay(TreeRun& run, Value& value) {
+    if (!run.tape || run.replayed == run.tape->count) return false;
+    value = Value::FromReal(run.tape->numbers[run.replayed++]);
+    return true;
+}
+
+// Keeps a number that was found for the line to read back if it waits later. Anything else, and
+// every way through the text, ends the line's chance to wait: the tape keeps numbers alone.
+void Record(TreeRun& run, const Value& value) {
+    CallTape* tape = run.tape;
+    if (!tape) return;
+    if (!IsNumber(value) || tape->count == CallTape::kCapacity) {
+        run.tape = nullptr;
+        return;
+    }
+    tape->numbers[tape->count++] = value.re;
+    run.replayed = tape->count;
+}
+
 }  // namespace
 
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
+    if (Replay(run, value)) return Error::None;
     MacroContext& context = run.context;
+    if (std::exchange(run.takesReturn, false)) {
+        RETURN_IF_FAILED(TakeReturnedValue(context, value));
+        Record(run, value);
+        return Error::None;
+    }
     if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
     const LabelId label = function_.Find(context);
     if (label == kNoEntry || !(*context.labels)[label].isFunction) return run.Decline(Error::None);
@@ -27,19 +53,29 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
         arguments[k] = arguments_[k]->Eval(run);
         if (run.declined) return Error::None;
     }
-    const std::optional<Error> outcome =
-        CallWithRealArguments(context, label, {arguments.data(), arguments_.size()}, value);
-    if (!outcome) return run.Decline(Error::None);
-    RETURN_IF_FAILED(*outcome);
+    const std::span<const double> given{arguments.data(), arguments_.size()};
+    Error error = Error::None;
+    if (run.tape && LinesMayWaitForCalls()) {
+        if (!EnterForWaitingLine(context, label, given, error)) return run.Decline(Error::None);
+        run.suspended = !Failed(error);
+        return error;
+    }
+    if (!CallWithRealArguments(context, label, given, value, error)) {
+        return run.Decline(Error::None);
+    }
+    RETURN_IF_FAILED(error);
     KeepOnlyResult(run.scratch, scratchUsed, value);
+    Record(run, value);
     return Error::None;
 }
 
 Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
     if (real) {
+        if (Replay(run, value)) return Error::None;
         const double number = real->Eval(run);
         if (!run.declined) {
             value = Value::FromReal(number);
+            Record(run, value);
             return Error::None;
         }
     } else {
@@ -47,14 +83,19 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
         if (!run.declined) return Error::None;
     }
     run.declined = false;
+    run.tape = nullptr;
     Cursor cursor = start;
     return EvalOperand(run.context, cursor, reach, value);
 }
 
 Error CallTree::EvalFirst(TreeRun& run, Value& value) {
     if (call) return call->Eval(run, value);
+    if (Replay(run, value)) return Error::None;
     const double number = first->Eval(run);
-    if (!run.declined) value = Value::FromReal(number);
+    if (!run.declined) {
+        value = Value::FromReal(number);
+        Record(run, value);
+    }
     return Error::None;
 }
 
@@ -66,15 +107,17 @@ Error CallTree::Eval(TreeRun& run, Value& value) {
         return fits ? Error::None : Error::WrongParameterType;
     };
     RETURN_IF_FAILED(EvalFirst(run, value));
-    if (run.declined) return Error::None;
+    if (run.declined || run.suspended) return Error::None;
     Cursor at = firstEnd;
     if (!IsNumber(value)) {
+        run.tape = nullptr;
         RETURN_IF_FAILED(ContinueExpr(context, at, reach, scratchStart, value, want));
         return asOperand();
     }
     for (Step& step : steps) {
         Value right;
         RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right));
+        if (run.suspended) return Error::None;
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         at = step.right.end;
         double number = value.re;
@@ -82,6 +125,7 @@ Error CallTree::Eval(TreeRun& run, Value& value) {
             value.re = number;
             continue;
         }
+        run.tape = nullptr;
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
         if (!IsNumber(value)) {

@@ -29,6 +29,13 @@ public:
     StrScratch& scratch;
     bool declined = false;
 
+    // Of a line that may wait for the functions it calls (see run/calls/suspended_line.h): the
+    // numbers found so far and how many of them have been read back. Null where it may not wait.
+    CallTape* tape = nullptr;
+    int replayed = 0;
+    bool takesReturn = false;  // The call that is reached next has returned: take its value.
+    bool suspended = false;    // A call has been opened, and the line waits for it.
+
 private:
     const size_t scratchUsed_;
 };

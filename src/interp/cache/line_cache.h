@@ -38,6 +38,12 @@ public:
         return plan_ ? plan_->Run(context, end) : ExecuteUnplanned(context);
     }
 
+    // Goes on with the line once the call that it waited for has returned. Only a planned line
+    // waits.
+    Error Resume(MacroContext& context, SuspendedLine& waiting) {
+        return plan_->Resume(context, end, waiting);
+    }
+
     // What ScanSkippedLine tells of it.
     Error Scan(SkippedLine& skipped);
 

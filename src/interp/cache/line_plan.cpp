@@ -93,7 +93,8 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
 }
 
 // A call cannot be taken back, so once the tree has a value the statement ends as its text would.
-// The statement's scope keeps what the functions return until the value has been taken.
+// The statement's scope keeps what the functions return until the value has been taken. A tree
+// that has opened a call leaves the rest for when the line is taken up again.
 template <typename Finish>
 ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
     return MakeAction(
@@ -101,7 +102,7 @@ ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
             StatementScope scope(run.context);
             Value result;
             error = value->Eval(run, result);
-            if (run.declined) return Then::GoOn;
+            if (run.declined || run.suspended) return Then::GoOn;
             if (!Failed(error)) error = finish(run, result);
             if (!Failed(error)) error = scope.Flush();
             if (!Failed(error)) error = KeepRoomForVariables(run.context);
@@ -327,13 +328,29 @@ LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
 }
 
 Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
+    return RunFrom(context, behindLine, 0, nullptr);
+}
+
+Error LinePlan::Resume(MacroContext& context, Cursor behindLine, SuspendedLine& waiting) {
+    return RunFrom(context, behindLine, waiting.statement, &waiting.tape);
+}
+
+Error LinePlan::RunFrom(MacroContext& context, Cursor behindLine, size_t first, CallTape* resumed) {
     context.eval->error.Forget();
-    for (Step& step : steps_) {
+    for (size_t k = first; k < steps_.size(); ++k) {
+        Step& step = steps_[k];
         if (!step.isGivenUp) {
             context.statementOffset = static_cast<int>(step.statement.text - line_);
             TreeRun run(context);
+            CallTape tape;
+            run.tape = resumed && k == first ? resumed : &tape;
+            run.takesReturn = run.tape == resumed;
             Error error = Error::None;
             const Then then = step.action->Do(run, error);
+            if (run.suspended) {
+                Wait(context, static_cast<int>(k), *run.tape);
+                return error;
+            }
             step.isGivenUp = step.patience.IsOverAfter(run);
             if (!run.declined) {
                 if (Failed(error) || then == Then::EndLine) return error;
@@ -343,4 +360,14 @@ Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
         return ExecRestOfLine(context, line_, step.statement, behindLine);
     }
     return Error::None;
+}
+
+void LinePlan::Wait(MacroContext& context, int statement, const CallTape& tape) {
+    SuspendedLine& waiting = context.suspendedLines.back();
+    waiting.line = context.eval->cachedLine;
+    waiting.statement = statement;
+    waiting.tape = tape;
+    waiting.lineStart = context.lineStart;
+    waiting.lineOffset = context.lineOffset;
+    waiting.statementOffset = context.statementOffset;
 }

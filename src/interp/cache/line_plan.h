@@ -13,8 +13,10 @@ public:
     // The line must stay where it is.
     LinePlan(MacroContext& context, Cursor line);
 
-    // See ExecLine for `behindLine`.
+    // See ExecLine for `behindLine`. A statement whose trees open a call of the macro's own may
+    // leave the line waiting for it (see run/calls/suspended_line.h); Resume takes it up again.
     Error Run(MacroContext& context, Cursor behindLine);
+    Error Resume(MacroContext& context, Cursor behindLine, SuspendedLine& waiting);
 
     enum class Then { GoOn, EndLine };
 
@@ -31,6 +33,9 @@ private:
         Patience patience;
         bool isGivenUp = false;
     };
+
+    Error RunFrom(MacroContext& context, Cursor behindLine, size_t first, CallTape* resumed);
+    static void Wait(MacroContext& context, int statement, const CallTape& tape);
 
     const Cursor line_;
     std::vector<Step> steps_;

@@ -18,7 +18,9 @@
 #include "interp/parse/evaluator.h"
 #include "interp/parse/lexical.h"
 #include "interp/run/calls/macro_request.h"
+#include "interp/run/calls/suspended_line.h"
 #include "interp/run/run_state.h"
+#include "interp/run/skip_state.h"
 #include "interp/values/labels.h"
 #include "interp/values/variable.h"
 
@@ -48,29 +50,6 @@ constexpr auto kBreakOptions = ContextFlag::BoxesOfferCancel | ContextFlag::Comm
                                ContextFlag::EscStops | ContextFlag::ErrorsStop |
                                ContextFlag::ReportDllFaults | ContextFlag::ReportOleErrors;
 
-// Why lines are being passed over instead of executed.
-struct SkipState {
-    enum class Kind : uint8_t {
-        None,
-        NextLine,       // A one-line test failed.
-        UntakenBranch,  // Up to an ElseIf that holds, an Else or the EndIf.
-        TakenBranch,    // Up to the EndIf.
-        LeftLoop,       // Up to the EndLoop.
-        LabelSearch,
-    };
-
-    Kind kind = Kind::None;
-    int depth = 0;  // The blocks that were opened inside the skipped text.
-
-    // Of a search: what it looks for, where it began (null for a start label), and whether a GoSub
-    // waits for it.
-    LabelId label = kNoEntry;
-    Cursor origin = nullptr;
-    bool forGoSub = false;
-
-    bool Active() const { return kind != Kind::None; }
-};
-
 struct LoopLevel {
     int64_t remaining;  // 0 for an endless loop.
     int64_t pass;       // From 0.
@@ -93,6 +72,7 @@ struct CallRecord {
     int loopLevel = 0;  // At the moment of the call.
     bool hasLocals = false;
     bool hasStatics = false;
+    bool resumesLine = false;  // Made by the innermost of the context's suspended lines.
 
     // What went wrong when the arguments were bound at the call. The Function line reports it, as
     // it would have if it had bound them itself.
@@ -148,6 +128,11 @@ struct MacroContext {
     // By call level: the function whose parameters stay in the frame for its next call there, or
     // kNoEntry. See KeepParameters in run/calls/calls.cpp.
     std::vector<LabelId> keptFrames;
+
+    // The lines that wait for calls they have made, the innermost last; and the one whose call has
+    // just returned, which the main loop takes up again before it reads on.
+    std::vector<SuspendedLine> suspendedLines;
+    std::optional<SuspendedLine> lineToResume;
 
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;

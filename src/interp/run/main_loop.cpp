@@ -60,6 +60,7 @@ public:
             } else if (!DebuggerWantsLine() || onMacroThread_ || DebugLine(context_)) {
                 ExecuteLine(unreadable);
             }
+            if (context_.lineToResume) ResumeWaitingLines();
             if (g_Hooks.serveOtherThreads && !onMacroThread_) g_Hooks.serveOtherThreads();
             PumpIfTickMoved();
         }
@@ -119,6 +120,28 @@ private:
         if (g_ProfilerOn) ProfileLine(context_, {});
     }
 
+    // Takes up the lines whose calls have returned, as the main loop that ran each call's body
+    // would have given its value back to the line. See run/calls/suspended_line.h.
+    void ResumeWaitingLines() {
+        while (context_.lineToResume && !eval_.error.IsUnwinding()) {
+            SuspendedLine waiting = std::move(*context_.lineToResume);
+            context_.lineToResume.reset();
+            context_.readPos = waiting.returnPosition;
+            context_.loopLevel = waiting.loopLevel;
+            if (waiting.skipState.Active() || context_.skipState.Active())
+                context_.skipState = waiting.skipState;
+            context_.lineStart = lastExecuted_ = waiting.lineStart;
+            context_.lineOffset = waiting.lineOffset;
+            context_.statementOffset = waiting.statementOffset;
+            cached_ = eval_.cachedLine = waiting.line;
+            line_ = eval_.error.executing = cached_->Text();
+            skipShortcut_.Reset();
+            const Error error = cached_->Resume(context_, waiting);
+            if (Failed(error)) ReportMacroError(error);
+        }
+        context_.lineToResume.reset();
+    }
+
     void PassOverLine(Error unreadable) {
         if (g_ProfilerOn) ProfileLine(context_, context_.skipState);
         if (cached_ && !g_ProfilerOn && skipShortcut_.Take(context_, *cached_)) return;
@@ -170,7 +193,7 @@ private:
 
     std::optional<CallOutcome> FinishText() {
         const bool ended = context_.readPos == kEndedText;
-        if (!ended && context_.loopLevel > entryLoopLevel_) {
+        if (!ended && context_.loopLevel > OwnLoopLevel()) {
             ReportAtLine(context_.loops[context_.loopLevel - 1].start, Error::LoopWithoutEndLoop);
             return OutOfText();
         }
@@ -185,11 +208,22 @@ private:
         return CallOutcome::Stopped;
     }
 
-    // A function that runs out of text has the value 0.
-    CallOutcome OutOfText() {
+    // A function that runs out of text has the value 0. If a line of this loop waits for it, the
+    // loop goes on with that line.
+    std::optional<CallOutcome> OutOfText() {
         if (!GoesOn()) return CallOutcome::Stopped;
         (void)SetReturnValue(context_, {});  // Cannot fail without a value to copy.
+        if (ReturnToWaitingLine(context_, entryDepth_)) return std::nullopt;
         return CallOutcome::Returned;
+    }
+
+    // The loops that the running function has found open: those of the innermost call that a line
+    // of this loop waits for, or else those that were open when the loop began.
+    int OwnLoopLevel() const {
+        for (int level = context_.CallDepth(); level > entryDepth_; --level) {
+            if (context_.calls[level].resumesLine) return context_.calls[level].loopLevel;
+        }
+        return entryLoopLevel_;
     }
 
     std::optional<CallOutcome> FinishFailedSearch(const SkipState& search) {

@@ -158,6 +158,17 @@ const FormalList* KnownFormals(const MacroContext& context, LabelId function) {
     return label.isFunction && label.position ? label.formals.get() : nullptr;
 }
 
+// The parameters of a known function that takes this many numbers by value; otherwise null.
+const FormalList* TakesRealArguments(const MacroContext& context, LabelId function, size_t count) {
+    const FormalList* formals = KnownFormals(context, function);
+    if (!formals) return nullptr;
+    const auto& parameters = formals->formals;
+    for (size_t k = 0; k < std::min(count, parameters.size()); ++k) {
+        if (parameters[k].byReference) return nullptr;
+    }
+    return formals;
+}
+
 // The debugger and the profiler see the Function line run at every call.
 bool MayPassFunctionLine(const FormalList& formals) {
     return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
@@ -273,6 +284,31 @@ void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
     label.formals = std::move(formals);
 }
 
+// Closes the innermost level and deletes its variables. A line that waited for it gets back what
+// it had set aside, and stops waiting: it is kept in `resume` to be taken up, if that is given.
+LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume) {
+    const CallRecord& call = context.calls.back();
+    const LeftCall left{call.returnPosition, call.loopLevel};
+    const int level = context.CallDepth();
+    if (call.hasLocals &&
+        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+        EmptyFrame(*context.frameTables[level], context.eval->returned);
+    }
+    const bool resumesLine = call.resumesLine;
+    context.calls.pop_back();
+    if (resumesLine) {
+        const SuspendedLine& waiting = context.suspendedLines.back();
+        context.eval->flags = waiting.flags;
+        if (resume) {
+            SuspendedLine& line = resume->emplace(waiting);
+            line.returnPosition = left.returnPosition;
+            line.loopLevel = left.loopLevel;
+        }
+        context.suspendedLines.pop_back();
+    }
+    return left;
+}
+
 }  // namespace
 
 Error PushCall(MacroContext& context, LabelId label) {
@@ -282,16 +318,7 @@ Error PushCall(MacroContext& context, LabelId label) {
     return Error::None;
 }
 
-CallRecord PopCall(MacroContext& context) {
-    CallRecord call = std::move(context.calls.back());
-    const int level = context.CallDepth();
-    if (call.hasLocals &&
-        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
-        EmptyFrame(*context.frameTables[level], context.eval->returned);
-    }
-    context.calls.pop_back();
-    return call;
-}
+LeftCall PopCall(MacroContext& context) { return CloseLevel(context, nullptr); }
 
 Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
                         bool endsLine) {
@@ -307,19 +334,47 @@ Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
     return call.Finish(context, result, retry);
 }
 
-std::optional<Error> CallWithRealArguments(MacroContext& context, LabelId function,
-                                           std::span<const double> arguments, Value& result) {
-    const FormalList* formals = KnownFormals(context, function);
-    if (!formals) return std::nullopt;
-    const auto& parameters = formals->formals;
-    for (size_t k = 0; k < std::min(arguments.size(), parameters.size()); ++k) {
-        if (parameters[k].byReference) return std::nullopt;
-    }
+bool CallWithRealArguments(MacroContext& context, LabelId function,
+                           std::span<const double> arguments, Value& result, Error& error) {
+    const FormalList* formals = TakesRealArguments(context, function, arguments.size());
+    if (!formals) return false;
     CallInExpression call(context);
-    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
+    if (context.CallDepth() + 1 >= g_CallStackSize) {
+        error = Error::TooManyGoSubs;
+        return true;
+    }
     EnterWithNumbers(context, function, *formals, arguments);
     bool retry = false;
-    return call.Finish(context, result, retry);
+    error = call.Finish(context, result, retry);
+    return true;
+}
+
+bool LinesMayWaitForCalls() { return !g_ProfilerOn && !DebuggerWantsLine(); }
+
+bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<const double> arguments,
+                         Error& error) {
+    const FormalList* formals = TakesRealArguments(context, function, arguments.size());
+    if (!formals) return false;
+    if (context.CallDepth() + 1 >= g_CallStackSize) {
+        error = Error::TooManyGoSubs;
+        return true;
+    }
+
+    // What a call inside an expression sets aside while the function runs; see CallInExpression.
+    Evaluator& eval = *context.eval;
+    SuspendedLine& waiting = context.suspendedLines.emplace_back();
+    waiting.flags =
+        std::exchange(eval.flags, eval.flags.Without(Interp::Quiet) | Interp::FunctionInExpression);
+    if (context.skipState.Active()) waiting.skipState = std::exchange(context.skipState, {});
+    DropReturnValue(eval.returned);
+
+    EnterWithNumbers(context, function, *formals, arguments);
+    context.calls.back().resumesLine = true;
+    return true;
+}
+
+Error TakeReturnedValue(MacroContext& context, Value& result) {
+    return TakeReturnValue(*context.eval, result);
 }
 
 Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view text) {
@@ -348,11 +403,20 @@ Error ReturnFromCall(MacroContext& context) {
     // Chained behind a call, this leaves it before it has begun. A search for it that went on and
     // failed would close the level a second time.
     if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
-    const CallRecord call = PopCall(context);
+    const LeftCall call = CloseLevel(context, &context.lineToResume);
     if (call.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
     context.readPos = call.returnPosition;
     CheckStepTarget(StepMode::OutOfCall, context);
     return Error::None;
+}
+
+bool ReturnToWaitingLine(MacroContext& context, int lowestLevel) {
+    int level = context.CallDepth();
+    while (level > lowestLevel && !context.calls[level].resumesLine) --level;
+    if (level <= lowestLevel) return false;
+    while (context.CallDepth() > level) PopCall(context);
+    CloseLevel(context, &context.lineToResume);
+    return true;
 }
 
 const WaitingArguments* WaitingCall(const MacroContext& context) {

@@ -4,8 +4,9 @@
 // behind as text: they are evaluated when the Function line is reached, which is the first to know
 // what it wants of them, and the line's parameter list is then kept with the function. Later calls
 // evaluate their arguments at once, bind them by position and go straight to the body. A call that
-// is a statement of its own ends there, and the main loop runs the body as its next lines; a call
-// inside an expression runs a main loop of its own.
+// is a statement of its own ends there, and the main loop runs the body as its next lines. So does
+// a call inside a cached line's trees, whose line waits meanwhile (see suspended_line.h); a call
+// inside an expression that is read from its text runs a main loop of its own.
 #pragma once
 
 #include <optional>
@@ -19,8 +20,14 @@
 // Opens a level that will return to the current read position.
 Error PushCall(MacroContext& context, LabelId label);
 
+// Where a closed level's caller goes on, and the loops that were open at the call.
+struct LeftCall {
+    Cursor returnPosition;
+    int loopLevel;
+};
+
 // Closes the innermost level and deletes its variables. Does not move the read position.
-CallRecord PopCall(MacroContext& context);
+LeftCall PopCall(MacroContext& context);
 
 // Deletes the variables of every level from this one up.
 void ClearFrameTables(MacroContext& context, int firstLevel);
@@ -38,9 +45,27 @@ Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
                              std::string_view arguments, Value& result, bool& retry);
 
 // The same for a call whose arguments the caches have evaluated already, to real numbers: the
-// function must be known, and take them by value. Nothing if it is not so and nothing has happened.
-std::optional<Error> CallWithRealArguments(MacroContext& context, LabelId function,
-                                           std::span<const double> arguments, Value& result);
+// function must be known, and take them by value. False if it is not so and nothing has happened.
+bool CallWithRealArguments(MacroContext& context, LabelId function,
+                           std::span<const double> arguments, Value& result, Error& error);
+
+// Whether a cached line that calls a function may wait for it in the main loop: not while the
+// debugger or the profiler follows the lines one by one.
+bool LinesMayWaitForCalls();
+
+// Opens a call as CallWithRealArguments does, and jumps to the body, for a line that is about to
+// wait for it. The line's plan completes the newest of `suspendedLines`. False if the call cannot
+// be made so and nothing has happened.
+bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<const double> arguments,
+                         Error& error);
+
+// The value that the last call returned, for the statement that called it.
+Error TakeReturnedValue(MacroContext& context, Value& result);
+
+// A function that runs out of its text returns 0: if a suspended line waits for a call above
+// `lowestLevel`, closes the levels down to the innermost such call, keeps its line in
+// `lineToResume` and answers true.
+bool ReturnToWaitingLine(MacroContext& context, int lowestLevel);
 
 // What a Function line does: gives the pending call's arguments to the parameters that `formals`
 // names, and keeps the list with the function for the calls to come. The caller may be another
