@@ -33,16 +33,17 @@ Error LoadMacro(Call& call) {
 
 // SetExitCommand text
 Error SetExitCommand(Call& call) {
-    g_Run.exitCommand = call.Text(0);
+    call.context.run->exitCommand = call.Text(0);
     return Error::None;
 }
 
 // SetStopCond [condition]
 Error SetStopCond(Call& call) {
-    SetBreakCondition(call.Raw(0));
+    RunState& run = *call.context.run;
+    SetBreakCondition(run, call.Raw(0));
     const SourceEditor* editor = g_Host->ActiveEditor();
     const std::string& path = call.context.text->Path();
-    BindBreakCondition(path.empty() && editor ? editor->Path() : path);
+    BindBreakCondition(run, path.empty() && editor ? editor->Path() : path);
     return Error::None;
 }
 

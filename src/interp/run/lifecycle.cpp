@@ -45,7 +45,7 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
     ResetMessageBoxNesting();
     ForgetLastMessageBox();
     ClearMacroModules();
-    if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition();
+    if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition(g_Run);
 
     RETURN_IF_FAILED(EnterMacro(g_TopContext, std::move(text)));
     g_Lifecycle.runStart();
@@ -88,7 +88,7 @@ void EndMacroRun() {
     g_Lifecycle.runEnded();
 
     g_Run.exitCommand.clear();
-    if (g_Run.breakCrc == 0) SetBreakCondition({});
+    if (g_Run.breakCrc == 0) SetBreakCondition(g_Run, {});
     if (g_Run.stepMode < StepMode::StartStepping) g_Run.stepMode = StepMode::None;
     g_Host->UpdateEditStatus();
 }
@@ -149,9 +149,10 @@ Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
 
     g_MacroContext = &context;
     if (!context.text->Name().empty()) {
-        g_Run.macroName = context.text->Name();
+        RunState& run = *context.run;
+        run.macroName = context.text->Name();
         g_MacroDir = context.text->Folder();
-        if (!context.flags.Has(ContextFlag::SharesLocals)) g_Run.groupName = g_Run.macroName;
+        if (!context.flags.Has(ContextFlag::SharesLocals)) run.groupName = run.macroName;
     }
     g_MatrixBase = 0;
     g_MatrixRowOrder = false;

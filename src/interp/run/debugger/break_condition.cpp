@@ -63,26 +63,26 @@ bool HasTerm(std::string_view condition, const std::string& term) {
 
 }  // namespace
 
-void SetBreakCondition(std::string_view text) {
+void SetBreakCondition(RunState& run, std::string_view text) {
     constexpr char kMarks[] = {kWhenTrue, kWhenChanged, kStatement, kSwitchedOff};
     const bool marked = text.empty() || std::ranges::count(kMarks, text.front());
-    g_Run.breakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
+    run.breakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
     g_BreakLastValue.reset();
     if (text.empty()) {
-        g_Run.breakCrc = 0;
-        g_Run.breakEditor = {};
+        run.breakCrc = 0;
+        run.breakEditor = {};
     }
 }
 
-void BindBreakCondition(std::string_view path) {
-    if (g_Run.breakCondition.empty()) return;
-    g_Run.breakCrc = Crc32String(path);
-    g_Run.breakEditor = g_Host->ActiveEditor();
+void BindBreakCondition(RunState& run, std::string_view path) {
+    if (run.breakCondition.empty()) return;
+    run.breakCrc = Crc32String(path);
+    run.breakEditor = g_Host->ActiveEditor();
 }
 
-void DropForeignBreakCondition() {
+void DropForeignBreakCondition(RunState& run) {
     const SourceEditor* editor = g_Host->ActiveEditor();
-    if (!editor || Crc32String(editor->Path()) != g_Run.breakCrc) SetBreakCondition({});
+    if (!editor || Crc32String(editor->Path()) != run.breakCrc) SetBreakCondition(run, {});
     g_BreakLastValue.reset();
     g_TestingCondition = false;
 }
@@ -94,12 +94,12 @@ bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
     if (text.starts_with(kWhenTrue)) text.erase(0, 1);
     text += addition;
     if (!g_HostTools.promptStopCondition(text)) return false;
-    SetBreakCondition(text);
+    SetBreakCondition(g_Run, text);
     return true;
 }
 
 void ToggleBreakpoint(int lineNumber) {
-    DropForeignBreakCondition();
+    DropForeignBreakCondition(g_Run);
     const std::string term = Format("!LineNumber=%d", lineNumber);
     const bool extends =
         g_Run.breakCondition.starts_with(kWhenTrue) && !g_Host->IsKeyDown(VK_SHIFT);
@@ -107,15 +107,17 @@ void ToggleBreakpoint(int lineNumber) {
                                  : HasTerm(g_Run.breakCondition, term) ? ""
                                                                        : " or " + term;
     if (!SetStopCondDialog(addition, extends)) return;
-    if (const SourceEditor* editor = g_Host->ActiveEditor()) BindBreakCondition(editor->Path());
+    if (const SourceEditor* editor = g_Host->ActiveEditor()) {
+        BindBreakCondition(g_Run, editor->Path());
+    }
 }
 
 void TestBreakCondition(MacroContext& context) {
-    if (g_Run.breakCondition.empty() || g_Run.breakCondition[0] == kSwitchedOff ||
-        g_TestingCondition)
+    RunState& run = *context.run;
+    if (run.breakCondition.empty() || run.breakCondition[0] == kSwitchedOff || g_TestingCondition)
         return;
     const ScopedValue testing(g_TestingCondition, true);
-    const std::string condition = g_Run.breakCondition;  // A statement may replace it.
+    const std::string condition = run.breakCondition;  // A statement may replace it.
     const ScopedValue executing(context.eval->error.executing, condition.c_str() + 1);
 
     bool holds = false;
@@ -124,6 +126,6 @@ void TestBreakCondition(MacroContext& context) {
         ReportMacroError(error);
         SetStopCondDialog();
     } else if (holds) {
-        g_Run.flags.Set(Run::Pause);
+        run.flags.Set(Run::Pause);
     }
 }
