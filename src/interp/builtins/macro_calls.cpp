@@ -39,11 +39,10 @@ Error SetExitCommand(Call& call) {
 
 // SetStopCond [condition]
 Error SetStopCond(Call& call) {
-    RunState& run = *call.context.run;
-    SetBreakCondition(run, call.Raw(0));
+    SetBreakCondition(call.Raw(0));
     const SourceEditor* editor = g_Host->ActiveEditor();
     const std::string& path = call.context.text->Path();
-    BindBreakCondition(run, path.empty() && editor ? editor->Path() : path);
+    BindBreakCondition(path.empty() && editor ? editor->Path() : path);
     return Error::None;
 }
 

@@ -45,7 +45,7 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
     ResetMessageBoxNesting();
     ForgetLastMessageBox();
     ClearMacroModules();
-    if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition(g_Run);
+    if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition();
 
     RETURN_IF_FAILED(EnterMacro(g_TopContext, std::move(text)));
     g_Lifecycle.runStart();
@@ -88,7 +88,7 @@ void EndMacroRun() {
     g_Lifecycle.runEnded();
 
     g_Run.exitCommand.clear();
-    if (g_Run.breakCrc == 0) SetBreakCondition(g_Run, {});
+    if (g_Run.breakCrc == 0) SetBreakCondition({});
     if (g_Run.stepMode < StepMode::StartStepping) g_Run.stepMode = StepMode::None;
     g_Host->UpdateEditStatus();
 }

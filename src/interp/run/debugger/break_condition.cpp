@@ -63,26 +63,26 @@ bool HasTerm(std::string_view condition, const std::string& term) {
 
 }  // namespace
 
-void SetBreakCondition(RunState& run, std::string_view text) {
+void SetBreakCondition(std::string_view text) {
     constexpr char kMarks[] = {kWhenTrue, kWhenChanged, kStatement, kSwitchedOff};
     const bool marked = text.empty() || std::ranges::count(kMarks, text.front());
-    run.breakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
+    g_Run.breakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
     g_BreakLastValue.reset();
     if (text.empty()) {
-        run.breakCrc = 0;
-        run.breakEditor = {};
+        g_Run.breakCrc = 0;
+        g_Run.breakEditor = {};
     }
 }
 
-void BindBreakCondition(RunState& run, std::string_view path) {
-    if (run.breakCondition.empty()) return;
-    run.breakCrc = Crc32String(path);
-    run.breakEditor = g_Host->ActiveEditor();
+void BindBreakCondition(std::string_view path) {
+    if (g_Run.breakCondition.empty()) return;
+    g_Run.breakCrc = Crc32String(path);
+    g_Run.breakEditor = g_Host->ActiveEditor();
 }
 
-void DropForeignBreakCondition(RunState& run) {
+void DropForeignBreakCondition() {
     const SourceEditor* editor = g_Host->ActiveEditor();
-    if (!editor || Crc32String(editor->Path()) != run.breakCrc) SetBreakCondition(run, {});
+    if (!editor || Crc32String(editor->Path()) != g_Run.breakCrc) SetBreakCondition({});
     g_BreakLastValue.reset();
     g_TestingCondition = false;
 }
@@ -94,12 +94,12 @@ bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
     if (text.starts_with(kWhenTrue)) text.erase(0, 1);
     text += addition;
     if (!g_HostTools.promptStopCondition(text)) return false;
-    SetBreakCondition(g_Run, text);
+    SetBreakCondition(text);
     return true;
 }
 
 void ToggleBreakpoint(int lineNumber) {
-    DropForeignBreakCondition(g_Run);
+    DropForeignBreakCondition();
     const std::string term = Format("!LineNumber=%d", lineNumber);
     const bool extends =
         g_Run.breakCondition.starts_with(kWhenTrue) && !g_Host->IsKeyDown(VK_SHIFT);
@@ -107,9 +107,7 @@ void ToggleBreakpoint(int lineNumber) {
                                  : HasTerm(g_Run.breakCondition, term) ? ""
                                                                        : " or " + term;
     if (!SetStopCondDialog(addition, extends)) return;
-    if (const SourceEditor* editor = g_Host->ActiveEditor()) {
-        BindBreakCondition(g_Run, editor->Path());
-    }
+    if (const SourceEditor* editor = g_Host->ActiveEditor()) BindBreakCondition(editor->Path());
 }
 
 void TestBreakCondition(MacroContext& context) {

@@ -6,18 +6,18 @@
 
 #include "interp/run/context.h"
 
+// The setters come from the user, the hosts and SetStopCond alike, and change the condition of the
+// interpreter thread's run.
+
 // A text without one of the marks $ % > ~ in front is taken as a '$' condition. The empty text
 // removes the condition. Leaves open which document it belongs to.
-void SetBreakCondition(RunState& run, std::string_view text);
+void SetBreakCondition(std::string_view text);
 
 // Keeps the condition for further runs of this document.
-void BindBreakCondition(RunState& run, std::string_view path);
+void BindBreakCondition(std::string_view path);
 
 // Removes a condition that was not set for the active editor's document.
-void DropForeignBreakCondition(RunState& run);
-
-// These two are the user's, from the watch window and the editor, and change the condition of
-// the interpreter thread's run.
+void DropForeignBreakCondition();
 
 // Lets the user edit the condition with `addition` behind it, or `addition` alone. False for Cancel
 // and while the dialog is open already.
