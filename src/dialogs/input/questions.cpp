@@ -30,7 +30,7 @@ Cancel CancelButton(const Call& call) {
 Error FinishInput(Call& call, bool confirmed) {
     g_ResultCells[0] = confirmed;
     if (!confirmed && ModeOf(call) == InputMode::AsSetBreakSays && BoxesOfferCancel(call)) {
-        g_Run.Stop();
+        call.context.run->Stop();
     } else {
         g_OleError = !confirmed;
     }
@@ -59,7 +59,7 @@ Error YesNoBox(Call& call) {
     const UINT buttons = BoxesOfferCancel(call) ? MB_YESNOCANCEL : MB_YESNO;
     const int answer = ShowMessageBox(call.Text(1), g_BoxCaption, buttons | MB_ICONQUESTION);
     if (answer == IDCANCEL) {
-        g_Run.Stop();
+        call.context.run->Stop();
     } else {
         call.SetNumber(0, answer == IDYES);
     }
@@ -70,7 +70,7 @@ Error YesNoBox(Call& call) {
 Error OkBox(Call& call) {
     const UINT buttons = BoxesOfferCancel(call) ? MB_OKCANCEL : MB_OK;
     if (ShowMessageBox(call.Text(0), g_BoxCaption, buttons | MB_ICONINFORMATION) == IDCANCEL) {
-        g_Run.Stop();
+        call.context.run->Stop();
     }
     return Error::None;
 }

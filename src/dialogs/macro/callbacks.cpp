@@ -87,13 +87,14 @@ int64_t EvaluateAside(MacroContext& context, const Callback& callback) {
     constexpr auto kDebugging = Run::Pause | Run::Tracing;
     const ScopedValue current(g_MacroContext, &context);
     const Flags<ContextFlag> options = context.flags & kOwnOptions;
-    const Flags<Run> debugging = g_Run.flags & kDebugging;
-    g_Run.flags.Clear(kDebugging);
+    RunState& run = *context.run;
+    const Flags<Run> debugging = run.flags & kDebugging;
+    run.flags.Clear(kDebugging);
     if (callback.flags.Has(CallbackFlag::NoPumping)) context.flags.Set(ContextFlag::DisableMsg);
 
     const int64_t answer = Evaluate(context, callback.text);
     context.flags = context.flags.Without(kOwnOptions) | options;
-    if (!g_Run.flags.Empty()) g_Run.flags.Set(debugging);
+    if (!run.flags.Empty()) run.flags.Set(debugging);
     return answer;
 }
 

@@ -70,7 +70,7 @@ Error EndDialog(Call& call) {
     // The callbacks of a modal dialog may begin the next one.
     const auto definition = std::move(g_Definition);
     if (!definition || !definition->dialog.inUse || definition->dialog.Window()) return Error::None;
-    if (!g_Run.IsMacroRunning() && call.UInt32(0) != kModeless) return Error::None;
+    if (!call.context.run->IsMacroRunning() && call.UInt32(0) != kModeless) return Error::None;
     CreateMacroDialog(definition->dialog, *definition->layout.Start(), call.UInt32(0));
     PumpRunMessages(kMessagesAroundOpening);
     return Error::None;

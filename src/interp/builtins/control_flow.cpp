@@ -198,7 +198,7 @@ Error CompareAndSkip(Call& call) {
 // Stop
 Error Stop(Call& call) {
     if (g_StopDisabled || call.context.flags.Has(ContextFlag::ThreadCopy)) return Error::None;
-    g_Run.flags.Set(Run::Pause);
+    call.context.run->flags.Set(Run::Pause);
     ShowRunningMacro();
     return Error::None;
 }
@@ -209,7 +209,7 @@ Error Break(Call& call) {
     if (call.Has(0) && !call.context.flags.Has(ContextFlag::ThreadCopy)) {
         PauseAtEnd(call.context);
     } else {
-        g_Run.Stop();
+        call.context.run->Stop();
     }
     return Error::None;
 }

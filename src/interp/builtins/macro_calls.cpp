@@ -33,7 +33,7 @@ Error LoadMacro(Call& call) {
 
 // SetExitCommand text
 Error SetExitCommand(Call& call) {
-    g_Run.exitCommand = call.Text(0);
+    call.context.run->exitCommand = call.Text(0);
     return Error::None;
 }
 

@@ -68,7 +68,7 @@ bool WaitAndPump(MacroContext& context, const MacroThread& thread, double timeou
     const ULONGLONG start = GetTickCount64();
     while (!thread.Wait(kPollSeconds)) {
         if (timeout > 0 && GetTickCount64() - start > timeout * 1000) return false;
-        if (!PumpRunMessages(kMessagesPerPoll) || !g_Run.IsMacroRunning()) return false;
+        if (!PumpRunMessages(kMessagesPerPoll) || !context.run->IsMacroRunning()) return false;
     }
     return true;
 }

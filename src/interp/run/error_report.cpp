@@ -78,7 +78,7 @@ void ReportOnMacroThread(Error error, MacroContext& context) {
     const bool stops = ErrorsStop(&context);
     if (ShowReport(error, *context.eval, !stops) && !stops) return;
     context.eval->error.caught = Error::Stopped;
-    g_Run.Stop();
+    context.run->Stop();
 }
 
 Evaluator& EvaluatorOfThisThread() {

@@ -149,9 +149,10 @@ Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
 
     g_MacroContext = &context;
     if (!context.text->Name().empty()) {
-        g_Run.macroName = context.text->Name();
+        RunState& run = *context.run;
+        run.macroName = context.text->Name();
         g_MacroDir = context.text->Folder();
-        if (!context.flags.Has(ContextFlag::SharesLocals)) g_Run.groupName = g_Run.macroName;
+        if (!context.flags.Has(ContextFlag::SharesLocals)) run.groupName = run.macroName;
     }
     g_MatrixBase = 0;
     g_MatrixRowOrder = false;

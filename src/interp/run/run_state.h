@@ -97,8 +97,8 @@ struct RunState {
     EditorRef breakEditor;
 };
 
-// The run of the interpreter thread. A context reaches it as `run`; this name is for the code that
-// has none: the message pump, the hosts, and built-ins that wait.
+// The run of the interpreter thread. A context reaches it as `run`; this name is for code outside
+// any macro: the message pump, the hosts' windows and menu commands, a run's start and end.
 inline RunState g_Run;
 
 // Of the program as a whole, from [Settings] and where it was started.

@@ -59,7 +59,7 @@ void ReportFailure(const MacroContext& context, const OleFailure& failure) {
     if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
     if (context.flags.Has(ContextFlag::ReportOleErrors) &&
         ShowMessageBox(text, inIde ? "Quodra" : "", inIde ? MB_OKCANCEL : MB_OK) == IDCANCEL) {
-        g_Run.Stop();
+        context.run->Stop();
     }
     g_OleError = StatusOf(failure);
 }

@@ -86,9 +86,10 @@ Error CallingLine(Call& call) {
 
 // !LineNumber
 Error LineNumber(Call& call) {
-    const SourceEditor* editor = g_Run.editor.Get();
+    const RunState& run = *call.context.run;
+    const SourceEditor* editor = run.editor.Get();
     const bool breaksElsewhere =
-        !g_Run.breakCondition.empty() && g_Run.breakCrc != 0 && g_Run.breakEditor.Get() != editor;
+        !run.breakCondition.empty() && run.breakCrc != 0 && run.breakEditor.Get() != editor;
     if (!editor || breaksElsewhere) return call.Return(0);
     return call.Return(editor->LineOfOffset(call.context.lineOffset) + 1);
 }
@@ -96,14 +97,15 @@ Error LineNumber(Call& call) {
 // !MacroStat[what]
 Error MacroStat(Call& call) {
     enum What { kPaused = 1, kWideText = 0x10, kRunFlags, kInterpFlags, kStepMode, kNesting };
+    const RunState& run = *call.context.run;
     switch (call.Int(0)) {
-        case kPaused: return call.Return(g_Run.flags.Has(Run::Pause));
+        case kPaused: return call.Return(run.flags.Has(Run::Pause));
         case kWideText: return call.Return(g_Utf8Mode);
-        case kRunFlags: return call.Return(g_Run.flags.Bits());
+        case kRunFlags: return call.Return(run.flags.Bits());
         case kInterpFlags: return call.Return(call.context.eval->flags.Bits());
-        case kStepMode: return call.Return(static_cast<int>(g_Run.stepMode));
+        case kStepMode: return call.Return(static_cast<int>(run.stepMode));
         case kNesting: return call.Return(MacroNestingWord());
-        default: return call.Return(g_Run.IsMacroRunning());
+        default: return call.Return(run.IsMacroRunning());
     }
 }
 
@@ -115,7 +117,7 @@ Error ThreadStatus(Call& call) {
 }
 
 // !GroupName
-Error GroupName(Call& call) { return call.ReturnText(g_Run.groupName); }
+Error GroupName(Call& call) { return call.ReturnText(call.context.run->groupName); }
 
 // !MacroVarName[reference word]
 Error MacroVarName(Call& call) {

@@ -69,20 +69,22 @@ Error TakeStoredValue(VarRef variable, std::string stored) {
     return Error::None;
 }
 
-std::optional<std::string> ReadStoredValue(std::string_view file, std::string_view name) {
+// Under the run's group.
+std::optional<std::string> ReadStoredValue(const RunState& run, std::string_view file,
+                                           std::string_view name) {
     constexpr char kMissing[] = "\xFF\xFE\xFF";
     const auto ini = OpenIni(file);
     const std::string value =
-        ini ? ini->GetString(g_Run.groupName, std::string(name), kMissing) : kMissing;
+        ini ? ini->GetString(run.groupName, std::string(name), kMissing) : kMissing;
     return value != kMissing ? std::optional(value) : std::nullopt;
 }
 
 // A variable that the file does not have keeps its value.
-Error LoadFromFile(VarRef variable, std::string_view file) {
+Error LoadFromFile(const RunState& run, VarRef variable, std::string_view file) {
     const std::string_view name = variable.Name();
-    auto stored = ReadStoredValue(file, name);
+    auto stored = ReadStoredValue(run, file, name);
     if (!stored && variable.HasText() && name.ends_with(']')) {
-        stored = ReadStoredValue(file, name.substr(0, name.size() - 1));
+        stored = ReadStoredValue(run, file, name.substr(0, name.size() - 1));
     }
     return stored ? TakeStoredValue(variable, *stored) : Error::None;
 }
@@ -103,15 +105,16 @@ std::vector<VarRef> KeptVariables(const MacroContext& context, Keeping keeping) 
 }
 
 void SavePermanentVars(const MacroContext& context) {
-    const auto ini = OpenIni(g_Run.permanentFile);
+    const RunState& run = *context.run;
+    const auto ini = OpenIni(run.permanentFile);
     if (!ini) return;
     for (const VarRef variable : KeptVariables(context, Keeping::Permanent)) {
-        ini->WriteString(g_Run.groupName, std::string(variable.Name()), StoredValue(variable));
+        ini->WriteString(run.groupName, std::string(variable.Name()), StoredValue(variable));
     }
 }
 
-std::string GlobalName(VarRef variable) {
-    return g_Run.groupName + "." + std::string(variable.Name());
+std::string GlobalName(const RunState& run, VarRef variable) {
+    return run.groupName + "." + std::string(variable.Name());
 }
 
 bool FitsGlobalTable(VarRef variable) {
@@ -134,15 +137,16 @@ void ExportGlobalVars(const MacroContext& context) {
         if (!g_GlobalTable)
             g_GlobalTable = VarTable::Create(TableRole::Globals, 0, kLocalTableSize);
         if (!g_GlobalTable || !FitsGlobalTable(variable)) continue;
-        VarRef global = g_GlobalTable->Find(GlobalName(variable));
-        if (!global) global = g_GlobalTable->Add(GlobalName(variable), VarKind::Number);
+        const std::string name = GlobalName(*context.run, variable);
+        VarRef global = g_GlobalTable->Find(name);
+        if (!global) global = g_GlobalTable->Add(name, VarKind::Number);
         (void)CopyValue(variable, global);
     }
 }
 
-Error ImportGlobalVar(VarRef variable) {
-    if (!FitsGlobalTable(variable)) return LoadFromFile(variable, kGlobalTextFile);
-    const VarRef global = g_GlobalTable ? g_GlobalTable->Find(GlobalName(variable)) : VarRef();
+Error ImportGlobalVar(const RunState& run, VarRef variable) {
+    if (!FitsGlobalTable(variable)) return LoadFromFile(run, variable, kGlobalTextFile);
+    const VarRef global = g_GlobalTable ? g_GlobalTable->Find(GlobalName(run, variable)) : VarRef();
     if (global.Kind() == variable.Kind()) return CopyValue(global, variable);
     return global.Vector() ? global.ChangeVarKind(VarKind::Declared) : Error::None;
 }
@@ -150,6 +154,7 @@ Error ImportGlobalVar(VarRef variable) {
 // Global variable, ...; the same for Permanent
 template <Keeping kKeeping>
 Error Declare(Call& call) {
+    const RunState& run = *call.context.run;
     call.context.flags.Set(ContextFlag::HasKeptVariables);
     for (int k = 0; k < call.Count(); ++k) {
         const VarRef variable = call.Variable(k);
@@ -160,8 +165,8 @@ Error Declare(Call& call) {
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
-        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(variable, g_Run.permanentFile)
-                                         : ImportGlobalVar(variable));
+        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(run, variable, run.permanentFile)
+                                         : ImportGlobalVar(run, variable));
     }
     return Error::None;
 }
@@ -171,8 +176,9 @@ Error GroupName(Call& call) {
     const std::string_view group = call.Text(0);
     const std::string_view file = call.Text(1);
     SavePermanentVars(call.context);
-    if (!group.empty()) g_Run.groupName = group.substr(0, kMaxSplitName);
-    if (!file.empty()) g_Run.permanentFile = file.substr(0, kMaxJoinedPath);
+    RunState& run = *call.context.run;
+    if (!group.empty()) run.groupName = group.substr(0, kMaxSplitName);
+    if (!file.empty()) run.permanentFile = file.substr(0, kMaxJoinedPath);
     return Error::None;
 }
 
@@ -184,9 +190,10 @@ Error PermanentSave(Call& call) {
 
 // PermanentLoad
 Error PermanentLoad(Call& call) {
+    const RunState& run = *call.context.run;
     for (const VarRef variable : KeptVariables(call.context, Keeping::Permanent)) {
         const std::string stored =
-            ReadStoredValue(g_Run.permanentFile, variable.Name()).value_or("");
+            ReadStoredValue(run, run.permanentFile, variable.Name()).value_or("");
         if (stored.empty() && variable.Kind() == VarKind::Number) continue;
         RETURN_IF_FAILED(TakeStoredValue(variable, stored));
     }

@@ -73,13 +73,14 @@ Error ExecCommandString(std::string_view text, Command* last) {
     const TypedTextScope typed(context, text);
     ResetMessageBoxNesting();
 
-    const Flags<Run> before = g_Run.flags;
+    RunState& run = *context.run;
+    const Flags<Run> before = run.flags;
     const bool halted = before.Any(Run::Pause | Run::Tracing);
-    g_Run.flags = before & (halted ? Run::PausedAtEnd : Run::QueuedCommand);
-    g_Run.flags.Set(Run::Running | Run::CommandString);
+    run.flags = before & (halted ? Run::PausedAtEnd : Run::QueuedCommand);
+    run.flags.Set(Run::Running | Run::CommandString);
     const ScopedValue statementOffset(context.statementOffset);
     const Error error = ExecBlocks(context, std::string(text), last);
-    g_Run.flags = FlagsAfterCommand(before, g_Run.flags);
+    run.flags = FlagsAfterCommand(before, run.flags);
 
     context.eval->error.statement = Failed(error) ? text : std::string_view();
     return error;

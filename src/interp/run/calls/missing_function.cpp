@@ -32,7 +32,7 @@ Cursor FunctionPosition(const MacroContext& context, std::string_view name) {
 
 // The callee's Function line takes the pending call, and its Return leaves the value.
 bool CallInOtherMacro(MacroContext& context, MacroRequest request) {
-    if (context.flags.Has(ContextFlag::ThreadCopy) || !g_Run.IsMacroRunning()) return false;
+    if (context.flags.Has(ContextFlag::ThreadCopy) || !context.run->IsMacroRunning()) return false;
     RunMacroForFunction(context, std::move(request));
     if (context.calls.back().waiting) return false;
     context.readPos = PopCall(context).returnPosition;

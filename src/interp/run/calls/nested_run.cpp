@@ -80,7 +80,7 @@ std::optional<MacroRequest> RunCallee(MacroContext& caller, const MacroRequest& 
         return {};
     }
     const auto callee = MakeCalleeContext(caller, request);
-    StepAcrossMacro stepping;
+    StepAcrossMacro stepping(run);
     const CallerSettings settings(caller);
     caller.eval->flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
     run.editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
@@ -110,10 +110,10 @@ void RunCalleeAndSuccessors(MacroContext& caller, MacroRequest request) {
 }
 
 // An RPC client does not wait for a callee if a running macro can take the call over.
-bool MustCallAtOnce() {
+bool MustCallAtOnce(const RunState& run) {
     return g_Evaluator.flags.Has(Interp::CommandString) &&
-           (g_Run.flags == (Run::Running | Run::CommandString) ||
-            g_Run.flags.Any(Run::Pause | Run::PausedAtEnd));
+           (run.flags == (Run::Running | Run::CommandString) ||
+            run.flags.Any(Run::Pause | Run::PausedAtEnd));
 }
 
 void RunMacroNestedNow(MacroContext& caller, MacroRequest request) {
@@ -127,22 +127,23 @@ void RunMacroNestedNow(MacroContext& caller, MacroRequest request) {
 void RequestMacroStart(MacroRequest request) {
     MacroContext* const context = g_MacroContext;
     const bool isCall = request.how != MacroStart::Replace;
-    if (context && isCall && MustCallAtOnce())
+    if (context && isCall && MustCallAtOnce(*context->run))
         return RunMacroNestedNow(*context, std::move(request));
 
     // A second request of one line takes the place of the first.
-    const bool inRun = context && g_Run.flags.Any(Run::Running | Run::ChangingMacro);
+    RunState* const run = context ? context->run : nullptr;
+    const bool inRun = run && run->flags.Any(Run::Running | Run::ChangingMacro);
     const bool staysInRun =
-        inRun && (isCall ? !g_Run.flags.Has(Run::PausedAtEnd)
+        inRun && (isCall ? !run->flags.Has(Run::PausedAtEnd)
                          : context->caller && !g_Evaluator.flags.Has(Interp::CommandString));
     if (staysInRun) {
         context->request = std::move(request);
-        g_Run.flags = g_Run.flags.Without(Run::Running | Run::PausedAtEnd) | Run::ChangingMacro;
+        run->flags = run->flags.Without(Run::Running | Run::PausedAtEnd) | Run::ChangingMacro;
         return;
     }
     if (context && request.name.empty() && !g_Host->IsIde()) request.text = context->text;
-    if (inRun && g_Run.flags.Has(Run::Tracing) && g_Run.stepMode == StepMode::None) {
-        g_Run.stepMode = StepMode::StartStepping;
+    if (inRun && run->flags.Has(Run::Tracing) && run->stepMode == StepMode::None) {
+        run->stepMode = StepMode::StartStepping;
     }
     QueueMacroStart(std::move(request));
     RestartWith(RunCommand::Go, QUEUED_MACRO_START);
@@ -154,14 +155,15 @@ std::shared_ptr<MacroText> LoadRequestedText(const MacroRequest& request) {
 
 Error PreloadRequestedMacro(MacroContext& context) {
     std::optional<MacroRequest>& request = context.request;
-    if (!request || request->text || !g_Run.flags.Has(Run::ChangingMacro)) return Error::None;
+    RunState& run = *context.run;
+    if (!request || request->text || !run.flags.Has(Run::ChangingMacro)) return Error::None;
     {
         const ScopedValue quiet(g_FileFeedback.report, IgnoreFileProblem);
         request->text = LoadRequestedText(*request);
     }
     if (request->text) return Error::None;
     request.reset();
-    g_Run.flags = g_Run.flags.Without(Run::ChangingMacro) | Run::Running;
+    run.flags = run.flags.Without(Run::ChangingMacro) | Run::Running;
     return Error::LibraryNotFound;
 }
 

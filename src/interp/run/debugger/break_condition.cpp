@@ -111,11 +111,11 @@ void ToggleBreakpoint(int lineNumber) {
 }
 
 void TestBreakCondition(MacroContext& context) {
-    if (g_Run.breakCondition.empty() || g_Run.breakCondition[0] == kSwitchedOff ||
-        g_TestingCondition)
+    RunState& run = *context.run;
+    if (run.breakCondition.empty() || run.breakCondition[0] == kSwitchedOff || g_TestingCondition)
         return;
     const ScopedValue testing(g_TestingCondition, true);
-    const std::string condition = g_Run.breakCondition;  // A statement may replace it.
+    const std::string condition = run.breakCondition;  // A statement may replace it.
     const ScopedValue executing(context.eval->error.executing, condition.c_str() + 1);
 
     bool holds = false;
@@ -124,6 +124,6 @@ void TestBreakCondition(MacroContext& context) {
         ReportMacroError(error);
         SetStopCondDialog();
     } else if (holds) {
-        g_Run.flags.Set(Run::Pause);
+        run.flags.Set(Run::Pause);
     }
 }

@@ -6,6 +6,9 @@
 
 #include "interp/run/context.h"
 
+// The setters come from the user, the hosts and SetStopCond alike, and change the condition of the
+// interpreter thread's run.
+
 // A text without one of the marks $ % > ~ in front is taken as a '$' condition. The empty text
 // removes the condition. Leaves open which document it belongs to.
 void SetBreakCondition(std::string_view text);

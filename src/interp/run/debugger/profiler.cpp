@@ -104,7 +104,7 @@ void ProfileLine(MacroContext& context, const SkipState& skip) {
             *cell = int64_t{SkipCode(skip)} + 1;
         }
     }
-    if (!skip.Active() && g_Run.flags.Has(Run::Pause)) WriteProfilerReport(context);
+    if (!skip.Active() && context.run->flags.Has(Run::Pause)) WriteProfilerReport(context);
     StartProfilerClock();
 }
 

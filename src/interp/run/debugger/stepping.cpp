@@ -14,28 +14,30 @@ constexpr DWORD kPollMs = 10;
 
 bool g_NextStatementSet = false;
 
-void ReachStepTarget() {
-    g_Run.flags.Set(Run::Tracing);
-    g_Run.stepMode = StepMode::None;
+void ReachStepTarget(RunState& run) {
+    run.flags.Set(Run::Tracing);
+    run.stepMode = StepMode::None;
     g_StepArmed = true;
 }
 
 // A step over a line that has turned out to call something becomes a step out of that call.
 void LeaveCallSteppedOver(const MacroContext& context) {
-    if (g_Run.stepMode != StepMode::Over || context.CallDepth() <= g_Run.stepTarget) return;
-    g_Run.stepMode = StepMode::OutOfCall;
-    g_Run.flags.Clear(Run::Tracing);
+    RunState& run = *context.run;
+    if (run.stepMode != StepMode::Over || context.CallDepth() <= run.stepTarget) return;
+    run.stepMode = StepMode::OutOfCall;
+    run.flags.Clear(Run::Tracing);
 }
 
 // A line's indentation and its comment belong to it too.
 bool IsAtCursor(const MacroContext& context) {
-    if (g_Run.stepMode != StepMode::ToCursor || !g_Run.editor.Get()) return false;
+    const RunState& run = *context.run;
+    if (run.stepMode != StepMode::ToCursor || !run.editor.Get()) return false;
     const MacroText& text = *context.text;
     Cursor first = context.lineStart;
     while (first > text.Begin() && IsBlank(first[-1])) --first;
     Cursor last = AfterBlanks(context.readPos);
     if (*last == ';') last += std::strcspn(last, "\r\n");
-    return g_Run.stepTarget >= text.OffsetOf(first) && g_Run.stepTarget <= text.OffsetOf(last);
+    return run.stepTarget >= text.OffsetOf(first) && run.stepTarget <= text.OffsetOf(last);
 }
 
 void ShowHaltedLine(SourceEditor& editor, int offset) {
@@ -59,48 +61,50 @@ bool ResumesByItself() {
 }  // namespace
 
 bool DebugLine(MacroContext& context) {
+    RunState& run = *context.run;
     LeaveCallSteppedOver(context);
     TestBreakCondition(context);
-    if (IsAtCursor(context)) ReachStepTarget();
+    if (IsAtCursor(context)) ReachStepTarget(run);
 
     const bool armed = std::exchange(g_StepArmed, true);
-    if (SourceEditor* editor = g_Run.editor.Get()) {
-        if (g_Run.flags.Has(Run::Tracing) && armed) g_Run.flags.Set(Run::Pause);
-        if (g_Run.flags.Has(Run::Pause)) {
-            if (g_Run.stepMode == StepMode::Over) g_Run.stepMode = StepMode::None;
+    if (SourceEditor* editor = run.editor.Get()) {
+        if (run.flags.Has(Run::Tracing) && armed) run.flags.Set(Run::Pause);
+        if (run.flags.Has(Run::Pause)) {
+            if (run.stepMode == StepMode::Over) run.stepMode = StepMode::None;
             ShowHaltedLine(*editor, context.lineOffset);
         } else if (g_TraceMode == TraceMode::Follow) {
             FollowLine(*editor, context.lineOffset);
         }
     }
-    return WaitWhilePaused();
+    return WaitWhilePaused(run);
 }
 
-bool WaitWhilePaused() {
-    const auto isAlive = [] { return g_Run.flags.Any(Run::Running | Run::ChangingMacro); };
-    if (!g_Run.flags.Has(Run::Pause)) return isAlive();
+bool WaitWhilePaused(RunState& run) {
+    const auto isAlive = [&run] { return run.flags.Any(Run::Running | Run::ChangingMacro); };
+    if (!run.flags.Has(Run::Pause)) return isAlive();
 
     g_NextStatementSet = false;
     g_Host->UpdateEditStatus();
-    while (g_Run.flags.Has(Run::Pause) && isAlive() && !g_NextStatementSet) {
+    while (run.flags.Has(Run::Pause) && isAlive() && !g_NextStatementSet) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ResumesByItself() ? 0 : kPollMs, QS_ALLINPUT);
         PumpRunMessages(kMessagesPerPoll);
-        if (ResumesByItself()) g_Run.flags.Clear(Run::Pause);
+        if (ResumesByItself()) run.flags.Clear(Run::Pause);
     }
-    if (!g_Run.flags.Has(Run::Pause)) g_Host->UpdateEditStatus();
+    if (!run.flags.Has(Run::Pause)) g_Host->UpdateEditStatus();
     return !std::exchange(g_NextStatementSet, false) && isAlive();
 }
 
 void CheckStepTarget(StepMode mode, const MacroContext& context) {
-    if (g_Run.stepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
+    RunState& run = *context.run;
+    if (run.stepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
     const int level = mode == StepMode::OutOfCall ? context.CallDepth() : context.loopLevel;
-    if (level == g_Run.stepTarget && g_Run.IsMacroRunning()) ReachStepTarget();
+    if (level == run.stepTarget && run.IsMacroRunning()) ReachStepTarget(run);
 }
 
 void SetNextStatement(MacroContext& context, int offset) {
     const MacroText& text = *context.text;
     context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
-    g_Run.flags.Clear(Run::PausedAtEnd);
+    context.run->flags.Clear(Run::PausedAtEnd);
     g_NextStatementSet = true;
 }
 
@@ -113,17 +117,22 @@ SourceEditor* ShowRunningMacro() {
     return editor;
 }
 
+StepAcrossMacro::StepAcrossMacro(RunState& run)
+    : run_(run),
+      mode_(run.stepMode),
+      target_(run.stepTarget),
+      tracing_(run.flags.Has(Run::Tracing)) {}
+
 void StepAcrossMacro::EnterCallee() {
-    g_Run.stepMode = StepMode::None;
-    g_Run.flags.Set(Run::Tracing, tracing_ && mode_ != StepMode::Over && ShowRunningMacro());
+    run_.stepMode = StepMode::None;
+    run_.flags.Set(Run::Tracing, tracing_ && mode_ != StepMode::Over && ShowRunningMacro());
 }
 
 StepAcrossMacro::~StepAcrossMacro() {
-    if (!g_Run.flags.Any(Run::Running | Run::ChangingMacro)) return;
-    const bool steppedOut =
-        g_Run.stepMode == StepMode::OutOfCall || g_Run.stepMode == StepMode::Over;
-    if (steppedOut || tracing_) g_Run.flags.Set(Run::Tracing);
-    g_Run.stepMode = mode_;
-    g_Run.stepTarget = target_;
-    if (g_Run.flags.Has(Run::Tracing)) ShowRunningMacro();
+    if (!run_.flags.Any(Run::Running | Run::ChangingMacro)) return;
+    const bool steppedOut = run_.stepMode == StepMode::OutOfCall || run_.stepMode == StepMode::Over;
+    if (steppedOut || tracing_) run_.flags.Set(Run::Tracing);
+    run_.stepMode = mode_;
+    run_.stepTarget = target_;
+    if (run_.flags.Has(Run::Tracing)) ShowRunningMacro();
 }

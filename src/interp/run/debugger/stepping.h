@@ -35,7 +35,10 @@ inline bool DebuggerWantsLine() {
 bool DebugLine(MacroContext& context);
 
 // False if the run was stopped or moved to another line meanwhile.
-bool WaitWhilePaused();
+bool WaitWhilePaused(RunState& run);
+
+// For the main loop, until it passes its own run.
+inline bool WaitWhilePaused() { return WaitWhilePaused(g_Run); }
 
 // A call has returned or a loop has ended: pauses if a step of this mode was heading there.
 void CheckStepTarget(StepMode mode, const MacroContext& context);
@@ -50,7 +53,7 @@ SourceEditor* ShowRunningMacro();
 // the caller and waits for it.
 class StepAcrossMacro {
 public:
-    StepAcrossMacro() = default;
+    explicit StepAcrossMacro(RunState& run);
     StepAcrossMacro(const StepAcrossMacro&) = delete;
     StepAcrossMacro& operator=(const StepAcrossMacro&) = delete;
     ~StepAcrossMacro();
@@ -58,7 +61,8 @@ public:
     void EnterCallee();
 
 private:
-    const StepMode mode_ = g_Run.stepMode;
-    const int target_ = g_Run.stepTarget;
-    const bool tracing_ = g_Run.flags.Has(Run::Tracing);
+    RunState& run_;
+    const StepMode mode_;
+    const int target_;
+    const bool tracing_;
 };

@@ -149,12 +149,13 @@ Error RpcInfo(Call& call) {
 
 // RpcWait time-out [, mask]
 Error RpcWait(Call& call) {
-    g_Run.wakeMask = call.UInt32(1);
+    RunState& run = *call.context.run;
+    run.wakeMask = call.UInt32(1);
     const ULONGLONG end = GetTickCount64() + call.UInt32(0);
     const auto rest = [end] { return static_cast<double>(end) - GetTickCount64(); };
     do {
         if (WaitForWakeUp(rest())) return StoreResult(WAIT_OBJECT_0);
-    } while (PumpRunMessages(kAllMessages) && g_Run.IsMacroRunning() && rest() > 0);
+    } while (PumpRunMessages(kAllMessages) && run.IsMacroRunning() && rest() > 0);
     return StoreResult(WAIT_TIMEOUT);
 }
 
