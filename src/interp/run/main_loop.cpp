@@ -200,7 +200,7 @@ private:
         const bool atTopLevel = context_.macroDepth == 0 && context_.CallDepth() == 0;
         if (g_Host->IsIde() && !onMacroThread_ && (ended || atTopLevel)) {
             PauseAtEnd(context_);
-            WaitWhilePaused();
+            WaitWhilePaused(run_);
             return std::nullopt;
         }
         if (!ended) return OutOfText();

@@ -37,9 +37,6 @@ bool DebugLine(MacroContext& context);
 // False if the run was stopped or moved to another line meanwhile.
 bool WaitWhilePaused(RunState& run);
 
-// For the main loop, until it passes its own run.
-inline bool WaitWhilePaused() { return WaitWhilePaused(g_Run); }
-
 // A call has returned or a loop has ended: pauses if a step of this mode was heading there.
 void CheckStepTarget(StepMode mode, const MacroContext& context);
 
