@@ -14,13 +14,12 @@ namespace {
 
 std::map<Command, Handler> g_ArrayHandlers;
 
-// The functions up to here have complex values; the others give real ones for complex arguments.
-constexpr Command kLastComplexFunction = Command::Transp;
-constexpr Command kLastWithSecondComplex = Command::exp;
-
 bool GivesComplexElements(const Call& call, int arrayParam) {
-    return (call.command <= kLastComplexFunction && HoldsComplex(call.Given(arrayParam))) ||
-           (call.command <= kLastWithSecondComplex && HoldsComplex(call.Given(1 - arrayParam)));
+    const Attributes attributes = AttributesOf(call.command);
+    return (attributes.Has(Attribute::ComplexOverComplex) &&
+            HoldsComplex(call.Given(arrayParam))) ||
+           (attributes.Has(Attribute::ComplexOverSecond) &&
+            HoldsComplex(call.Given(1 - arrayParam)));
 }
 
 std::optional<Error> ApplyToHnNumber(Call& call) {
@@ -121,7 +120,6 @@ Error ApplyToElements(Call& call) {
 }
 
 std::optional<Error> MArrayFunction(Call& call) {
-    if (call.command == Command::Len) return std::nullopt;
     if (call.Given(0).IsHn()) return ApplyToHnNumber(call);
     RETURN_IF_FAILED(CheckShapes(call));
     if (const Handler form = FindArrayForm(call.command)) return form(call);

@@ -207,42 +207,47 @@ constexpr ElementFunction OfOneNumber(Command command, Attributes attributes = {
             RealOrComplexOverArray<kOfReal, kOfComplex>, attributes};
 }
 
+// Their values are complex for complex numbers, over arrays too.
+constexpr Attributes kComplex = Attribute::ComplexOverComplex;
+constexpr Attributes kPureComplex = kComplex | Attribute::Pure;
+
 constexpr ElementFunction kElementFunctions[] = {
-    {Command::Power, Power, PairedOverArray<PowerRoutine>, Attribute::Pure},
-    {Command::log, Log, LogOverArray, Attribute::Pure},
-    {Command::exp, Exp, ExpOverArray, Attribute::Pure},
-    OfOneNumber<std::log10, ComplexLog10>(Command::log10, Attribute::Pure),
-    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt, Attribute::Pure),
-    OfOneNumber<RealReciprocal, ComplexReciprocal>(Command::Reciproc),
-    OfOneNumber<Negated, Negated>(Command::Negate),
-    OfOneNumber<Negated, Negated>(Command::Negative),
-    OfOneNumber<Unchanged, ComplexConj>(Command::Conj),
+    {Command::Power, Power, PairedOverArray<PowerRoutine>,
+     kPureComplex | Attribute::ComplexOverSecond},
+    {Command::log, Log, LogOverArray, kPureComplex | Attribute::ComplexOverSecond},
+    {Command::exp, Exp, ExpOverArray, kPureComplex | Attribute::ComplexOverSecond},
+    OfOneNumber<std::log10, ComplexLog10>(Command::log10, kPureComplex),
+    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt, kPureComplex),
+    OfOneNumber<RealReciprocal, ComplexReciprocal>(Command::Reciproc, kComplex),
+    OfOneNumber<Negated, Negated>(Command::Negate, kComplex),
+    OfOneNumber<Negated, Negated>(Command::Negative, kComplex),
+    OfOneNumber<Unchanged, ComplexConj>(Command::Conj, kComplex),
 
-    OfOneNumber<std::sin, ComplexSin>(Command::sin, Attribute::Pure),
-    OfOneNumber<std::cos, ComplexCos>(Command::cos, Attribute::Pure),
-    OfOneNumber<std::tan, ComplexTan>(Command::tan, Attribute::Pure),
-    OfOneNumber<RealCot, ComplexCot>(Command::cot),
-    OfOneNumber<std::asin, ComplexAsin>(Command::asin, Attribute::Pure),
-    OfOneNumber<std::acos, ComplexAcos>(Command::acos, Attribute::Pure),
-    OfOneNumber<std::atan, ComplexAtan>(Command::atan, Attribute::Pure),
-    OfOneNumber<RealAcot, ComplexAcot>(Command::acot),
+    OfOneNumber<std::sin, ComplexSin>(Command::sin, kPureComplex),
+    OfOneNumber<std::cos, ComplexCos>(Command::cos, kPureComplex),
+    OfOneNumber<std::tan, ComplexTan>(Command::tan, kPureComplex),
+    OfOneNumber<RealCot, ComplexCot>(Command::cot, kComplex),
+    OfOneNumber<std::asin, ComplexAsin>(Command::asin, kPureComplex),
+    OfOneNumber<std::acos, ComplexAcos>(Command::acos, kPureComplex),
+    OfOneNumber<std::atan, ComplexAtan>(Command::atan, kPureComplex),
+    OfOneNumber<RealAcot, ComplexAcot>(Command::acot, kComplex),
 
-    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh, Attribute::Pure),
-    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh, Attribute::Pure),
-    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh, Attribute::Pure),
-    OfOneNumber<RealCoth, ComplexCoth>(Command::coth),
-    OfOneNumber<RealAsinh, ComplexAsinh>(Command::asinh),
-    OfOneNumber<RealAcosh, ComplexAcosh>(Command::acosh),
-    OfOneNumber<RealAtanh, ComplexAtanh>(Command::atanh),
-    OfOneNumber<RealAcoth, ComplexAcoth>(Command::acoth),
+    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh, kPureComplex),
+    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh, kPureComplex),
+    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh, kPureComplex),
+    OfOneNumber<RealCoth, ComplexCoth>(Command::coth, kComplex),
+    OfOneNumber<RealAsinh, ComplexAsinh>(Command::asinh, kComplex),
+    OfOneNumber<RealAcosh, ComplexAcosh>(Command::acosh, kComplex),
+    OfOneNumber<RealAtanh, ComplexAtanh>(Command::atanh, kComplex),
+    OfOneNumber<RealAcoth, ComplexAcoth>(Command::acoth, kComplex),
 };
 
 constexpr Builtin kElementaryBuiltins[] = {
     {Command::abs, Abs, Attribute::Pure},
     {Command::atan2, Atan2, Attribute::Pure},
-    {Command::Complex, MakeComplex},
-    {Command::ComplexRad, ComplexRad},
-    {Command::Transp, RealOrComplex<Unchanged, Unchanged>},
+    {Command::Complex, MakeComplex, kComplex},
+    {Command::ComplexRad, ComplexRad, kComplex},
+    {Command::Transp, RealOrComplex<Unchanged, Unchanged>, kComplex},
     {Command::Imag, Imag},
     {Command::Arg, Arg},
 };
