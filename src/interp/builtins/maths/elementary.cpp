@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "algorithms/functions/complex.h"
+#include "base/arithmetic/r80_math.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/array_functions.h"
 #include "interp/operands/extended.h"
+#include "interp/operands/hn_operands.h"
 
 namespace {
 
@@ -242,6 +245,35 @@ constexpr ElementFunction kElementFunctions[] = {
     OfOneNumber<RealAcoth, ComplexAcoth>(Command::acoth, kComplex),
 };
 
+// Power(x, y) and atan2(y, x) of extended numbers
+std::optional<R80> ExtendedPower(R80 x, R80 y) { return R80Pow(x, y); }
+std::optional<R80> ExtendedAtan2(R80 y, R80 x) { return R80Atan2(y, x); }
+
+// log(x, base) of extended numbers; without a base above 0 the handler takes the call.
+std::optional<R80> ExtendedLogToBase(R80 x, R80 base) {
+    if (base > 0) return R80LogBase(x, base);
+    return std::nullopt;
+}
+
+constexpr R80Form kR80Forms[] = {
+    {Command::Power, nullptr, ExtendedPower},
+    {Command::log, R80Ln, ExtendedLogToBase},
+    {Command::exp, R80Exp},
+    {Command::log10, R80Log10},
+    {Command::sqrt, R80Sqrt},
+    {Command::sin, R80Sin},
+    {Command::cos, R80Cos},
+    {Command::tan, R80Tan},
+    {Command::asin, R80Asin},
+    {Command::acos, R80Acos},
+    {Command::atan, R80Atan},
+    {Command::sinh, R80Sinh},
+    {Command::cosh, R80Cosh},
+    {Command::tanh, R80Tanh},
+    {Command::coth, R80Coth},
+    {Command::atan2, nullptr, ExtendedAtan2},
+};
+
 constexpr Builtin kElementaryBuiltins[] = {
     {Command::abs, Abs, Attribute::Pure},
     {Command::atan2, Atan2, Attribute::Pure},
@@ -252,9 +284,18 @@ constexpr Builtin kElementaryBuiltins[] = {
     {Command::Arg, Arg},
 };
 
+constexpr HnForm kHnForms[] = {
+    {Command::Power, HnFunction::Power},       {Command::log, HnFunction::Log},
+    {Command::exp, HnFunction::Exp},           {Command::log10, HnFunction::Log10},
+    {Command::Reciproc, HnFunction::Reciproc}, {Command::Negate, HnFunction::Negate},
+    {Command::Negative, HnFunction::Negate},   {Command::sqrt, HnFunction::Sqrt},
+};
+
 }  // namespace
 
 void RegisterElementaryBuiltins() {
     RegisterBuiltins(kElementaryBuiltins);
     RegisterElementFunctions(kElementFunctions);
+    RegisterR80Forms(kR80Forms);
+    RegisterHnForms(kHnForms);
 }
