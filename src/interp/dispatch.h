@@ -56,6 +56,8 @@ enum class Attribute : uint16_t {
     // One whose value is complex also where only its other number is: a real array raised to a
     // complex power.
     ComplexOverSecond = 0x200,
+    // A command that the watch window leaves out of the keywords that it offers.
+    Unlisted = 0x400,
 };
 DECLARE_FLAGS(Attribute);
 using Attributes = Flags<Attribute>;
