@@ -24,7 +24,7 @@ using Handler = Error (*)(Call&);
 // its handler, so that neither the dispatcher nor the caches keep lists of built-ins:
 //
 //     {Command::Loop, Loop, Attribute::OwnWriters | Attribute::OverNumbers},
-enum class Attribute : uint8_t {
+enum class Attribute : uint16_t {
     // It writes variables only through their own writers, or nothing at all. Any other built-in may
     // write wherever an address points, and then every text must be measured afresh (see
     // ForgetTextLengths).
@@ -50,6 +50,14 @@ enum class Attribute : uint8_t {
     // A command whose parameters are the names that the rest of its statement lists, as a text of
     // their own: the line cache may run it from a plan.
     OverNames = 0x80,
+    // A function of numbers whose value over a complex array is complex: the array functions make
+    // its elements complex. Over one the others give real elements.
+    ComplexOverComplex = 0x100,
+    // One whose value is complex also where only its other number is: a real array raised to a
+    // complex power.
+    ComplexOverSecond = 0x200,
+    // A command that the watch window leaves out of the keywords that it offers.
+    Unlisted = 0x400,
 };
 DECLARE_FLAGS(Attribute);
 using Attributes = Flags<Attribute>;

@@ -122,8 +122,10 @@ Error VectMatrixInv(Call& call) {
 }
 
 constexpr Builtin kLinearAlgebraBuiltins[] = {
-    {Command::Det, Det, Attribute::SameForArrays}, {Command::LeastSqrDev, LeastSqrDev},
-    {Command::SolveLinEqu, SolveLinEqu},           {Command::VectMatrixInv, VectMatrixInv},
+    {Command::Det, Det, Attribute::SameForArrays | Attribute::ComplexOverComplex},
+    {Command::LeastSqrDev, LeastSqrDev},
+    {Command::SolveLinEqu, SolveLinEqu},
+    {Command::VectMatrixInv, VectMatrixInv},
     {Command::VectMatrixMul, VectMatrixMul},
 };
 

@@ -141,10 +141,10 @@ Error quoCLitSolveLst(Call& call) {
 }
 
 constexpr Builtin kCodePuzzleBuiltins[] = {
-    {Command::quoCLitSolveLst, quoCLitSolveLst},
-    {Command::quoFindCLitLines, quoFindCLitLines},
-    {Command::quoGetHits, quoGetHits},
-    {Command::quoGetHitsF, quoGetHitsF},
+    {Command::quoCLitSolveLst, quoCLitSolveLst, Attribute::Unlisted},
+    {Command::quoFindCLitLines, quoFindCLitLines, Attribute::Unlisted},
+    {Command::quoGetHits, quoGetHits, Attribute::Unlisted},
+    {Command::quoGetHitsF, quoGetHitsF, Attribute::Unlisted},
 };
 
 }  // namespace

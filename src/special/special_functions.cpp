@@ -49,9 +49,14 @@ Error ThetaFn(Call& call) {
 }
 
 constexpr Builtin kSpecialFunctionBuiltins[] = {
-    {Command::Erf, Erf},         {Command::Erff, Erff},         {Command::Erfi, Erfi},
-    {Command::GammaFn, GammaFn}, {Command::GammaLog, GammaLog}, {Command::ModularF, ModularF},
-    {Command::ThetaFn, ThetaFn}, {Command::ZetaFn, ZetaFn},
+    {Command::Erf, Erf},
+    {Command::Erff, Erff},
+    {Command::Erfi, Erfi},
+    {Command::GammaFn, GammaFn, Attribute::ComplexOverComplex},
+    {Command::GammaLog, GammaLog, Attribute::ComplexOverComplex},
+    {Command::ModularF, ModularF, Attribute::ComplexOverComplex},
+    {Command::ThetaFn, ThetaFn, Attribute::ComplexOverComplex},
+    {Command::ZetaFn, ZetaFn, Attribute::ComplexOverComplex},
 };
 
 }  // namespace

@@ -147,8 +147,14 @@ TEST_F(WatchWindow, KeepsAHistoryOfItsInput) {
 
 TEST_F(WatchWindow, OffersTheVocabulary) {
     const auto offers = [&](const char* text) { return std::ranges::count(List(Input()), text); };
+    const auto offersOne = [&](std::string_view start) {
+        return std::ranges::any_of(List(Input()), [&](const auto& entry) {
+            return std::string_view(entry).starts_with(start);
+        });
+    };
     Toggle(WatchOption::Commands);
     EXPECT_TRUE(offers("EndLoop") && !offers("sin(0)"));
+    EXPECT_TRUE(offersOne("Append ") && !offersOne("quoGetHits"));  // The solvers' are left out.
     Toggle(WatchOption::Functions);
     Toggle(WatchOption::SystemVariables);
     Toggle(WatchOption::Commands);

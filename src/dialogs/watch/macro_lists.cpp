@@ -4,6 +4,7 @@
 
 #include "base/numbers/number_text.h"
 #include "dialogs/watch/source_scanner.h"
+#include "interp/dispatch.h"
 #include "interp/run/debugger/command_text.h"
 #include "interp/run/run_state.h"
 #include "interp/run/source/macro_text.h"
@@ -58,7 +59,9 @@ ListEntries SortedVariables(const MacroContext& context, const VarTable& table,
 
 void AddPatterns(ListEntries& entries, Command first, Command last) {
     for (int number = static_cast<int>(first); number <= static_cast<int>(last); ++number) {
-        const std::string pattern = FormatCommandText(static_cast<Command>(number));
+        const auto command = static_cast<Command>(number);
+        if (AttributesOf(command).Has(Attribute::Unlisted)) continue;
+        const std::string pattern = FormatCommandText(command);
         if (!pattern.empty()) entries.push_back({pattern});
     }
 }
@@ -111,7 +114,7 @@ ListEntries VariableEntries(const MacroContext& context, VariableListStyle style
 
 ListEntries KeywordList(Vocabulary wanted) {
     ListEntries entries;
-    if (wanted.commands) AddPatterns(entries, kFirstCommand, Command::Append);
+    if (wanted.commands) AddPatterns(entries, kFirstCommand, kLastCommand);
     if (wanted.functions) AddPatterns(entries, kFirstFunction, kLastFunction);
     if (wanted.systemVariables) AddSystemVariables(entries);
     SortEntries(entries);

@@ -3,10 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "algorithms/hn/layout.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_operations.h"
-#include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/operands/vector_assignment.h"
 
@@ -14,29 +12,12 @@ namespace {
 
 std::map<Command, Handler> g_ArrayHandlers;
 
-// The functions up to here have complex values; the others give real ones for complex arguments.
-constexpr Command kLastComplexFunction = Command::Transp;
-constexpr Command kLastWithSecondComplex = Command::exp;
-
 bool GivesComplexElements(const Call& call, int arrayParam) {
-    return (call.command <= kLastComplexFunction && HoldsComplex(call.Given(arrayParam))) ||
-           (call.command <= kLastWithSecondComplex && HoldsComplex(call.Given(1 - arrayParam)));
-}
-
-std::optional<Error> ApplyToHnNumber(Call& call) {
-    const Value& number = call.Given(0);
-    const auto isZero = [&] { return LoadHnNumber(HnWords(*number.block)).IsZero(); };
-    switch (call.command) {
-        case Command::Not: return call.Return(isZero());
-        case Command::Bool: return call.Return(!isZero());
-        case Command::Real:
-        case Command::R64: return call.Return(FirstElement(number).re);  // Without its R80.
-        case Command::abs:
-            call.result = number;
-            if (!number.block->Data<HnStoredHeader>()->negative) return Error::None;
-            return NegateArray(call.context, call.result);
-        default: return HnElemFunction(call);
-    }
+    const Attributes attributes = AttributesOf(call.command);
+    return (attributes.Has(Attribute::ComplexOverComplex) &&
+            HoldsComplex(call.Given(arrayParam))) ||
+           (attributes.Has(Attribute::ComplexOverSecond) &&
+            HoldsComplex(call.Given(1 - arrayParam)));
 }
 
 }  // namespace
@@ -121,8 +102,7 @@ Error ApplyToElements(Call& call) {
 }
 
 std::optional<Error> MArrayFunction(Call& call) {
-    if (call.command == Command::Len) return std::nullopt;
-    if (call.Given(0).IsHn()) return ApplyToHnNumber(call);
+    if (call.Given(0).IsHn()) return HnElemFunction(call);
     RETURN_IF_FAILED(CheckShapes(call));
     if (const Handler form = FindArrayForm(call.command)) return form(call);
     if (AttributesOf(call.command).Has(Attribute::SameForArrays)) {

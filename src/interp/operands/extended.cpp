@@ -1,5 +1,7 @@
 #include "interp/operands/extended.h"
 
+#include <array>
+
 #include "base/arithmetic/r80_math.h"
 
 namespace {
@@ -36,38 +38,33 @@ std::optional<bool> Comparison(Operator what, const Value& left, const Value& ri
     }
 }
 
+std::array<R80Form, static_cast<size_t>(kLastFunction) + 1> g_R80Forms;
+
+const R80Form& FormOf(Command function) {
+    static constexpr R80Form kNone{};
+    const auto number = static_cast<size_t>(function);
+    return number < g_R80Forms.size() ? g_R80Forms[number] : kNone;
+}
+
+std::optional<R80> OfTwo(Command function, R80 x, R80 y) {
+    const R80PairRoutine routine = FormOf(function).ofTwo;
+    return routine ? routine(x, y) : std::nullopt;
+}
+
 }  // namespace
 
-R80Routine R80FormOf(Command function) {
-    switch (function) {
-        case Command::log: return R80Ln;
-        case Command::exp: return R80Exp;
-        case Command::log10: return R80Log10;
-        case Command::sqrt: return R80Sqrt;
-        case Command::sin: return R80Sin;
-        case Command::cos: return R80Cos;
-        case Command::tan: return R80Tan;
-        case Command::asin: return R80Asin;
-        case Command::acos: return R80Acos;
-        case Command::atan: return R80Atan;
-        case Command::sinh: return R80Sinh;
-        case Command::cosh: return R80Cosh;
-        case Command::tanh: return R80Tanh;
-        case Command::coth: return R80Coth;
-        default: return nullptr;
+void RegisterR80Forms(std::span<const R80Form> forms) {
+    for (const R80Form& form : forms) {
+        R80Form& slot = g_R80Forms.at(static_cast<size_t>(form.function));
+        if (slot.ofOne || slot.ofTwo) {
+            NoteRegistrationClash(KeywordName(form.function));
+            continue;
+        }
+        slot = form;
     }
 }
 
-namespace {
-
-std::optional<R80> BinaryFunction(Command command, R80 x, R80 y) {
-    if (command == Command::Power) return R80Pow(x, y);
-    if (command == Command::atan2) return R80Atan2(x, y);
-    if (command == Command::log && y > 0) return R80LogBase(x, y);
-    return std::nullopt;
-}
-
-}  // namespace
+R80Routine R80FormOf(Command function) { return FormOf(function).ofOne; }
 
 bool R80Operation(Operator what, Value& left, const Value& right) {
     if (left.IsComplex() || right.IsComplex()) return false;
@@ -90,7 +87,7 @@ std::optional<Error> R80Function(Call& call) {
             return call.ReturnR80(function(x.AsR80()));
         }
     } else if (y.ext.HasValue()) {
-        if (const auto result = BinaryFunction(call.command, x.AsR80(), y.AsR80())) {
+        if (const auto result = OfTwo(call.command, x.AsR80(), y.AsR80())) {
             return call.ReturnR80(*result);
         }
     }

@@ -1,12 +1,13 @@
 #include "interp/operands/hn_operands.h"
 
 #include <cmath>
+#include <map>
 
 #include "algorithms/hn/computation.h"
 #include "algorithms/hn/text.h"
-#include "algorithms/hn/values/elementary.h"
 #include "algorithms/hn/values/operators.h"
 #include "base/scoped.h"
+#include "interp/dispatch.h"
 #include "interp/operands/hn_block.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
@@ -62,30 +63,12 @@ bool Holds(Operator what, std::partial_ordering order) {
     }
 }
 
+std::map<Command, HnFunction> g_HnForms;
+std::map<Command, Handler> g_HnHandlers;
+
 std::optional<HnFunction> HnFunctionOf(Command command) {
-    switch (command) {
-        case Command::Power: return HnFunction::Power;
-        case Command::log: return HnFunction::Log;
-        case Command::exp: return HnFunction::Exp;
-        case Command::log10: return HnFunction::Log10;
-        case Command::Reciproc: return HnFunction::Reciproc;
-        case Command::Negate:
-        case Command::Negative: return HnFunction::Negate;
-        case Command::sqrt: return HnFunction::Sqrt;
-        case Command::Int: return HnFunction::Int;
-        case Command::Int64: return HnFunction::Int64;
-        case Command::Int32: return HnFunction::Int32;
-        case Command::UInt64: return HnFunction::UInt64;
-        case Command::UInt32:
-        case Command::UInt: return HnFunction::UInt32;
-        case Command::Frac: return HnFunction::Frac;
-        case Command::Round: return HnFunction::Round;
-        case Command::Max: return HnFunction::Max;
-        case Command::Min: return HnFunction::Min;
-        case Command::Precis: return HnFunction::Precis;
-        case Command::Inv: return HnFunction::Inv;
-        default: return std::nullopt;
-    }
+    const auto found = g_HnForms.find(command);
+    return found != g_HnForms.end() ? std::optional(found->second) : std::nullopt;
 }
 
 Error KeepRemainder(const HnNumber& remainder) {
@@ -176,7 +159,23 @@ Error HnBinaryOp(MacroContext& context, Operator what, Value& left, Value& right
     return MakeHnOperand(pool, result, left);
 }
 
+void RegisterHnForms(std::span<const HnForm> forms) {
+    for (const auto& [function, form] : forms) {
+        if (g_HnHandlers.contains(function) || !g_HnForms.emplace(function, form).second)
+            NoteRegistrationClash(KeywordName(function));
+    }
+}
+
+void RegisterHnHandlers(std::span<const Builtin> handlers) {
+    for (const auto& [function, handler, attributes] : handlers) {
+        if (g_HnForms.contains(function) || !g_HnHandlers.emplace(function, handler).second)
+            NoteRegistrationClash(KeywordName(function));
+    }
+}
+
 std::optional<Error> HnElemFunction(Call& call) {
+    if (const auto handler = g_HnHandlers.find(call.command); handler != g_HnHandlers.end())
+        return handler->second(call);
     const auto function = HnFunctionOf(call.command);
     if (!function) return std::nullopt;
     std::optional<HnValue> result;

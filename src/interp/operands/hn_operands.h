@@ -7,10 +7,13 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "algorithms/hn/values/elementary.h"
 #include "algorithms/hn/values/value.h"
 #include "interp/call.h"
+#include "interp/dispatch.h"
 #include "interp/parse/expressions/operators.h"
 
 // Runs Hn arithmetic and gives its error, if any. Work that takes long keeps the windows alive and
@@ -39,8 +42,21 @@ Error NumberToHn(MacroContext& context, Value& value);
 // left = left op right, where at least one is an Hn number. A comparison gives a plain 1 or 0.
 Error HnBinaryOp(MacroContext& context, Operator what, Value& left, Value& right);
 
-// A function whose first or second parameter is an Hn number. Nothing if it has no Hn form and is
-// to be evaluated on the doubles.
+// The Hn form of a function, which its topic file registers beside its handler. A function
+// registered twice is a clash, as in RegisterBuiltins.
+struct HnForm {
+    Command function;
+    HnFunction form;
+};
+
+void RegisterHnForms(std::span<const HnForm> forms);
+
+// A function that gives for an Hn number what HnElemFunction cannot compute registers a handler of
+// its own for one, which finds the number as its first parameter.
+void RegisterHnHandlers(std::span<const Builtin> handlers);
+
+// A function whose first or second parameter is an Hn number; the first is one by now. Nothing if
+// it has neither an Hn handler nor an Hn form, and is to be evaluated on the doubles.
 std::optional<Error> HnElemFunction(Call& call);
 
 // The text that a #-format gives. `digits` is the format's width; 0 means all.

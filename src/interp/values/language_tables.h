@@ -13,6 +13,7 @@
 
 // The ranges of command numbers. Not every number in them is taken.
 constexpr Command kFirstCommand{240};
+constexpr Command kLastCommand{519};
 constexpr Command kFirstFunction{520};
 constexpr Command kLastFunction{719};
 

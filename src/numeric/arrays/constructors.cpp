@@ -182,7 +182,7 @@ Error Vector(Call& call) {
 
 constexpr Builtin kArrayConstructorBuiltins[] = {
     {Command::Array, Array},
-    {Command::Matrix, Matrix},
+    {Command::Matrix, Matrix, Attribute::ComplexOverComplex},
     {Command::Vector, Vector},
 };
 

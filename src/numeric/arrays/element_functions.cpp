@@ -4,8 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "algorithms/hn/layout.h"
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_functions.h"
+#include "interp/operands/array_operations.h"
+#include "interp/operands/hn_block.h"
+#include "interp/operands/hn_operands.h"
 #include "interp/parse/parameters.h"
 #include "numeric/builtins.h"
 
@@ -181,6 +185,22 @@ Error Cond(Call& call) {
     return Error::None;
 }
 
+// Not(h) and Bool(h) of an Hn number h
+Error HnTruth(Call& call) {
+    const bool isZero = LoadHnNumber(HnWords(*call.Given(0).block)).IsZero();
+    return call.Return(call.command == Command::Not ? isZero : !isZero);
+}
+
+// Real(h) and R64(h): the double, without its R80
+Error HnReal(Call& call) { return call.Return(FirstElement(call.Given(0)).re); }
+
+// abs(h)
+Error HnAbs(Call& call) {
+    call.result = call.Given(0);
+    if (!call.result.block->Data<HnStoredHeader>()->negative) return Error::None;
+    return NegateArray(call.context, call.result);
+}
+
 constexpr Builtin kArrayForms[] = {
     {Command::abs, Abs},
     {Command::atan2, Atan2},
@@ -198,6 +218,14 @@ constexpr Builtin kArrayForms[] = {
     {Command::Real, Real},
 };
 
+constexpr Builtin kHnHandlers[] = {
+    {Command::abs, HnAbs},  {Command::Bool, HnTruth}, {Command::Not, HnTruth},
+    {Command::R64, HnReal}, {Command::Real, HnReal},
+};
+
 }  // namespace
 
-void RegisterElementFunctionBuiltins() { RegisterArrayBuiltins(kArrayForms); }
+void RegisterElementFunctionBuiltins() {
+    RegisterArrayBuiltins(kArrayForms);
+    RegisterHnHandlers(kHnHandlers);
+}

@@ -135,9 +135,12 @@ Error FFT(Call& call) {
 }
 
 constexpr Builtin kMatrixFunctionBuiltins[] = {
-    {Command::Convolve, ZeroForScalar},  {Command::FFT, ZeroForScalar},
-    {Command::MatrixCols, OneForScalar}, {Command::MatrixRows, OneForScalar},
-    {Command::Reshape, ZeroForScalar},   {Command::TensorProd, ZeroForScalar},
+    {Command::Convolve, ZeroForScalar, Attribute::ComplexOverComplex},
+    {Command::FFT, ZeroForScalar, Attribute::ComplexOverComplex},
+    {Command::MatrixCols, OneForScalar},
+    {Command::MatrixRows, OneForScalar},
+    {Command::Reshape, ZeroForScalar, Attribute::ComplexOverComplex},
+    {Command::TensorProd, ZeroForScalar, Attribute::ComplexOverComplex},
 };
 
 constexpr Builtin kArrayForms[] = {

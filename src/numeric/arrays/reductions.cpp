@@ -132,9 +132,12 @@ Error Accumulate(Call& call) {
 Error CumSumOfScalar(Call& call) { return call.Return(call.Given(0)); }
 
 constexpr Builtin kReductionBuiltins[] = {
-    {Command::CumSum, CumSumOfScalar}, {Command::Mean, ReduceVector},
-    {Command::Prod, ReduceVector},     {Command::Sum, ReduceVector},
-    {Command::VectSum, ReduceVector},  {Command::CumProd, ZeroForScalar},
+    {Command::CumSum, CumSumOfScalar, Attribute::ComplexOverComplex},
+    {Command::Mean, ReduceVector},
+    {Command::Prod, ReduceVector},
+    {Command::Sum, ReduceVector},
+    {Command::VectSum, ReduceVector},
+    {Command::CumProd, ZeroForScalar, Attribute::ComplexOverComplex},
 };
 
 constexpr Builtin kArrayForms[] = {

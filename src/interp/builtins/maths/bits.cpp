@@ -9,6 +9,7 @@
 #include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
+#include "interp/operands/hn_operands.h"
 #include "interp/run/error_report.h"
 #include "platform/memory/address_probe.h"
 
@@ -148,6 +149,11 @@ constexpr Builtin kBitBuiltins[] = {
     {Command::Inv, Inv},       {Command::Inv32, Inv32},     {Command::BitSwap, BitSwap},
 };
 
+constexpr HnForm kHnForms[] = {{Command::Inv, HnFunction::Inv}};
+
 }  // namespace
 
-void RegisterBitBuiltins() { RegisterBuiltins(kBitBuiltins); }
+void RegisterBitBuiltins() {
+    RegisterBuiltins(kBitBuiltins);
+    RegisterHnForms(kHnForms);
+}

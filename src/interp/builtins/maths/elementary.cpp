@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "algorithms/functions/complex.h"
+#include "base/arithmetic/r80_math.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/array_functions.h"
 #include "interp/operands/extended.h"
+#include "interp/operands/hn_operands.h"
 
 namespace {
 
@@ -207,44 +210,85 @@ constexpr ElementFunction OfOneNumber(Command command, Attributes attributes = {
             RealOrComplexOverArray<kOfReal, kOfComplex>, attributes};
 }
 
+// Their values are complex for complex numbers, over arrays too.
+constexpr Attributes kComplex = Attribute::ComplexOverComplex;
+constexpr Attributes kPureComplex = kComplex | Attribute::Pure;
+
 constexpr ElementFunction kElementFunctions[] = {
-    {Command::Power, Power, PairedOverArray<PowerRoutine>, Attribute::Pure},
-    {Command::log, Log, LogOverArray, Attribute::Pure},
-    {Command::exp, Exp, ExpOverArray, Attribute::Pure},
-    OfOneNumber<std::log10, ComplexLog10>(Command::log10, Attribute::Pure),
-    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt, Attribute::Pure),
-    OfOneNumber<RealReciprocal, ComplexReciprocal>(Command::Reciproc),
-    OfOneNumber<Negated, Negated>(Command::Negate),
-    OfOneNumber<Negated, Negated>(Command::Negative),
-    OfOneNumber<Unchanged, ComplexConj>(Command::Conj),
+    {Command::Power, Power, PairedOverArray<PowerRoutine>,
+     kPureComplex | Attribute::ComplexOverSecond},
+    {Command::log, Log, LogOverArray, kPureComplex | Attribute::ComplexOverSecond},
+    {Command::exp, Exp, ExpOverArray, kPureComplex | Attribute::ComplexOverSecond},
+    OfOneNumber<std::log10, ComplexLog10>(Command::log10, kPureComplex),
+    OfOneNumber<RealSqrt, ComplexSqrt>(Command::sqrt, kPureComplex),
+    OfOneNumber<RealReciprocal, ComplexReciprocal>(Command::Reciproc, kComplex),
+    OfOneNumber<Negated, Negated>(Command::Negate, kComplex),
+    OfOneNumber<Negated, Negated>(Command::Negative, kComplex),
+    OfOneNumber<Unchanged, ComplexConj>(Command::Conj, kComplex),
 
-    OfOneNumber<std::sin, ComplexSin>(Command::sin, Attribute::Pure),
-    OfOneNumber<std::cos, ComplexCos>(Command::cos, Attribute::Pure),
-    OfOneNumber<std::tan, ComplexTan>(Command::tan, Attribute::Pure),
-    OfOneNumber<RealCot, ComplexCot>(Command::cot),
-    OfOneNumber<std::asin, ComplexAsin>(Command::asin, Attribute::Pure),
-    OfOneNumber<std::acos, ComplexAcos>(Command::acos, Attribute::Pure),
-    OfOneNumber<std::atan, ComplexAtan>(Command::atan, Attribute::Pure),
-    OfOneNumber<RealAcot, ComplexAcot>(Command::acot),
+    OfOneNumber<std::sin, ComplexSin>(Command::sin, kPureComplex),
+    OfOneNumber<std::cos, ComplexCos>(Command::cos, kPureComplex),
+    OfOneNumber<std::tan, ComplexTan>(Command::tan, kPureComplex),
+    OfOneNumber<RealCot, ComplexCot>(Command::cot, kComplex),
+    OfOneNumber<std::asin, ComplexAsin>(Command::asin, kPureComplex),
+    OfOneNumber<std::acos, ComplexAcos>(Command::acos, kPureComplex),
+    OfOneNumber<std::atan, ComplexAtan>(Command::atan, kPureComplex),
+    OfOneNumber<RealAcot, ComplexAcot>(Command::acot, kComplex),
 
-    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh, Attribute::Pure),
-    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh, Attribute::Pure),
-    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh, Attribute::Pure),
-    OfOneNumber<RealCoth, ComplexCoth>(Command::coth),
-    OfOneNumber<RealAsinh, ComplexAsinh>(Command::asinh),
-    OfOneNumber<RealAcosh, ComplexAcosh>(Command::acosh),
-    OfOneNumber<RealAtanh, ComplexAtanh>(Command::atanh),
-    OfOneNumber<RealAcoth, ComplexAcoth>(Command::acoth),
+    OfOneNumber<std::sinh, ComplexSinh>(Command::sinh, kPureComplex),
+    OfOneNumber<std::cosh, ComplexCosh>(Command::cosh, kPureComplex),
+    OfOneNumber<std::tanh, ComplexTanh>(Command::tanh, kPureComplex),
+    OfOneNumber<RealCoth, ComplexCoth>(Command::coth, kComplex),
+    OfOneNumber<RealAsinh, ComplexAsinh>(Command::asinh, kComplex),
+    OfOneNumber<RealAcosh, ComplexAcosh>(Command::acosh, kComplex),
+    OfOneNumber<RealAtanh, ComplexAtanh>(Command::atanh, kComplex),
+    OfOneNumber<RealAcoth, ComplexAcoth>(Command::acoth, kComplex),
+};
+
+// Power(x, y) and atan2(y, x) of extended numbers
+std::optional<R80> ExtendedPower(R80 x, R80 y) { return R80Pow(x, y); }
+std::optional<R80> ExtendedAtan2(R80 y, R80 x) { return R80Atan2(y, x); }
+
+// log(x, base) of extended numbers; without a base above 0 the handler takes the call.
+std::optional<R80> ExtendedLogToBase(R80 x, R80 base) {
+    if (base > 0) return R80LogBase(x, base);
+    return std::nullopt;
+}
+
+constexpr R80Form kR80Forms[] = {
+    {Command::Power, nullptr, ExtendedPower},
+    {Command::log, R80Ln, ExtendedLogToBase},
+    {Command::exp, R80Exp},
+    {Command::log10, R80Log10},
+    {Command::sqrt, R80Sqrt},
+    {Command::sin, R80Sin},
+    {Command::cos, R80Cos},
+    {Command::tan, R80Tan},
+    {Command::asin, R80Asin},
+    {Command::acos, R80Acos},
+    {Command::atan, R80Atan},
+    {Command::sinh, R80Sinh},
+    {Command::cosh, R80Cosh},
+    {Command::tanh, R80Tanh},
+    {Command::coth, R80Coth},
+    {Command::atan2, nullptr, ExtendedAtan2},
 };
 
 constexpr Builtin kElementaryBuiltins[] = {
     {Command::abs, Abs, Attribute::Pure},
     {Command::atan2, Atan2, Attribute::Pure},
-    {Command::Complex, MakeComplex},
-    {Command::ComplexRad, ComplexRad},
-    {Command::Transp, RealOrComplex<Unchanged, Unchanged>},
+    {Command::Complex, MakeComplex, kComplex},
+    {Command::ComplexRad, ComplexRad, kComplex},
+    {Command::Transp, RealOrComplex<Unchanged, Unchanged>, kComplex},
     {Command::Imag, Imag},
     {Command::Arg, Arg},
+};
+
+constexpr HnForm kHnForms[] = {
+    {Command::Power, HnFunction::Power},       {Command::log, HnFunction::Log},
+    {Command::exp, HnFunction::Exp},           {Command::log10, HnFunction::Log10},
+    {Command::Reciproc, HnFunction::Reciproc}, {Command::Negate, HnFunction::Negate},
+    {Command::Negative, HnFunction::Negate},   {Command::sqrt, HnFunction::Sqrt},
 };
 
 }  // namespace
@@ -252,4 +296,6 @@ constexpr Builtin kElementaryBuiltins[] = {
 void RegisterElementaryBuiltins() {
     RegisterBuiltins(kElementaryBuiltins);
     RegisterElementFunctions(kElementFunctions);
+    RegisterR80Forms(kR80Forms);
+    RegisterHnForms(kHnForms);
 }

@@ -12,6 +12,7 @@
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/array_functions.h"
+#include "interp/operands/hn_operands.h"
 
 namespace {
 
@@ -183,9 +184,19 @@ constexpr Builtin kRoundingBuiltins[] = {
     {Command::Max, Max, Attribute::Pure},   {Command::Min, Min, Attribute::Pure},
 };
 
+constexpr HnForm kHnForms[] = {
+    {Command::Int, HnFunction::Int},       {Command::Int64, HnFunction::Int64},
+    {Command::Int32, HnFunction::Int32},   {Command::UInt64, HnFunction::UInt64},
+    {Command::UInt32, HnFunction::UInt32}, {Command::UInt, HnFunction::UInt32},
+    {Command::Frac, HnFunction::Frac},     {Command::Round, HnFunction::Round},
+    {Command::Max, HnFunction::Max},       {Command::Min, HnFunction::Min},
+    {Command::Precis, HnFunction::Precis},
+};
+
 }  // namespace
 
 void RegisterRoundingBuiltins() {
     RegisterBuiltins(kRoundingBuiltins);
     RegisterElementFunctions(kRoundingFunctions);
+    RegisterHnForms(kHnForms);
 }

@@ -75,7 +75,7 @@ constexpr Builtin kConversionBuiltins[] = {
     {Command::Val, Val},
     {Command::Real, R64},
     {Command::R64, R64},
-    {Command::R64c, R64c},
+    {Command::R64c, R64c, Attribute::ComplexOverComplex},
     {Command::R80, Extended},
     {Command::BStr, BigString},
     {Command::BigString, BigString},

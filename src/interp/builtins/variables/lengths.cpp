@@ -117,7 +117,7 @@ Error El(Call& call) {
 }
 
 constexpr Builtin kLengthBuiltins[] = {
-    {Command::Len, Len, Attribute::OwnWriters | Attribute::Pure},
+    {Command::Len, Len, Attribute::OwnWriters | Attribute::Pure | Attribute::HandlesArrays},
     {Command::El, El, Attribute::OwnWriters},
 };
 
