@@ -58,6 +58,8 @@ enum class Attribute : uint16_t {
     ComplexOverSecond = 0x200,
     // A command that the watch window leaves out of the keywords that it offers.
     Unlisted = 0x400,
+    // A command that assigns to a subscripted range given as its only parameter.
+    AssignsRanges = 0x800,
 };
 DECLARE_FLAGS(Attribute);
 using Attributes = Flags<Attribute>;

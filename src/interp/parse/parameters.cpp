@@ -2,6 +2,7 @@
 
 #include "base/scoped.h"
 #include "base/text.h"
+#include "interp/dispatch.h"
 #include "interp/host.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/parse/expressions/string_expression.h"
@@ -15,12 +16,6 @@ constexpr size_t kCopiedTextLength = 64;
 
 constexpr bool EndsParameters(char c) {
     return IsStatementEnd(c) || c == ')' || c == ']' || c == ';';
-}
-
-// The commands that can assign to a subscripted range.
-bool TakesRanges(Command command) {
-    return command == Command::VectSet || command == Command::SetComplex ||
-           command == Command::StrSet;
 }
 
 VarKind KindForLetter(char letter) {
@@ -180,7 +175,9 @@ private:
         if (param_.letter == 'v' && isWritable && part.kind != RefKind::Substring) {
             return context_.eval->statement->AddWriteBack(part, param_.writeBack);
         }
-        if (isRange && call_.Count() == 1 && TakesRanges(call_.command)) return Error::None;
+        if (isRange && call_.Count() == 1 &&
+            AttributesOf(call_.command).Has(Attribute::AssignsRanges))
+            return Error::None;
 
         const bool isOnlyRead = onlyRead_ || (isRange && IsFunction(call_.command));
         if (!isOnlyRead && (!anyKind_ || isRange)) return Error::WrongParameterType;

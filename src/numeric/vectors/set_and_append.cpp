@@ -87,7 +87,7 @@ Error Append(Call& call) {
 
 constexpr Builtin kVectorSetBuiltins[] = {
     {Command::Append, Append},
-    {Command::VectSet, VectSet},
+    {Command::VectSet, VectSet, Attribute::AssignsRanges},
 };
 
 }  // namespace

@@ -78,7 +78,7 @@ constexpr Builtin kArithmeticBuiltins[] = {
     {Command::Divide, Update<std::divides<>>},
     {Command::Set, Set},
     {Command::Limit, Limit},
-    {Command::SetComplex, SetComplex},
+    {Command::SetComplex, SetComplex, Attribute::AssignsRanges},
 };
 
 }  // namespace

@@ -162,7 +162,7 @@ Error SplitPath(Call& call) {
 }
 
 constexpr Builtin kStringCommands[] = {
-    {Command::StrDef, StrDef},       {Command::StrSet, StrSet},
+    {Command::StrDef, StrDef},       {Command::StrSet, StrSet, Attribute::AssignsRanges},
     {Command::StrAdd, StrAdd},       {Command::StrNumAdd, StrNumAdd},
     {Command::StrInsert, StrInsert}, {Command::GetSubStr, GetSubStr},
     {Command::GetStrLen, GetStrLen}, {Command::StrFillUp, StrFillUp},
