@@ -126,13 +126,8 @@ private:
         while (context_.lineToResume && !eval_.error.IsUnwinding()) {
             SuspendedLine waiting = std::move(*context_.lineToResume);
             context_.lineToResume.reset();
-            context_.readPos = waiting.returnPosition;
-            context_.loopLevel = waiting.loopLevel;
-            if (waiting.skipState.Active() || context_.skipState.Active())
-                context_.skipState = waiting.skipState;
-            context_.lineStart = lastExecuted_ = waiting.lineStart;
-            context_.lineOffset = waiting.lineOffset;
-            context_.statementOffset = waiting.statementOffset;
+            PutBackWaitingLine(context_, waiting);
+            lastExecuted_ = context_.lineStart;
             cached_ = eval_.cachedLine = waiting.line;
             line_ = eval_.error.executing = cached_->Text();
             skipShortcut_.Reset();

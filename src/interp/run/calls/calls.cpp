@@ -196,7 +196,7 @@ void EnterWithArgumentText(MacroContext& context, const Keyword& function,
         ArgumentList list;
         list.AddThis(function.object);
         bindError = EvalArguments(context, arguments.data(), formals, list.bindings);
-        context.calls.push_back({context.readPos, function.function, context.loopLevel});
+        context.calls.emplace_back(context.readPos, function.function, context.loopLevel);
         FreeKeptFrame(context, context.CallDepth());
         if (!Failed(bindError)) bindError = list.BindAll(context);
         if (!Failed(bindError)) bindError = scope.Flush();
@@ -208,7 +208,7 @@ void EnterWithArgumentText(MacroContext& context, const Keyword& function,
 // The same for arguments that are numbers already, which need none of the statement's care.
 void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList& formals,
                       std::span<const double> arguments) {
-    context.calls.push_back({context.readPos, function, context.loopLevel});
+    context.calls.emplace_back(context.readPos, function, context.loopLevel);
     Error bindError = Error::None;
     if (!RebindKeptParameters(context, function, formals, arguments)) {
         FreeKeptFrame(context, context.CallDepth());
@@ -313,7 +313,7 @@ LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume)
 
 Error PushCall(MacroContext& context, LabelId label) {
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    context.calls.push_back({context.readPos, label, context.loopLevel});
+    context.calls.emplace_back(context.readPos, label, context.loopLevel);
     FreeKeptFrame(context, context.CallDepth());
     return Error::None;
 }
@@ -408,6 +408,16 @@ Error ReturnFromCall(MacroContext& context) {
     context.readPos = call.returnPosition;
     CheckStepTarget(StepMode::OutOfCall, context);
     return Error::None;
+}
+
+void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
+    context.readPos = waiting.returnPosition;
+    context.loopLevel = waiting.loopLevel;
+    if (waiting.skipState.Active() || context.skipState.Active())
+        context.skipState = waiting.skipState;
+    context.lineStart = waiting.lineStart;
+    context.lineOffset = waiting.lineOffset;
+    context.statementOffset = waiting.statementOffset;
 }
 
 bool ReturnToWaitingLine(MacroContext& context, int lowestLevel) {

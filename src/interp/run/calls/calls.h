@@ -62,6 +62,11 @@ bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<cons
 // The value that the last call returned, for the statement that called it.
 Error TakeReturnedValue(MacroContext& context, Value& result);
 
+// Puts back what a suspended line had set aside for its call, which has returned, so that the
+// line goes on as if the call had run inside it: where the caller reads, its loops, what it skips
+// and the line and statement that it shows.
+void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting);
+
 // A function that runs out of its text returns 0: if a suspended line waits for a call above
 // `lowestLevel`, closes the levels down to the innermost such call, keeps its line in
 // `lineToResume` and answers true.
