@@ -14,33 +14,33 @@ bool IsNumber(const Value& value) {
 }
 
 // Of a line that is taken up again: the number that was found here before it waited.
-bool Replay(TreeRun& run, Value& value) {
-    if (!run.tape || run.replayed == run.tape->count) return false;
-    value = Value::FromReal(run.tape->numbers[run.replayed++]);
+bool Replay(CallRun& calls, Value& value) {
+    if (!calls.tape || calls.replayed == calls.tape->count) return false;
+    value = Value::FromReal(calls.tape->numbers[calls.replayed++]);
     return true;
 }
 
 // Keeps a number that was found for the line to read back if it waits later. Anything else, and
 // every way through the text, ends the line's chance to wait: the tape keeps numbers alone.
-void Record(TreeRun& run, const Value& value) {
-    CallTape* tape = run.tape;
+void Record(CallRun& calls, const Value& value) {
+    CallTape* tape = calls.tape;
     if (!tape) return;
     if (!IsNumber(value) || tape->count == CallTape::kCapacity) {
-        run.tape = nullptr;
+        calls.tape = nullptr;
         return;
     }
     tape->numbers[tape->count++] = value.re;
-    run.replayed = tape->count;
+    calls.replayed = tape->count;
 }
 
 }  // namespace
 
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
-    if (Replay(run, value)) return Error::None;
+    if (Replay(*run.calls, value)) return Error::None;
     MacroContext& context = run.context;
-    if (std::exchange(run.takesReturn, false)) {
+    if (std::exchange(run.calls->takesReturn, false)) {
         RETURN_IF_FAILED(TakeReturnedValue(context, value));
-        Record(run, value);
+        Record(*run.calls, value);
         return Error::None;
     }
     if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
@@ -55,9 +55,9 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
     }
     const std::span<const double> given{arguments.data(), arguments_.size()};
     Error error = Error::None;
-    if (run.tape && LinesMayWaitForCalls()) {
+    if (run.calls->tape && LinesMayWaitForCalls()) {
         if (!EnterForWaitingLine(context, label, given, error)) return run.Decline(Error::None);
-        run.suspended = !Failed(error);
+        run.calls->suspended = !Failed(error);
         return error;
     }
     if (!CallWithRealArguments(context, label, given, value, error)) {
@@ -65,17 +65,17 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
     }
     RETURN_IF_FAILED(error);
     KeepOnlyResult(run.scratch, scratchUsed, value);
-    Record(run, value);
+    Record(*run.calls, value);
     return Error::None;
 }
 
 Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
     if (real) {
-        if (Replay(run, value)) return Error::None;
+        if (Replay(*run.calls, value)) return Error::None;
         const double number = real->Eval(run);
         if (!run.declined) {
             value = Value::FromReal(number);
-            Record(run, value);
+            Record(*run.calls, value);
             return Error::None;
         }
     } else {
@@ -83,18 +83,18 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
         if (!run.declined) return Error::None;
     }
     run.declined = false;
-    run.tape = nullptr;
+    run.calls->tape = nullptr;
     Cursor cursor = start;
     return EvalOperand(run.context, cursor, reach, value);
 }
 
 Error CallTree::EvalFirst(TreeRun& run, Value& value) {
     if (call) return call->Eval(run, value);
-    if (Replay(run, value)) return Error::None;
+    if (Replay(*run.calls, value)) return Error::None;
     const double number = first->Eval(run);
     if (!run.declined) {
         value = Value::FromReal(number);
-        Record(run, value);
+        Record(*run.calls, value);
     }
     return Error::None;
 }
@@ -107,17 +107,17 @@ Error CallTree::Eval(TreeRun& run, Value& value) {
         return fits ? Error::None : Error::WrongParameterType;
     };
     RETURN_IF_FAILED(EvalFirst(run, value));
-    if (run.declined || run.suspended) return Error::None;
+    if (run.declined || run.calls->suspended) return Error::None;
     Cursor at = firstEnd;
     if (!IsNumber(value)) {
-        run.tape = nullptr;
+        run.calls->tape = nullptr;
         RETURN_IF_FAILED(ContinueExpr(context, at, reach, scratchStart, value, want));
         return asOperand();
     }
     for (Step& step : steps) {
         Value right;
         RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right));
-        if (run.suspended) return Error::None;
+        if (run.calls->suspended) return Error::None;
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         at = step.right.end;
         double number = value.re;
@@ -125,7 +125,7 @@ Error CallTree::Eval(TreeRun& run, Value& value) {
             value.re = number;
             continue;
         }
-        run.tape = nullptr;
+        run.calls->tape = nullptr;
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
         if (!IsNumber(value)) {

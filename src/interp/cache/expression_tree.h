@@ -10,6 +10,16 @@
 #include "interp/parse/expressions/operators.h"
 #include "interp/parse/expressions/string_expression.h"
 
+// What a statement that calls the macro's own functions keeps while its trees run, so that its line
+// may wait for those calls (see run/calls/suspended_line.h): the numbers found so far, and how many
+// of them have been read back.
+struct CallRun {
+    CallTape* tape;  // Null once the statement can no longer wait.
+    int replayed = 0;
+    bool takesReturn = false;  // The call that is reached next has returned: take its value.
+    bool suspended = false;    // A call has been opened, and the line waits for it.
+};
+
 // One attempt to evaluate trees. Once it is declined, the values that they give mean nothing.
 class TreeRun {
 public:
@@ -29,12 +39,7 @@ public:
     StrScratch& scratch;
     bool declined = false;
 
-    // Of a line that may wait for the functions it calls (see run/calls/suspended_line.h): the
-    // numbers found so far and how many of them have been read back. Null where it may not wait.
-    CallTape* tape = nullptr;
-    int replayed = 0;
-    bool takesReturn = false;  // The call that is reached next has returned: take its value.
-    bool suspended = false;    // A call has been opened, and the line waits for it.
+    CallRun* calls = nullptr;  // Of a statement that calls functions of the macro.
 
 private:
     const size_t scratchUsed_;

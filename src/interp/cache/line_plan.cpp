@@ -97,17 +97,19 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
 // that has opened a call leaves the rest for when the line is taken up again.
 template <typename Finish>
 ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
-    return MakeAction(
+    ActionPtr action = MakeAction(
         [value = std::move(value), finish = std::move(finish)](TreeRun& run, Error& error) mutable {
             StatementScope scope(run.context);
             Value result;
             error = value->Eval(run, result);
-            if (run.declined || run.suspended) return Then::GoOn;
+            if (run.declined || run.calls->suspended) return Then::GoOn;
             if (!Failed(error)) error = finish(run, result);
             if (!Failed(error)) error = scope.Flush();
             if (!Failed(error)) error = KeepRoomForVariables(run.context);
             return Then::GoOn;
         });
+    action->callsFunctions = true;
+    return action;
 }
 
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
@@ -328,36 +330,43 @@ LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
 }
 
 Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
-    return RunFrom(context, behindLine, 0, nullptr);
+    return RunSteps(context, behindLine, steps_.begin(), nullptr);
 }
 
 Error LinePlan::Resume(MacroContext& context, Cursor behindLine, SuspendedLine& waiting) {
-    return RunFrom(context, behindLine, waiting.statement, &waiting.tape);
+    return RunSteps(context, behindLine, steps_.begin() + waiting.statement, &waiting.tape);
 }
 
-Error LinePlan::RunFrom(MacroContext& context, Cursor behindLine, size_t first, CallTape* resumed) {
+Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator step,
+                         CallTape* resumed) {
     context.eval->error.Forget();
-    for (size_t k = first; k < steps_.size(); ++k) {
-        Step& step = steps_[k];
-        if (!step.isGivenUp) {
-            context.statementOffset = static_cast<int>(step.statement.text - line_);
+    for (; step != steps_.end(); ++step) {
+        // A statement that waited goes on from its tree, even if it has been given up meanwhile.
+        if (!step->isGivenUp || resumed) {
+            context.statementOffset = static_cast<int>(step->statement.text - line_);
             TreeRun run(context);
-            CallTape tape;
-            run.tape = resumed && k == first ? resumed : &tape;
-            run.takesReturn = run.tape == resumed;
             Error error = Error::None;
-            const Then then = step.action->Do(run, error);
-            if (run.suspended) {
-                Wait(context, static_cast<int>(k), *run.tape);
-                return error;
+            Then then;
+            if (!step->action->callsFunctions) {
+                then = step->action->Do(run, error);
+            } else {
+                CallTape tape;
+                CallRun calls{resumed ? std::exchange(resumed, nullptr) : &tape};
+                calls.takesReturn = calls.tape != &tape;
+                run.calls = &calls;
+                then = step->action->Do(run, error);
+                if (calls.suspended) {
+                    Wait(context, static_cast<int>(step - steps_.begin()), *calls.tape);
+                    return error;
+                }
             }
-            step.isGivenUp = step.patience.IsOverAfter(run);
+            step->isGivenUp = step->patience.IsOverAfter(run);
             if (!run.declined) {
                 if (Failed(error) || then == Then::EndLine) return error;
                 continue;
             }
         }
-        return ExecRestOfLine(context, line_, step.statement, behindLine);
+        return ExecRestOfLine(context, line_, step->statement, behindLine);
     }
     return Error::None;
 }

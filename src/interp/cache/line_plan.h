@@ -24,6 +24,7 @@ public:
     struct Action {
         virtual ~Action() = default;
         virtual Then Do(TreeRun& run, Error& error) = 0;
+        bool callsFunctions = false;  // Of the macro: then the line may wait for them.
     };
 
 private:
@@ -34,9 +35,11 @@ private:
         bool isGivenUp = false;
     };
 
-    Error RunFrom(MacroContext& context, Cursor behindLine, size_t first, CallTape* resumed);
+    using Steps = std::vector<Step>;
+    Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
+                   CallTape* resumed);
     static void Wait(MacroContext& context, int statement, const CallTape& tape);
 
     const Cursor line_;
-    std::vector<Step> steps_;
+    Steps steps_;
 };
