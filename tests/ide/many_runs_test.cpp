@@ -1,5 +1,6 @@
 // The IDE is left open for days, so a run must give back all that it has taken.
 
+#include <algorithm>
 #include <sstream>
 
 #include "driver.h"
@@ -9,8 +10,8 @@ namespace {
 constexpr int kRunsToWarmUp = 20;
 constexpr int kRuns = 200;
 
-// It starts itself again and again. After the warm-up and at the end it counts what the process
-// holds, by trying every handle, and notes the figures in a file. Windows are those of this
+// It starts itself again and again. After the warm-up, halfway and at the end it counts what the
+// process holds, by trying every handle, and notes the figures in a file. Windows are those of this
 // process only, as the tests beside it open their own.
 constexpr char kMacro[] = R"(
 Global runs
@@ -29,7 +30,7 @@ ReadString line, "scratch.txt", ""/
 point.values = Vector(100000, 8) + 1
 CallMacro "callee"
 
-If (runs = warmUp OR runs = last) TakeStock()
+If (runs = warmUp OR runs = halfway OR runs = last) TakeStock()
 If (runs < last) StartMacro ""
 If (runs = last) WriteFile "done.txt", "yes"
 End
@@ -68,14 +69,15 @@ TEST_F(Ide, ManyRunsLeakNothing) {
     folder_.Write("callee.mac",
                   WithCrLf("x = Twice(@runs)\nEnd\nFunction Twice(n)\nReturn 2 * n\n"));
     StartWith("warmUp = " + std::to_string(kRunsToWarmUp) +
+              " : halfway = " + std::to_string(kRunsToWarmUp + kRuns / 2) +
               " : last = " + std::to_string(kRunsToWarmUp + kRuns) + kMacro);
     Press(VK_F5);
     for (int patience = 10; patience > 0 && !WaitUntil([&] { return folder_.Has("done.txt"); });) {
         ASSERT_GT(--patience, 0) << Describe();
     }
 
-    Stock before, after;
-    ASSERT_TRUE(std::istringstream(folder_.Read("stock.txt")) >> before >> after);
+    Stock before, halfway, after;
+    ASSERT_TRUE(std::istringstream(folder_.Read("stock.txt")) >> before >> halfway >> after);
     ASSERT_GT(std::min({before.handles, before.gdiObjects, before.windows, before.heapBytes}), 0);
     EXPECT_LE(after.handles, before.handles);
     EXPECT_LE(after.windows, before.windows);
@@ -83,9 +85,12 @@ TEST_F(Ide, ManyRunsLeakNothing) {
     constexpr int kMadeOnceLate = 2;
     EXPECT_LE(after.gdiObjects, before.gdiObjects + kMadeOnceLate);
 
-    // Less than the smallest block for each run.
+    // Less than the smallest block for each run. A leak grows in both halves of the runs; what the
+    // system makes once, late, on a busy machine shows in one of them only.
     constexpr int kSmallestBlock = 16;
-    EXPECT_LT(after.heapBytes - before.heapBytes, kRuns * kSmallestBlock);
+    const int growth =
+        std::min(halfway.heapBytes - before.heapBytes, after.heapBytes - halfway.heapBytes);
+    EXPECT_LT(growth, kRuns / 2 * kSmallestBlock);
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ TEST_F(ErrorInEditor, TheCaretGoesToWhereTheErrorWasMade) {
         {"Loop 2\nb = 2\nc = 3", "Loop without EndLoop", 7},
         {"a = 1\nGoSub x\nb = 2", "Label not found", 6},
         {"a = 1\nb = f() + g()\nFunction f()\nReturn 1", "Undefined function", 6},
+        // On the second pass the line has a cached tree and waits for f; what goes wrong behind
+        // the call is reported at the line once it goes on.
+        {"Loop 2\nb = f(!ix) * 2\nEndLoop\nEnd\nFunction f(k)\nIf (k = 1) Return \"a\"\nReturn k",
+         "Extra Character", 7},
     };
     FakeEditor& editor = Open("");
     for (const auto& [source, message, offset] : cases) {

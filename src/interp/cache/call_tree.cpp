@@ -35,6 +35,8 @@ void Record(CallRun& calls, const Value& value) {
 
 }  // namespace
 
+bool StopsAt(Cursor stop, Cursor planned) { return AfterBlanks(stop) == AfterBlanks(planned); }
+
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
     if (Replay(*run.calls, value)) return Error::None;
     MacroContext& context = run.context;
@@ -69,7 +71,8 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
     return Error::None;
 }
 
-Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
+Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop) {
+    stop = end;
     if (real) {
         if (Replay(*run.calls, value)) return Error::None;
         const double number = real->Eval(run);
@@ -79,17 +82,30 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value) {
             return Error::None;
         }
     } else {
-        RETURN_IF_FAILED(calls->Eval(run, value));
+        RETURN_IF_FAILED(calls->Eval(run, value, stop));
         if (!run.declined) return Error::None;
     }
     run.declined = false;
     run.calls->tape = nullptr;
-    Cursor cursor = start;
-    return EvalOperand(run.context, cursor, reach, value);
+    stop = start;
+    return EvalOperand(run.context, stop, reach, value);
 }
 
-Error CallTree::EvalFirst(TreeRun& run, Value& value) {
+Error CallTree::EvalFirst(TreeRun& run, Value& value, Cursor& stop) {
+    stop = firstEnd;
     if (call) return call->Eval(run, value);
+    if (bracketed) {
+        // As EvalBracketed does with what it has found inside.
+        RETURN_IF_FAILED(bracketed->Eval(run, value, stop));
+        if (run.declined || run.calls->suspended || StopsAt(stop, bracketed->end)) {
+            stop = firstEnd;
+            return Error::None;
+        }
+        if (value.kind == ValueKind::Undefined) return Error::None;
+        if (*AfterBlanks(stop) != ')') return Error::BadBracket;
+        stop = AfterBlanks(stop) + 1;
+        return Error::None;
+    }
     if (Replay(*run.calls, value)) return Error::None;
     const double number = first->Eval(run);
     if (!run.declined) {
@@ -99,39 +115,40 @@ Error CallTree::EvalFirst(TreeRun& run, Value& value) {
     return Error::None;
 }
 
-Error CallTree::Eval(TreeRun& run, Value& value) {
+Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
     MacroContext& context = run.context;
     const size_t scratchStart = run.scratch.Used();
     const auto asOperand = [&] {
         const bool fits = !want.Has(Want::Operand) || value.IsScalar() || value.IsArray();
         return fits ? Error::None : Error::WrongParameterType;
     };
-    RETURN_IF_FAILED(EvalFirst(run, value));
+    RETURN_IF_FAILED(EvalFirst(run, value, stop));
     if (run.declined || run.calls->suspended) return Error::None;
-    Cursor at = firstEnd;
-    if (!IsNumber(value)) {
+    if (!IsNumber(value) || !StopsAt(stop, firstEnd)) {
         run.calls->tape = nullptr;
-        RETURN_IF_FAILED(ContinueExpr(context, at, reach, scratchStart, value, want));
+        RETURN_IF_FAILED(ContinueExpr(context, stop, reach, scratchStart, value, want));
         return asOperand();
     }
     for (Step& step : steps) {
         Value right;
-        RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right));
+        RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right, stop));
         if (run.calls->suspended) return Error::None;
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
-        at = step.right.end;
+        const bool stopsAsPlanned = StopsAt(stop, step.right.end);
         double number = value.re;
-        if (IsNumber(right) && !Failed(ApplyRealOperator(step.what, number, right.re))) {
+        if (IsNumber(right) && stopsAsPlanned &&
+            !Failed(ApplyRealOperator(step.what, number, right.re))) {
             value.re = number;
             continue;
         }
         run.calls->tape = nullptr;
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
-        if (!IsNumber(value)) {
-            RETURN_IF_FAILED(ContinueOperators(context, at, reach, value));
+        if (!IsNumber(value) || !stopsAsPlanned) {
+            RETURN_IF_FAILED(ContinueOperators(context, stop, reach, value));
             return asOperand();
         }
     }
+    stop = end;
     return Error::None;
 }

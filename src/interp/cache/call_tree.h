@@ -32,8 +32,10 @@ private:
 // its reach, each with the operand to its right.
 class CallTree {
 public:
-    // As EvalExpr with this level's reach would give it. If it declines, nothing has happened.
-    Error Eval(TreeRun& run, Value& value);
+    // As EvalExpr with this level's reach would give it, and where that would have stopped: at
+    // `end`, unless a value that went through the text stopped it sooner. If it declines, nothing
+    // has happened.
+    Error Eval(TreeRun& run, Value& value, Cursor& stop);
 
     struct Operand {
         RealTreePtr real;                 // One of the two.
@@ -42,7 +44,7 @@ public:
         Cursor end;
 
         // Evaluated from its text if its tree declines.
-        Error Eval(TreeRun& run, Reach reach, Value& value);
+        Error Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop);
     };
     struct Step {
         Operator what;
@@ -52,12 +54,17 @@ public:
 
     Reach reach;
     Flags<Want> want;
-    std::unique_ptr<UserCallSite> call;  // The first operand, or
-    RealTreePtr first;                   // this one.
+    std::unique_ptr<UserCallSite> call;   // The first operand, or
+    RealTreePtr first;                    // this one, or
+    std::unique_ptr<CallTree> bracketed;  // a level in brackets.
     Cursor firstEnd = nullptr;
     std::vector<Step> steps;
+    Cursor end = nullptr;
 
 private:
-    Error EvalFirst(TreeRun& run, Value& value);
+    Error EvalFirst(TreeRun& run, Value& value, Cursor& stop);
 };
 using CallTreePtr = std::unique_ptr<CallTree>;
+
+// Whether the text of an expression would have stopped where its tree planned to end.
+bool StopsAt(Cursor stop, Cursor planned);

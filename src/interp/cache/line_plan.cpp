@@ -6,6 +6,7 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/parse/assignment.h"
+#include "interp/parse/parameters.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/statement.h"
 
@@ -92,21 +93,26 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
     });
 }
 
-// A call cannot be taken back, so once the tree has a value the statement ends as its text would.
-// The statement's scope keeps what the functions return until the value has been taken. A tree
-// that has opened a call leaves the rest for when the line is taken up again.
+// A call cannot be taken back, so once the tree has a value the statement ends as its text would:
+// also where a value that went through the text has stopped the expression short of the tree's
+// end, which the finish is told. The statement's scope keeps what the functions return until the
+// value has been taken. A tree that has opened a call leaves the rest for when the line is taken
+// up again.
 template <typename Finish>
 ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
     ActionPtr action = MakeAction(
         [value = std::move(value), finish = std::move(finish)](TreeRun& run, Error& error) mutable {
             StatementScope scope(run.context);
             Value result;
-            error = value->Eval(run, result);
+            Cursor stop = nullptr;
+            error = value->Eval(run, result, stop);
             if (run.declined || run.calls->suspended) return Then::GoOn;
-            if (!Failed(error)) error = finish(run, result);
+            const Cursor stoppedShort = StopsAt(stop, value->end) ? nullptr : AfterBlanks(stop);
+            Then then = Then::GoOn;
+            if (!Failed(error)) error = finish(run, result, stoppedShort, then);
             if (!Failed(error)) error = scope.Flush();
             if (!Failed(error)) error = KeepRoomForVariables(run.context);
-            return Then::GoOn;
+            return then;
         });
     action->callsFunctions = true;
     return action;
@@ -114,7 +120,14 @@ ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
 
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
     return WithCallResult(std::move(value), [site = VariableSite(name), target](
-                                                TreeRun& run, Value& result) mutable {
+                                                TreeRun& run, Value& result, Cursor stoppedShort,
+                                                Then&) mutable {
+        // The variable takes the value, and then the text behind it is found to be too much.
+        if (stoppedShort) {
+            RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
+            run.context.eval->error.stopText = stoppedShort;
+            return Error::ExtraCharacters;
+        }
         VarEntry* entry = site.Find(run.context);
         const bool isPlain = result.IsPlainReal() && !result.isAddress && result.re == result.re;
         if (isPlain && entry && entry->kind == VarKind::Number && !g_Hooks.variableChanged) {
@@ -126,13 +139,31 @@ ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr val
 }
 
 ActionPtr ReturnCallResult(CallTreePtr value) {
-    return WithCallResult(std::move(value), [](TreeRun& run, Value& result) {
-        Call call(run.context, Command::Return);
-        Param& param = call.Add();
-        param.letter = 'f';
-        param.value = result;
-        return ExecCommand(call);
-    });
+    return WithCallResult(std::move(value),
+                          [](TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
+                              // Its parameter would have ended there, and the rest been one too
+                              // many.
+                              if (stoppedShort) return Error::TooManyParameters;
+                              Call call(run.context, Command::Return);
+                              Param& param = call.Add();
+                              param.letter = 'f';
+                              param.value = result;
+                              return ExecCommand(call);
+                          });
+}
+
+// The same where the condition, in brackets of its own, calls functions of the macro. The brackets
+// enclose the parameter list of If, which takes the value as its parameter.
+ActionPtr OneLineIfCalling(CallTreePtr condition) {
+    return WithCallResult(std::move(condition),
+                          [](TreeRun& run, Value& result, Cursor stoppedShort, Then& then) {
+                              RETURN_IF_FAILED(TakeAsNumber(run.context, 'b', result));
+                              if (stoppedShort) return Error::TooManyParameters;
+                              Call call(run.context, Command::If);
+                              call.Add(result).letter = 'b';
+                              then = call.Bool(0) ? Then::GoOn : Then::EndLine;
+                              return Error::None;
+                          });
 }
 
 ActionPtr OneLineIf(RealTreePtr condition) {
@@ -244,11 +275,7 @@ private:
         if (command == Command::If) {
             Cursor statement;
             if (Failed(FindOneLineStatement(cursor_, statement))) return nullptr;
-            if (statement) {
-                RealTreePtr condition = trees_.Real(Place::Operand);
-                return condition && cursor_ == statement ? OneLineIf(std::move(condition))
-                                                         : nullptr;
-            }
+            if (statement) return PlanOneLineIf(statement);
         }
         if (isChained_ && MustBeFirstInLine(command)) return nullptr;
         if (command == Command::ElseIf) {
@@ -270,7 +297,25 @@ private:
                        CommandOverNumbers(command, std::move(arguments)));
     }
 
+    ActionPtr PlanOneLineIf(Cursor statement) {
+        const Cursor condition = cursor_;
+        if (RealTreePtr real = trees_.Real(Place::Operand)) {
+            return cursor_ == statement ? OneLineIf(std::move(real)) : nullptr;
+        }
+        cursor_ = condition;
+        const Cursor close = *cursor_ == '(' ? MatchBracket(cursor_) : nullptr;
+        if (!close || AfterBlanks(close + 1) != statement) return nullptr;
+        ++cursor_;
+        CallTreePtr calls = trees_.Calling(Place::Statement);
+        if (!calls || AfterBlanks(cursor_) != close) return nullptr;
+        cursor_ = statement;
+        return OneLineIfCalling(std::move(calls));
+    }
+
+    // Brackets around the whole value may be those of the parameter list, by the rules of the
+    // parameter parser; such a Return keeps its text.
     ActionPtr PlanReturnOfCall() {
+        if (*cursor_ == '(') return nullptr;
         CallTreePtr value = trees_.Calling(Place::Statement);
         if (!value) return nullptr;
         return EndedBy(MustBeLastInLine(Command::Return) ? "" : ":",

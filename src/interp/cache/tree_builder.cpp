@@ -203,16 +203,18 @@ bool TreeBuilder::OneArgument(bool anyKind, Argument& argument) {
 CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
     auto level = std::make_unique<CallTree>(CallTree{.reach = reach, .want = want});
     SkipBlanks(cursor_);
+    const Cursor start = cursor_;
     if (StartsUserCall(reach)) {
         level->call = UserCall();
         if (!level->call) return nullptr;
     } else if (!(level->first = Primary(reach))) {
-        return nullptr;
+        cursor_ = start;
+        if (*cursor_ != '(' || !(level->bracketed = BracketedCalls())) return nullptr;
     }
     if (*cursor_ == '\'') return nullptr;
     level->firstEnd = cursor_;
 
-    bool hasCall = level->call != nullptr;
+    bool hasCall = level->call || level->bracketed;
     for (SkipBlanks(cursor_);;) {
         const ScannedOperator next = ScanOperator(cursor_);
         if (!next.BindsWithin(reach)) break;
@@ -222,6 +224,7 @@ CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
         if (!CallingOperand(Reach::RightOf(next.precedence), step.right)) return nullptr;
         hasCall |= step.right.calls != nullptr;
     }
+    level->end = cursor_;
     return hasCall ? std::move(level) : nullptr;
 }
 
@@ -233,6 +236,15 @@ bool TreeBuilder::CallingOperand(Reach reach, CallTree::Operand& operand) {
     }
     operand.end = cursor_;
     return true;
+}
+
+// (expression), where the expression calls functions of the macro.
+CallTreePtr TreeBuilder::BracketedCalls() {
+    ++cursor_;
+    CallTreePtr inner = Calling(Place::Bracketed);
+    if (!inner || *AfterBlanks(cursor_) != ')') return nullptr;
+    cursor_ = AfterBlanks(cursor_) + 1;
+    return inner;
 }
 
 // A function that the macro has defined, called by a plain name.

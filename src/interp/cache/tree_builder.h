@@ -46,6 +46,7 @@ private:
     bool StartsUserCall(Reach reach) const;
     std::unique_ptr<UserCallSite> UserCall();
     bool CallingOperand(Reach reach, CallTree::Operand& operand);
+    CallTreePtr BracketedCalls();
 
     MacroContext& context_;
     Cursor& cursor_;

@@ -57,14 +57,10 @@ private:
         const bool wantsOperand = !takesAnyKind && param_.letter == 'f';
         RETURN_IF_FAILED(EvalExpr(context_, cursor_, place_, value,
                                   wantsOperand ? Want::Operand : Flags<Want>()));
-        if (value.IsScalar()) return Error::None;
-        if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
-        if (takesAnyKind) return Error::None;
-
-        if (value.Text() || value.kind == ValueKind::Variable) return Error::WrongParameterType;
-        if (value.kind == ValueKind::Block) RETURN_IF_FAILED(ObjectToNumber(context_, value));
-        const bool refusesArrays = param_.letter == 'l' || param_.letter == 'b';
-        return value.IsArray() && refusesArrays ? Error::BadParameters : Error::None;
+        if (takesAnyKind) {
+            return value.kind == ValueKind::Undefined ? Error::WrongParameterType : Error::None;
+        }
+        return TakeAsNumber(context_, param_.letter, value);
     }
 
     Error ParseText() {
@@ -348,4 +344,13 @@ Place ArgumentPlace(const Signature& signature) {
 // Counted without taking the text apart, for this is asked at every call of a function.
 Place ArgumentPlace(std::string_view signature) {
     return CountLetters(signature) > 1 ? Place::Argument : Place::SoleArgument;
+}
+
+Error TakeAsNumber(MacroContext& context, char letter, Value& value) {
+    if (value.IsScalar()) return Error::None;
+    if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
+    if (value.Text() || value.kind == ValueKind::Variable) return Error::WrongParameterType;
+    if (value.kind == ValueKind::Block) RETURN_IF_FAILED(ObjectToNumber(context, value));
+    const bool refusesArrays = letter == 'l' || letter == 'b';
+    return value.IsArray() && refusesArrays ? Error::BadParameters : Error::None;
 }

@@ -29,6 +29,11 @@
 Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Place place);
 Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Place place);
 
+// What a parameter of a letter that wants a number makes of the value that has been evaluated for
+// it: an error for a text, a variable or a name without one, the number of an object, and an
+// error for an array where the letter refuses one.
+Error TakeAsNumber(MacroContext& context, char letter, Value& value);
+
 // Where the arguments of a function inside an expression stand.
 Place ArgumentPlace(const Signature& signature);
 Place ArgumentPlace(std::string_view signature);
