@@ -35,7 +35,9 @@ void Record(CallRun& calls, const Value& value) {
 
 }  // namespace
 
-bool StopsAt(Cursor stop, Cursor planned) { return AfterBlanks(stop) == AfterBlanks(planned); }
+bool StopsAt(Cursor stop, Cursor planned) {
+    return stop == planned || AfterBlanks(stop) == AfterBlanks(planned);
+}
 
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
     if (Replay(*run.calls, value)) return Error::None;
