@@ -145,6 +145,26 @@ TEST_F(Ide, PausesAtABreakpointUntilItIsRemoved) {
     ASSERT_BOX("a is 5", IDOK);
 }
 
+// The caller's line is cached on the later passes and waits for the call meanwhile.
+TEST_F(Ide, StepsOutOfAFunctionThatALineWaitsFor) {
+    StartWith(
+        "total = 0\n"
+        "Loop 3\n"
+        "    total = total + Twice(!ix)\n"
+        "EndLoop\n"
+        "MsgBox \"total is \" + #total\n"
+        "End\n"
+        "Function Twice(k)\n"
+        "If (k = 2) Stop\n"
+        "Return 2 * k\n");
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   9-01~Step");
+    Choose(IDM_DEBUG_STEP_OUT);
+    ASSERT_SOON(Title(), "a.mac   4-01~Step");
+    Press(VK_F5);
+    ASSERT_BOX("total is 6", IDOK);
+}
+
 TEST_F(Ide, StartsAtALabel) {
     StartWith("MsgBox \"top\"\nEnd\nLabel later\nMsgBox \"further down\"\nEnd");
     Press(VK_F6);
