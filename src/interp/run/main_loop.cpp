@@ -48,6 +48,14 @@ public:
           lastExecuted_(context.lineStart) {}
 
     CallOutcome Run() {
+        const CallOutcome outcome = RunLines();
+        if (context_.CallDepth() > entryDepth_)
+            GiveBackWhatWaitingLinesSetAside(context_, entryDepth_);
+        return outcome;
+    }
+
+private:
+    CallOutcome RunLines() {
         const ScopedValue executing(eval_.error.executing);
         const ScopedValue cachedLine(eval_.cachedLine);
         while (context_.CallDepth() >= entryDepth_) {
@@ -67,7 +75,6 @@ public:
         return eval_.error.IsUnwinding() ? CallOutcome::Stopped : CallOutcome::Returned;
     }
 
-private:
     // Does what the last line has left to be done first.
     bool GoesOn() {
         if (eval_.error.IsUnwinding()) return false;

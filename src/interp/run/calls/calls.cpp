@@ -420,6 +420,18 @@ void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
     context.statementOffset = waiting.statementOffset;
 }
 
+void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel) {
+    int waiting = 0;
+    for (int level = 1; level <= context.CallDepth(); ++level) {
+        if (!context.calls[level].resumesLine) continue;
+        if (level > lowestLevel) {
+            context.eval->flags = context.suspendedLines[waiting].flags;
+            return;
+        }
+        ++waiting;
+    }
+}
+
 bool ReturnToWaitingLine(MacroContext& context, int lowestLevel) {
     int level = context.CallDepth();
     while (level > lowestLevel && !context.calls[level].resumesLine) --level;
