@@ -3,7 +3,8 @@
 // A call cannot be taken back, so such a tree may decline only until the first call has begun.
 // It is evaluated as EvalExpr reads the text, one level of operators after the other. Whatever
 // declines after the first call is evaluated from its text, where it stands, and a value that is
-// no plain number hands the rest of its level to the evaluator.
+// no plain number hands the rest of its level to the evaluator, which goes on from where the text
+// stopped. A line may wait for the calls of its trees: see run/calls/suspended_line.h.
 #pragma once
 
 #include <memory>

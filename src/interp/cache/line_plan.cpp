@@ -138,32 +138,34 @@ ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr val
     });
 }
 
-ActionPtr ReturnCallResult(CallTreePtr value) {
-    return WithCallResult(std::move(value),
-                          [](TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
-                              // Its parameter would have ended there, and the rest been one too
-                              // many.
-                              if (stoppedShort) return Error::TooManyParameters;
-                              Call call(run.context, Command::Return);
-                              Param& param = call.Add();
-                              param.letter = 'f';
-                              param.value = result;
-                              return ExecCommand(call);
-                          });
+// Return value. Where the text stopped short, its parameter would have ended, and the rest been one
+// too many.
+Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
+    if (stoppedShort) return Error::TooManyParameters;
+    Call call(run.context, Command::Return);
+    Param& param = call.Add();
+    param.letter = 'f';
+    param.value = result;
+    return ExecCommand(call);
 }
 
-// The same where the condition, in brackets of its own, calls functions of the macro. The brackets
-// enclose the parameter list of If, which takes the value as its parameter.
+ActionPtr ReturnCallResult(CallTreePtr value) {
+    return WithCallResult(std::move(value), ReturnCalledValue);
+}
+
+// If (condition) statement, where the condition calls functions of the macro. The brackets enclose
+// the parameter list of If, which takes the value as its parameter.
+Error DecideOnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then& then) {
+    RETURN_IF_FAILED(TakeAsNumber(run.context, 'b', result));
+    if (stoppedShort) return Error::TooManyParameters;
+    Call call(run.context, Command::If);
+    call.Add(result).letter = 'b';
+    then = call.Bool(0) ? Then::GoOn : Then::EndLine;
+    return Error::None;
+}
+
 ActionPtr OneLineIfCalling(CallTreePtr condition) {
-    return WithCallResult(std::move(condition),
-                          [](TreeRun& run, Value& result, Cursor stoppedShort, Then& then) {
-                              RETURN_IF_FAILED(TakeAsNumber(run.context, 'b', result));
-                              if (stoppedShort) return Error::TooManyParameters;
-                              Call call(run.context, Command::If);
-                              call.Add(result).letter = 'b';
-                              then = call.Bool(0) ? Then::GoOn : Then::EndLine;
-                              return Error::None;
-                          });
+    return WithCallResult(std::move(condition), DecideOnCalledValue);
 }
 
 ActionPtr OneLineIf(RealTreePtr condition) {
