@@ -10,6 +10,7 @@
 #include "interp/run/calls/nested_run.h"
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"
+#include "interp/run/loops.h"
 #include "interp/run/main_loop.h"
 
 namespace {
@@ -127,20 +128,6 @@ Error Return(Call& call) {
 
 bool IsSwitchedOff(const Call& call) { return call.Has(0) && !call.Bool(0); }
 
-void CloseLoop(MacroContext& context) {
-    --context.loopLevel;
-    CheckStepTarget(StepMode::OutOfLoop, context);
-}
-
-// False after the last pass.
-bool StartNextPass(MacroContext& context) {
-    LoopLevel& loop = context.loops[context.loopLevel - 1];
-    if (loop.remaining != 0 && --loop.remaining == 0) return false;
-    ++loop.pass;
-    context.readPos = loop.start;
-    return true;
-}
-
 // Loop [count]
 Error Loop(Call& call) {
     MacroContext& context = call.context;
@@ -155,22 +142,13 @@ Error Loop(Call& call) {
 }
 
 // EndLoop
-Error EndLoop(Call& call) {
-    if (call.context.loopLevel == 0) return ReportAtOnce(Error::EndLoopWithoutLoop);
-    if (!StartNextPass(call.context)) CloseLoop(call.context);
-    return Error::None;
-}
+Error EndLoop(Call& call) { return EndLoopPass(call.context); }
 
 // BreakLoop [condition]
 // Continue [condition]
 Error LeavePass(Call& call) {
-    MacroContext& context = call.context;
     if (IsSwitchedOff(call)) return Error::None;
-    if (context.loopLevel == 0) return ReportAtOnce(Error::MatchingLoopMissing);
-    if (call.command == Command::Continue && StartNextPass(context)) return Error::None;
-    context.skipState = {.kind = Skip::LeftLoop};
-    CloseLoop(context);
-    return Error::None;
+    return LeaveLoopPass(call.context, call.command == Command::Continue);
 }
 
 // Conditions.

@@ -9,6 +9,7 @@
 #include "interp/parse/parameters.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/statement.h"
+#include "interp/run/loops.h"
 
 namespace {
 
@@ -186,6 +187,29 @@ ActionPtr CommandOverNumbers(Command command, std::vector<Argument> arguments) {
         });
 }
 
+// EndLoop, and BreakLoop or Continue with at most a number for their condition: the commands of
+// nearly every pass, which need no parameters taken apart. Null for other arguments.
+ActionPtr LoopCommand(Command command, std::vector<Argument>& arguments) {
+    const int arity = static_cast<int>(arguments.size());
+    if (command == Command::EndLoop) {
+        if (arity != 0) return nullptr;
+        return MakeAction([](TreeRun& run, Error& error) {
+            error = EndLoopPass(run.context);
+            return Then::GoOn;
+        });
+    }
+    if (arity > 1 || (arity == 1 && !arguments[0].real)) return nullptr;
+    const bool continues = command == Command::Continue;
+    RealTreePtr condition = arity == 0 ? MakeConstant(1) : std::move(arguments[0].real);
+    return MakeAction(
+        [continues, arity, condition = std::move(condition)](TreeRun& run, Error& error) {
+            if (run.context.eval->parameterSlots + arity > kMaxParams) return run.Decline<Then>();
+            const bool holds = RoundToIntegerParam(condition->Eval(run)) != 0;
+            if (holds && !run.declined) error = LeaveLoopPass(run.context, continues);
+            return Then::GoOn;
+        });
+}
+
 // `rest` is the parameter list of a Function line, whose arguments are evaluated from their text.
 ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_view rest) {
     return MakeAction([command, label = LabelSite(name), rest](TreeRun& run, Error& error) mutable {
@@ -295,8 +319,13 @@ private:
             cursor_ = parameters;
             return command == Command::Return ? PlanReturnOfCall() : nullptr;
         }
-        return EndedBy(MustBeLastInLine(command) ? "" : ":",
-                       CommandOverNumbers(command, std::move(arguments)));
+        ActionPtr action;
+        if (command == Command::EndLoop || command == Command::BreakLoop ||
+            command == Command::Continue) {
+            action = LoopCommand(command, arguments);
+        }
+        if (!action) action = CommandOverNumbers(command, std::move(arguments));
+        return EndedBy(MustBeLastInLine(command) ? "" : ":", std::move(action));
     }
 
     ActionPtr PlanOneLineIf(Cursor statement) {
@@ -372,12 +401,29 @@ LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
         step.action = planner.Plan();
         step.isGivenUp = !step.action;
         if (step.isGivenUp) break;
+        callsFunctions_ = callsFunctions_ || step.action->callsFunctions;
         isChained = planner.NextIsChained();
     }
 }
 
 Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
-    return RunSteps(context, behindLine, steps_.begin(), nullptr);
+    if (callsFunctions_) return RunSteps(context, behindLine, steps_.begin(), nullptr);
+    context.eval->error.Forget();
+    for (Step& step : steps_) {
+        if (!step.isGivenUp) {
+            context.statementOffset = static_cast<int>(step.statement.text - line_);
+            TreeRun run(context);
+            Error error = Error::None;
+            const Then then = step.action->Do(run, error);
+            step.isGivenUp = step.patience.IsOverAfter(run);
+            if (!run.declined) {
+                if (Failed(error) || then == Then::EndLine) return error;
+                continue;
+            }
+        }
+        return ExecRestOfLine(context, line_, step.statement, behindLine);
+    }
+    return Error::None;
 }
 
 Error LinePlan::Resume(MacroContext& context, Cursor behindLine, SuspendedLine& waiting) {

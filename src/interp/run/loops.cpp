@@ -1,0 +1,36 @@
+#include "interp/run/loops.h"
+
+#include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
+
+namespace {
+
+void CloseLoop(MacroContext& context) {
+    --context.loopLevel;
+    CheckStepTarget(StepMode::OutOfLoop, context);
+}
+
+// False after the last pass.
+bool StartNextPass(MacroContext& context) {
+    LoopLevel& loop = context.loops[context.loopLevel - 1];
+    if (loop.remaining != 0 && --loop.remaining == 0) return false;
+    ++loop.pass;
+    context.readPos = loop.start;
+    return true;
+}
+
+}  // namespace
+
+Error EndLoopPass(MacroContext& context) {
+    if (context.loopLevel == 0) return ReportAtOnce(Error::EndLoopWithoutLoop);
+    if (!StartNextPass(context)) CloseLoop(context);
+    return Error::None;
+}
+
+Error LeaveLoopPass(MacroContext& context, bool continues) {
+    if (context.loopLevel == 0) return ReportAtOnce(Error::MatchingLoopMissing);
+    if (continues && StartNextPass(context)) return Error::None;
+    context.skipState = {.kind = SkipState::Kind::LeftLoop};
+    CloseLoop(context);
+    return Error::None;
+}
