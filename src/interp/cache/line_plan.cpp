@@ -210,6 +210,32 @@ ActionPtr LoopCommand(Command command, std::vector<Argument>& arguments) {
         });
 }
 
+// Local with names alone, each hashed here once. Null for subscripts and whatever Local itself
+// must refuse. The names must end the line.
+ActionPtr DeclareLocals(std::string_view list) {
+    struct Name {
+        std::string_view text;
+        uint32_t hash;
+    };
+    std::vector<Name> names;
+    for (Cursor cursor = list.data(); *cursor != '\0';) {
+        if (!IsNameStart(*cursor)) return nullptr;
+        const std::string_view name = IdentifierAt(cursor);
+        cursor = AfterBlanks(name.end());
+        if (*cursor != '\0' && !Accept(cursor, ',')) return nullptr;
+        names.push_back({name, NameTable::Hash(name)});
+    }
+    return MakeAction([names = std::move(names)](TreeRun& run, Error& error) {
+        for (const Name& name : names) {
+            VarRef variable;
+            error = DeclareLocalVar(run.context, name.text, name.hash, VarKind::Declared, variable);
+            if (Failed(error)) return Then::GoOn;
+        }
+        error = KeepRoomForVariables(run.context);
+        return Then::GoOn;
+    });
+}
+
 // `rest` is the parameter list of a Function line, whose arguments are evaluated from their text.
 ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_view rest) {
     return MakeAction([command, label = LabelSite(name), rest](TreeRun& run, Error& error) mutable {
@@ -358,6 +384,9 @@ private:
         const std::string_view names(cursor_, FindClosingParen(cursor_));
         if (names.empty() || *names.end() != '\0') return nullptr;
         cursor_ = names.end();
+        if (command == Command::Local) {
+            if (ActionPtr declared = DeclareLocals(names)) return declared;
+        }
         return MakeAction([command, names](TreeRun& run, Error& error) {
             StatementScope scope(run.context);
             Call call(run.context, command);

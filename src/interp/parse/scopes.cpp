@@ -42,9 +42,10 @@ Error Settle(LookUp lookUp, VarRef& variable) {
     return variable.ChangeVarKind(lookUp.kind);
 }
 
-Error Declare(VarTable& table, std::string_view name, VarKind kind, VarRef& variable) {
-    variable = table.Find(name);
-    if (!variable) variable = table.Add(name, kind);
+Error Declare(VarTable& table, std::string_view name, uint32_t hash, VarKind kind,
+              VarRef& variable) {
+    variable = table.Find(name, hash);
+    if (!variable) variable = table.Add(name, kind, hash);
     return variable ? Error::None : Error::OutOfMemory;
 }
 
@@ -91,6 +92,11 @@ Error FindOrCreateIn(VarTable& table, std::string_view name, LookUp lookUp, VarR
 
 Error DeclareLocalVar(MacroContext& context, std::string_view name, VarKind kind,
                       VarRef& variable) {
+    return DeclareLocalVar(context, name, NameTable::Hash(name), kind, variable);
+}
+
+Error DeclareLocalVar(MacroContext& context, std::string_view name, uint32_t hash, VarKind kind,
+                      VarRef& variable) {
     const int level = context.CallDepth();
     if (level >= std::ssize(context.frameTables)) context.frameTables.resize(level + 1);
     std::shared_ptr<VarTable>& frame = context.frameTables[level];
@@ -99,13 +105,15 @@ Error DeclareLocalVar(MacroContext& context, std::string_view name, VarKind kind
         if (!frame) return Error::OutOfMemory;
     }
     context.calls.back().hasLocals = true;
-    return Declare(*frame, name, kind, variable);
+    return Declare(*frame, name, hash, kind, variable);
 }
 
 Error DeclareStaticVar(MacroContext& context, std::string_view name, VarRef& variable) {
     if (!context.locals) return Error::SymbolOutsideMacro;
     context.calls.back().hasStatics = true;
-    return Declare(*context.locals, NumberedName(context, name), VarKind::Declared, variable);
+    const std::string numbered = NumberedName(context, name);
+    return Declare(*context.locals, numbered, NameTable::Hash(numbered), VarKind::Declared,
+                   variable);
 }
 
 std::shared_ptr<VarTable> CreateLocalTable() {

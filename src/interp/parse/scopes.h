@@ -22,8 +22,11 @@ Error FindOrCreateVar(MacroContext& context, std::string_view name, LookUp lookU
 // The same in one given table.
 Error FindOrCreateIn(VarTable& table, std::string_view name, LookUp lookUp, VarRef& variable);
 
-// Make a variable of the current call level, unless it has one of this name.
+// Make a variable of the current call level, unless it has one of this name. A planned line gives
+// the name's NameTable::Hash, which it has found once.
 Error DeclareLocalVar(MacroContext& context, std::string_view name, VarKind kind, VarRef& variable);
+Error DeclareLocalVar(MacroContext& context, std::string_view name, uint32_t hash, VarKind kind,
+                      VarRef& variable);
 Error DeclareStaticVar(MacroContext& context, std::string_view name, VarRef& variable);
 
 // The number that stands in front of the names of the current function's Static variables.

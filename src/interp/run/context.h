@@ -126,8 +126,12 @@ struct MacroContext {
     std::vector<std::shared_ptr<VarTable>> frameTables;
 
     // By call level: the function whose parameters stay in the frame for its next call there, or
-    // kNoEntry. See KeepParameters in run/calls/calls.cpp.
-    std::vector<LabelId> keptFrames;
+    // kNoEntry, and how often the frame's names had changed then. See run/calls/frames.h.
+    struct KeptFrame {
+        LabelId function = kNoEntry;
+        uint64_t nameChanges = 0;
+    };
+    std::vector<KeptFrame> keptFrames;
 
     // The lines that wait for calls they have made, the innermost last; and the one whose call has
     // just returned, which the main loop takes up again before it reads on.

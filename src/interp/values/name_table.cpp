@@ -69,11 +69,12 @@ void NameTable::BuildIndexesOnDemand() {
     hasNameIndex_ = hasStartIndex_ = false;
 }
 
-EntryNumber NameTable::Append(std::string_view name, uint32_t prefix, uint32_t tail) {
+EntryNumber NameTable::Append(std::string_view name, uint32_t prefix, uint32_t tail,
+                              std::optional<uint32_t> hash) {
     const uint32_t offset = Store(name, prefix, tail, true);
     if (!offset) return kNoEntry;
     if (highest_ == 0) firstEntryStart_ = offset - prefix;
-    Link(highest_ + 1, offset, static_cast<uint32_t>(name.size()));
+    Link(highest_ + 1, offset, static_cast<uint32_t>(name.size()), hash);
     return highest_;
 }
 
@@ -135,6 +136,7 @@ void NameTable::Clear() {
 
 void NameTable::Swap(EntryNumber a, EntryNumber b) {
     if (!Contains(a) || !Contains(b)) return;
+    ++changes_;
     std::swap(entries_[a], entries_[b]);
     nodes_[entries_[a].node].entry = a;
     nodes_[entries_[b].node].entry = b;
@@ -142,6 +144,7 @@ void NameTable::Swap(EntryNumber a, EntryNumber b) {
 
 void NameTable::Move(EntryNumber from, EntryNumber to) {
     if (!Contains(from) || !Contains(to)) return;
+    ++changes_;
     const auto [low, high] = std::minmax(from, to);
     Entry* const first = &entries_[low];
     Entry* const last = &entries_[high];
@@ -200,7 +203,9 @@ void NameTable::RefreshNodeEntries() const {
     staleNodesFrom_ = UINT32_MAX;
 }
 
-void NameTable::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
+void NameTable::Link(EntryNumber entry, uint32_t offset, uint32_t length,
+                     std::optional<uint32_t> hash) {
+    ++changes_;
     const uint32_t node = entries_[entry].node;
     entries_[entry].offset = offset;
     Node& linked = nodes_[node];
@@ -210,7 +215,10 @@ void NameTable::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
     const bool atHead = flags_.Has(TableFlag::NewestFirst);
     linkOrder_.Link(0, node, atHead);
     const char* const name = Pool() + offset;
-    if (hasNameIndex_) byName_.Link(linked.hash = Hash({name, length}), node, atHead);
+    if (hasNameIndex_) {
+        linked.hash = hash ? *hash : Hash({name, length});
+        byName_.Link(linked.hash, node, atHead);
+    }
     if (hasStartIndex_) {
         linked.startHash = length ? TwoLetterHash(name[0], name[1]) : 0;
         byStart_.Link(linked.startHash, node, atHead);
@@ -218,6 +226,7 @@ void NameTable::Link(EntryNumber entry, uint32_t offset, uint32_t length) {
 }
 
 void NameTable::Unlink(uint32_t node) {
+    ++changes_;
     linkOrder_.Unlink(0, node);
     if (hasNameIndex_) byName_.Unlink(nodes_[node].hash, node);
     if (hasStartIndex_) byStart_.Unlink(nodes_[node].startHash, node);

@@ -94,6 +94,9 @@ public:
     }
     bool Contains(EntryNumber entry) const { return NameOffset(entry) != 0; }
 
+    // Grows whenever an entry comes, goes or is renumbered: while it stays, so do the names.
+    uint64_t Changes() const { return changes_; }
+
     // Whether the entry is there under exactly this name, as it was entered.
     bool HasName(EntryNumber entry, std::string_view name) const {
         if (entry > highest_ || entries_[entry].offset == 0) return false;
@@ -134,8 +137,9 @@ public:
     }
 
     // Adds a name as entry Highest() + 1, with zeroed prefix and tail; kNoEntry when there is no
-    // room. The name may lie in this table's own pool.
-    [[nodiscard]] EntryNumber Append(std::string_view name, uint32_t prefix, uint32_t tail = 0);
+    // room. The name may lie in this table's own pool. A caller that knows its Hash may give it.
+    [[nodiscard]] EntryNumber Append(std::string_view name, uint32_t prefix, uint32_t tail = 0,
+                                     std::optional<uint32_t> hash = std::nullopt);
 
     // Makes a name that already lies in the pool the entry of this number, which must be free.
     Error Adopt(uint32_t nameOffset, EntryNumber entry);
@@ -224,7 +228,8 @@ private:
     void BuildIndex(HashChains& index, HashOf hashOf) const;
     void RefreshNodeEntries() const;
 
-    void Link(EntryNumber entry, uint32_t offset, uint32_t length);
+    void Link(EntryNumber entry, uint32_t offset, uint32_t length,
+              std::optional<uint32_t> hash = std::nullopt);
     void Unlink(uint32_t node);
     uint32_t Store(std::string_view name, uint32_t prefix, uint32_t tail, bool needsEntry);
     Error TakePool(uint64_t end, bool needsEntry);
@@ -254,6 +259,7 @@ private:
     bool indexesOnDemand_ = false;
     TableSize size_{};
     EntryNumber highest_ = 0;
+    uint64_t changes_ = 0;
     size_t poolReserved_ = 0;
     uint32_t poolEnd_ = 1;  // Where the next name goes: what is used, with the gaps.
     uint32_t gapBytes_ = 0;

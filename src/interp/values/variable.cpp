@@ -357,14 +357,14 @@ void* VarRef::Address() const {
 }
 
 // VarTable::Add stands here, beside the rest that knows how a text is laid out.
-VarRef VarTable::Add(std::string_view name, VarKind kind) {
+VarRef VarTable::Add(std::string_view name, VarKind kind, std::optional<uint32_t> hash) {
     if (role_ != TableRole::Locals && role_ != TableRole::Globals && Count() >= kMaxMembers) {
         return {};
     }
     if (names_->IsCrowded() && Failed(names_->Grow())) return {};
 
     const uint32_t tail = kind == VarKind::String ? TextBlockSize(kFirstCapacity) : 0;
-    const VarRef variable = (*this)[names_->Append(name, kPrefix, tail)];
+    const VarRef variable = (*this)[names_->Append(name, kPrefix, tail, hash)];
     if (!variable) return {};
 
     if (name.size() > kDeclarationPrefix.size()) {

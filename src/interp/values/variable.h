@@ -168,7 +168,7 @@ public:
     VarRef Find(std::string_view name, uint32_t hash) const {
         return {id_, names_->Find(name, hash)};
     }
-    VarRef Add(std::string_view name, VarKind kind);
+    VarRef Add(std::string_view name, VarKind kind, std::optional<uint32_t> hash = std::nullopt);
 
     // The most that a frame or an object can hold: a reference word has 14 bits for them.
     static constexpr EntryNumber kMaxMembers = 0x3FFF;

@@ -35,8 +35,8 @@ void CutToParameters(VarTable& frame, size_t count) {
     (void)names.SetPoolUsed(uint64_t{names.NameOffset(last)} + names.Name(last).size() + 1);
 }
 
-LabelId& KeptFrame(MacroContext& context, int level) {
-    if (level >= std::ssize(context.keptFrames)) context.keptFrames.resize(level + 1, kNoEntry);
+MacroContext::KeptFrame& KeptFrame(MacroContext& context, int level) {
+    if (level >= std::ssize(context.keptFrames)) context.keptFrames.resize(level + 1);
     return context.keptFrames[level];
 }
 
@@ -61,7 +61,7 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
 }
 
 void FreeKeptFrame(MacroContext& context, int level) {
-    if (std::exchange(KeptFrame(context, level), kNoEntry) == kNoEntry) return;
+    if (std::exchange(KeptFrame(context, level).function, kNoEntry) == kNoEntry) return;
     EmptyFrame(*context.frameTables[level], context.eval->returned);
 }
 
@@ -73,16 +73,18 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
         return false;
     }
     CutToParameters(frame, formals->formals.size());
-    KeptFrame(context, level) = call.label;
+    KeptFrame(context, level) = {call.label, frame.Names().Changes()};
     return true;
 }
 
 bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
                           std::span<const double> arguments) {
     const int level = context.CallDepth();
-    if (KeptFrame(context, level) != function || g_Hooks.variableChanged) return false;
+    MacroContext::KeptFrame& kept = KeptFrame(context, level);
+    if (kept.function != function || g_Hooks.variableChanged) return false;
+    // The frame may be shared with a macro thread, which changes the names if it changes anything.
     VarTable& frame = *context.frameTables[level];
-    if (frame.Count() != formals.formals.size() || !StartsWithParameters(frame, formals)) {
+    if (frame.Names().Changes() != kept.nameChanges || frame.Count() != formals.formals.size()) {
         return false;
     }
     for (size_t k = 0; k < formals.formals.size(); ++k) {
@@ -91,14 +93,14 @@ bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalL
         entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
         entry.number = isGiven ? arguments[k] : 0;
     }
-    KeptFrame(context, level) = kNoEntry;
+    kept.function = kNoEntry;
     context.calls.back().hasLocals = true;
     return true;
 }
 
 void ClearFrameTables(MacroContext& context, int firstLevel) {
     for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
-        if (level < std::ssize(context.keptFrames)) context.keptFrames[level] = kNoEntry;
+        if (level < std::ssize(context.keptFrames)) context.keptFrames[level].function = kNoEntry;
         if (const auto& frame = context.frameTables[level])
             EmptyFrame(*frame, context.eval->returned);
     }
