@@ -118,9 +118,9 @@ Error LeaveMacro(Call& call) {
 // Return [value]
 // End
 Error Return(Call& call) {
+    if (call.context.CallDepth() > 0) return ReturnWithValue(call.context, call.Given(0));
     RETURN_IF_FAILED(SetReturnValue(call.context, call.Given(0)));
-    const Error error =
-        call.context.CallDepth() > 0 ? ReturnFromCall(call.context) : LeaveMacro(call);
+    const Error error = LeaveMacro(call);
     return Failed(error) ? ReportAtOnce(error) : error;
 }
 

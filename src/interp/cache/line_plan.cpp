@@ -9,6 +9,7 @@
 #include "interp/parse/parameters.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/statement.h"
+#include "interp/run/calls/calls.h"
 #include "interp/run/loops.h"
 
 namespace {
@@ -139,15 +140,29 @@ ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr val
     });
 }
 
+// Return value, as its handler runs it. Only the macro's own level needs the whole call.
+Error ExecReturn(MacroContext& context, const Value& value) {
+    if (context.CallDepth() > 0) return ReturnWithValue(context, value);
+    Call call(context, Command::Return);
+    call.Add(value).letter = 'f';
+    return ExecCommand(call);
+}
+
 // Return value. Where the text stopped short, its parameter would have ended, and the rest been one
 // too many.
 Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
     if (stoppedShort) return Error::TooManyParameters;
-    Call call(run.context, Command::Return);
-    Param& param = call.Add();
-    param.letter = 'f';
-    param.value = result;
-    return ExecCommand(call);
+    return ExecReturn(run.context, result);
+}
+
+// Return number, the last statement of most functions.
+ActionPtr ReturnNumber(RealTreePtr value) {
+    return MakeAction([value = std::move(value)](TreeRun& run, Error& error) {
+        if (run.context.eval->parameterSlots + 1 > kMaxParams) return run.Decline<Then>();
+        const double number = value->Eval(run);
+        if (!run.declined) error = ExecReturn(run.context, Value::FromReal(number));
+        return Then::GoOn;
+    });
 }
 
 ActionPtr ReturnCallResult(CallTreePtr value) {
@@ -349,6 +364,8 @@ private:
         if (command == Command::EndLoop || command == Command::BreakLoop ||
             command == Command::Continue) {
             action = LoopCommand(command, arguments);
+        } else if (command == Command::Return && arguments.size() == 1 && arguments[0].real) {
+            action = ReturnNumber(std::move(arguments[0].real));
         }
         if (!action) action = CommandOverNumbers(command, std::move(arguments));
         return EndedBy(MustBeLastInLine(command) ? "" : ":", std::move(action));

@@ -12,6 +12,7 @@
 #include "interp/run/calls/frames.h"
 #include "interp/run/debugger/profiler.h"
 #include "interp/run/debugger/stepping.h"
+#include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
@@ -444,6 +445,12 @@ bool ReturnToWaitingLine(MacroContext& context, int lowestLevel) {
 const WaitingArguments* WaitingCall(const MacroContext& context) {
     const MacroContext* owner = OwnerOfWaitingCall(context);
     return owner ? owner->calls.back().waiting.get() : nullptr;
+}
+
+Error ReturnWithValue(MacroContext& context, const Value& value) {
+    RETURN_IF_FAILED(SetReturnValue(context, value));
+    const Error error = ReturnFromCall(context);
+    return Failed(error) ? ReportAtOnce(error) : error;
 }
 
 Error SetReturnValue(MacroContext& context, const Value& value) {

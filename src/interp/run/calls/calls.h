@@ -92,3 +92,6 @@ Error ReturnFromCall(MacroContext& context);
 
 // What Return does before it leaves: saves the value from the variables that are about to go.
 Error SetReturnValue(MacroContext& context, const Value& value);
+
+// Both, as Return with this value runs in a GoSub or a call. An error in leaving is reported.
+Error ReturnWithValue(MacroContext& context, const Value& value);
