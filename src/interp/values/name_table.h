@@ -97,12 +97,12 @@ public:
     // Grows whenever an entry comes, goes or is renumbered: while it stays, so do the names.
     uint64_t Changes() const { return changes_; }
 
-    // Whether the entry is there under exactly this name, as it was entered.
+    // Whether the entry is there under exactly this name, as it was entered. A name in the pool
+    // ends in a NUL, and the names asked for hold none.
     bool HasName(EntryNumber entry, std::string_view name) const {
         if (entry > highest_ || entries_[entry].offset == 0) return false;
         const char* stored = Pool() + entries_[entry].offset;
-        return nodes_[entries_[entry].node].length == name.size() &&
-               std::equal(name.begin(), name.end(), stored);
+        return std::equal(name.begin(), name.end(), stored) && stored[name.size()] == '\0';
     }
     char* NameAddress(EntryNumber entry) const { return Pool() + NameOffset(entry); }
     std::string_view Name(EntryNumber entry) const {
