@@ -6,34 +6,26 @@
 #include "interp/run/calls/calls.h"
 #include "platform/native/stack_space.h"
 
-namespace {
-
-// What the trees would take as a number. A NaN may be a handle.
-bool IsNumber(const Value& value) {
+bool IsPlainNumber(const Value& value) {
     return value.IsPlainReal() && !value.isAddress && value.re == value.re;
 }
 
-// Of a line that is taken up again: the number that was found here before it waited.
 bool Replay(CallRun& calls, Value& value) {
     if (!calls.tape || calls.replayed == calls.tape->count) return false;
     value = Value::FromReal(calls.tape->numbers[calls.replayed++]);
     return true;
 }
 
-// Keeps a number that was found for the line to read back if it waits later. Anything else, and
-// every way through the text, ends the line's chance to wait: the tape keeps numbers alone.
 void Record(CallRun& calls, const Value& value) {
     CallTape* tape = calls.tape;
     if (!tape) return;
-    if (!IsNumber(value) || tape->count == CallTape::kCapacity) {
+    if (!IsPlainNumber(value) || tape->count == CallTape::kCapacity) {
         calls.tape = nullptr;
         return;
     }
     tape->numbers[tape->count++] = value.re;
     calls.replayed = tape->count;
 }
-
-}  // namespace
 
 bool StopsAt(Cursor stop, Cursor planned) {
     return stop == planned || AfterBlanks(stop) == AfterBlanks(planned);
@@ -126,7 +118,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
     };
     RETURN_IF_FAILED(EvalFirst(run, value, stop));
     if (run.declined || run.calls->suspended) return Error::None;
-    if (!IsNumber(value) || !StopsAt(stop, firstEnd)) {
+    if (!IsPlainNumber(value) || !StopsAt(stop, firstEnd)) {
         run.calls->tape = nullptr;
         RETURN_IF_FAILED(ContinueExpr(context, stop, reach, scratchStart, value, want));
         return asOperand();
@@ -138,7 +130,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         const bool stopsAsPlanned = StopsAt(stop, step.right.end);
         double number = value.re;
-        if (IsNumber(right) && stopsAsPlanned &&
+        if (IsPlainNumber(right) && stopsAsPlanned &&
             !Failed(ApplyRealOperator(step.what, number, right.re))) {
             value.re = number;
             continue;
@@ -146,7 +138,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         run.calls->tape = nullptr;
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
-        if (!IsNumber(value) || !stopsAsPlanned) {
+        if (!IsPlainNumber(value) || !stopsAsPlanned) {
             RETURN_IF_FAILED(ContinueOperators(context, stop, reach, value));
             return asOperand();
         }

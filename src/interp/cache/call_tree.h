@@ -67,5 +67,18 @@ private:
 };
 using CallTreePtr = std::unique_ptr<CallTree>;
 
+// What the trees take as a number. A NaN may be a handle.
+bool IsPlainNumber(const Value& value);
+
+// The numbers that a statement finds before a call, on the tape of its line (see
+// run/calls/suspended_line.h). The trees keep theirs there, and so may a statement that reads
+// something before its trees run, such as the target of `s += F(k)`.
+//
+// Replay gives the next number found before the line waited, if it is taken up again. Record keeps
+// one that has been found now; anything but a number ends the line's chance to wait, as does every
+// way through the text, for the tape keeps numbers alone.
+bool Replay(CallRun& calls, Value& value);
+void Record(CallRun& calls, const Value& value);
+
 // Whether the text of an expression would have stopped where its tree planned to end.
 bool StopsAt(Cursor stop, Cursor planned);

@@ -101,43 +101,107 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
 // value has been taken. A tree that has opened a call leaves the rest for when the line is taken
 // up again.
 template <typename Finish>
+Then FinishWithCallResult(TreeRun& run, Error& error, CallTree& value, Finish& finish) {
+    StatementScope scope(run.context);
+    Value result;
+    Cursor stop = nullptr;
+    error = value.Eval(run, result, stop);
+    if (run.declined || run.calls->suspended) return Then::GoOn;
+    const Cursor stoppedShort = StopsAt(stop, value.end) ? nullptr : AfterBlanks(stop);
+    Then then = Then::GoOn;
+    if (!Failed(error)) error = finish(run, result, stoppedShort, then);
+    if (!Failed(error)) error = scope.Flush();
+    if (!Failed(error)) error = KeepRoomForVariables(run.context);
+    return then;
+}
+
+template <typename Finish>
 ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
     ActionPtr action = MakeAction(
         [value = std::move(value), finish = std::move(finish)](TreeRun& run, Error& error) mutable {
-            StatementScope scope(run.context);
-            Value result;
-            Cursor stop = nullptr;
-            error = value->Eval(run, result, stop);
-            if (run.declined || run.calls->suspended) return Then::GoOn;
-            const Cursor stoppedShort = StopsAt(stop, value->end) ? nullptr : AfterBlanks(stop);
-            Then then = Then::GoOn;
-            if (!Failed(error)) error = finish(run, result, stoppedShort, then);
-            if (!Failed(error)) error = scope.Flush();
-            if (!Failed(error)) error = KeepRoomForVariables(run.context);
-            return then;
+            return FinishWithCallResult(run, error, *value, finish);
         });
     action->callsFunctions = true;
     return action;
 }
 
+// The variable takes the value, and then the text behind it is found to be too much.
+Error StoppedShortOfEnd(TreeRun& run, Cursor stoppedShort) {
+    run.context.eval->error.stopText = stoppedShort;
+    return Error::ExtraCharacters;
+}
+
+// The end of s op= value, with the number that s held before the value.
+Error CombineCalledValue(TreeRun& run, VariableSite& site, Cursor target, Operator what,
+                         Value& left, Value& right) {
+    VarEntry* entry = site.Find(run.context);
+    double number = left.re;
+    if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
+        !g_Hooks.variableChanged && !Failed(ApplyRealOperator(what, number, right.re))) {
+        entry->number = number;
+        return Error::None;
+    }
+    return CombineIntoNumber(run.context, target, what, left, right);
+}
+
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
-    return WithCallResult(std::move(value), [site = VariableSite(name), target](
-                                                TreeRun& run, Value& result, Cursor stoppedShort,
-                                                Then&) mutable {
-        // The variable takes the value, and then the text behind it is found to be too much.
-        if (stoppedShort) {
-            RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
-            run.context.eval->error.stopText = stoppedShort;
-            return Error::ExtraCharacters;
+    return WithCallResult(
+        std::move(value), [site = VariableSite(name), target](TreeRun& run, Value& result,
+                                                              Cursor stoppedShort, Then&) mutable {
+            if (stoppedShort) {
+                RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
+                return StoppedShortOfEnd(run, stoppedShort);
+            }
+            VarEntry* entry = site.Find(run.context);
+            if (IsPlainNumber(result) && entry && entry->kind == VarKind::Number &&
+                !g_Hooks.variableChanged) {
+                entry->number = result.re;
+                return Error::None;
+            }
+            return AssignValue(run.context, target, result, AssignMode::Convert);
+        });
+}
+
+// s op= value, where the value calls functions of the macro. As the text does, it reads the
+// number in s before the value, so that a function that changes s does not change what is added
+// to it; the tape keeps that number while the line waits.
+ActionPtr CombineWithCallResult(std::string_view name, Cursor target, Operator what,
+                                CallTreePtr value) {
+    ActionPtr action = MakeAction([site = VariableSite(name), target, what,
+                                   value = std::move(value)](TreeRun& run, Error& error) mutable {
+        Value left;
+        if (!Replay(*run.calls, left)) {
+            const VarEntry* entry = FindTarget(run, site, VarKind::Number);
+            left = Value::FromReal(entry ? UnlessNaN(run, entry->number) : 0);
+            if (run.declined) return Then::GoOn;
+            Record(*run.calls, left);
         }
-        VarEntry* entry = site.Find(run.context);
-        const bool isPlain = result.IsPlainReal() && !result.isAddress && result.re == result.re;
-        if (isPlain && entry && entry->kind == VarKind::Number && !g_Hooks.variableChanged) {
-            entry->number = result.re;
-            return Error::None;
-        }
-        return AssignValue(run.context, target, result, AssignMode::Convert);
+        auto finish = [&](TreeRun& run, Value& right, Cursor stoppedShort, Then&) {
+            RETURN_IF_FAILED(CombineCalledValue(run, site, target, what, left, right));
+            return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
+        };
+        return FinishWithCallResult(run, error, *value, finish);
     });
+    action->callsFunctions = true;
+    return action;
+}
+
+// a[k] = value, where the value calls functions of the macro. The subscript is evaluated after the
+// value, as the text evaluates it when it stores the value.
+ActionPtr AssignCallResultToElement(ElementSite element, Cursor target, CallTreePtr value) {
+    return WithCallResult(
+        std::move(value), [element = std::move(element), target](
+                              TreeRun& run, Value& result, Cursor stoppedShort, Then&) mutable {
+            int32_t index = 0;
+            VectorBlock* block = nullptr;
+            if (IsPlainNumber(result) && !stoppedShort && !g_Hooks.variableChanged) {
+                block = element.Find(run, index);
+                run.declined = false;  // Nothing has happened: the text stores the value instead.
+            }
+            if (block) return VectSetDouble(block, index, result.re);
+            RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
+            return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
+        });
 }
 
 // Return value, as its handler runs it. Only the macro's own level needs the whole call.
@@ -182,6 +246,25 @@ Error DecideOnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then
 
 ActionPtr OneLineIfCalling(CallTreePtr condition) {
     return WithCallResult(std::move(condition), DecideOnCalledValue);
+}
+
+// A command of one number, whose value calls functions of the macro: it runs with the value as
+// if its parameter had been read from the text.
+ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value) {
+    ActionPtr action =
+        MakeAction([command, letter, value = std::move(value)](TreeRun& run, Error& error) mutable {
+            if (run.context.eval->parameterSlots >= kMaxParams) return run.Decline<Then>();
+            auto finish = [&](TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
+                RETURN_IF_FAILED(TakeAsNumber(run.context, letter, result));
+                if (stoppedShort) return Error::TooManyParameters;
+                Call call(run.context, command);
+                call.Add(result).letter = letter;
+                return ExecCommand(call);
+            };
+            return FinishWithCallResult(run, error, *value, finish);
+        });
+    action->callsFunctions = true;
+    return action;
 }
 
 ActionPtr OneLineIf(RealTreePtr condition) {
@@ -317,15 +400,28 @@ private:
             return AssignNumber(name, std::move(value));
         }
         cursor_ = valueStart;
-        if (!isElement && !isCompound) {
-            if (CallTreePtr calls = trees_.Calling(Place::Assignment)) {
-                return AssignCallResult(name, target, std::move(calls));
-            }
-            cursor_ = valueStart;
-        }
+        if (ActionPtr calling = PlanAssignmentOfCall(name, target, sign)) return calling;
+        cursor_ = valueStart;
         if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
         TextTreePtr text = trees_.Text();
         return text ? AssignText(name, std::move(text), isCompound) : nullptr;
+    }
+
+    // The value calls functions of the macro. Not yet for `a[k] op= value`.
+    ActionPtr PlanAssignmentOfCall(std::string_view name, Cursor target,
+                                   const AssignmentSign& sign) {
+        const bool isCompound = sign.kind == AssignmentSign::Kind::Compound;
+        const bool isElement = *name.end() == '[';
+        if (isElement && isCompound) return nullptr;
+        CallTreePtr value = trees_.Calling(Place::Assignment,
+                                           isCompound ? Flags<Want>(Want::Operand) : Flags<Want>());
+        if (!value) return nullptr;
+        if (isCompound) return CombineWithCallResult(name, target, sign.what, std::move(value));
+        if (!isElement) return AssignCallResult(name, target, std::move(value));
+        Cursor subscripted = target;
+        std::optional<ElementSite> element = TreeBuilder(context_, subscripted).Element();
+        return element ? AssignCallResultToElement(std::move(*element), target, std::move(value))
+                       : nullptr;
     }
 
     ActionPtr PlanElementAssignment(Cursor target, const AssignmentSign& sign, RealTreePtr value) {
@@ -358,7 +454,7 @@ private:
         const Cursor parameters = cursor_;
         if (!trees_.Arguments(KeywordSignature(command), arguments)) {
             cursor_ = parameters;
-            return command == Command::Return ? PlanReturnOfCall() : nullptr;
+            return command == Command::Return ? PlanReturnOfCall() : PlanCommandOverCall(command);
         }
         ActionPtr action;
         if (command == Command::EndLoop || command == Command::BreakLoop ||
@@ -394,6 +490,27 @@ private:
         if (!value) return nullptr;
         return EndedBy(MustBeLastInLine(Command::Return) ? "" : ":",
                        ReturnCallResult(std::move(value)));
+    }
+
+    // A command of one number: `Loop F(n)`, `If (F(x) > 2)`. A bracket behind the keyword encloses
+    // the parameter list if nothing of the statement follows it, as the parameter parser has it;
+    // what else may follow a bracket, or the parameter, is left to the text.
+    ActionPtr PlanCommandOverCall(Command command) {
+        const Signature& signature = BuiltinSignature(command);
+        const char letter = signature[0].letter;
+        if (signature.Count() != 1 || signature[0].isAnyKind || (letter != 'l' && letter != 'b'))
+            return nullptr;
+        const Cursor close = *cursor_ == '(' ? MatchBracket(cursor_) : nullptr;
+        const bool isEnclosed = close && IsStatementEnd(*AfterBlanks(close + 1));
+        if (isEnclosed) ++cursor_;
+        CallTreePtr value = trees_.Calling(Place::Statement);
+        if (!value) return nullptr;
+        if (isEnclosed) {
+            if (AfterBlanks(cursor_) != close) return nullptr;
+            cursor_ = AfterBlanks(close + 1);
+        }
+        return EndedBy(MustBeLastInLine(command) ? "" : ":",
+                       CommandOverCallResult(command, letter, std::move(value)));
     }
 
     // The names are the rest of the statement, up to the end of the line.

@@ -180,6 +180,15 @@ Error EvalRightSide(MacroContext& context, Cursor& cursor, Value& value, Flags<W
     return CheckRightSide(value);
 }
 
+// The end of `target op= right`, where the target was read as `left`, a number or an array.
+Error CombineAndAssign(MacroContext& context, const Reference& reference, Operator what,
+                       Value& left, Value& right) {
+    if (right.IsScalar() && IsHandle(right.re)) return Error::UnallowedOperator;
+    RETURN_IF_FAILED(left.Refresh());
+    RETURN_IF_FAILED(ApplyExtBinaryOp(context, what, left, right));
+    return Assign(context, reference, left);
+}
+
 // "+=" on a string appends to it, and on a string list adds an item.
 Error AddText(VarRef variable, const Value& text) {
     if (ListTable(variable.GetNumber())) return AddListItem(variable.GetNumber(), text.Text());
@@ -271,8 +280,15 @@ Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what
     if (right.Text()) {
         return isFirstUse && what.op == Op::Add ? AddText(whole, right) : Error::WrongParameterType;
     }
-    if (right.IsScalar() && IsHandle(right.re)) return Error::UnallowedOperator;
-    RETURN_IF_FAILED(left.Refresh());
-    RETURN_IF_FAILED(ApplyExtBinaryOp(context, what, left, right));
-    return Assign(context, reference, left);
+    return CombineAndAssign(context, reference, what, left, right);
+}
+
+Error CombineIntoNumber(MacroContext& context, Cursor target, Operator what, Value& left,
+                        Value& right) {
+    RETURN_IF_FAILED(CheckRightSide(right));
+    if (right.Text()) return Error::WrongParameterType;
+    Reference reference;
+    RETURN_IF_FAILED(ParseVarRef(context, target, {}, reference));
+    if (reference.kind == RefKind::Missing) return Error::UndefinedVariable;
+    return CombineAndAssign(context, reference, what, left, right);
 }

@@ -23,3 +23,8 @@ Error ExecAssignment(MacroContext& context, Cursor target, Cursor& cursor, Assig
 // Its second half, for a value that has been evaluated already.
 Error AssignValue(MacroContext& context, Cursor target, Value& value, AssignMode mode);
 Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what, Cursor& cursor);
+
+// Its second half, where the target held a number, which was read as `left` before the right side
+// was evaluated to `right`.
+Error CombineIntoNumber(MacroContext& context, Cursor target, Operator what, Value& left,
+                        Value& right);
