@@ -103,7 +103,7 @@ ListEntries LabelList(const std::string& source, LabelListStyle style) {
 
 ListEntries VariableEntries(const MacroContext& context, VariableListStyle style) {
     ListEntries entries;
-    if (context.calls.back().hasLocals) {
+    if (context.calls.back().frame) {
         entries = SortedVariables(context, *context.frameTables[context.CallDepth()], style);
         if (g_Host->IsKeyDown(VK_SHIFT)) return entries;
     }

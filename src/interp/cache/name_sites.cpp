@@ -4,8 +4,8 @@
 
 VarEntry* VariableSite::FindInCall(MacroContext& context) {
     const CallRecord& level = context.calls.back();
-    if (level.hasLocals) {
-        const VarTable& frame = *context.frameTables[context.CallDepth()];
+    if (level.frame) {
+        const VarTable& frame = *level.frame;
         if (!frame.Names().HasName(frameEntry_, name_))
             frameEntry_ = frame.Find(name_, hash_).Index();
         if (VarEntry* entry = frame.EntryAt(frameEntry_)) {
@@ -17,7 +17,7 @@ VarEntry* VariableSite::FindInCall(MacroContext& context) {
 
 VarRef VariableSite::Variable(MacroContext& context) {
     const CallRecord& level = context.calls.back();
-    if (!level.hasLocals && !level.hasStatics && context.locals->Id() == macroTable_) {
+    if (!level.frame && !level.hasStatics && context.locals->Id() == macroTable_) {
         return {macroTable_, macroEntry_};
     }
     VarRef found;

@@ -15,7 +15,7 @@ public:
     // The variable as FindOrCreateVar finds it, and its entry; null if there is none.
     VarEntry* Find(MacroContext& context) {
         const CallRecord& level = context.calls.back();
-        if (level.hasLocals || level.hasStatics) return FindInCall(context);
+        if (level.frame || level.hasStatics) return FindInCall(context);
         return FindInMacro(context);
     }
 

@@ -22,8 +22,8 @@ std::string NumberedName(const MacroContext& context, std::string_view name) {
 
 VarRef FindInCall(const MacroContext& context, std::string_view name) {
     const CallRecord& level = context.calls.back();
-    if (level.hasLocals) {
-        if (const VarRef local = context.frameTables[context.CallDepth()]->Find(name)) return local;
+    if (level.frame) {
+        if (const VarRef local = level.frame->Find(name)) return local;
     }
     return level.hasStatics ? context.locals->Find(NumberedName(context, name)) : VarRef();
 }
@@ -104,7 +104,7 @@ Error DeclareLocalVar(MacroContext& context, std::string_view name, uint32_t has
         frame = VarTable::Create(TableRole::Frame, level, kFrameTableSize, ConfiguredTableFlags());
         if (!frame) return Error::OutOfMemory;
     }
-    context.calls.back().hasLocals = true;
+    context.calls.back().frame = frame.get();
     return Declare(*frame, name, hash, kind, variable);
 }
 

@@ -69,9 +69,13 @@ struct WaitingArguments {
 struct CallRecord {
     Cursor returnPosition = nullptr;
     LabelId label = kNoEntry;
-    int loopLevel = 0;  // At the moment of the call.
-    bool hasLocals = false;
+    int loopLevel = 0;          // At the moment of the call.
+    VarTable* frame = nullptr;  // Of its parameters and Locals, once it has declared one.
     bool hasStatics = false;
+
+    // How often the frame's names had changed when the call had bound its arguments by position
+    // into an empty frame, and nothing else. While that stays so, the frame holds them alone.
+    std::optional<uint64_t> parametersAlone;
     bool resumesLine = false;  // Made by the innermost of the context's suspended lines.
 
     // What went wrong when the arguments were bound at the call. The Function line reports it, as

@@ -206,13 +206,19 @@ void EnterWithArgumentText(MacroContext& context, const Keyword& function,
     GoToKnownBody(context, function.function, formals, bindError);
 }
 
+const VarTable* FrameOf(const MacroContext& context, int level) {
+    return level < std::ssize(context.frameTables) ? context.frameTables[level].get() : nullptr;
+}
+
 // The same for arguments that are numbers already, which need none of the statement's care.
 void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList& formals,
                       std::span<const double> arguments) {
-    context.calls.emplace_back(context.readPos, function, context.loopLevel);
+    CallRecord& call = context.calls.emplace_back(context.readPos, function, context.loopLevel);
     Error bindError = Error::None;
     if (!RebindKeptParameters(context, function, formals, arguments)) {
         FreeKeptFrame(context, context.CallDepth());
+        const VarTable* frame = FrameOf(context, context.CallDepth());
+        const bool wasEmpty = !frame || frame->Count() == 0;
         ArgumentList list;
         for (size_t k = 0; k < formals.formals.size(); ++k) {
             const bool isGiven = k < arguments.size();
@@ -220,6 +226,12 @@ void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList&
                 {formals.formals[k].name, isGiven ? Value::FromReal(arguments[k]) : Value()});
         }
         bindError = list.BindAll(context);
+        if (!Failed(bindError) && wasEmpty && call.frame &&
+            call.frame->Count() == formals.formals.size()) {
+            call.parametersAlone = call.frame->Names().Changes();
+        }
+    } else {
+        call.parametersAlone = call.frame->Names().Changes();
     }
     GoToKnownBody(context, function, formals, bindError);
 }
@@ -291,8 +303,7 @@ LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume)
     const CallRecord& call = context.calls.back();
     const LeftCall left{call.returnPosition, call.loopLevel};
     const int level = context.CallDepth();
-    if (call.hasLocals &&
-        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+    if (call.frame && !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
         EmptyFrame(*context.frameTables[level], context.eval->returned);
     }
     const bool resumesLine = call.resumesLine;

@@ -67,12 +67,12 @@ void FreeKeptFrame(MacroContext& context, int level) {
 
 bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
                     const FormalList* formals) {
-    VarTable& frame = *context.frameTables[level];
-    if (!formals || context.flags.Has(ContextFlag::ThreadCopy) ||
-        !StartsWithParameters(frame, *formals) || !HoldsOnlyPlainNumbers(frame)) {
-        return false;
-    }
-    CutToParameters(frame, formals->formals.size());
+    VarTable& frame = *call.frame;
+    if (!formals || context.flags.Has(ContextFlag::ThreadCopy)) return false;
+    const bool holdsThemAlone = call.parametersAlone == frame.Names().Changes();
+    if (!holdsThemAlone && !StartsWithParameters(frame, *formals)) return false;
+    if (!HoldsOnlyPlainNumbers(frame)) return false;
+    if (!holdsThemAlone) CutToParameters(frame, formals->formals.size());
     KeptFrame(context, level) = {call.label, frame.Names().Changes()};
     return true;
 }
@@ -94,7 +94,7 @@ bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalL
         entry.number = isGiven ? arguments[k] : 0;
     }
     kept.function = kNoEntry;
-    context.calls.back().hasLocals = true;
+    context.calls.back().frame = &frame;
     return true;
 }
 
