@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -93,6 +94,26 @@ TEST(NameTable, ALockedPoolClosesItsGapsForANameOfItsOwn) {
     EXPECT_EQ(table->Name(50), std::string(100, 'y'));
     EXPECT_EQ(table->PoolUsed(), 1 + 51 * 103u);
     EXPECT_EQ(table->PoolSize(), 10240u);
+}
+
+// Kept call frames rely on it: an unchanged count means every entry stands where it stood.
+TEST(NameTable, ChangesCountWhatMovesOrRemovesAnEntryButNotANewOne) {
+    const auto table = Table({"a", "b", "c"}, {});
+    uint64_t changes = table->Changes();
+    const auto changed = [&] { return std::exchange(changes, table->Changes()) != changes; };
+    ASSERT_TRUE(table->Append("d", kPrefix));
+    ASSERT_EQ(table->SetPoolUsed(table->PoolUsed() + 10), Error::None);
+    EXPECT_FALSE(changed());
+    table->Swap(1, 2);
+    EXPECT_TRUE(changed());
+    table->Move(1, 3);
+    EXPECT_TRUE(changed());
+    ASSERT_EQ(table->Replace(2, "e", kPrefix), Error::None);
+    EXPECT_TRUE(changed());
+    table->Remove(4);
+    EXPECT_TRUE(changed());
+    table->Clear();
+    EXPECT_TRUE(changed());
 }
 
 TEST(NameTable, MatchTakesTheFirstPlaceAndThereTheLongestName) {

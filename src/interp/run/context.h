@@ -74,7 +74,8 @@ struct CallRecord {
     bool hasStatics = false;
 
     // How often the frame's names had changed when the call had bound its arguments by position
-    // into an empty frame, and nothing else. While that stays so, the frame holds them alone.
+    // into an empty frame. While that stays so, the frame begins with them, and whatever stands
+    // behind them has come since.
     std::optional<uint64_t> parametersAlone;
     bool resumesLine = false;  // Made by the innermost of the context's suspended lines.
 

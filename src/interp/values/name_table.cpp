@@ -205,7 +205,6 @@ void NameTable::RefreshNodeEntries() const {
 
 void NameTable::Link(EntryNumber entry, uint32_t offset, uint32_t length,
                      std::optional<uint32_t> hash) {
-    ++changes_;
     const uint32_t node = entries_[entry].node;
     entries_[entry].offset = offset;
     Node& linked = nodes_[node];

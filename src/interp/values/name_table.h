@@ -94,7 +94,8 @@ public:
     }
     bool Contains(EntryNumber entry) const { return NameOffset(entry) != 0; }
 
-    // Grows whenever an entry comes, goes or is renumbered: while it stays, so do the names.
+    // Grows whenever an entry goes or is renamed or renumbered, but not when a new one comes: while
+    // it stays, every entry is where it was under its name.
     uint64_t Changes() const { return changes_; }
 
     // Whether the entry is there under exactly this name, as it was entered. A name in the pool

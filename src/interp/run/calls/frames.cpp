@@ -69,10 +69,12 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
                     const FormalList* formals) {
     VarTable& frame = *call.frame;
     if (!formals || context.flags.Has(ContextFlag::ThreadCopy)) return false;
-    const bool holdsThemAlone = call.parametersAlone == frame.Names().Changes();
-    if (!holdsThemAlone && !StartsWithParameters(frame, *formals)) return false;
+    const bool startsWithThem = call.parametersAlone == frame.Names().Changes();
+    if (!startsWithThem && !StartsWithParameters(frame, *formals)) return false;
     if (!HoldsOnlyPlainNumbers(frame)) return false;
-    if (!holdsThemAlone) CutToParameters(frame, formals->formals.size());
+    if (!startsWithThem || frame.Count() > formals->formals.size()) {
+        CutToParameters(frame, formals->formals.size());
+    }
     KeptFrame(context, level) = {call.label, frame.Names().Changes()};
     return true;
 }
