@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interp/cache/line_plan.h"
@@ -58,7 +59,9 @@ private:
     Error ExecuteUnplanned(MacroContext& context);
 
     std::string text_;
-    CachedLine* successor_ = nullptr;  // The line that was read after it last time.
+    // The lines that were read after it the last two times: a line that calls a function is
+    // followed by the body, and by the line behind it once it has been taken up again.
+    std::array<CachedLine*, 2> successors_{};
     bool hasRun_ = false;
     std::unique_ptr<LinePlan> plan_;
     std::vector<std::unique_ptr<ExpressionSite>> sites_;  // By offset; empty until it is planned.
@@ -79,9 +82,11 @@ public:
     // was read last, or null. Lines last as long as the cache.
     CachedLine* Read(Cursor position, CachedLine* previous) {
         if (!previous) return Find(position);
-        CachedLine*& next = previous->successor_;
-        if (!next || next->from != position) next = Find(position);
-        return next;
+        auto& [last, before] = previous->successors_;
+        if (last && last->from == position) return last;
+        if (!before || before->from != position) before = Find(position);
+        std::swap(last, before);
+        return last;
     }
 
 private:
