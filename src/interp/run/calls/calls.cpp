@@ -210,28 +210,37 @@ const VarTable* FrameOf(const MacroContext& context, int level) {
     return level < std::ssize(context.frameTables) ? context.frameTables[level].get() : nullptr;
 }
 
-// The same for arguments that are numbers already, which need none of the statement's care.
+// Binds numbers to the parameters of a call that has just been opened, in a frame that keeps
+// none of them. A frame that was empty then holds them alone.
+Error BindNumbers(MacroContext& context, const FormalList& formals,
+                  std::span<const double> arguments) {
+    const VarTable* frame = FrameOf(context, context.CallDepth());
+    const bool wasEmpty = !frame || frame->Count() == 0;
+    ArgumentList list;
+    for (size_t k = 0; k < formals.formals.size(); ++k) {
+        const bool isGiven = k < arguments.size();
+        list.bindings.push_back(
+            {formals.formals[k].name, isGiven ? Value::FromReal(arguments[k]) : Value()});
+    }
+    RETURN_IF_FAILED(list.BindAll(context));
+    CallRecord& call = context.calls.back();
+    if (wasEmpty && call.frame && call.frame->Count() == formals.formals.size()) {
+        call.parametersAlone = call.frame->Names().Changes();
+    }
+    return Error::None;
+}
+
+// What EnterWithArgumentText does, for arguments that are numbers already, which need none of the
+// statement's care.
 void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList& formals,
                       std::span<const double> arguments) {
     CallRecord& call = context.calls.emplace_back(context.readPos, function, context.loopLevel);
     Error bindError = Error::None;
-    if (!RebindKeptParameters(context, function, formals, arguments)) {
-        FreeKeptFrame(context, context.CallDepth());
-        const VarTable* frame = FrameOf(context, context.CallDepth());
-        const bool wasEmpty = !frame || frame->Count() == 0;
-        ArgumentList list;
-        for (size_t k = 0; k < formals.formals.size(); ++k) {
-            const bool isGiven = k < arguments.size();
-            list.bindings.push_back(
-                {formals.formals[k].name, isGiven ? Value::FromReal(arguments[k]) : Value()});
-        }
-        bindError = list.BindAll(context);
-        if (!Failed(bindError) && wasEmpty && call.frame &&
-            call.frame->Count() == formals.formals.size()) {
-            call.parametersAlone = call.frame->Names().Changes();
-        }
-    } else {
+    if (RebindKeptParameters(context, function, formals, arguments)) {
         call.parametersAlone = call.frame->Names().Changes();
+    } else {
+        FreeKeptFrame(context, context.CallDepth());
+        if (!formals.formals.empty()) bindError = BindNumbers(context, formals, arguments);
     }
     GoToKnownBody(context, function, formals, bindError);
 }
