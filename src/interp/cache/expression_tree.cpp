@@ -49,16 +49,16 @@ RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
 void Argument::AddTo(Call& call, TreeRun& run) {
     Param& param = call.Add();
     param.letter = letter;
-    if (real) {
-        param.value = Value::FromReal(real->Eval(run));
-    } else if (text) {
-        param.value = Value::FromText(text->Eval(run));
-    } else {
-        const VarRef found = variable->Variable(run.context);
-        const bool fits =
-            found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
-        param.value = fits ? Value::FromVariable(found) : run.Decline<Value>();
-    }
+    param.value = Eval(run);
+}
+
+Value Argument::Eval(TreeRun& run) {
+    if (real) return Value::FromReal(real->Eval(run));
+    if (text) return Value::FromText(text->Eval(run));
+    const VarRef found = variable->Variable(run.context);
+    const bool fits =
+        found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
+    return fits ? Value::FromVariable(found) : run.Decline<Value>();
 }
 
 VectorBlock* ElementSite::Find(TreeRun& run, int32_t& index) {
