@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "interp/dispatch.h"
 #include "interp/parse/expressions/function_call.h"
+#include "interp/parse/parameters.h"
 #include "interp/run/calls/calls.h"
 #include "platform/native/stack_space.h"
 
@@ -65,6 +67,70 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
     return Error::None;
 }
 
+Error CallingParameters::Eval(TreeRun& run, Call& call) {
+    int& slots = run.context.eval->parameterSlots;
+    if (slots + std::ssize(parameters) > kMaxParams) return run.Decline(Error::None);
+    const int slotsBefore = slots;
+    Cursor cursor = end;
+    Error error = Error::None;
+    bool goesOn = true;
+    for (auto parameter = parameters.begin(); goesOn && parameter != parameters.end();
+         ++parameter) {
+        goesOn = Take(run, *parameter, call, cursor, error);
+        slots = slotsBefore + call.Count();
+    }
+    if (run.calls->suspended) return error;
+    if (!run.declined && !Failed(error)) {
+        cursor = goesOn ? end : AfterBlanks(cursor);
+        error = ParseRestOfParams(call, cursor, *signature, close);
+    }
+    slots = slotsBefore;
+    return error;
+}
+
+bool CallingParameters::Take(TreeRun& run, Parameter& parameter, Call& call, Cursor& cursor,
+                             Error& error) {
+    Value value;
+    cursor = parameter.end;
+    if (parameter.calls) {
+        error = parameter.calls->Eval(run, value, cursor);
+        if (Failed(error) || run.calls->suspended) return false;
+    } else if (!parameter.tree.real) {
+        value = parameter.tree.Eval(run);
+    } else if (!Replay(*run.calls, value)) {
+        value = parameter.tree.Eval(run);
+        if (!run.declined) Record(*run.calls, value);
+    }
+    if (run.declined) {
+        // Nothing of this parameter has happened. Before the first, nothing at all has.
+        if (call.Count() == 0) return false;
+        run.declined = false;
+        run.calls->tape = nullptr;
+        cursor = parameter.start;
+        return false;
+    }
+    const bool isNumber = parameter.calls || parameter.tree.real;
+    if (isNumber && parameter.isAnyKind && value.kind == ValueKind::Undefined) {
+        error = Error::WrongParameterType;
+    } else if (isNumber && !parameter.isAnyKind) {
+        error = TakeAsNumber(run.context, parameter.tree.letter, value);
+    }
+    if (Failed(error)) return false;
+    call.Add(value).letter = parameter.tree.letter;
+    return StopsAt(cursor, parameter.end);
+}
+
+Error BuiltinCallSite::Eval(TreeRun& run, Value& value) {
+    const size_t scratchUsed = run.scratch.Used();
+    Call call(run.context, function_);
+    RETURN_IF_FAILED(parameters_.Eval(run, call));
+    if (run.declined || run.calls->suspended) return Error::None;
+    RETURN_IF_FAILED(EvalFunction(call));
+    value = call.result;
+    KeepOnlyResult(run.scratch, scratchUsed, value);
+    return Error::None;
+}
+
 Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop) {
     stop = end;
     if (real) {
@@ -88,6 +154,7 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& s
 Error CallTree::EvalFirst(TreeRun& run, Value& value, Cursor& stop) {
     stop = firstEnd;
     if (call) return call->Eval(run, value);
+    if (builtin) return builtin->Eval(run, value);
     if (bracketed) {
         // As EvalBracketed does with what it has found inside.
         RETURN_IF_FAILED(bracketed->Eval(run, value, stop));

@@ -12,6 +12,7 @@
 
 #include "interp/cache/expression_tree.h"
 #include "interp/parse/expressions/expression.h"
+#include "interp/values/signature.h"
 
 // name(arguments), where name is a function of the macro and each argument a real tree.
 class UserCallSite {
@@ -27,6 +28,54 @@ public:
 private:
     LabelSite function_;
     std::vector<RealTreePtr> arguments_;
+};
+
+class CallTree;
+using CallTreePtr = std::unique_ptr<CallTree>;
+
+// The parameters of a built-in, where some of the numbers call functions of the macro: each is
+// evaluated in its turn, and may make the line wait. What comes after the first parameter is read
+// from the text, as the parameter parser reads it, if a tree declines or a value that went through
+// the text stops it short. No text or variable stands before the last call, so that none is held
+// while a call runs.
+class CallingParameters {
+public:
+    struct Parameter {
+        Argument tree;      // A number, a text or a variable, or
+        CallTreePtr calls;  // a number that calls.
+        bool isAnyKind = false;
+        Cursor start = nullptr;
+        Cursor end = nullptr;
+    };
+
+    // Adds them to the call, as ParseParams at Place::Statement would. Declines only if nothing has
+    // happened. While a call that it has opened runs, the parameter slots count the parameters
+    // before it, as they do while the text path runs the call.
+    Error Eval(TreeRun& run, Call& call);
+
+    std::vector<Parameter> parameters;
+    const Signature* signature = nullptr;
+    Cursor close = nullptr;  // Of brackets that enclose them.
+    Cursor end = nullptr;
+
+private:
+    // False where the text takes over, from `cursor`, or the parameters end for now.
+    bool Take(TreeRun& run, Parameter& parameter, Call& call, Cursor& cursor, Error& error);
+};
+
+// name(parameters), where name is a built-in that the real trees take, and some parameters call.
+class BuiltinCallSite {
+public:
+    BuiltinCallSite(Command function, CallingParameters parameters)
+        : function_(function), parameters_(std::move(parameters)) {}
+
+    // It is not on the tape: having no side effects, it is evaluated again from its parameters
+    // when the line is taken up again.
+    Error Eval(TreeRun& run, Value& value);
+
+private:
+    Command function_;
+    CallingParameters parameters_;
 };
 
 // One level of an expression: its first operand, and the operators behind it that bind within
@@ -55,9 +104,10 @@ public:
 
     Reach reach;
     Flags<Want> want;
-    std::unique_ptr<UserCallSite> call;   // The first operand, or
-    RealTreePtr first;                    // this one, or
-    std::unique_ptr<CallTree> bracketed;  // a level in brackets.
+    std::unique_ptr<UserCallSite> call;        // The first operand, or
+    std::unique_ptr<BuiltinCallSite> builtin;  // this one, or
+    RealTreePtr first;                         // this one, or
+    std::unique_ptr<CallTree> bracketed;       // a level in brackets.
     Cursor firstEnd = nullptr;
     std::vector<Step> steps;
     Cursor end = nullptr;
@@ -65,7 +115,6 @@ public:
 private:
     Error EvalFirst(TreeRun& run, Value& value, Cursor& stop);
 };
-using CallTreePtr = std::unique_ptr<CallTree>;
 
 // What the trees take as a number. A NaN may be a handle.
 bool IsPlainNumber(const Value& value);

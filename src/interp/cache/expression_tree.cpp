@@ -44,6 +44,14 @@ RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
     });
 }
 
+// A string or a plain vector, passed as itself; anything else declines.
+Value PassedVariable(TreeRun& run, VariableSite& site) {
+    const VarRef found = site.Variable(run.context);
+    const bool fits =
+        found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
+    return fits ? Value::FromVariable(found) : run.Decline<Value>();
+}
+
 }  // namespace
 
 void Argument::AddTo(Call& call, TreeRun& run) {
@@ -54,11 +62,14 @@ void Argument::AddTo(Call& call, TreeRun& run) {
     } else if (text) {
         param.value = Value::FromText(text->Eval(run));
     } else {
-        const VarRef found = variable->Variable(run.context);
-        const bool fits =
-            found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
-        param.value = fits ? Value::FromVariable(found) : run.Decline<Value>();
+        param.value = PassedVariable(run, *variable);
     }
+}
+
+Value Argument::Eval(TreeRun& run) {
+    if (real) return Value::FromReal(real->Eval(run));
+    if (text) return Value::FromText(text->Eval(run));
+    return PassedVariable(run, *variable);
 }
 
 VectorBlock* ElementSite::Find(TreeRun& run, int32_t& index) {

@@ -102,6 +102,7 @@ struct Argument {
     std::unique_ptr<VariableSite> variable;  // A string or a plain vector, passed as itself.
 
     void AddTo(class Call& call, TreeRun& run);
+    Value Eval(TreeRun& run);
 };
 
 // v[index], where v is a plain vector of elements that a double holds exactly.

@@ -267,6 +267,24 @@ ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value)
     return action;
 }
 
+// A command of several parameters, where numbers call functions of the macro: it runs once all
+// have been found, as if they had been read from the text.
+ActionPtr CommandOverCallingArguments(Command command, CallingParameters parameters) {
+    ActionPtr action = MakeAction(
+        [command, parameters = std::move(parameters)](TreeRun& run, Error& error) mutable {
+            StatementScope scope(run.context);
+            Call call(run.context, command);
+            error = parameters.Eval(run, call);
+            if (run.declined || run.calls->suspended || Failed(error)) return Then::GoOn;
+            error = ExecCommand(call);
+            if (!Failed(error)) error = scope.Flush();
+            if (!Failed(error)) error = KeepRoomForVariables(run.context);
+            return Then::GoOn;
+        });
+    action->callsFunctions = true;
+    return action;
+}
+
 ActionPtr OneLineIf(RealTreePtr condition) {
     return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
         return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::GoOn : Then::EndLine;
@@ -498,6 +516,7 @@ private:
     ActionPtr PlanCommandOverCall(Command command) {
         const Signature& signature = BuiltinSignature(command);
         const char letter = signature[0].letter;
+        if (signature.Count() > 1) return PlanCommandOverCallingArguments(command, signature);
         if (signature.Count() != 1 || signature[0].isAnyKind || (letter != 'l' && letter != 'b'))
             return nullptr;
         const Cursor close = *cursor_ == '(' ? MatchBracket(cursor_) : nullptr;
@@ -511,6 +530,26 @@ private:
         }
         return EndedBy(MustBeLastInLine(command) ? "" : ":",
                        CommandOverCallResult(command, letter, std::move(value)));
+    }
+
+    // `Assert F(x) = 1, "text"`, `IfEqual F(a), 3`. As the parameter parser has it, a bracket
+    // behind the keyword encloses the list if it holds a comma of its own or nothing of the
+    // statement follows it; whatever else may follow such a bracket is left to the text.
+    ActionPtr PlanCommandOverCallingArguments(Command command, const Signature& signature) {
+        const Cursor bracket = *cursor_ == '(' ? MatchBracket(cursor_) : nullptr;
+        const Cursor inside = bracket ? AfterBlanks(cursor_ + 1) : nullptr;
+        const bool isEnclosed = bracket && (FindClosingParen(inside, ',') != bracket ||
+                                            IsStatementEnd(*AfterBlanks(bracket + 1)));
+        if (isEnclosed) cursor_ = inside;
+        CallingParameters parameters;
+        if (!trees_.CallingArguments(signature, parameters)) return nullptr;
+        if (isEnclosed) {
+            if (cursor_ != bracket) return nullptr;
+            parameters.close = parameters.end = bracket;
+            cursor_ = AfterBlanks(bracket + 1);
+        }
+        return EndedBy(MustBeLastInLine(command) ? "" : ":",
+                       CommandOverCallingArguments(command, std::move(parameters)));
     }
 
     // The names are the rest of the statement, up to the end of the line.
@@ -602,6 +641,7 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
             context.statementOffset = static_cast<int>(step->statement.text - line_);
             TreeRun run(context);
             Error error = Error::None;
+            const int parameterSlots = context.eval->parameterSlots;
             Then then;
             if (!step->action->callsFunctions) {
                 then = step->action->Do(run, error);
@@ -612,7 +652,8 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
                 run.calls = &calls;
                 then = step->action->Do(run, error);
                 if (calls.suspended) {
-                    Wait(context, static_cast<int>(step - steps_.begin()), *calls.tape);
+                    Wait(context, static_cast<int>(step - steps_.begin()), *calls.tape,
+                         parameterSlots);
                     return error;
                 }
             }
@@ -627,8 +668,10 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
     return Error::None;
 }
 
-void LinePlan::Wait(MacroContext& context, int statement, const CallTape& tape) {
+void LinePlan::Wait(MacroContext& context, int statement, const CallTape& tape,
+                    int parameterSlots) {
     SuspendedLine& waiting = context.suspendedLines.back();
+    waiting.parameterSlots = parameterSlots;
     waiting.line = context.eval->cachedLine;
     waiting.statement = statement;
     waiting.tape = tape;

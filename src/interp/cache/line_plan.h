@@ -38,7 +38,8 @@ private:
     using Steps = std::vector<Step>;
     Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
                    CallTape* resumed);
-    static void Wait(MacroContext& context, int statement, const CallTape& tape);
+    static void Wait(MacroContext& context, int statement, const CallTape& tape,
+                     int parameterSlots);
 
     const Cursor line_;
     Steps steps_;

@@ -8,6 +8,7 @@
 #include "interp/parse/expressions/function_call.h"
 #include "interp/parse/scopes.h"
 #include "interp/parse/statement_forms.h"
+#include "interp/values/language_tables.h"
 
 namespace {
 
@@ -209,12 +210,17 @@ CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
         if (!level->call) return nullptr;
     } else if (!(level->first = Primary(reach))) {
         cursor_ = start;
-        if (*cursor_ != '(' || !(level->bracketed = BracketedCalls())) return nullptr;
+        if (*cursor_ == '(') {
+            if (!(level->bracketed = BracketedCalls())) return nullptr;
+        } else if (!IsNameStart(*cursor_) || !LooksLikeCall(cursor_, reach.place) ||
+                   !(level->builtin = BuiltinCalling())) {
+            return nullptr;
+        }
     }
     if (*cursor_ == '\'') return nullptr;
     level->firstEnd = cursor_;
 
-    bool hasCall = level->call || level->bracketed;
+    bool hasCall = level->call || level->bracketed || level->builtin;
     for (SkipBlanks(cursor_);;) {
         const ScannedOperator next = ScanOperator(cursor_);
         if (!next.BindsWithin(reach)) break;
@@ -226,6 +232,52 @@ CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
     }
     level->end = cursor_;
     return hasCall ? std::move(level) : nullptr;
+}
+
+bool TreeBuilder::CallingArguments(const Signature& signature, CallingParameters& list) {
+    list.signature = &signature;
+    bool hasCall = false;
+    bool holdsOther = false;  // A text or a variable.
+    for (const SignatureSlot& slot : signature.Slots()) {
+        const bool isGiven = list.parameters.empty() ? !IsStatementEnd(*cursor_) && *cursor_ != ')'
+                                                     : Accept(cursor_, ',');
+        if (!isGiven) {
+            if (!slot.isOptional) return false;
+            break;
+        }
+        CallingParameters::Parameter& parameter = list.parameters.emplace_back();
+        parameter.isAnyKind = slot.isAnyKind;
+        parameter.start = cursor_;
+        parameter.tree.letter = slot.letter;
+        if (!OneArgument(slot.isAnyKind, parameter.tree)) {
+            cursor_ = parameter.start;
+            parameter.tree = Argument{.letter = slot.letter};
+            const bool wantsOperand = slot.letter == 'f' && !slot.isAnyKind;
+            if (!std::strchr("flb", slot.letter) || holdsOther ||
+                !(parameter.calls = Calling(
+                      Place::Statement, wantsOperand ? Flags<Want>(Want::Operand) : Flags<Want>())))
+                return false;
+            hasCall = true;
+        }
+        holdsOther |= !parameter.calls && !parameter.tree.real;
+        parameter.end = cursor_;
+    }
+    list.end = cursor_;
+    return hasCall;
+}
+
+// A built-in that a real tree would take, if its parameters did not call.
+std::unique_ptr<BuiltinCallSite> TreeBuilder::BuiltinCalling() {
+    const Command function = ResolveBuiltin(cursor_);
+    const Attributes attributes = AttributesOf(function);
+    const bool mayBePure = attributes.Any(Attribute::Pure | Attribute::PureWithoutOptions);
+    if (!mayBePure || !Accept(cursor_, '(')) return nullptr;
+    CallingParameters parameters;
+    if (!CallingArguments(BuiltinSignature(function), parameters) || *cursor_ != ')')
+        return nullptr;
+    parameters.close = parameters.end = cursor_++;
+    if (!IsPureCall(function, parameters.parameters.size())) return nullptr;
+    return std::make_unique<BuiltinCallSite>(function, std::move(parameters));
 }
 
 bool TreeBuilder::CallingOperand(Reach reach, CallTree::Operand& operand) {

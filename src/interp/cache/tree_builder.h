@@ -32,6 +32,10 @@ public:
     // signature, or it asks for something else than numbers and strings.
     bool Arguments(std::string_view signature, std::vector<Argument>& arguments);
 
+    // The same, where numbers may call functions of the macro, and some do. The end of the list is
+    // left to the caller.
+    bool CallingArguments(const Signature& signature, CallingParameters& list);
+
 private:
     VarKind KindOfName() const;
     RealTreePtr Primary(Reach reach);
@@ -45,6 +49,7 @@ private:
     bool OneArgument(bool anyKind, Argument& argument);
     bool StartsUserCall(Reach reach) const;
     std::unique_ptr<UserCallSite> UserCall();
+    std::unique_ptr<BuiltinCallSite> BuiltinCalling();
     bool CallingOperand(Reach reach, CallTree::Operand& operand);
     CallTreePtr BracketedCalls();
 

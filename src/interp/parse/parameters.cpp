@@ -225,8 +225,19 @@ public:
         SkipBlanks(cursor_);
         SignatureSlot expected = NextExpected();
         if (*cursor_ == '(' && call_.Count() == 0) RETURN_IF_FAILED(EnterBrackets());
+        return ParseFrom(expected, true);
+    }
 
-        for (bool isFirst = true; expected.letter != '\0'; isFirst = false) {
+    // Behind the parameters that the call holds already, inside the brackets that end at `close`.
+    Error ParseRest(Cursor close) {
+        next_ = static_cast<size_t>(call_.Count());
+        close_ = close;
+        return ParseFrom(NextExpected(), false);
+    }
+
+private:
+    Error ParseFrom(SignatureSlot expected, bool isFirst) {
+        for (; expected.letter != '\0'; isFirst = false) {
             if (!isFirst) Accept(cursor_, ',');
             if (EndsParameters(*cursor_)) {
                 RETURN_IF_FAILED(CheckMayBeOmitted(expected));
@@ -239,7 +250,6 @@ public:
         return Finish();
     }
 
-private:
     // Gives no letter once the signature is used up.
     SignatureSlot NextExpected() {
         if (next_ < signature_.Count()) return signature_[next_++];
@@ -327,6 +337,10 @@ private:
 Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Place place) {
     const ScopedValue slots(call.context.eval->parameterSlots);
     return ListParser(call, cursor, signature, place).Parse();
+}
+
+Error ParseRestOfParams(Call& call, Cursor& cursor, const Signature& signature, Cursor close) {
+    return ListParser(call, cursor, signature, Place::Statement).ParseRest(close);
 }
 
 // A built-in's signature was taken apart when the language tables were read.

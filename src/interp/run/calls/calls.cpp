@@ -439,6 +439,7 @@ void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
     context.lineStart = waiting.lineStart;
     context.lineOffset = waiting.lineOffset;
     context.statementOffset = waiting.statementOffset;
+    context.eval->parameterSlots = waiting.parameterSlots;
 }
 
 void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel) {
@@ -447,6 +448,7 @@ void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel) {
         if (!context.calls[level].resumesLine) continue;
         if (level > lowestLevel) {
             context.eval->flags = context.suspendedLines[waiting].flags;
+            context.eval->parameterSlots = context.suspendedLines[waiting].parameterSlots;
             return;
         }
         ++waiting;

@@ -68,8 +68,9 @@ Error TakeReturnedValue(MacroContext& context, Value& result);
 void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting);
 
 // A main loop that ends before the calls that its lines wait for have returned (the run stops, or
-// the macro ends inside one) gives the evaluator back the flags that the outermost of them had set
-// aside, as the end of a call inside an expression does. The levels stay open.
+// the macro ends inside one) gives the evaluator back the flags and parameter slots that the
+// outermost of them had set aside, as the end of a call inside an expression does. The levels stay
+// open.
 void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel);
 
 // A function that runs out of its text returns 0: if a suspended line waits for a call above

@@ -40,6 +40,10 @@ struct SuspendedLine {
     Flags<Interp> flags;
     SkipState skipState;
 
+    // The parameter slots that the statement found taken. Those of the lists that it has begun
+    // stay taken while the call runs, as they do while a call that is read from the text runs.
+    int parameterSlots = 0;
+
     // Where the caller goes on, from its call record once the call has returned.
     Cursor returnPosition = nullptr;
     int loopLevel = 0;
