@@ -44,12 +44,9 @@ RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
     });
 }
 
-// A string or a plain vector, passed as itself; anything else declines.
-Value PassedVariable(TreeRun& run, VariableSite& site) {
-    const VarRef found = site.Variable(run.context);
-    const bool fits =
-        found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
-    return fits ? Value::FromVariable(found) : run.Decline<Value>();
+// A string or a plain vector.
+bool PassesAsItself(VarRef found) {
+    return found.Vector() ? HoldsPlainReals(*found.Vector()) : found.Kind() == VarKind::String;
 }
 
 }  // namespace
@@ -62,14 +59,17 @@ void Argument::AddTo(Call& call, TreeRun& run) {
     } else if (text) {
         param.value = Value::FromText(text->Eval(run));
     } else {
-        param.value = PassedVariable(run, *variable);
+        const VarRef found = variable->Variable(run.context);
+        param.value = PassesAsItself(found) ? Value::FromVariable(found) : run.Decline<Value>();
     }
 }
 
+// The same value, for a parameter list that the caches take apart themselves.
 Value Argument::Eval(TreeRun& run) {
     if (real) return Value::FromReal(real->Eval(run));
     if (text) return Value::FromText(text->Eval(run));
-    return PassedVariable(run, *variable);
+    const VarRef found = variable->Variable(run.context);
+    return PassesAsItself(found) ? Value::FromVariable(found) : run.Decline<Value>();
 }
 
 VectorBlock* ElementSite::Find(TreeRun& run, int32_t& index) {
