@@ -87,6 +87,14 @@ TEST_F(Ide, DataWindowHandsRunCommandsBackAndClosesUnasked) {
     ASSERT_SOON(Documents(), Texts{});
 }
 
+TEST_F(Ide, NewDocumentsCountFromOneAfterTheDataWindow) {
+    Start();
+    Choose(IDM_WINDOW_DATA);
+    ASSERT_SOON(Title(), "Data   1-01");
+    Choose(IDM_FILE_NEW);
+    ASSERT_SOON(Title(), "Untitled1   1-01");
+}
+
 TEST_F(Ide, SavedDataWindowBecomesAnOrdinaryFile) {
     Start();
     Choose(IDM_WINDOW_DATA);
