@@ -125,6 +125,21 @@ TEST_F(Help, FindsTextsRoundAllTopics) {
     EXPECT_EQ(Push(IDC_HELP_FIND), "Apple is sweet");
 }
 
+// The search for a word without an entry begins at the start topic, which the user did not ask for.
+TEST_F(Help, BackAfterF1OnAWordWithoutAnEntryReturnsToTheTopicBefore) {
+    WriteSmallHelp();
+    StartWith("blue\nabsent");
+    OpenViewer(IDM_HELP_DIALOG);
+    for (const auto& [line, shown] : {std::pair{1, "Plum is blue."}, {2, "Home"}}) {
+        EXPECT_EQ(Push(IDC_HELP_NEXT), "Fruit is sweet.") << line;
+        GoToLine(line);
+        Press(VK_F1);
+        ASSERT_SOON(Heading(), shown);
+        EXPECT_EQ(Push(IDC_HELP_BACK), "Fruit is sweet.") << line;
+        Push(IDC_HELP_START);
+    }
+}
+
 TEST_F(Help, SaysWhenItsFilesAreMissingOrDamaged) {
     Start();
     for (const char* damaged : {"", "QuodraH.key", "QuodraH.rtf"}) {

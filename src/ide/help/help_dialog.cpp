@@ -49,6 +49,7 @@ private:
     EntryNumber CurrentTopic() const { return history_.empty() ? kNoEntry : history_.back().topic; }
     void ShowHelpTopic(EntryNumber keyword, POINT scrollPosition = {});
     void OnStart();
+    void SearchFromStart(const std::string& word);
     void OnBack();
     void OnKeywordChosen();
 
@@ -138,11 +139,21 @@ bool CHelpDialog::ShowWord(const std::string& word) {
     if (const EntryNumber keyword = book_->FindKeyword(word)) {
         ShowHelpTopic(keyword);
     } else {
-        OnStart();
-        if (!word.empty()) OnFind();
+        SearchFromStart(word);
     }
     SetForegroundWindow(Handle());
     return true;
+}
+
+// The search goes through the topics from the first. When it leads on to another, the start topic
+// was only a step on the way, and Back leads past it to the topic read before.
+void CHelpDialog::SearchFromStart(const std::string& word) {
+    const size_t visits = history_.size();
+    OnStart();
+    if (word.empty()) return;
+    const bool startAdded = history_.size() > visits;
+    OnFind();
+    if (startAdded && CurrentTopic() != kStartTopic) history_.erase(history_.begin() + visits);
 }
 
 void CHelpDialog::ShowHelpTopic(EntryNumber keyword, POINT scrollPosition) {
