@@ -58,8 +58,11 @@ TEST_F(Ide, ConsoleSwitchLines) {
     Type("\\?\n\\0x40\n");
     Select(0, -1);
     EXPECT_EQ(Text(), WithCrLf("ClearVar\n\\?\n= 0x88070\n\\0x40"));
+    Type("\\?\n\\0\n");
+    EXPECT_EQ(Text(), WithCrLf("\\?\n= 0x40\n\\0"));
+    Select(0, -1);
     Type("\\?\n.+\n");
-    EXPECT_EQ(Text(), WithCrLf("\\?\n= 0x40\n.+\n. "));
+    EXPECT_EQ(Text(), WithCrLf("\\?\n= 0x88070\n.+\n. "));
 }
 
 TEST_F(Ide, ConsoleIsNotRunAsAMacro) {
