@@ -128,14 +128,25 @@ TEST_F(Help, FindsTextsRoundAllTopics) {
 // The search for a word without an entry begins at the start topic, which the user did not ask for.
 TEST_F(Help, BackAfterF1OnAWordWithoutAnEntryReturnsToTheTopicBefore) {
     WriteSmallHelp();
-    StartWith("blue\nabsent");
+    StartWith("blue\nabsent\nsweet");
     OpenViewer(IDM_HELP_DIALOG);
-    for (const auto& [line, shown] : {std::pair{1, "Plum is blue."}, {2, "Home"}}) {
+    const struct {
+        int line;
+        const char* shown;
+        const char* hit;
+        const char* back;
+    } cases[] = {
+        {1, "Plum is blue.", "blue", "Fruit is sweet."},
+        {2, "Home", "", "Fruit is sweet."},
+        {3, "Fruit is sweet.", "sweet", "Home"},
+    };
+    for (const auto& [line, shown, hit, back] : cases) {
         EXPECT_EQ(Push(IDC_HELP_NEXT), "Fruit is sweet.") << line;
         GoToLine(line);
         Press(VK_F1);
         ASSERT_SOON(Heading(), shown);
-        EXPECT_EQ(Push(IDC_HELP_BACK), "Fruit is sweet.") << line;
+        ASSERT_SOON(Highlighted(), hit);
+        EXPECT_EQ(Push(IDC_HELP_BACK), back) << line;
         Push(IDC_HELP_START);
     }
 }

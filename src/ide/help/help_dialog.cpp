@@ -146,14 +146,17 @@ bool CHelpDialog::ShowWord(const std::string& word) {
 }
 
 // The search goes through the topics from the first. When it leads on to another, the start topic
-// was only a step on the way, and Back leads past it to the topic read before.
+// was only a step on the way, and Back leads past it to the topic read before; if the search has
+// come back to that one, it is one visit.
 void CHelpDialog::SearchFromStart(const std::string& word) {
     const size_t visits = history_.size();
     OnStart();
     if (word.empty()) return;
     const bool startAdded = history_.size() > visits;
     OnFind();
-    if (startAdded && CurrentTopic() != kStartTopic) history_.erase(history_.begin() + visits);
+    if (!startAdded || CurrentTopic() == kStartTopic) return;
+    history_.erase(history_.begin() + visits);
+    history_.erase(std::ranges::unique(history_, {}, &Visit::topic).begin(), history_.end());
 }
 
 void CHelpDialog::ShowHelpTopic(EntryNumber keyword, POINT scrollPosition) {
