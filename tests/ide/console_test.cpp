@@ -58,8 +58,11 @@ TEST_F(Ide, ConsoleSwitchLines) {
     Type("\\?\n\\0x40\n");
     Select(0, -1);
     EXPECT_EQ(Text(), WithCrLf("ClearVar\n\\?\n= 0x88070\n\\0x40"));
+    Type("\\?\n\\0\n");
+    EXPECT_EQ(Text(), WithCrLf("\\?\n= 0x40\n\\0"));
+    Select(0, -1);
     Type("\\?\n.+\n");
-    EXPECT_EQ(Text(), WithCrLf("\\?\n= 0x40\n.+\n. "));
+    EXPECT_EQ(Text(), WithCrLf("\\?\n= 0x88070\n.+\n. "));
 }
 
 TEST_F(Ide, ConsoleIsNotRunAsAMacro) {
@@ -85,6 +88,14 @@ TEST_F(Ide, DataWindowHandsRunCommandsBackAndClosesUnasked) {
     Press(VK_F5);
     Choose(IDM_FILE_CLOSE);
     ASSERT_SOON(Documents(), Texts{});
+}
+
+TEST_F(Ide, NewDocumentsCountFromOneAfterTheDataWindow) {
+    Start();
+    Choose(IDM_WINDOW_DATA);
+    ASSERT_SOON(Title(), "Data   1-01");
+    Choose(IDM_FILE_NEW);
+    ASSERT_SOON(Title(), "Untitled1   1-01");
 }
 
 TEST_F(Ide, SavedDataWindowBecomesAnOrdinaryFile) {

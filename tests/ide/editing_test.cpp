@@ -140,9 +140,9 @@ TEST_F(Ide, AsksBeforeChangesAreLost) {
     EXPECT_EQ(Setting("Files", "Pathname1"), folder_.Path("new.mac") + "|1");
 }
 
-// Runs, pauses, the watch window (open to the end), an error, the Data window taking the first
-// number and the wizard all leave their marks on the windows, and none of them may make a change
-// look saved: not even one that has just been copied to its .tmp file.
+// Runs, pauses, the watch window (open to the end), an error, the Data window and the wizard all
+// leave their marks on the windows, and none of them may make a change look saved: not even one
+// that has just been copied to its .tmp file.
 TEST_F(Ide, AsksAboutChangesAfterALongStretchOfWork) {
     Install("AppWizard.mac");
     StartWith("a = 1\n? a\nMsgBox \"a is \" + #a\n");
@@ -160,7 +160,7 @@ TEST_F(Ide, AsksAboutChangesAfterALongStretchOfWork) {
     ASSERT_BOX("a is 1", IDOK);
 
     Choose(IDM_FILE_NEW);
-    ASSERT_SOON(Title(), "Untitled2   1-01");
+    ASSERT_SOON(Title(), "Untitled1   1-01");
     Type("x = (1");
     Press(VK_F5);
     ASSERT_BOX("x = (1", IDOK);
@@ -170,16 +170,16 @@ TEST_F(Ide, AsksAboutChangesAfterALongStretchOfWork) {
     ASSERT_SOON(Title(), "fresh.mac   1-01");
 
     Choose(IDM_FILE_NEW);
-    ASSERT_SOON(Title(), "Untitled3   1-01");
+    ASSERT_SOON(Title(), "Untitled2   1-01");
     Type("MsgBox \"kept\"");
     Press(VK_F5);
     ASSERT_BOX("kept", IDOK);
-    EXPECT_EQ(folder_.Read("Untitled3.mac.tmp"), "MsgBox \"kept\"");
+    EXPECT_EQ(folder_.Read("Untitled2.mac.tmp"), "MsgBox \"kept\"");
     Type("\nEnd");
 
     Choose(IDM_EXIT);
+    ASSERT_BOX("Save changes to Untitled1?", IDNO);
     ASSERT_BOX("Save changes to Untitled2?", IDNO);
-    ASSERT_BOX("Save changes to Untitled3?", IDNO);
     WaitForExit();
 }
 

@@ -125,6 +125,32 @@ TEST_F(Help, FindsTextsRoundAllTopics) {
     EXPECT_EQ(Push(IDC_HELP_FIND), "Apple is sweet");
 }
 
+// The search for a word without an entry begins at the start topic, which the user did not ask for.
+TEST_F(Help, BackAfterF1OnAWordWithoutAnEntryReturnsToTheTopicBefore) {
+    WriteSmallHelp();
+    StartWith("blue\nabsent\nsweet");
+    OpenViewer(IDM_HELP_DIALOG);
+    const struct {
+        int line;
+        const char* shown;
+        const char* hit;
+        const char* back;
+    } cases[] = {
+        {1, "Plum is blue.", "blue", "Fruit is sweet."},
+        {2, "Home", "", "Fruit is sweet."},
+        {3, "Fruit is sweet.", "sweet", "Home"},
+    };
+    for (const auto& [line, shown, hit, back] : cases) {
+        EXPECT_EQ(Push(IDC_HELP_NEXT), "Fruit is sweet.") << line;
+        GoToLine(line);
+        Press(VK_F1);
+        ASSERT_SOON(Heading(), shown);
+        ASSERT_SOON(Highlighted(), hit);
+        EXPECT_EQ(Push(IDC_HELP_BACK), back) << line;
+        Push(IDC_HELP_START);
+    }
+}
+
 TEST_F(Help, SaysWhenItsFilesAreMissingOrDamaged) {
     Start();
     for (const char* damaged : {"", "QuodraH.key", "QuodraH.rtf"}) {

@@ -86,6 +86,16 @@ TEST_F(MenuFile, BindsKeysToOwnAndBuiltInItems) {
     EXPECT_EQ(menus.faultyLines, (Texts{"Run = *no key", "Absent = *F3"}));
 }
 
+// A key shows in the menu where the item's name gives it after a tab.
+TEST_F(MenuFile, ShowsTheKeysThatNamesGive) {
+    const UserMenus menus =
+        Load("[Execute]\nTidy = /a Shift+F2, tidy\nSort\tCtrl+F2 = *c F2, sort\n");
+    EXPECT_EQ(Outline(GetSubMenu(bar_.Get(), 1)), "&Run now...\tF5,Tidy,Sort\tCtrl+F2,");
+    ASSERT_EQ(menus.bindings.size(), 2u);
+    EXPECT_EQ(menus.bindings[0].hotkey, (Hotkey{VK_F2, true}));
+    EXPECT_EQ(menus.bindings[1].hotkey, (Hotkey{VK_F2, false, true}));
+}
+
 TEST(Hotkey, IsReadFromModifiersAndAKey) {
     const std::pair<const char*, std::optional<Hotkey>> cases[] = {
         {"F12", Hotkey{VK_F12}},         {"Shift+Ctrl-Alt f4", Hotkey{VK_F4, true, true, true}},

@@ -49,6 +49,7 @@ private:
     EntryNumber CurrentTopic() const { return history_.empty() ? kNoEntry : history_.back().topic; }
     void ShowHelpTopic(EntryNumber keyword, POINT scrollPosition = {});
     void OnStart();
+    void SearchFromStart(const std::string& word);
     void OnBack();
     void OnKeywordChosen();
 
@@ -138,11 +139,24 @@ bool CHelpDialog::ShowWord(const std::string& word) {
     if (const EntryNumber keyword = book_->FindKeyword(word)) {
         ShowHelpTopic(keyword);
     } else {
-        OnStart();
-        if (!word.empty()) OnFind();
+        SearchFromStart(word);
     }
     SetForegroundWindow(Handle());
     return true;
+}
+
+// The search goes through the topics from the first. When it leads on to another, the start topic
+// was only a step on the way, and Back leads past it to the topic read before; if the search has
+// come back to that one, it is one visit.
+void CHelpDialog::SearchFromStart(const std::string& word) {
+    const size_t visits = history_.size();
+    OnStart();
+    if (word.empty()) return;
+    const bool startAdded = history_.size() > visits;
+    OnFind();
+    if (!startAdded || CurrentTopic() == kStartTopic) return;
+    history_.erase(history_.begin() + visits);
+    history_.erase(std::ranges::unique(history_, {}, &Visit::topic).begin(), history_.end());
 }
 
 void CHelpDialog::ShowHelpTopic(EntryNumber keyword, POINT scrollPosition) {

@@ -64,7 +64,5 @@ CEditWnd* FindScratchWindow(const std::string& name) {
 CEditWnd* FindOrOpenScratchWindow(const std::string& name, int number) {
     if (CEditWnd* open = FindScratchWindow(name)) return open;
     const auto reservation = ReserveWindowNumber(number);
-    CDocument* const document = CWinApp::Instance().DocTemplate().OpenDocumentFile();
-    if (document) document->SetPathName(name, false);
-    return WindowOf(document);
+    return WindowOf(CWinApp::Instance().DocTemplate().OpenNamedDocument(name));
 }

@@ -23,11 +23,22 @@ CMultiDocTemplate::CMultiDocTemplate(UINT stringId, CDocument* (*newDocument)(),
       filterName_(ResourceField(stringId, kFilterName)),
       extension_(ResourceField(stringId, kExtension)) {}
 
-CDocument* CMultiDocTemplate::OpenDocumentFile() {
+CDocument* CMultiDocTemplate::OpenDocumentFile() { return OpenNewDocument(""); }
+
+CDocument* CMultiDocTemplate::OpenNamedDocument(const std::string& name) {
+    return name.empty() ? nullptr : OpenNewDocument(name);
+}
+
+// A number is taken only by a window that comes into being.
+CDocument* CMultiDocTemplate::OpenNewDocument(const std::string& name) {
     CCtrlView* const view = CreateDocument();
     if (!view) return nullptr;
     CDocument& document = *view->GetDocument();
-    document.SetTitle(untitledName_ + std::to_string(++untitledCount_));
+    if (name.empty()) {
+        document.SetTitle(untitledName_ + std::to_string(++untitledCount_));
+    } else {
+        document.SetPathName(name, false);
+    }
     return ShowOrClose(*view, document.OnNewDocument());
 }
 

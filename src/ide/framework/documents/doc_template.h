@@ -26,6 +26,10 @@ public:
     CDocument* OpenDocumentFile();
     CDocument* OpenDocumentFile(const std::string& path);
 
+    // A new document without a file, under a name of its own: it leaves the untitled numbers to
+    // the documents that the user makes. Null on failure.
+    CDocument* OpenNamedDocument(const std::string& name);
+
     // One more window for an open document.
     void OpenWindow(CDocument& document);
 
@@ -48,6 +52,7 @@ private:
     CMultiDocTemplate(UINT stringId, CDocument* (*newDocument)(), CMDIChildWnd* (*newFrame)(),
                       CCtrlView* (*newView)());
 
+    CDocument* OpenNewDocument(const std::string& name);
     CCtrlView* CreateDocument();
     CCtrlView* CreateView(CDocument& document);
     CDocument* ShowOrClose(CCtrlView& view, bool ready);
