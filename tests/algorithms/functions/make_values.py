@@ -58,6 +58,14 @@ def gamma_family():
     case("ComplexGamma", "-", [-1e-200 + 1e-200j], mp.gamma(-1e-200 + 1e-200j), 3e-13)
     for x in 1e-160, 1e-310, 5e-324:
         case("LogGamma", "-", [x], mp.loggamma(x), 1e-15)
+    # Beside the pole at 0, within 4 units in the last place (4 * 2^-53 is at most that).
+    for exponent in range(-300, -11, 12):
+        for x in 1.37 * 10.0**exponent, -2.9 * 10.0**exponent:
+            case("Gamma", "-", [x], mp.gamma(x), 4 * 2.0**-53)
+    for x in -1e-100, 2.2250738585072014e-308, 9.99e-4, -6e-4:
+        case("Gamma", "-", [x], mp.gamma(x), 4 * 2.0**-53)
+    for z in 3e-5 - 8e-4j, -1e-200 + 3e-201j, 1e-160j:
+        case("ComplexGamma", "-", [z], mp.gamma(z), 1e-15)
     for x in 0.5, -1.2, 1.3, 4:
         case("Erf", "-", [x], mp.erf(x), 3e-10)
         case("Erff", "-", [x, 16], mp.erf(x), 2e-7)
