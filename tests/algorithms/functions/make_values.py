@@ -89,6 +89,11 @@ def zeta():
                      (0.5 + 150j, 0), (1.5 - 250j, 8), (5.5 + 1000j, 0), (-3 + 1000j, 0)]:
         case("ZetaFn", "-", [s, terms], mp.zeta(s), 1e-12)
     case("ZetaFn", "-", [0.5 + 1e5j], mp.zeta(0.5 + 1e5j), 1e-9)
+    # Beside the pole, for the double that is passed; and the real part, which the pole dwarfs.
+    for s in 1.000000001, 1.000001, 0.9999, 1.09, 1.03 - 0.06j, -1e-9, -2e-7 + 1e-7j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
+    for s in 1 + 1e-7j, 1 - 0.02j, 0.95 + 0.08j:
+        case("ZetaFnReal", "-", [s], mp.zeta(s).real, 1e-15)
     for k in -53, -11, -1, 4, 60:
         case("ZetaInt", "-", [k], mp.zeta(k))
 

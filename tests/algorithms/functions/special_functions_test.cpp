@@ -34,6 +34,7 @@ const std::map<std::string, Entry> kEntries = {
     {"Erfi", [](const Line& l) { return Complex{Erfi(l.z[0].re)}; }},
     {"Erff", [](const Line& l) { return Complex{Erff(l.z[0].re, l.Int(1))}; }},
     {"ZetaFn", [](const Line& l) { return ZetaFn(l.z[0], l.Int(1)); }},
+    {"ZetaFnReal", [](const Line& l) { return Complex{ZetaFn(l.z[0], l.Int(1)).re}; }},
     {"ZetaInt", [](const Line& l) { return Complex{ZetaInt(l.Int(0))}; }},
     {"ThetaFn", [](const Line& l) { return ThetaFn(l.z[0], l.z[1], l.name, l.Int(2), l.Int(3)); }},
     {"ModularF",
