@@ -94,6 +94,8 @@ def zeta():
         case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
     for s in 1 + 1e-7j, 1 - 0.02j, 0.95 + 0.08j:
         case("ZetaFnReal", "-", [s], mp.zeta(s).real, 1e-15)
+    # Parts that fit, of a value whose modulus does not.
+    case("ZetaFn", "-", [-258.6216 - 3.3607j], mp.zeta(-258.6216 - 3.3607j), 1e-12)
     for k in -53, -11, -1, 4, 60:
         case("ZetaInt", "-", [k], mp.zeta(k))
 

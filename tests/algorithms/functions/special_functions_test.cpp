@@ -103,6 +103,10 @@ TEST_F(SpecialFunctions, PolesAndLimits) {
     EXPECT_EQ(ZetaFn({1}), Complex{1e100});
     EXPECT_EQ(ZetaFn({}), Complex{-0.5});
     EXPECT_EQ(ZetaFn({-2}), Complex{});
+    // A part beyond the doubles is an infinity of its sign; the other part keeps its digits.
+    const Complex beyond = ZetaFn({-259, -3.3607});
+    EXPECT_EQ(beyond.re, INFINITY);
+    EXPECT_NEAR(beyond.im / -5.1686264576927631e307, 1, 1e-12);  // From mpmath.
     EXPECT_EQ(EvalNamedFn("EllipticIntegralK", {1}).value.re, INFINITY);
     // Where j exceeds the doubles, it is the value that it has at q = 0.
     for (const Complex q : {Complex{}, Complex{1e-320}}) {
