@@ -111,6 +111,28 @@ Complex ComplexGammaLanczos7(Complex z) {
     return ComplexPolarPow(t, z - 0.5) * ComplexExp(-t) * kSqrtTwoPi * sum / divisor;
 }
 
+// Near 0 the logarithm of gamma is large, up to 709, and its exponential loses the last digits.
+// There gamma is its pole plus a short power series instead.
+constexpr double kNearZero = 1e-3;
+
+// gamma(z) - 1/z = -0.577... + 0.989... z - ...: the Taylor coefficients of gamma(1 + z) from the
+// second on. Beyond these the terms are below the last digit of 1/z.
+constexpr double kRegularPartAtZero[] = {-0.57721566490153286, 0.98905599532797256,
+                                         -0.90747907608088629, 0.98172808683440019,
+                                         -0.9819950689031452};
+
+double Reciprocal(double x) { return 1 / x; }
+Complex Reciprocal(Complex z) {
+    return SquareIsSubnormal(z) ? DivideBySubnormalSquare({1}, z) : 1 / z;
+}
+
+template <typename Number>
+Number GammaNearZero(Number z) {
+    return Reciprocal(z) + Polynomial(kRegularPartAtZero, z);
+}
+
+bool IsNearZero(Complex z) { return ComplexAbs(z) < kNearZero; }
+
 constexpr int kIncGammaSteps = 100;
 constexpr double kIncGammaTolerance = 3e-10;
 
@@ -157,7 +179,11 @@ double LogGamma(double x) {
     return x < 0 ? 0 : LanczosLog(kFourteenTerms, x);
 }
 
-double RealGamma(double x) { return x < 0 ? ComplexGamma({x}).re : std::exp(LogGamma(x)); }
+double RealGamma(double x) {
+    if (x < 0) return ComplexGamma({x}).re;
+    if (x < kNearZero && SelectedMethod() != SpecialFnMethod::Plain) return GammaNearZero(x);
+    return std::exp(LogGamma(x));
+}
 
 Complex ComplexLogGamma(Complex z) {
     return z.re < kLanczosLeftLimit ? ReflectedLog(z) : LanczosLog(kFourteenTerms, z);
@@ -169,6 +195,7 @@ Complex ComplexGamma(Complex z) {
         case SpecialFnMethod::Lanczos7: return ComplexGammaLanczos7(z);
         case SpecialFnMethod::Plain: break;
         case SpecialFnMethod::Default:
+            if (IsNearZero(z)) return z.im == 0 ? Complex{GammaNearZero(z.re)} : GammaNearZero(z);
             if (z.re < 0) return ComplexExp(ReflectedLog(z));
             break;
     }

@@ -1,8 +1,9 @@
 // The gamma function and what is built on it: factorials, binomial coefficients and the incomplete
 // gamma function.
 //
-// The default is Lanczos' approximation with fourteen terms, good to about 15 digits; see
-// method_option.h for the others. Poles give infinities or NaNs.
+// The default is Lanczos' approximation with fourteen terms, good to about 15 digits, and near 0
+// the pole with a short power series; see method_option.h for the others. Poles give infinities
+// or NaNs.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "algorithms/functions/complex.h"
 
@@ -48,4 +49,12 @@ inline Complex DivideBySubnormalSquare(Complex numerator, Complex z) {
     const Complex quotient =
         numerator / Complex{std::ldexp(z.re, -binary), std::ldexp(z.im, -binary)};
     return {std::ldexp(quotient.re, -binary), std::ldexp(quotient.im, -binary)};
+}
+
+// c[0] + c[1] z + c[2] z^2 + ..., by Horner's rule.
+template <typename Number>
+Number Polynomial(std::span<const double> coefficients, Number z) {
+    Number sum{};
+    for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) sum = sum * z + *c;
+    return sum;
 }

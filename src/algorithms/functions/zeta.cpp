@@ -149,6 +149,44 @@ Complex ZetaByApproximateEquation(Complex s) {
     return sum;
 }
 
+// Beside the pole the series above lose digits to 1 - 2^(1 - s), and the pole swamps the rest.
+// There zeta(s) = 1/(s - 1) + a0 + a1 (s - 1) + ..., with a_n = (-1)^n gamma_n / n! from Stieltjes'
+// constants gamma_n; within the radius, the terms left out are below the last digit.
+constexpr double kLaurentRadius = 0.1;
+constexpr double kLaurentCoefficients[] = {
+    0.57721566490153286,    0.072815845483676725,   -0.0048451815964361592, -0.00034230573671722431,
+    9.6890419394470836e-5,  -6.6110318108421892e-6, -3.3162409087527724e-7, 1.0462094584479187e-7,
+    -8.7332181002737974e-9, 9.478277782762359e-11};
+
+bool IsBesidePole(Complex s) { return ComplexAbs(s - 1) < kLaurentRadius; }
+
+// zeta(1 + w), with w given exactly: 1 - s for a small s is not.
+Complex ZetaBesidePole(Complex w) {
+    if (w.im == 0) return {1 / w.re + Polynomial(kLaurentCoefficients, w.re)};
+    return 1 / w + Polynomial(kLaurentCoefficients, w);
+}
+
+// exp(z), whose parts stay finite wherever they fit, even where its modulus does not.
+Complex ExpOfAnySize(Complex z) {
+    const double half = std::exp(z.re / 2);
+    return {half * std::cos(z.im) * half, half * std::sin(z.im) * half};
+}
+
+// log chi(s), for a real part of 0.5 or less.
+Complex LogOfPowers(Complex s) { return s * std::numbers::ln2 + (s - 1) * std::log(pi); }
+Complex LogZetaChi(Complex s) { return LogOfPowers(s) + ComplexLogGamma(1 - s) + LogSinPi(s / 2); }
+
+// Far to the left chi can leave the doubles where its product with zeta(1 - s) does not, or the
+// product can leave them in one part only. The sum of the logarithms then gives each part that
+// fits.
+Complex ByFunctionalEquation(Complex s, int termLimit) {
+    const Complex mirrored = IsBesidePole(1 - s) ? ZetaBesidePole(-s) : ZetaFn(1 - s, termLimit);
+    const Complex value = ZetaChi(s) * mirrored;
+    if (IsFinite(value) || !IsFinite(s)) return value;
+    const Complex large = ExpOfAnySize(LogZetaChi(s) + LogOfAnySize(mirrored));
+    return s.im == 0 ? Complex{large.re} : large;
+}
+
 // The functional equation with a plain product for the factorial, whatever method gamma is set to.
 double ZetaOfNegative(int32_t k) {
     if (k % 2 == 0) return 0;
@@ -164,10 +202,11 @@ double ComputeZetaInt(int32_t k) { return k < 0 ? ZetaOfNegative(k) : ZetaFn({1.
 Complex ZetaFn(Complex s, int termLimit) {
     constexpr double kHit = 1e-14;
     if (IsBelow(s - 1, kHit)) return {kValueAtPole};
+    if (IsBesidePole(s)) return ZetaBesidePole(s - 1);
     if (IsBelow(s, kHit)) return {-0.5};
     if (s.re < 0) {
         if (IsBelow({std::fmod(s.re, 2), s.im}, kHit)) return {};
-        return ZetaChi(s) * ZetaFn(1 - s, termLimit);
+        return ByFunctionalEquation(s, termLimit);
     }
     if (WantsApproximateEquation(s)) return ZetaByApproximateEquation(s);
     if (s.re >= kAlternatingFrom) return EtaByAlternatingSeries(s) / (1 - InversePower(2, s - 1));
@@ -177,14 +216,14 @@ Complex ZetaFn(Complex s, int termLimit) {
 Complex ZetaChi(Complex s) {
     constexpr double kLargestExponent = 709;
     if (s.re > 0.5) return 1 / ZetaChi(1 - s);
-    const Complex logOfPowers = s * std::numbers::ln2 + (s - 1) * std::log(pi);
     const auto byLogarithms = [&] {
-        const Complex chi = ComplexExp(logOfPowers + ComplexLogGamma(1 - s) + LogSinPi(s / 2));
+        const Complex chi = ComplexExp(LogZetaChi(s));
         return s.im == 0 ? Complex{chi.re} : chi;  // Rather than a rounding error of pi.
     };
     if (pi * std::fabs(s.im) > kLargestExponent) return byLogarithms();
     // Far to the left the gamma function or its product with the sine leaves the doubles.
-    const Complex product = ComplexGamma(1 - s) * ComplexSin(pi / 2 * s) * ComplexExp(logOfPowers);
+    const Complex product =
+        ComplexGamma(1 - s) * ComplexSin(pi / 2 * s) * ComplexExp(LogOfPowers(s));
     return IsFinite(product) ? product : byLogarithms();
 }
 

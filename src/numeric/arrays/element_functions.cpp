@@ -114,9 +114,10 @@ Error GetLim(Call& call) {
         return ApplyToElements(call);
     }
     const R80 lowest = call.Given(1).AsR80(), highest = call.Given(2).AsR80();
+    // In this order a NaN passes neither limit, as with a number.
     return ReturnMapped(call, [&](auto x) {
         using Real = decltype(RealPart(x));
-        return std::max<Real>(lowest, std::min<Real>(RealPart(x), highest));
+        return std::max<Real>(std::min<Real>(RealPart(x), highest), lowest);
     });
 }
 

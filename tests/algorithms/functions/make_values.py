@@ -58,6 +58,14 @@ def gamma_family():
     case("ComplexGamma", "-", [-1e-200 + 1e-200j], mp.gamma(-1e-200 + 1e-200j), 3e-13)
     for x in 1e-160, 1e-310, 5e-324:
         case("LogGamma", "-", [x], mp.loggamma(x), 1e-15)
+    # Beside the pole at 0, within 4 units in the last place (4 * 2^-53 is at most that).
+    for exponent in range(-300, -11, 12):
+        for x in 1.37 * 10.0**exponent, -2.9 * 10.0**exponent:
+            case("Gamma", "-", [x], mp.gamma(x), 4 * 2.0**-53)
+    for x in -1e-100, 2.2250738585072014e-308, 9.99e-4, -6e-4:
+        case("Gamma", "-", [x], mp.gamma(x), 4 * 2.0**-53)
+    for z in 3e-5 - 8e-4j, -1e-200 + 3e-201j, 1e-160j:
+        case("ComplexGamma", "-", [z], mp.gamma(z), 1e-15)
     for x in 0.5, -1.2, 1.3, 4:
         case("Erf", "-", [x], mp.erf(x), 3e-10)
         case("Erff", "-", [x, 16], mp.erf(x), 2e-7)
@@ -81,6 +89,13 @@ def zeta():
                      (0.5 + 150j, 0), (1.5 - 250j, 8), (5.5 + 1000j, 0), (-3 + 1000j, 0)]:
         case("ZetaFn", "-", [s, terms], mp.zeta(s), 1e-12)
     case("ZetaFn", "-", [0.5 + 1e5j], mp.zeta(0.5 + 1e5j), 1e-9)
+    # Beside the pole, for the double that is passed; and the real part, which the pole dwarfs.
+    for s in 1.000000001, 1.000001, 0.9999, 1.09, 1.03 - 0.06j, -1e-9, -2e-7 + 1e-7j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
+    for s in 1 + 1e-7j, 1 - 0.02j, 0.95 + 0.08j:
+        case("ZetaFnReal", "-", [s], mp.zeta(s).real, 1e-15)
+    # Parts that fit, of a value whose modulus does not.
+    case("ZetaFn", "-", [-258.6216 - 3.3607j], mp.zeta(-258.6216 - 3.3607j), 1e-12)
     for k in -53, -11, -1, 4, 60:
         case("ZetaInt", "-", [k], mp.zeta(k))
 

@@ -34,6 +34,7 @@ const std::map<std::string, Entry> kEntries = {
     {"Erfi", [](const Line& l) { return Complex{Erfi(l.z[0].re)}; }},
     {"Erff", [](const Line& l) { return Complex{Erff(l.z[0].re, l.Int(1))}; }},
     {"ZetaFn", [](const Line& l) { return ZetaFn(l.z[0], l.Int(1)); }},
+    {"ZetaFnReal", [](const Line& l) { return Complex{ZetaFn(l.z[0], l.Int(1)).re}; }},
     {"ZetaInt", [](const Line& l) { return Complex{ZetaInt(l.Int(0))}; }},
     {"ThetaFn", [](const Line& l) { return ThetaFn(l.z[0], l.z[1], l.name, l.Int(2), l.Int(3)); }},
     {"ModularF",
@@ -102,6 +103,10 @@ TEST_F(SpecialFunctions, PolesAndLimits) {
     EXPECT_EQ(ZetaFn({1}), Complex{1e100});
     EXPECT_EQ(ZetaFn({}), Complex{-0.5});
     EXPECT_EQ(ZetaFn({-2}), Complex{});
+    // A part beyond the doubles is an infinity of its sign; the other part keeps its digits.
+    const Complex beyond = ZetaFn({-259, -3.3607});
+    EXPECT_EQ(beyond.re, INFINITY);
+    EXPECT_NEAR(beyond.im / -5.1686264576927631e307, 1, 1e-12);  // From mpmath.
     EXPECT_EQ(EvalNamedFn("EllipticIntegralK", {1}).value.re, INFINITY);
     // Where j exceeds the doubles, it is the value that it has at q = 0.
     for (const Complex q : {Complex{}, Complex{1e-320}}) {
