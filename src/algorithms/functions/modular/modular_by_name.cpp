@@ -175,9 +175,12 @@ Complex JByColumnSums(const Request& r) {
                             ColumnLatticeSum(tau, 6, r.n, r.options));
 }
 
+// Sixteen coefficients need |q| well below e^-pi: at a height of 0.5 the terms after them still
+// count in the fifth digit, so tau goes all the way into the fundamental domain, where j, of weight
+// 0, has the same value.
 Complex JByShortSeries(const Request& r) {
     constexpr size_t kCoefficients = 16;
-    const ReducedTau reduced = ReduceTau(r.tau, 0, Reduce::ToHeightOfHalf);
+    const ReducedTau reduced = ReduceTau(r.tau, 0, Reduce::ToFundamentalDomain);
     return reduced.Restore(
         PowerSeries(KleinJCoefficients().first(kCoefficients), -1, NomeOf(reduced.tau), 1));
 }
