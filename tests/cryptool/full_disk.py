@@ -1,4 +1,4 @@
-"""Encrypts onto a disk that fills up in the middle of a file, with CryptZQ3 and with CryptFile.
+"""Encrypts, writes and copies onto a disk that fills up in the middle of a file: CryptZQ3 and macros.
 
     full_disk.py <emulator> <CryptZQ3> <macro host> <macro>
 
@@ -63,7 +63,7 @@ def main():
         shutil.copy(macro, folder)
         result = run([emulator, host, pathlib.Path(macro).name], folder)
         expect(result.returncode == 0, f"the macro failed: {result.stdout!r}")
-        expect(content(old) == OLD, "CryptFile lost the old doc.txt")
+        expect(content(old) == OLD, "the macro lost the old doc.txt")
 
         left = {"big.bin", "big.enc", "doc.txt", pathlib.Path(macro).name}
         expect(set(os.listdir(folder)) == left, f"left behind: {set(os.listdir(folder)) - left}")
