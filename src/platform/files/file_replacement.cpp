@@ -1,5 +1,7 @@
 #include "platform/files/file_replacement.h"
 
+#include <vector>
+
 #include "platform/files/file_system.h"
 
 namespace {
@@ -11,6 +13,32 @@ bool HoldsData(const std::string& path, FileReplacement::OldFile old) {
     CFile file;
     return file.Open(path, access, CFile::Share::DenyNone, CFile::Creation::MustExist) &&
            GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(0) != 0;
+}
+
+// A program that holds the old file open and lets others write but not delete it keeps it from
+// being replaced; the complete new content is then copied over it, as a write in place would have
+// put it there.
+bool IsHeldByOthers(DWORD reason) {
+    return reason == ERROR_SHARING_VIOLATION || reason == ERROR_LOCK_VIOLATION ||
+           reason == ERROR_ACCESS_DENIED;
+}
+
+bool CopyOver(const std::string& target, const std::string& source) {
+    CFile from, to;
+    if (!from.Open(source, CFile::Access::Read, CFile::Share::DenyWrite,
+                   CFile::Creation::MustExist) ||
+        !to.Open(target, CFile::Access::Write, CFile::Share::DenyNone,
+                 CFile::Creation::CreateOrTruncate)) {
+        return false;
+    }
+    constexpr size_t kChunk = 1 << 20;
+    std::vector<uint8_t> buffer(kChunk);
+    for (;;) {
+        const auto got = from.Read(buffer);
+        if (!got) return false;
+        if (*got == 0) return to.Close();
+        if (!to.Write(ByteView(buffer.data(), *got))) return false;
+    }
 }
 
 }  // namespace
@@ -47,6 +75,11 @@ bool FileReplacement::Create(DWORD attributes) {
 bool FileReplacement::Complete() {
     const bool besides = written_ != path_;
     if (file_.Close() && (!besides || ReplaceNamedFile(path_, written_))) {
+        written_.clear();
+        return true;
+    }
+    if (besides && IsHeldByOthers(GetLastError()) && CopyOver(path_, written_)) {
+        DeleteNamedFile(written_);
         written_.clear();
         return true;
     }

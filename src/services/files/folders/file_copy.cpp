@@ -65,11 +65,29 @@ bool CopyBytes(CFile& source, CFile& target, CopyProgress* progress) {
     }
 }
 
+// Two names of one file, such as "a" and ".\a": a copy onto itself fails, as Windows' copy does.
+bool IsSameFile(const CFile& source, const std::string& target) {
+    CFile other;
+    if (!other.Open(target, CFile::Access::None, CFile::Share::DenyNone,
+                    CFile::Creation::MustExist)) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION a, b;
+    return GetFileInformationByHandle(source.Handle(), &a) &&
+           GetFileInformationByHandle(other.Handle(), &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
 // The target keeps its content until the copy is complete. Like the copy of Windows, it then has
 // the source's attributes and time of writing.
 bool CopyBeside(const std::string& from, const std::string& to, CopyProgress* progress) {
     CFile source;
     if (!source.Open(from, CFile::Access::Read, CFile::Share::DenyNone)) return false;
+    if (IsSameFile(source, to)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
+    }
     const auto facts = DescribeOpenFile(source.Handle());
     FILETIME written;
     if (!facts || !GetFileTime(source.Handle(), nullptr, nullptr, &written)) return false;
