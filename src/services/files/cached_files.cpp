@@ -95,6 +95,5 @@ void CloseCachedFiles() {
 }
 
 DWORD WithDefaultAttribute(DWORD attributes) {
-    constexpr DWORD kAttributeBits = 0x3FFF;
     return attributes & kAttributeBits ? attributes : attributes | FILE_ATTRIBUTE_NORMAL;
 }

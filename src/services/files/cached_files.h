@@ -54,5 +54,7 @@ CFile* OpenForWriting(std::string_view name, const WriteOpening& opening = {});
 void CloseHandlesOfFile(std::string_view path);
 void CloseCachedFiles();
 
-// The flags and attributes that a macro gives, as CreateFile wants them.
+// The flags and attributes that a macro gives, as CreateFile wants them. Without any of these
+// bits, the file's attributes are left to Windows.
+constexpr DWORD kAttributeBits = 0x3FFF;
 DWORD WithDefaultAttribute(DWORD attributes);

@@ -19,6 +19,9 @@ namespace {
 Error WriteFile(Call& call) {
     const auto options = call.Options<WriteOption>(2);
     const ByteView bytes = AsBytes(call.Text(1));
+    if (options.Has(WriteOption::Truncate | WriteOption::CloseAfter)) {
+        return EndWithStatus(ReplaceFileContent(call.Text(0), bytes).status);
+    }
     const auto start =
         options.Has(WriteOption::Truncate) ? WriteStart::Truncate : WriteStart::AtEnd;
     CFile* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
