@@ -179,10 +179,10 @@ def compare_string_sizes():
                "1,000", reading(1000, line, 10), 1.5)
 
     def walk(length, reads=200000):
-        """Per character read, over passes along the whole string."""
+        """For 200,000 characters read, in passes along the whole string."""
         setup = f's = ""\nStrFillUp s, {length}, 65'
         work = f"Loop {reads // length}\nLoop {length}\nc = s[!ix]\nEndLoop\nEndLoop"
-        return macro_time(setup, work, repeats=2) / reads
+        return macro_time(setup, work, repeats=2)
 
     report("c = s[!ix] along 200,000 characters", walk(200000), "2,000", walk(2000), 1.5)
 
