@@ -1,6 +1,7 @@
 #include "base/scoped.h"
 #include "platform/files/file.h"
 #include "platform/files/file_doc.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 #include "platform/wide_text.h"
 #include "support/temp_folder.h"
@@ -38,6 +39,30 @@ TEST(File, KeepsOrTruncatesAsAsked) {
 
     ASSERT_TRUE(file.Open(path, Read, Exclusive));
     EXPECT_FALSE(file.Write(AsBytes("x")));
+}
+
+// A file that another program reads and lets others write, but not delete, cannot be replaced
+// by name: its new content is copied over it once complete, and nothing is left beside it.
+TEST(FileReplacement, CopiesOverAFileThatOthersHoldWithoutLettingItGo) {
+    const TempFolder folder;
+    const std::string path = folder.Write("held", "old content");
+    const HANDLE reader =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+
+    FileReplacement replacement(path);
+    ASSERT_TRUE(replacement.Create());
+    EXPECT_TRUE(replacement.File().Write(AsBytes("new")));
+    EXPECT_TRUE(replacement.Complete());
+    CloseHandle(reader);
+
+    EXPECT_EQ(folder.Read("held"), "new");
+    std::vector<std::string> names;
+    for (FileSearch search(folder.Path("*")); const auto file = search.Next();) {
+        if (file->name != "." && file->name != "..") names.push_back(file->name);
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"held"});
 }
 
 class FileDoc : public testing::Test {

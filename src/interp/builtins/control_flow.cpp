@@ -12,6 +12,7 @@
 #include "interp/run/error_report.h"
 #include "interp/run/loops.h"
 #include "interp/run/main_loop.h"
+#include "interp/values/language_tables.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ Error Label(Call& call) {
     return ReportUnlessSkipping(context, PlaceLabel(context, id, context.readPos));
 }
 
+// A call of the name would reach the operator or the built-in, never the function.
+bool IsReservedName(std::string_view name) {
+    return ScanWordOperator(name) != Op::None || FindKeyword(name) != Command::None;
+}
+
 // Function name [(parameter, &reference, ...)]
 Error Function(Call& call) {
     MacroContext& context = call.context;
@@ -63,9 +69,8 @@ Error Function(Call& call) {
     if (const Error error = PlaceLabel(context, id, context.lineStart); Failed(error)) {
         return ReportUnlessSkipping(context, error);
     }
-    if (isNew && ScanWordOperator(context.labels->Name(id)) != Op::None) {
+    if (isNew && IsReservedName(context.labels->Name(id)))
         ReportMacroError(Error::ReservedFunctionName);
-    }
     return context.skipState.Active() ? Error::None : BindFunctionArgs(context, id, call.Raw(1));
 }
 

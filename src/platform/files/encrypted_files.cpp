@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "platform/config/protocol.h"
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 #include "platform/system/system_random.h"
 
@@ -39,51 +40,11 @@ bool OpenInput(CFile& file, const std::string& path) {
     return file.Open(path, CFile::Access::Read, CFile::Share::DenyNone);
 }
 
-bool CreateOutput(CFile& file, const std::string& path) {
-    return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
-                     CFile::Creation::CreateOrTruncate);
+// A new output is deleted after a failure, and an old one keeps its content.
+FileCryptOutcome Abandon(FileReplacement& output, uint32_t windowsError) {
+    output.Discard();
+    return {Incomplete, windowsError};
 }
-
-// An output that may be written and already holds data is written under another name first.
-bool HoldsData(const std::string& path) {
-    CFile file;
-    return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
-                     CFile::Creation::MustExist) &&
-           GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(0) != 0;
-}
-
-// A separate output. A failure, a stop or a full disk must not cost an old file its content: that
-// is replaced only by a complete result, which is written beside it until then. A new output is
-// deleted after a failure.
-class Output {
-public:
-    explicit Output(const std::string& path)
-        : path_(path), written_(HoldsData(path) ? TemporaryNameBeside(path, 0) : path) {}
-
-    // Also clears away what an earlier job on the same output left when it was killed.
-    bool Create() {
-        RemoveTemporariesBeside(path_);
-        return CreateOutput(file_, written_);
-    }
-
-    CFile& File() { return file_; }
-
-    // Closes the file and puts it in its place. False, with GetLastError, if that fails.
-    bool Complete() {
-        return file_.Close() && (written_ == path_ || ReplaceNamedFile(path_, written_));
-    }
-
-    FileCryptOutcome Discard(uint32_t windowsError) {
-        file_.Close();
-        DeleteNamedFile(written_);
-        return {Incomplete, windowsError};
-    }
-
-private:
-    const std::string path_;
-    const std::string written_;
-    CFile file_;
-};
 
 bool GivesUp(const KeepGoing& keepGoing) {
     if (!keepGoing || keepGoing()) return false;
@@ -195,14 +156,14 @@ FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& inp
         return outcome;
     }
 
-    Output out(output);
+    FileReplacement out(output);
     if (!out.Create()) {
         LogOpenFailure(R"(if ((outfp = fopen(szFileOut, "wb")) == NULL))", output, 2);
         return Failure(OutputNotOpened);
     }
     FileCryptOutcome outcome = RunBlockJob(job, in, out.File(), keepGoing);
     if (outcome.status == Ok && !out.Complete()) outcome = Failure(Incomplete);
-    if (outcome.status != Ok) return out.Discard(outcome.windowsError);
+    if (outcome.status != Ok) return Abandon(out, outcome.windowsError);
     if (flags.Has(FileCrypt::Unbuffered)) DropFromCache(output);
     return outcome;
 }
@@ -224,7 +185,7 @@ FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input
     if (extension.size() > kLongestAesCryptExtension) return {Incomplete, ERROR_INVALID_PARAMETER};
     if (IsSameFile(input, output)) return {OutputNotOpened, ERROR_SHARING_VIOLATION};
     // A wrong password shows only once the output is open.
-    Output out(output);
+    FileReplacement out(output);
     if (!out.Create()) return Failure(OutputNotOpened);
 
     std::optional<uint32_t> error;
@@ -234,7 +195,7 @@ FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input
         error = GetLastError();
     }
     if (!error && !out.Complete()) error = GetLastError();
-    return error ? out.Discard(*error) : FileCryptOutcome{};
+    return error ? Abandon(out, *error) : FileCryptOutcome{};
 }
 
 FileCryptOutcome ReadAesCryptFileExtension(const std::string& path,

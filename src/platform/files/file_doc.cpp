@@ -1,6 +1,7 @@
 #include "platform/files/file_doc.h"
 
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 
 #include <algorithm>
@@ -26,9 +27,9 @@ bool WriteAndClose(CFile file, ByteView content) {
     return file.Write(content) && file.Close();
 }
 
-bool WriteAndFlush(CFile file, ByteView content) {
+bool WriteAndFlush(CFile& file, ByteView content) {
     const auto cursor = WaitCursorForSize(content.size());
-    return file.Write(content) && FlushFileBuffers(file.Handle()) && file.Close();
+    return file.Write(content) && FlushFileBuffers(file.Handle());
 }
 
 // The file keeps its old attributes, but has changed as much as if it had been written over.
@@ -52,25 +53,13 @@ bool Fail(FileProblem problem, const std::string& path) {
 }  // namespace
 
 std::optional<FileProblem> ReplaceWholeFile(const std::string& path, ByteView content) {
-    constexpr int kAttempts = 16;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string sibling = TemporaryNameBeside(path, attempt);
-        CFile file;
-        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
-                       CFile::Creation::MustBeNew)) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return FileProblem::CannotCreate;
-        }
-        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
-            MarkForBackup(path);
-            return std::nullopt;
-        }
-        const DWORD reason = GetLastError();
-        DeleteNamedFile(sibling);
-        SetLastError(reason);
-        return FileProblem::CannotWrite;
-    }
-    return FileProblem::CannotCreate;
+    FileReplacement file(path, FileReplacement::OldFile::MayBeHeld);
+    // A file that is there but may not be written is no matter of its name.
+    if (!file.Create())
+        return FindFile(path) ? FileProblem::CannotWrite : FileProblem::CannotCreate;
+    if (!WriteAndFlush(file.File(), content) || !file.Complete()) return FileProblem::CannotWrite;
+    MarkForBackup(path);
+    return std::nullopt;
 }
 
 void ShowFileProblem(FileProblem problem, const std::string& path) {

@@ -30,13 +30,65 @@ CFile* WithoutOldError(CFile* file) {
     return file;
 }
 
-}  // namespace
-
-CFile* CachedFile::Find(std::string_view path) {
-    return file_.Handle() && IsSamePath(path, path_) ? &file_ : nullptr;
+// `\\.\PhysicalDrive0`, `\\.\C:`, `\\?\Volume{...}`: a disk or another device, not a file on one.
+bool NamesDevice(std::string_view path) {
+    if (path.starts_with(R"(\\.\)")) return true;
+    if (!path.starts_with(R"(\\?\)")) return false;
+    const std::string_view rest = path.substr(4);
+    const bool isOnDrive = rest.size() >= 3 && rest[1] == ':' && IsSeparator(rest[2]);
+    return !isOnDrive && !StartsWithNoCase(rest, R"(UNC\)");
 }
 
-void CachedFile::Close() { file_.Close(); }
+}  // namespace
+
+bool ReadAhead::Extend(CFile& file, size_t count) {
+    constexpr size_t kReadAheadSize = 64 * 1024;
+    if (Unread().empty()) {
+        bytes_.clear();
+        used_ = 0;
+        start_ = file.Position();
+    } else if (used_ >= bytes_.size() / 2) {
+        bytes_.erase(0, used_);
+        start_ += used_;
+        used_ = 0;
+    }
+    const size_t old = bytes_.size();
+    bytes_.resize(old + std::max(count, kReadAheadSize));
+    const auto read = file.ReadAvailable(AsWritableBytes(bytes_).subspan(old));
+    bytes_.resize(old + read.value_or(0));
+    return bytes_.size() > old;
+}
+
+void ReadAhead::GiveBack(CFile& file) {
+    if (!Unread().empty()) static_cast<void>(file.Seek(start_ + used_));
+    Forget();
+}
+
+void ReadAhead::Forget() {
+    bytes_.clear();
+    used_ = 0;
+}
+
+CFile* CachedFile::Find(std::string_view path) {
+    if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
+    GiveBackReadAhead();
+    return &file_;
+}
+
+CFile* CachedFile::FindReadingAhead(std::string_view path, ReadAhead*& ahead) {
+    if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
+    ahead = canReadAhead_ ? &ahead_ : nullptr;
+    return &file_;
+}
+
+void CachedFile::GiveBackReadAhead() {
+    if (file_.Handle()) ahead_.GiveBack(file_);
+}
+
+void CachedFile::Close() {
+    ahead_.Forget();
+    file_.Close();
+}
 
 void CachedFile::CloseIfHolding(std::string_view path) {
     if (Find(path)) Close();
@@ -45,9 +97,13 @@ void CachedFile::CloseIfHolding(std::string_view path) {
 CFile* CachedFile::Reopen(const std::string& path, CFile::Access access, CFile::Share share,
                           CFile::Creation creation, DWORD attributes) {
     CloseHandlesOfFile(path);
+    ahead_.Forget();
     path_ = path;
-    return file_.Open(path, access, share, creation, WithDefaultAttribute(attributes)) ? &file_
-                                                                                       : nullptr;
+    if (!file_.Open(path, access, share, creation, WithDefaultAttribute(attributes)))
+        return nullptr;
+    // A disk opened as a device is read in whole sectors, and a pipe cannot go back.
+    canReadAhead_ = GetFileType(file_.Handle()) == FILE_TYPE_DISK && !NamesDevice(path);
+    return &file_;
 }
 
 CFile* OpenReadHandle(const std::string& path, CFile::Share share) {
@@ -79,6 +135,16 @@ CFile* OpenForReading(std::string_view name) {
     return path ? WithoutOldError(OpenReadHandle(*path)) : nullptr;
 }
 
+CFile* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead) {
+    ahead = nullptr;
+    const auto path = CompletePath(name);
+    if (!path) return nullptr;
+    if (CFile* file = g_ReadHandle.FindReadingAhead(*path, ahead)) return WithoutOldError(file);
+    CFile* file = WithoutOldError(OpenReadHandle(*path));
+    if (file) g_ReadHandle.FindReadingAhead(*path, ahead);
+    return file;
+}
+
 CFile* OpenForWriting(std::string_view name, const WriteOpening& opening) {
     const auto path = CompletePath(name);
     return path ? OpenWriteHandle(*path, opening) : nullptr;
@@ -89,12 +155,13 @@ void CloseHandlesOfFile(std::string_view path) {
     g_WriteHandle.CloseIfHolding(path);
 }
 
+void GiveBackReadAhead() { g_ReadHandle.GiveBackReadAhead(); }
+
 void CloseCachedFiles() {
     g_ReadHandle.Close();
     g_WriteHandle.Close();
 }
 
 DWORD WithDefaultAttribute(DWORD attributes) {
-    constexpr DWORD kAttributeBits = 0x3FFF;
     return attributes & kAttributeBits ? attributes : attributes | FILE_ATTRIBUTE_NORMAL;
 }

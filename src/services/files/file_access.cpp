@@ -19,6 +19,9 @@ namespace {
 Error WriteFile(Call& call) {
     const auto options = call.Options<WriteOption>(2);
     const ByteView bytes = AsBytes(call.Text(1));
+    if (options.Has(WriteOption::Truncate | WriteOption::CloseAfter)) {
+        return EndWithStatus(ReplaceFileContent(call.Text(0), bytes).status);
+    }
     const auto start =
         options.Has(WriteOption::Truncate) ? WriteStart::Truncate : WriteStart::AtEnd;
     CFile* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
@@ -92,7 +95,8 @@ Error ReadString(Call& call) {
     const int32_t length = call.Int(3), skip = call.Int(4);
     if (length > 0) RETURN_IF_FAILED(variable.GrowStringVar(length));
 
-    CFile* file = OpenForReading(name);
+    ReadAhead* ahead = nullptr;
+    CFile* file = OpenForReadingAhead(name, ahead);
     MarkCellsUnsigned(4);
     g_ResultCells[0] = file ? HandleToLong(file->Handle()) : 0;
     if (!file) return EndWithStatus(IoStatus::NotOpened);
@@ -103,7 +107,8 @@ Error ReadString(Call& call) {
     std::optional<size_t> read = buffer.size();
     // A record without characters stands before a NUL, which no further read gets past.
     for (int64_t left = std::max(skip, 0); left >= 0 && read > 0u; --left) {
-        read = ReadRecord(*file, buffer, terminators);
+        read = ahead ? ReadRecord(*file, *ahead, buffer, terminators)
+                     : ReadRecord(*file, buffer, terminators);
         if (read) variable.SetLength(*read);
     }
     SetIoStatus(OkIf(read.has_value()));

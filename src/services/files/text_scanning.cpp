@@ -1,6 +1,8 @@
 #include "services/files/text_scanning.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "algorithms/text/rtf.h"
@@ -44,9 +46,11 @@ private:
 };
 
 std::optional<size_t> RecordEnd(std::string_view text, std::string_view terminators, size_t from) {
+    std::array<bool, 256> ends{};
+    for (const char c : terminators) ends[static_cast<uint8_t>(c)] = true;
+    ends[0] = true;
     for (size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\0') return i;
-        if (terminators.find(text[i]) != terminators.npos) return i + 1;
+        if (ends[static_cast<uint8_t>(text[i])]) return text[i] == '\0' ? i : i + 1;
     }
     return std::nullopt;
 }
@@ -92,6 +96,34 @@ std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
     }
     if (filled == 0) return std::nullopt;
     if (*end < filled) static_cast<void>(file.Seek(start + *end));
+    return end;
+}
+
+std::optional<size_t> ReadRecord(CFile& file, ReadAhead& ahead, std::span<char> buffer,
+                                 std::string_view terminators) {
+    std::optional<size_t> end;
+    for (size_t searched = 0; !end;) {
+        const std::string_view text = ahead.Unread().substr(0, buffer.size());
+        end = RecordEnd(text, terminators, searched);
+        searched = text.size();
+        const bool isCut = text.size() == buffer.size();
+        if (!end && (isCut || !ahead.Extend(file, buffer.size() - text.size()))) {
+            if (text.empty()) return std::nullopt;
+            end = text.size();
+        }
+    }
+    // The buffer gets what the reads of the other form put there, behind the record too.
+    const size_t step = terminators.empty() ? buffer.size() : kChunkSize;
+    const bool endsAtNul =
+        *end < ahead.Unread().size() && ahead.Unread()[*end] == '\0' &&
+        (*end == 0 || terminators.find(ahead.Unread()[*end - 1]) == terminators.npos);
+    const size_t decider = endsAtNul || *end == 0 ? *end : *end - 1;
+    const size_t filled = std::min(buffer.size(), (decider / step + 1) * step);
+    while (ahead.Unread().size() < filled && ahead.Extend(file, filled - ahead.Unread().size())) {
+    }
+    const std::string_view text = ahead.Unread().substr(0, filled);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    ahead.Consume(*end);
     return end;
 }
 

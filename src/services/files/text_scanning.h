@@ -1,7 +1,8 @@
 // Reads lines and numbers from an open file, and searches it.
 //
-// Macros share the file's position with these functions, so nothing is buffered between calls:
-// each reads ahead a little and then moves the position back behind what it has used.
+// Macros share the file's position with these functions, so each reads ahead a little and then
+// moves the position back behind what it has used. Only ReadRecord may keep what it has read
+// ahead, which the cached read handle gives back to whoever else uses it.
 #pragma once
 
 #include <optional>
@@ -10,10 +11,15 @@
 
 #include "algorithms/keep_going.h"
 #include "platform/files/file.h"
+#include "services/files/cached_files.h"
 
 // Reads up to and including the first of the terminators. The text also ends before a NUL and
 // where the buffer does. Gives its length, or nothing at the end of the file.
 std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer, std::string_view terminators);
+
+// The same, from what has been read ahead of the file's position, and reading ahead for the next.
+std::optional<size_t> ReadRecord(CFile& file, ReadAhead& ahead, std::span<char> buffer,
+                                 std::string_view terminators);
 
 struct ScannedNumber {
     double value;

@@ -6,6 +6,7 @@
 #include "interp/parse/statement.h"
 #include "interp/run/message_box.h"
 #include "interp/run/run_state.h"
+#include "interp/values/variable.h"
 #include "platform/native/exception_guard.h"
 
 namespace {
@@ -100,6 +101,7 @@ void MacroThread::Terminate() {
 }
 
 void MacroThread::ClearMaskBits() const {
+    ForgetTextLengths();  // The thread may have written texts that were noted before it ran.
     g_VisibleThreadMask &= ~(1u << slot_);
     g_RunningThreadMask &= ~(1u << slot_);
 }
