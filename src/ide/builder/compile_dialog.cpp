@@ -118,8 +118,8 @@ void CompileDialog::OnCancel() {
     g_LastSettings = settings_;
     const auto save = [this] {
         return RequireMainMacro(settings_) &&
-               CFileDoc().SaveFile(ProjectPathOf(settings_.MainMacro()),
-                                   AsBytes(FormatProject(settings_)));
+               FileDocument().SaveFile(ProjectPathOf(settings_.MainMacro()),
+                                       AsBytes(FormatProject(settings_)));
     };
     if (!IsChecked(IDC_COMPILE_SAVE) || save()) Dialog::OnCancel();
 }

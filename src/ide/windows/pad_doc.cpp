@@ -66,5 +66,5 @@ bool TextDocument::SaveModified() {
 void TextDocument::AutoSave(std::string_view text) {
     if (!g_Options.autoSave || !changedSinceAutoSave_ || !IsModified()) return;
     const std::string name = GetTitle() + (GetPathName().empty() ? ".mac" : "") + ".tmp";
-    changedSinceAutoSave_ = !CFileDoc().SaveFile(g_ProgramDir + name, AsBytes(text));
+    changedSinceAutoSave_ = !FileDocument().SaveFile(g_ProgramDir + name, AsBytes(text));
 }

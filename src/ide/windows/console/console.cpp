@@ -25,7 +25,7 @@ void OpenPlainConsole() {
 
 void OpenConsoleFile() {
     const std::string path = ConsoleFilePath();
-    if (!FindFile(path) && !CFileDoc().SaveFile(path, {})) return;
+    if (!FindFile(path) && !FileDocument().SaveFile(path, {})) return;
     const auto reservation = ReserveWindowNumber(kConsoleFileWindowNumber);
     EditWindow* const window = OpenTextWindow(path);
     if (!window) return;
