@@ -14,18 +14,18 @@
 
 namespace {
 
-using enum CFile::Access;
-using enum CFile::Creation;
-using enum CFile::Share;
+using enum File::Access;
+using enum File::Creation;
+using enum File::Share;
 
 TEST(File, KeepsOrTruncatesAsAsked) {
     const TempFolder folder;
     const std::string path = folder.Write("a", "abcdef");
-    CFile file;
+    File file;
     EXPECT_FALSE(file.Open(folder.Path("missing"), Write, Exclusive));
 
     ASSERT_TRUE(file.Open(path, ReadWrite, DenyWrite, CreateOrKeep));
-    EXPECT_FALSE(CFile().Open(path, Write, DenyNone));
+    EXPECT_FALSE(File().Open(path, Write, DenyNone));
     EXPECT_TRUE(file.Write(AsBytes("12")));
     EXPECT_EQ(file.GetLength(), 6u);
     uint8_t rest[10];
@@ -53,7 +53,7 @@ TEST(FileReplacement, CopiesOverAFileThatOthersHoldWithoutLettingItGo) {
 
     FileReplacement replacement(path);
     ASSERT_TRUE(replacement.Create());
-    EXPECT_TRUE(replacement.File().Write(AsBytes("new")));
+    EXPECT_TRUE(replacement.Output().Write(AsBytes("new")));
     EXPECT_TRUE(replacement.Complete());
     CloseHandle(reader);
 
@@ -79,7 +79,7 @@ protected:
     static inline std::vector<FileProblem> problems;
     static inline std::vector<bool> cursorChanges;
     TempFolder folder;
-    CFileDoc document;
+    FileDocument document;
 };
 
 TEST_F(FileDoc, LoadsAndSavesWithAWaitCursorForLargeFiles) {
@@ -127,7 +127,7 @@ TEST_F(FileDoc, AFailedSaveOverAFileLeavesItsOldContent) {
     const std::string path = folder.Write("kept", "precious");
     EXPECT_FALSE(document.SaveFile(path, unreadable));
     {
-        CFile other;
+        File other;
         ASSERT_TRUE(other.Open(path, Read, DenyWrite));
         EXPECT_FALSE(document.SaveFile(path, AsBytes("new")));
     }

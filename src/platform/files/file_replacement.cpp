@@ -8,10 +8,10 @@ namespace {
 
 // Opening the file tells both whether it is there with data and whether it may be written.
 bool HoldsData(const std::string& path, FileReplacement::OldFile old) {
-    const auto access = old == FileReplacement::OldFile::MustBeWritable ? CFile::Access::Write
-                                                                        : CFile::Access::None;
-    CFile file;
-    return file.Open(path, access, CFile::Share::DenyNone, CFile::Creation::MustExist) &&
+    const auto access =
+        old == FileReplacement::OldFile::MustBeWritable ? File::Access::Write : File::Access::None;
+    File file;
+    return file.Open(path, access, File::Share::DenyNone, File::Creation::MustExist) &&
            GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(0) != 0;
 }
 
@@ -24,11 +24,10 @@ bool IsHeldByOthers(DWORD reason) {
 }
 
 bool CopyOver(const std::string& target, const std::string& source) {
-    CFile from, to;
-    if (!from.Open(source, CFile::Access::Read, CFile::Share::DenyWrite,
-                   CFile::Creation::MustExist) ||
-        !to.Open(target, CFile::Access::Write, CFile::Share::DenyNone,
-                 CFile::Creation::CreateOrTruncate)) {
+    File from, to;
+    if (!from.Open(source, File::Access::Read, File::Share::DenyWrite, File::Creation::MustExist) ||
+        !to.Open(target, File::Access::Write, File::Share::DenyNone,
+                 File::Creation::CreateOrTruncate)) {
         return false;
     }
     constexpr size_t kChunk = 1 << 20;
@@ -49,8 +48,8 @@ FileReplacement::FileReplacement(std::string path, OldFile old)
 bool FileReplacement::Create(DWORD attributes) {
     RemoveTemporariesBeside(path_);
     if (!HoldsData(path_, old_)) {
-        if (!file_.Open(path_, CFile::Access::Write, CFile::Share::DenyNone,
-                        CFile::Creation::CreateOrTruncate, attributes)) {
+        if (!file_.Open(path_, File::Access::Write, File::Share::DenyNone,
+                        File::Creation::CreateOrTruncate, attributes)) {
             return false;
         }
         isNew_ = GetLastError() != ERROR_ALREADY_EXISTS;
@@ -62,8 +61,8 @@ bool FileReplacement::Create(DWORD attributes) {
     constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         written_ = TemporaryNameBeside(path_, attempt);
-        if (file_.Open(written_, CFile::Access::Write, CFile::Share::Exclusive,
-                       CFile::Creation::MustBeNew, attributes)) {
+        if (file_.Open(written_, File::Access::Write, File::Share::Exclusive,
+                       File::Creation::MustBeNew, attributes)) {
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) break;

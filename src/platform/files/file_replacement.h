@@ -26,7 +26,7 @@ public:
     // written at all: that shows before anything has changed.
     [[nodiscard]] bool Create(DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
-    CFile& File() { return file_; }
+    File& Output() { return file_; }
 
     // Closes the file and puts it in its place. False, with GetLastError, if that fails; the new
     // content is then gone.
@@ -40,6 +40,6 @@ private:
     const std::string path_;
     const OldFile old_;
     std::string written_;  // the path itself, or the file beside it
-    CFile file_;
+    File file_;
     bool isNew_ = false;
 };

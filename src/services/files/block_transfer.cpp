@@ -11,7 +11,7 @@
 namespace {
 
 // Pipes and ports have no position, so there every offset is as good as any other.
-bool MoveTo(CFile& file, int64_t offset) {
+bool MoveTo(File& file, int64_t offset) {
     return offset < 0 || file.Seek(offset) || GetFileType(file.Handle()) != FILE_TYPE_DISK;
 }
 
@@ -34,7 +34,7 @@ WholeFileWrite ReplaceFileContent(std::string_view name, ByteView bytes, int64_t
     FileReplacement file(*path);
     if (!file.Create(WithDefaultAttribute(attributes))) return {IoStatus::NotOpened};
 
-    const size_t written = MoveTo(file.File(), offset) ? file.File().WriteWhatFits(bytes) : 0;
+    const size_t written = MoveTo(file.Output(), offset) ? file.Output().WriteWhatFits(bytes) : 0;
     if (written != bytes.size() || !file.Complete()) {
         return {IoStatus::Failed, file.Discard() ? 0 : written};
     }
@@ -63,7 +63,7 @@ IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
         PublishByteCount(write.count);
         return write.status;
     }
-    CFile* file = OpenForWriting(
+    File* file = OpenForWriting(
         name,
         {.start = StartFor(offset, options), .attributes = attributes, .length = bytes.size()});
     if (!file) return IoStatus::NotOpened;
@@ -82,8 +82,8 @@ IoStatus BlockReader::Open(std::string_view name, int64_t offset, DWORD attribut
     g_WriteHandle.CloseIfHolding(*path);
     file_ = g_ReadHandle.Find(*path);
     if (!file_) {
-        if (!own_.Open(*path, CFile::Access::Read, CFile::Share::DenyNone,
-                       CFile::Creation::MustExist, WithDefaultAttribute(attributes))) {
+        if (!own_.Open(*path, File::Access::Read, File::Share::DenyNone, File::Creation::MustExist,
+                       WithDefaultAttribute(attributes))) {
             return IoStatus::NotOpened;
         }
         file_ = &own_;

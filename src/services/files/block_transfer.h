@@ -48,8 +48,8 @@ public:
     IoStatus Read(ByteSpan buffer);
 
 private:
-    CFile own_;
-    CFile* file_ = nullptr;
+    File own_;
+    File* file_ = nullptr;
     int64_t offset_ = 0;
 };
 

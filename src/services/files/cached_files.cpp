@@ -25,7 +25,7 @@ bool WouldBeLostToFullDisk(const std::string& path, uint64_t newLength) {
 }
 
 // The end of a file is a status of its own, which an earlier failure must not seem to explain.
-CFile* WithoutOldError(CFile* file) {
+File* WithoutOldError(File* file) {
     if (file) SetLastError(NO_ERROR);
     return file;
 }
@@ -41,7 +41,7 @@ bool NamesDevice(std::string_view path) {
 
 }  // namespace
 
-bool ReadAhead::Extend(CFile& file, size_t count) {
+bool ReadAhead::Extend(File& file, size_t count) {
     constexpr size_t kReadAheadSize = 64 * 1024;
     if (Unread().empty()) {
         bytes_.clear();
@@ -59,7 +59,7 @@ bool ReadAhead::Extend(CFile& file, size_t count) {
     return bytes_.size() > old;
 }
 
-void ReadAhead::GiveBack(CFile& file) {
+void ReadAhead::GiveBack(File& file) {
     if (!Unread().empty()) static_cast<void>(file.Seek(start_ + used_));
     Forget();
 }
@@ -69,13 +69,13 @@ void ReadAhead::Forget() {
     used_ = 0;
 }
 
-CFile* CachedFile::Find(std::string_view path) {
+File* CachedFile::Find(std::string_view path) {
     if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
     GiveBackReadAhead();
     return &file_;
 }
 
-CFile* CachedFile::FindReadingAhead(std::string_view path, ReadAhead*& ahead) {
+File* CachedFile::FindReadingAhead(std::string_view path, ReadAhead*& ahead) {
     if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
     ahead = canReadAhead_ ? &ahead_ : nullptr;
     return &file_;
@@ -94,8 +94,8 @@ void CachedFile::CloseIfHolding(std::string_view path) {
     if (Find(path)) Close();
 }
 
-CFile* CachedFile::Reopen(const std::string& path, CFile::Access access, CFile::Share share,
-                          CFile::Creation creation, DWORD attributes) {
+File* CachedFile::Reopen(const std::string& path, File::Access access, File::Share share,
+                         File::Creation creation, DWORD attributes) {
     CloseHandlesOfFile(path);
     ahead_.Forget();
     path_ = path;
@@ -106,23 +106,23 @@ CFile* CachedFile::Reopen(const std::string& path, CFile::Access access, CFile::
     return &file_;
 }
 
-CFile* OpenReadHandle(const std::string& path, CFile::Share share) {
-    if (CFile* file = g_ReadHandle.Find(path)) return file;
-    return g_ReadHandle.Reopen(path, CFile::Access::Read, share, CFile::Creation::MustExist, 0);
+File* OpenReadHandle(const std::string& path, File::Share share) {
+    if (File* file = g_ReadHandle.Find(path)) return file;
+    return g_ReadHandle.Reopen(path, File::Access::Read, share, File::Creation::MustExist, 0);
 }
 
-CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
+File* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
     const bool truncates = opening.start == WriteStart::Truncate;
-    if (CFile* file = g_WriteHandle.Find(path); file && !truncates) return file;
+    if (File* file = g_WriteHandle.Find(path); file && !truncates) return file;
     if (truncates && WouldBeLostToFullDisk(path, opening.length)) {
         SetLastError(ERROR_DISK_FULL);
         return nullptr;
     }
 
     const auto creation =
-        truncates ? CFile::Creation::CreateOrTruncate : CFile::Creation::CreateOrKeep;
-    CFile* file = g_WriteHandle.Reopen(path, CFile::Access::Write, opening.share, creation,
-                                       opening.attributes);
+        truncates ? File::Creation::CreateOrTruncate : File::Creation::CreateOrKeep;
+    File* file = g_WriteHandle.Reopen(path, File::Access::Write, opening.share, creation,
+                                      opening.attributes);
     // A device has no end to go to, and is written all the same.
     if (file && opening.start == WriteStart::AtEnd) {
         SetFilePointerEx(file->Handle(), {}, nullptr, FILE_END);
@@ -130,22 +130,22 @@ CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
     return file;
 }
 
-CFile* OpenForReading(std::string_view name) {
+File* OpenForReading(std::string_view name) {
     const auto path = CompletePath(name);
     return path ? WithoutOldError(OpenReadHandle(*path)) : nullptr;
 }
 
-CFile* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead) {
+File* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead) {
     ahead = nullptr;
     const auto path = CompletePath(name);
     if (!path) return nullptr;
-    if (CFile* file = g_ReadHandle.FindReadingAhead(*path, ahead)) return WithoutOldError(file);
-    CFile* file = WithoutOldError(OpenReadHandle(*path));
+    if (File* file = g_ReadHandle.FindReadingAhead(*path, ahead)) return WithoutOldError(file);
+    File* file = WithoutOldError(OpenReadHandle(*path));
     if (file) g_ReadHandle.FindReadingAhead(*path, ahead);
     return file;
 }
 
-CFile* OpenForWriting(std::string_view name, const WriteOpening& opening) {
+File* OpenForWriting(std::string_view name, const WriteOpening& opening) {
     const auto path = CompletePath(name);
     return path ? OpenWriteHandle(*path, opening) : nullptr;
 }

@@ -20,10 +20,10 @@ public:
     void Consume(size_t count) { used_ += count; }
 
     // Reads at least `count` bytes more, if the file has them. False if none came.
-    bool Extend(CFile& file, size_t count);
+    bool Extend(File& file, size_t count);
 
     // Moves the file's position back to the first byte that is unread, and forgets the rest.
-    void GiveBack(CFile& file);
+    void GiveBack(File& file);
     void Forget();
 
 private:
@@ -35,24 +35,24 @@ private:
 class CachedFile {
 public:
     // The open file if it is this one, and otherwise null. Its position is the one that macros see.
-    CFile* Find(std::string_view path);
+    File* Find(std::string_view path);
 
     // The same, with what has been read ahead of its position. Null for a device or a pipe, which
     // cannot be read ahead of a macro.
-    CFile* FindReadingAhead(std::string_view path, ReadAhead*& ahead);
+    File* FindReadingAhead(std::string_view path, ReadAhead*& ahead);
 
     void Close();
     void CloseIfHolding(std::string_view path);
 
     // Null after a failure, which leaves no file open.
-    CFile* Reopen(const std::string& path, CFile::Access access, CFile::Share share,
-                  CFile::Creation creation, DWORD attributes);
+    File* Reopen(const std::string& path, File::Access access, File::Share share,
+                 File::Creation creation, DWORD attributes);
 
     // Gives the file what was read ahead back, so that its position is the macro's.
     void GiveBackReadAhead();
 
 private:
-    CFile file_;
+    File file_;
     std::string path_;
     ReadAhead ahead_;
     bool canReadAhead_ = false;
@@ -66,7 +66,7 @@ enum class WriteStart { AtEnd, AtBeginning, Truncate };
 
 struct WriteOpening {
     WriteStart start = WriteStart::AtEnd;
-    CFile::Share share = CFile::Share::DenyNone;
+    File::Share share = File::Share::DenyNone;
     DWORD attributes = 0;
 
     // What is about to be written. A file is not truncated if the disk cannot hold that much.
@@ -74,16 +74,16 @@ struct WriteOpening {
 };
 
 // Both take a complete path and give null if it cannot be opened. A file to write is created.
-CFile* OpenReadHandle(const std::string& path, CFile::Share share = CFile::Share::DenyNone);
-CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening = {});
+File* OpenReadHandle(const std::string& path, File::Share share = File::Share::DenyNone);
+File* OpenWriteHandle(const std::string& path, const WriteOpening& opening = {});
 
 // The same for a name as a macro gives it.
-CFile* OpenForReading(std::string_view name);
+File* OpenForReading(std::string_view name);
 
 // For reading the file in order: as OpenForReading, with what has been read ahead of the position,
 // or null where nothing may be.
-CFile* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead);
-CFile* OpenForWriting(std::string_view name, const WriteOpening& opening = {});
+File* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead);
+File* OpenForWriting(std::string_view name, const WriteOpening& opening = {});
 
 // For whoever is about to delete, replace or load a file.
 void CloseHandlesOfFile(std::string_view path);

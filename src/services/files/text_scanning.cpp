@@ -16,7 +16,7 @@ constexpr size_t kChunkSize = 4096;
 // The part of a file that has been read and is still needed.
 class Window {
 public:
-    explicit Window(CFile& file) : file_(file), start_(file.Position()) {}
+    explicit Window(File& file) : file_(file), start_(file.Position()) {}
 
     std::string_view Text() const { return text_; }
 
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    CFile& file_;
+    File& file_;
     uint64_t start_;
     std::string text_;
 };
@@ -81,8 +81,7 @@ RtfComparison CompareRtf(std::string_view rtf, size_t start, TextSearch search) 
 
 }  // namespace
 
-std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
-                                 std::string_view terminators) {
+std::optional<size_t> ReadRecord(File& file, std::span<char> buffer, std::string_view terminators) {
     const uint64_t start = file.Position();
     const size_t step = terminators.empty() ? buffer.size() : kChunkSize;
     size_t filled = 0;
@@ -99,7 +98,7 @@ std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
     return end;
 }
 
-std::optional<size_t> ReadRecord(CFile& file, ReadAhead& ahead, std::span<char> buffer,
+std::optional<size_t> ReadRecord(File& file, ReadAhead& ahead, std::span<char> buffer,
                                  std::string_view terminators) {
     std::optional<size_t> end;
     for (size_t searched = 0; !end;) {
@@ -127,7 +126,7 @@ std::optional<size_t> ReadRecord(CFile& file, ReadAhead& ahead, std::span<char> 
     return end;
 }
 
-std::optional<ScannedNumber> ReadNumber(CFile& file) {
+std::optional<ScannedNumber> ReadNumber(File& file) {
     constexpr size_t kReach = 128;
     constexpr size_t kUndecided = sizeof "e+" - 1;  // What may turn out to belong to the number.
 
@@ -149,7 +148,7 @@ std::optional<ScannedNumber> ReadNumber(CFile& file) {
     return ScannedNumber{number.value, atEnd ? '\0' : window.Text()[number.length]};
 }
 
-std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
+std::optional<bool> FindInFile(File& file, TextSearch search, int64_t limit,
                                const KeepGoing& keepGoing) {
     const std::string_view wanted = Wanted(search);
     const size_t step = std::max(kChunkSize, wanted.size());
@@ -167,7 +166,7 @@ std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
     return false;
 }
 
-std::optional<bool> FindInRtfFile(CFile& file, TextSearch search, const KeepGoing& keepGoing) {
+std::optional<bool> FindInRtfFile(File& file, TextSearch search, const KeepGoing& keepGoing) {
     Window window(file);
     for (bool more = true; more;) {
         if (!keepGoing()) return std::nullopt;

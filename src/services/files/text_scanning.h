@@ -15,10 +15,10 @@
 
 // Reads up to and including the first of the terminators. The text also ends before a NUL and
 // where the buffer does. Gives its length, or nothing at the end of the file.
-std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer, std::string_view terminators);
+std::optional<size_t> ReadRecord(File& file, std::span<char> buffer, std::string_view terminators);
 
 // The same, from what has been read ahead of the file's position, and reading ahead for the next.
-std::optional<size_t> ReadRecord(CFile& file, ReadAhead& ahead, std::span<char> buffer,
+std::optional<size_t> ReadRecord(File& file, ReadAhead& ahead, std::span<char> buffer,
                                  std::string_view terminators);
 
 struct ScannedNumber {
@@ -27,7 +27,7 @@ struct ScannedNumber {
 };
 
 // The next decimal number, if one begins within 128 bytes.
-std::optional<ScannedNumber> ReadNumber(CFile& file);
+std::optional<ScannedNumber> ReadNumber(File& file);
 
 struct TextSearch {
     std::string_view text;  // Empty stands for one NUL.
@@ -37,6 +37,6 @@ struct TextSearch {
 // Both leave the position behind the match, or else behind what they have looked at. A `limit` that
 // is positive is the most bytes to look at. They ask `keepGoing` before each piece of the file, and
 // give nothing if it gives up.
-std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
+std::optional<bool> FindInFile(File& file, TextSearch search, int64_t limit,
                                const KeepGoing& keepGoing);
-std::optional<bool> FindInRtfFile(CFile& file, TextSearch search, const KeepGoing& keepGoing);
+std::optional<bool> FindInRtfFile(File& file, TextSearch search, const KeepGoing& keepGoing);

@@ -49,7 +49,7 @@ DWORD ReportProgress(CopyProgress* progress, uint64_t total, uint64_t done) {
                                 nullptr, progress);
 }
 
-bool CopyBytes(CFile& source, CFile& target, CopyProgress* progress) {
+bool CopyBytes(File& source, File& target, CopyProgress* progress) {
     constexpr size_t kChunkSize = 1 << 20;
     const uint64_t total = source.GetLength().value_or(0);
     std::vector<uint8_t> chunk(kChunkSize);
@@ -66,10 +66,9 @@ bool CopyBytes(CFile& source, CFile& target, CopyProgress* progress) {
 }
 
 // Two names of one file, such as "a" and ".\a": a copy onto itself fails, as Windows' copy does.
-bool IsSameFile(const CFile& source, const std::string& target) {
-    CFile other;
-    if (!other.Open(target, CFile::Access::None, CFile::Share::DenyNone,
-                    CFile::Creation::MustExist)) {
+bool IsSameFile(const File& source, const std::string& target) {
+    File other;
+    if (!other.Open(target, File::Access::None, File::Share::DenyNone, File::Creation::MustExist)) {
         return false;
     }
     BY_HANDLE_FILE_INFORMATION a, b;
@@ -82,8 +81,8 @@ bool IsSameFile(const CFile& source, const std::string& target) {
 // The target keeps its content until the copy is complete. Like the copy of Windows, it then has
 // the source's attributes and time of writing.
 bool CopyBeside(const std::string& from, const std::string& to, CopyProgress* progress) {
-    CFile source;
-    if (!source.Open(from, CFile::Access::Read, CFile::Share::DenyNone)) return false;
+    File source;
+    if (!source.Open(from, File::Access::Read, File::Share::DenyNone)) return false;
     if (IsSameFile(source, to)) {
         SetLastError(ERROR_SHARING_VIOLATION);
         return false;
@@ -93,8 +92,8 @@ bool CopyBeside(const std::string& from, const std::string& to, CopyProgress* pr
     if (!facts || !GetFileTime(source.Handle(), nullptr, nullptr, &written)) return false;
 
     FileReplacement target(to);
-    if (!target.Create() || !CopyBytes(source, target.File(), progress) ||
-        !SetFileTime(target.File().Handle(), nullptr, nullptr, &written) || !target.Complete()) {
+    if (!target.Create() || !CopyBytes(source, target.Output(), progress) ||
+        !SetFileTime(target.Output().Handle(), nullptr, nullptr, &written) || !target.Complete()) {
         return false;
     }
     // The content is in its place: the copy has succeeded even if this fails.
