@@ -63,6 +63,13 @@ struct WaitingArguments {
     Cursor text = nullptr;
     std::string copy;
     double thisObject = 0;  // The handle of the object whose method it is, or 0.
+
+    // An error in the arguments is the caller's. A call inside an expression hands it to the
+    // statement that waits for its value; a call that is a statement reports it at its own line.
+    bool valueAwaited = false;
+    Cursor lineStart = nullptr;
+    int lineOffset = 0;
+    int statementOffset = 0;
 };
 
 // The macro's top level, or one open GoSub or function call.
