@@ -20,12 +20,22 @@ void ReachStepTarget(RunState& run) {
     g_StepArmed = true;
 }
 
-// A step over a line that has turned out to call something becomes a step out of that call.
-void LeaveCallSteppedOver(const MacroContext& context) {
+// A step over a line that has turned out to call something runs the call without halting. Its
+// return to the line asks for a halt again (see CheckStepTarget), which the next line makes,
+// unless the line calls once more.
+void RunCallSteppedOver(const MacroContext& context) {
     RunState& run = *context.run;
-    if (run.stepMode != StepMode::Over || context.CallDepth() <= run.stepTarget) return;
-    run.stepMode = StepMode::OutOfCall;
-    run.flags.Clear(Run::Tracing);
+    if (run.stepMode == StepMode::Over && context.CallDepth() > run.stepTarget) {
+        run.flags.Clear(Run::Tracing);
+    }
+}
+
+// The Function line that a call has just gone to belongs to the call, so a step into it halts at
+// the body's first line, as it does when the call has searched for the function.
+bool EntersCall(const MacroContext& context) {
+    if (context.CallDepth() == 0) return false;
+    const Label& label = (*context.labels)[context.calls.back().label];
+    return label.isFunction && label.position == context.lineStart;
 }
 
 // A line's indentation and its comment belong to it too.
@@ -62,13 +72,15 @@ bool ResumesByItself() {
 
 bool DebugLine(MacroContext& context) {
     RunState& run = *context.run;
-    LeaveCallSteppedOver(context);
+    RunCallSteppedOver(context);
     TestBreakCondition(context);
     if (IsAtCursor(context)) ReachStepTarget(run);
 
     const bool armed = std::exchange(g_StepArmed, true);
     if (SourceEditor* editor = run.editor.Get()) {
-        if (run.flags.Has(Run::Tracing) && armed) run.flags.Set(Run::Pause);
+        if (run.flags.Has(Run::Tracing) && armed && !EntersCall(context)) {
+            run.flags.Set(Run::Pause);
+        }
         if (run.flags.Has(Run::Pause)) {
             if (run.stepMode == StepMode::Over) run.stepMode = StepMode::None;
             ShowHaltedLine(*editor, context.lineOffset);
@@ -96,9 +108,15 @@ bool WaitWhilePaused(RunState& run) {
 
 void CheckStepTarget(StepMode mode, const MacroContext& context) {
     RunState& run = *context.run;
-    if (run.stepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
+    const bool backInLine = mode == StepMode::OutOfCall && run.stepMode == StepMode::Over;
+    if ((run.stepMode != mode && !backInLine) || context.flags.Has(ContextFlag::ThreadCopy)) return;
     const int level = mode == StepMode::OutOfCall ? context.CallDepth() : context.loopLevel;
-    if (level == run.stepTarget && run.IsMacroRunning()) ReachStepTarget(run);
+    if (level != run.stepTarget || !run.IsMacroRunning()) return;
+    if (backInLine) {
+        run.flags.Set(Run::Tracing);
+    } else {
+        ReachStepTarget(run);
+    }
 }
 
 void SetNextStatement(MacroContext& context, int offset) {
