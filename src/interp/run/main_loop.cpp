@@ -60,6 +60,8 @@ private:
         const ScopedValue cachedLine(eval_.cachedLine);
         while (context_.CallDepth() >= entryDepth_) {
             if (!GoesOn()) return CallOutcome::Stopped;
+            if (context_.nextStatement)
+                context_.readPos = std::exchange(context_.nextStatement, {});
             const Error unreadable = ReadMacroLine();
             if (*line_ == '\0' && !Failed(unreadable)) {
                 if (const auto outcome = HandleEndOfText()) return *outcome;
@@ -172,7 +174,7 @@ private:
         if (now == g_LastPumpTick && !g_QueuedCommand.IsPending()) return;
         if (onMacroThread_ || !run_.IsMacroRunning() ||
             context_.flags.Has(ContextFlag::DisableMsg) || context_.skipState.Active() ||
-            WaitingCall(context_)) {
+            WaitingCall(context_) || context_.nextStatement) {
             return;
         }
         constexpr DWORD kMessagesPerMs = 2;
@@ -328,6 +330,7 @@ CallOutcome RunCalledFunction(MacroContext& context) {
     const ScopedValue statementOffset(context.statementOffset);
 
     const CallOutcome outcome = MainLoop(context).Run();
+    if (context.nextStatement) return CallOutcome::Stopped;  // The caller's line is given up.
     before.Restore(context);
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/scoped.h"
+#include "interp/run/calls/calls.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/pump.h"
 #include "platform/config/config_flags.h"
@@ -61,6 +62,46 @@ void FollowLine(SourceEditor& editor, int offset) {
     editor.Select({offset, editor.HasFocus() ? offset : offset + 1});
     g_Host->UpdateEditStatus();
     PumpRunMessages(kMessagesPerPoll);
+}
+
+// The physical line that ends at a read position.
+Cursor StartOfLineBefore(const MacroText& text, Cursor end) {
+    Cursor start = end;
+    if (start > text.Begin() && start[-1] == '\n') --start;
+    if (start > text.Begin() && start[-1] == '\r') --start;
+    while (start > text.Begin() && start[-1] != '\n' && start[-1] != '\r') --start;
+    return start;
+}
+
+// Whether a position lies among the lines of the function that a call level runs: from its
+// Function line to the next one that the run knows, and short of the line that made the call.
+// The lines of a GoSub are not told apart from their caller's.
+bool LiesInCall(MacroContext& context, int level, Cursor position) {
+    LabelTable& labels = *context.labels;
+    const CallRecord& call = context.calls[level];
+    const Cursor first = labels[call.label].position;
+    if (!labels[call.label].isFunction || !first) return true;
+
+    Cursor end = context.text->End();
+    for (LabelId id = 1; id <= labels.Count(); ++id) {
+        const Cursor other = labels[id].position;
+        if (labels[id].isFunction && other > first) end = std::min(end, other);
+    }
+    if (context.text->Contains(call.returnPosition)) {
+        const Cursor caller = StartOfLineBefore(*context.text, call.returnPosition);
+        if (caller > first) end = std::min(end, caller);
+    }
+    return position >= first && position < end;
+}
+
+// Closes the calls that the position lies outside of. The levels left keep the loops they had.
+void LeaveCallsFor(MacroContext& context, Cursor position) {
+    int kept = context.CallDepth();
+    while (kept > 0 && !LiesInCall(context, kept, position)) --kept;
+    if (kept == context.CallDepth()) return;
+    while (context.CallDepth() > kept) context.loopLevel = PopCall(context).loopLevel;
+    context.skipState = {};
+    context.nextStatement = position;
 }
 
 bool ResumesByItself() {
@@ -122,6 +163,7 @@ void CheckStepTarget(StepMode mode, const MacroContext& context) {
 void SetNextStatement(MacroContext& context, int offset) {
     const MacroText& text = *context.text;
     context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
+    LeaveCallsFor(context, context.readPos);
     context.run->flags.Clear(Run::PausedAtEnd);
     g_NextStatementSet = true;
 }
