@@ -327,6 +327,31 @@ TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
                                "0x00000000\tEnd\r\n"));
 }
 
+// Every executed line reads 0, also those behind a call and the Function line that ends the search
+// for the function. The list ends with the last line that the run came to.
+TEST_F(Debugger, TheProfilerMarksTheLinesOfAMacroThatCalls) {
+    const TempFolder folder;
+    const ScopedValue programDir(g_ProgramDir, folder.Path());
+    const ScopedValue profiler(g_ProfilerOn, true);
+    const std::string comment = "; " + std::string(60, '-');
+    editor.text = "x = Sq(2)\r\na = 1\r\nIf a = 5\r\n    a = Sq(a)\r\nEndIf\r\n" + comment +
+                  "\r\nEnd\r\nFunction Sq(v)\r\n    Return v * v\r\n\r\n";
+    const std::string marks =
+        "0x00000000\tx = Sq(2)\r\n0x00000000\ta = 1\r\n0x00000000\tIf a = 5\r\n"
+        "0x0000ffc1\t    a = Sq(a)\r\n0x0000ffc1\tEndIf\r\n          \t" +
+        comment +
+        "\r\n0x00000000\tEnd\r\n0x00000000\tFunction Sq(v)\r\n"
+        "0x00000000\t    Return v * v\r\n";
+    DispatchRunCommand(Trace);
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        DispatchRunCommand(Go);
+        const std::string report = folder.Read("ProfilerList.txt");
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 4), marks) << static_cast<int>(use);
+    }
+    DispatchRunCommand(Trace);
+}
+
 TEST_F(Debugger, SampleCalls) {
     EXPECT_EQ(FormatCommandText(Command::StrInsert), "StrInsert s,\"\",0");
     EXPECT_EQ(FormatCommandText(Command::SetBreak), "SetBreak 0,off");

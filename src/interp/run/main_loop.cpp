@@ -146,8 +146,16 @@ private:
         context_.lineToResume.reset();
     }
 
+    // The Label or Function line that ends a search runs, and the profiler counts it so.
     void PassOverLine(Error unreadable) {
-        if (g_ProfilerOn) ProfileLine(context_, context_.skipState);
+        const SkipState skip = context_.skipState;
+        ScanPassedLine(unreadable);
+        if (!g_ProfilerOn) return;
+        const bool endsSearch = skip.kind == Skip::LabelSearch && !context_.skipState.Active();
+        ProfileLine(context_, endsSearch ? SkipState{} : skip);
+    }
+
+    void ScanPassedLine(Error unreadable) {
         if (cached_ && !g_ProfilerOn && skipShortcut_.Take(context_, *cached_)) return;
         if (!MattersWhileSkipping(context_.skipState, line_)) return;
         const Error error = Failed(unreadable) ? unreadable : ScanAndSkip();
