@@ -179,6 +179,21 @@ TEST_F(Debugger, MovingTheNextStatementOutOfACallLeavesTheCall) {
         EXPECT_FALSE(g_Final.contains("x"));
         EXPECT_EQ(g_Final["y"], 17);
     }
+
+    // On its third pass the line is cached, and waits for the call in the main loop.
+    editor.text =
+        "total = 0\r\nLoop 3\r\n    total = total + Twice(!ix)\r\nEndLoop\r\nafter = total\r\n"
+        "End\r\nFunction Twice(k)\r\n    If (k = 2) Stop\r\n    Return 2 * k\r\n";
+    const Action toEndOfLoop = [&] {
+        editor.PutCaretOnLine(4);
+        DispatchRunCommand(SetNextStatement);
+    };
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        EXPECT_EQ(Session(Go, {toEndOfLoop, Do(Go)}), (Halts{9, 4})) << static_cast<int>(use);
+        EXPECT_EQ(g_Final["after"], 2);
+        EXPECT_TRUE(host.boxes.empty());
+    }
 }
 
 TEST_F(Debugger, StepOutLeavesTheLoopBeforeTheSubroutine) {

@@ -99,6 +99,7 @@ void LeaveCallsFor(MacroContext& context, Cursor position) {
     int kept = context.CallDepth();
     while (kept > 0 && !LiesInCall(context, kept, position)) --kept;
     if (kept == context.CallDepth()) return;
+    GiveBackWhatWaitingLinesSetAside(context, kept);
     while (context.CallDepth() > kept) context.loopLevel = PopCall(context).loopLevel;
     context.skipState = {};
     context.nextStatement = position;
