@@ -261,7 +261,9 @@ ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value)
                 call.Add(result).letter = letter;
                 return ExecCommand(call);
             };
-            return FinishWithCallResult(run, error, *value, finish);
+            const Then then = FinishWithCallResult(run, error, *value, finish);
+            if (command == Command::Loop) error = PassOverFailedLoop(run.context, error);
+            return then;
         });
     action->callsFunctions = true;
     return action;

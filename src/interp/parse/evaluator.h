@@ -38,6 +38,9 @@ struct ReturnedValue {
     std::string text;
     VectorPtr block;
     bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
+
+    // The call was not made, since its arguments failed: the statement that called it fails so.
+    Error argumentError = Error::None;
 };
 
 // While `d = f(a)` evaluates f(a): f and d. An element function may then store its elements in d's

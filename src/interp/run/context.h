@@ -63,6 +63,13 @@ struct WaitingArguments {
     Cursor text = nullptr;
     std::string copy;
     double thisObject = 0;  // The handle of the object whose method it is, or 0.
+
+    // An error in the arguments is the caller's. A call inside an expression hands it to the
+    // statement that waits for its value; a call that is a statement reports it at its own line.
+    bool valueAwaited = false;
+    Cursor lineStart = nullptr;
+    int lineOffset = 0;
+    int statementOffset = 0;
 };
 
 // The macro's top level, or one open GoSub or function call.
@@ -142,6 +149,11 @@ struct MacroContext {
     // just returned, which the main loop takes up again before it reads on.
     std::vector<SuspendedLine> suspendedLines;
     std::optional<SuspendedLine> lineToResume;
+
+    // Where the debugger has moved the run out of the calls that it stood in. Those calls are
+    // closed, the lines that waited for them are given up, and the main loop of the level that is
+    // left goes on here. Null otherwise.
+    Cursor nextStatement = nullptr;
 
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;

@@ -34,3 +34,10 @@ Error LeaveLoopPass(MacroContext& context, bool continues) {
     CloseLoop(context);
     return Error::None;
 }
+
+Error PassOverFailedLoop(MacroContext& context, Error error) {
+    const bool goesOnInText =
+        error != Error::Stopped && !context.eval->flags.Has(Interp::CommandString);
+    if (Failed(error) && goesOnInText) context.skipState = {.kind = SkipState::Kind::LeftLoop};
+    return error;
+}

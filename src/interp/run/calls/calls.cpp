@@ -14,6 +14,7 @@
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
+#include "interp/run/source/line_reader.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
 
@@ -23,11 +24,13 @@ void DropReturnValue(ReturnedValue& returned) {
     if (std::exchange(returned.ownsObject, false)) ReleaseObject(returned.value.re);
     if (returned.block) returned.block = {};
     returned.value = Value::FromReal(0);
+    returned.argumentError = Error::None;
 }
 
 // Hands what the function left to the statement that called it.
 Error TakeReturnValue(Evaluator& eval, Value& result) {
     ReturnedValue& returned = eval.returned;
+    RETURN_IF_FAILED(std::exchange(returned.argumentError, Error::None));
     result = std::exchange(returned.value, Value::FromReal(0));
     if (std::exchange(returned.ownsObject, false)) {
         NoteReturnedObject(result.re);
@@ -188,22 +191,24 @@ void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& fo
 }
 
 // What the Function line would do with the call, done at once: the arguments are evaluated in the
-// caller's frame, and bound in the new one.
-void EnterWithArgumentText(MacroContext& context, const Keyword& function,
-                           std::string_view arguments, const FormalList& formals) {
+// caller's frame, and bound in the new one. An error in the arguments is the calling statement's,
+// and opens no call.
+Error EnterWithArgumentText(MacroContext& context, const Keyword& function,
+                            std::string_view arguments, const FormalList& formals) {
     Error bindError;
     {
         StatementScope scope(context);
         ArgumentList list;
         list.AddThis(function.object);
-        bindError = EvalArguments(context, arguments.data(), formals, list.bindings);
+        RETURN_IF_FAILED(EvalArguments(context, arguments.data(), formals, list.bindings));
         context.calls.emplace_back(context.readPos, function.function, context.loopLevel);
         FreeKeptFrame(context, context.CallDepth());
-        if (!Failed(bindError)) bindError = list.BindAll(context);
+        bindError = list.BindAll(context);
         if (!Failed(bindError)) bindError = scope.Flush();
     }
     if (!Failed(bindError)) bindError = KeepRoomForVariables(context);
     GoToKnownBody(context, function.function, formals, bindError);
+    return Error::None;
 }
 
 const VarTable* FrameOf(const MacroContext& context, int level) {
@@ -248,11 +253,15 @@ void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList&
 // The call waits for its Function line, which is not known yet or must see the arguments as
 // text.
 Error EnterWaitingFunction(MacroContext& context, const Keyword& function,
-                           std::string_view arguments) {
+                           std::string_view arguments, bool valueAwaited) {
     RETURN_IF_FAILED(PushCall(context, function.function));
     auto& waiting = context.calls.back().waiting = std::make_shared<WaitingArguments>();
     CachedLine* line = context.eval->cachedLine;
     waiting->thisObject = function.object;
+    waiting->valueAwaited = valueAwaited;
+    waiting->lineStart = context.lineStart;
+    waiting->lineOffset = context.lineOffset;
+    waiting->statementOffset = context.statementOffset;
     waiting->text = arguments.data();
     waiting->line = line && line->Holds(waiting->text) ? line : nullptr;
     if (!waiting->line) waiting->copy.assign(arguments) += ')';
@@ -260,13 +269,12 @@ Error EnterWaitingFunction(MacroContext& context, const Keyword& function,
     return Error::None;
 }
 
-Error EnterUserFunction(MacroContext& context, const Keyword& function,
-                        std::string_view arguments) {
+Error EnterUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
+                        bool valueAwaited) {
     const FormalList* formals = KnownFormals(context, function.function);
-    if (!formals) return EnterWaitingFunction(context, function, arguments);
+    if (!formals) return EnterWaitingFunction(context, function, arguments, valueAwaited);
     if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    EnterWithArgumentText(context, function, arguments, *formals);
-    return Error::None;
+    return EnterWithArgumentText(context, function, arguments, *formals);
 }
 
 // What a call inside an expression sets aside while the function runs.
@@ -330,6 +338,24 @@ LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume)
     return left;
 }
 
+// The arguments of a call that has waited for this Function line have failed: the call is left
+// unmade, and the error goes where it would have gone had they been evaluated at the call.
+Error GiveCallerItsError(MacroContext& context, const WaitingArguments& arguments, Error error) {
+    RETURN_IF_FAILED(ReturnFromCall(context));
+    if (arguments.valueAwaited) {
+        context.eval->returned.argumentError = error;
+        return Error::None;
+    }
+    SourceLine line;
+    (void)ReadSourceLineAt(arguments.lineStart, line);  // It has been read before.
+    context.lineStart = arguments.lineStart;
+    context.lineOffset = arguments.lineOffset;
+    context.statementOffset = arguments.statementOffset;
+    context.eval->error.Forget();
+    ReportMacroError(error, line.text);
+    return Error::None;
+}
+
 }  // namespace
 
 Error PushCall(MacroContext& context, LabelId label) {
@@ -344,14 +370,14 @@ LeftCall PopCall(MacroContext& context) { return CloseLevel(context, nullptr); }
 Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
                         bool endsLine) {
     // The statements behind it on its line run before its Function line does.
-    if (!endsLine) return EnterWaitingFunction(context, function, arguments);
-    return EnterUserFunction(context, function, arguments);
+    if (!endsLine) return EnterWaitingFunction(context, function, arguments, false);
+    return EnterUserFunction(context, function, arguments, false);
 }
 
 Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
                              std::string_view arguments, Value& result, bool& retry) {
     CallInExpression call(context);
-    RETURN_IF_FAILED(EnterUserFunction(context, function, arguments));
+    RETURN_IF_FAILED(EnterUserFunction(context, function, arguments, true));
     return call.Finish(context, result, retry);
 }
 
@@ -412,7 +438,10 @@ Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view
     ArgumentList list;
     list.AddThis(arguments->thisObject);
     if (!formals->formals.empty()) {
-        RETURN_IF_FAILED(EvalArgumentsInCaller(*caller, *arguments, *formals, list.bindings));
+        const Error error = EvalArgumentsInCaller(*caller, *arguments, *formals, list.bindings);
+        if (Failed(error)) {
+            return caller == &context ? GiveCallerItsError(context, *arguments, error) : error;
+        }
     }
     RETURN_IF_FAILED(listError);
     RETURN_IF_FAILED(list.BindAll(context));
