@@ -74,7 +74,8 @@ ActionPtr CombineElement(ElementSite target, Operator what, RealTreePtr operand)
         VectorBlock* block = target.Find(run, index);
         double number = UnlessNaN(run, VectGetDouble(block, index));
         const double right = operand->Eval(run);
-        if (run.declined || Failed(ApplyRealOperator(what, number, right))) {
+        if (run.declined ||
+            Failed(ApplyRealOperator(what, number, right, run.context.eval->divRemainder))) {
             return run.Decline<Then>();
         }
         error = VectSetDouble(block, index, number);
@@ -137,7 +138,8 @@ Error CombineCalledValue(TreeRun& run, VariableSite& site, Cursor target, Operat
     VarEntry* entry = site.Find(run.context);
     double number = left.re;
     if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
-        !g_Hooks.variableChanged && !Failed(ApplyRealOperator(what, number, right.re))) {
+        !g_Hooks.variableChanged &&
+        !Failed(ApplyRealOperator(what, number, right.re, run.context.eval->divRemainder))) {
         entry->number = number;
         return Error::None;
     }

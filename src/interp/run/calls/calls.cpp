@@ -320,7 +320,8 @@ LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume)
     const CallRecord& call = context.calls.back();
     const LeftCall left{call.returnPosition, call.loopLevel};
     const int level = context.CallDepth();
-    if (call.frame && !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+    if (call.frame && !HandOverSharedFrame(context, level) &&
+        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
         EmptyFrame(*context.frameTables[level], context.eval->returned);
     }
     const bool resumesLine = call.resumesLine;

@@ -100,11 +100,18 @@ bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalL
     return true;
 }
 
+bool HandOverSharedFrame(MacroContext& context, int level) {
+    std::shared_ptr<VarTable>& frame = context.frameTables[level];
+    if (frame.use_count() <= 1 || context.flags.Has(ContextFlag::ThreadCopy)) return false;
+    frame.reset();
+    return true;
+}
+
 void ClearFrameTables(MacroContext& context, int firstLevel) {
     for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
         if (level < std::ssize(context.keptFrames)) context.keptFrames[level].function = kNoEntry;
-        if (const auto& frame = context.frameTables[level])
-            EmptyFrame(*frame, context.eval->returned);
+        if (!context.frameTables[level] || HandOverSharedFrame(context, level)) continue;
+        EmptyFrame(*context.frameTables[level], context.eval->returned);
     }
 }
 

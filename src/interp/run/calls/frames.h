@@ -27,5 +27,10 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
 bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
                           std::span<const double> arguments);
 
+// When the interpreter thread leaves a level whose frame a macro thread shares, because it was
+// started there: leaves the frame to that thread, and the level makes a new one when it needs one.
+// False if the frame is not shared.
+bool HandOverSharedFrame(MacroContext& context, int level);
+
 // Empties the frame of this level if it keeps parameters, before another call or GoSub uses it.
 void FreeKeptFrame(MacroContext& context, int level);

@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <map>
+
 #include "base/numbers/convert.h"
 #include "interp/parse/statement.h"
 #include "interp/run/message_box.h"
@@ -21,11 +23,12 @@ thread_local MacroThread* g_ThisThread = nullptr;
 
 std::shared_ptr<MacroThread> MacroThread::Start(int slot, const MacroContext& context,
                                                 std::string statement, bool visible) {
-    const auto thread = g_Slots[slot] = std::make_shared<MacroThread>();
+    const auto thread = std::make_shared<MacroThread>();
     thread->slot_ = slot;
     thread->statement_ = std::move(statement);
     thread->eval_.flags = context.eval->flags & Interp::SilentErrors;
-    thread->CopyContexts(context);
+    if (!thread->CopyContexts(context)) return nullptr;
+    g_Slots[slot] = thread;
 
     g_RunningThreadMask |= 1u << slot;
     if (visible) g_VisibleThreadMask |= 1u << slot;
@@ -54,20 +57,35 @@ void MacroThread::Stop() {
     ResetMessageBoxNesting();
 }
 
-void MacroThread::CopyContexts(const MacroContext& context) {
+bool MacroThread::CopyContexts(const MacroContext& context) {
+    std::map<const LabelTable*, std::shared_ptr<LabelTable>> labelCopies;
     for (const MacroContext* original = &context; original; original = original->caller) {
         MacroContext* const callee = contexts_.empty() ? nullptr : &contexts_.back();
         MacroContext& copy = contexts_.emplace_back(*original);
         if (callee) callee->caller = &copy;
         copy.eval = &eval_;
         copy.flags.Set(ContextFlag::ThreadCopy);
-        // The calls that it makes must not share their variables with those of the macro.
+
+        // A label search enters the labels that it passes: each thread does so in its own table.
+        if (copy.labels) {
+            auto& labels = labelCopies[copy.labels.get()];
+            if (!labels && !(labels = copy.labels->Copy())) return false;
+            copy.labels = labels;
+        }
+        // The calls that it makes have frames of their own, and keep no parameters in them. The
+        // frames of the open calls are the macro's, whose variables it shares.
         copy.frameTables.resize(std::min(copy.frameTables.size(), copy.calls.size()));
-        // The lines that wait for calls are the interpreter thread's, which alone takes them up.
+        copy.keptFrames.clear();
+        // The lines that wait for calls, and the arguments that wait for a Function line, are the
+        // interpreter thread's, which alone takes them up.
         copy.suspendedLines.clear();
         copy.lineToResume.reset();
-        for (CallRecord& call : copy.calls) call.resumesLine = false;
+        for (CallRecord& call : copy.calls) {
+            call.resumesLine = false;
+            call.waiting.reset();
+        }
     }
+    return true;
 }
 
 DWORD WINAPI MacroThread::MacroThreadProc(void* self) {
