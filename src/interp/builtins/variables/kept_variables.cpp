@@ -132,7 +132,10 @@ Error CopyValue(VarRef source, VarRef target) {
 }
 
 // The run is over, so there is nobody to tell that memory ran out.
+//
+// Either thread may end a macro or take a Global up, so the table is made under the lock.
 void ExportGlobalVars(const MacroContext& context) {
+    const SharedGrowthLock exporting;
     for (const VarRef variable : KeptVariables(context, Keeping::Global)) {
         if (!g_GlobalTable)
             g_GlobalTable = VarTable::Create(TableRole::Globals, 0, kLocalTableSize);
@@ -146,6 +149,7 @@ void ExportGlobalVars(const MacroContext& context) {
 
 Error ImportGlobalVar(const RunState& run, VarRef variable) {
     if (!FitsGlobalTable(variable)) return LoadFromFile(run, variable, kGlobalTextFile);
+    const SharedGrowthLock importing;
     const VarRef global = g_GlobalTable ? g_GlobalTable->Find(GlobalName(run, variable)) : VarRef();
     if (global.Kind() == variable.Kind()) return CopyValue(global, variable);
     return global.Vector() ? global.ChangeVarKind(VarKind::Declared) : Error::None;
@@ -213,7 +217,10 @@ void SaveKeptVariables(MacroContext& context) {
     ExportGlobalVars(context);
 }
 
-void FreeGlobalTable() { g_GlobalTable.reset(); }
+void FreeGlobalTable() {
+    const SharedGrowthLock freeing;
+    g_GlobalTable.reset();
+}
 
 }  // namespace
 
