@@ -273,7 +273,8 @@ SINES_INLINE uint64_t IsBeyond(double x, double limit) {
 constexpr size_t kChunk = 256;
 
 template <Trig kFunction>
-void OverChunk(const double* x, double* results) {
+[[gnu::always_inline]] inline void OverChunk(const double* __restrict x,
+                                             double* __restrict results) {
     // Counted in two lanes, which the compiler can add up in one register.
     uint64_t beyondOctant[2] = {}, beyondNear[2] = {};
     for (size_t k = 0; k < kChunk; k += 2) {
@@ -295,15 +296,35 @@ void OverChunk(const double* x, double* results) {
     }
 }
 
+// The same steps four elements at a time, on processors that have the wider registers. Without
+// fused multiply-adds every operation rounds as it does in two lanes, so the bits do not change.
+template <Trig kFunction>
+[[gnu::target("avx2")]] void OverChunkWide(const double* __restrict x, double* __restrict results) {
+    OverChunk<kFunction>(x, results);
+}
+
+template <Trig kFunction>
+void RunChunk(const double* __restrict x, double* __restrict results) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    wide ? OverChunkWide<kFunction>(x, results) : OverChunk<kFunction>(x, results);
+}
+
 template <Trig kFunction>
 void OverSpan(std::span<const double> x, std::span<double> out) {
+    // A chunk that is read and written in place goes through buffers, since the last pass of
+    // OverChunk reads an argument after the first has written its result; so does the last one.
+    const bool apart = x.data() != out.data();
+    size_t start = 0;
+    for (; apart && start + kChunk <= x.size(); start += kChunk) {
+        RunChunk<kFunction>(x.data() + start, out.data() + start);
+    }
     double chunk[kChunk];
     double results[kChunk];
-    for (size_t start = 0; start < x.size(); start += kChunk) {
+    for (; start < x.size(); start += kChunk) {
         const size_t count = std::min(kChunk, x.size() - start);
         std::copy_n(x.data() + start, count, chunk);
         std::fill(chunk + count, chunk + kChunk, 0.0);
-        OverChunk<kFunction>(chunk, results);
+        RunChunk<kFunction>(chunk, results);
         std::copy_n(results, count, out.data() + start);
     }
 }

@@ -8,7 +8,8 @@
 //
 // The functions over spans run the same steps as those of one number, so that every element of an
 // array gets exactly the bits that the element would get alone. Their inner loop has no call and no
-// branch, which lets the compiler work on several elements at once.
+// branch, which lets the compiler work on several elements at once: two, or four on processors that
+// have AVX2, where the same operations round alike.
 #pragma once
 
 #include <span>
@@ -17,7 +18,7 @@ double Sine(double x);
 double Cosine(double x);
 double Tangent(double x);
 
-// out[k] = Sine(x[k]); out may be x itself, and must be as long as x.
+// out[k] = Sine(x[k]); out may be x itself, or lie apart from it, and must be as long as x.
 void SinesOf(std::span<const double> x, std::span<double> out);
 void CosinesOf(std::span<const double> x, std::span<double> out);
 void TangentsOf(std::span<const double> x, std::span<double> out);
