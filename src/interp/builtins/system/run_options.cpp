@@ -96,7 +96,7 @@ static_assert(sizeof(StatusBlock) == 648);
 Error MStatSave(Call& call) {
     VectorBlock*& vector = call.Holder(0);
     if (Failed(VectAlloc(vector, sizeof(StatusBlock), ElemType::UInt8))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     *vector->Data<StatusBlock>() = {g_OleError, g_IoStatus, g_ResultCells, g_StrResult};
     return Error::None;
