@@ -75,6 +75,12 @@ File* CachedFile::Find(std::string_view path) {
     return &file_;
 }
 
+File* CachedFile::FindReadingAheadByName(std::string_view name, ReadAhead*& ahead) {
+    if (!file_.Handle() || name.empty() || name != name_) return nullptr;
+    ahead = canReadAhead_ ? &ahead_ : nullptr;
+    return &file_;
+}
+
 File* CachedFile::FindReadingAhead(std::string_view path, ReadAhead*& ahead) {
     if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
     ahead = canReadAhead_ ? &ahead_ : nullptr;
@@ -86,6 +92,7 @@ void CachedFile::GiveBackReadAhead() {
 }
 
 void CachedFile::Close() {
+    name_.clear();
     ahead_.Forget();
     file_.Close();
 }
@@ -98,6 +105,7 @@ File* CachedFile::Reopen(const std::string& path, File::Access access, File::Sha
                          File::Creation creation, DWORD attributes) {
     CloseHandlesOfFile(path);
     ahead_.Forget();
+    name_.clear();
     path_ = path;
     if (!file_.Open(path, access, share, creation, WithDefaultAttribute(attributes)))
         return nullptr;
@@ -137,11 +145,16 @@ File* OpenForReading(std::string_view name) {
 
 File* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead) {
     ahead = nullptr;
+    // A loop that reads a file line by line names it alike each time.
+    if (File* file = g_ReadHandle.FindReadingAheadByName(name, ahead)) return WithoutOldError(file);
     const auto path = CompletePath(name);
     if (!path) return nullptr;
-    if (File* file = g_ReadHandle.FindReadingAhead(*path, ahead)) return WithoutOldError(file);
+    if (File* file = g_ReadHandle.FindReadingAhead(*path, ahead)) {
+        g_ReadHandle.NoteName(name);
+        return WithoutOldError(file);
+    }
     File* file = WithoutOldError(OpenReadHandle(*path));
-    if (file) g_ReadHandle.FindReadingAhead(*path, ahead);
+    if (file && g_ReadHandle.FindReadingAhead(*path, ahead)) g_ReadHandle.NoteName(name);
     return file;
 }
 

@@ -41,6 +41,11 @@ public:
     // cannot be read ahead of a macro.
     File* FindReadingAhead(std::string_view path, ReadAhead*& ahead);
 
+    // The same by the name that a macro gave, before it is completed to a path: the one noted
+    // since the file was opened.
+    File* FindReadingAheadByName(std::string_view name, ReadAhead*& ahead);
+    void NoteName(std::string_view name) { name_ = name; }
+
     void Close();
     void CloseIfHolding(std::string_view path);
 
@@ -54,6 +59,7 @@ public:
 private:
     File file_;
     std::string path_;
+    std::string name_;  // as a macro named it, if noted
     ReadAhead ahead_;
     bool canReadAhead_ = false;
 };

@@ -91,7 +91,7 @@ Error PublishDiskSize(const File& disk) {
 Error ReadString(Call& call) {
     constexpr int32_t kAskDiskSize = -267;
     const VarRef variable = call.Variable(0);
-    const std::string name = call.Text(1), terminators = call.Text(2);
+    const std::string_view name = call.Text(1), terminators = call.Text(2);
     const int32_t length = call.Int(3), skip = call.Int(4);
     if (length > 0) RETURN_IF_FAILED(variable.GrowStringVar(length));
 
