@@ -66,7 +66,7 @@ Error Function(Call& call) {
     if (isNew && ScanWordOperator(context.labels->Name(id)) != Op::None) {
         ReportMacroError(Error::ReservedFunctionName);
     }
-    return context.skipState.Active() ? Error::None : BindFunctionArgs(context, id, call.Raw(1));
+    return context.skipState.Active() ? Error::None : BindAtFunctionLine(context, id, call.Raw(1));
 }
 
 bool NamesCallersLabel(const Call& call) {
@@ -98,7 +98,7 @@ Error GoTo(Call& call) {
 Error GoSub(Call& call) {
     if (NamesCallersLabel(call)) return RunCallersLines(call);
     MacroContext& context = call.context;
-    if (const Error error = PushCall(context, call[0].label); Failed(error)) {
+    if (const Error error = OpenLevel(context, call[0].label); Failed(error)) {
         return ReportAtOnce(error);
     }
     JumpToLabel(context, call[0].label);

@@ -36,8 +36,8 @@ bool StopsAt(Cursor stop, Cursor planned) {
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
     if (Replay(*run.calls, value)) return Error::None;
     MacroContext& context = run.context;
-    if (std::exchange(run.calls->takesReturn, false)) {
-        RETURN_IF_FAILED(TakeReturnedValue(context, value));
+    if (ReturnedValue* returned = std::exchange(run.calls->returned, nullptr)) {
+        RETURN_IF_FAILED(TakeReturnedValue(context, *returned, value));
         Record(*run.calls, value);
         return Error::None;
     }
@@ -51,17 +51,15 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
         arguments[k] = arguments_[k]->Eval(run);
         if (run.declined) return Error::None;
     }
-    const std::span<const double> given{arguments.data(), arguments_.size()};
-    Error error = Error::None;
+    if (!TakesNumbers(context, label, arguments_.size())) return run.Decline(Error::None);
+    const CallSite site{
+        .function = label, .numbers = {arguments.data(), arguments_.size()}, .byNumbers = true};
     if (run.calls->tape && LinesMayWaitForCalls()) {
-        if (!EnterForWaitingLine(context, label, given, error)) return run.Decline(Error::None);
+        const Error error = OpenCallForWaitingLine(context, site);
         run.calls->suspended = !Failed(error);
         return error;
     }
-    if (!CallWithRealArguments(context, label, given, value, error)) {
-        return run.Decline(Error::None);
-    }
-    RETURN_IF_FAILED(error);
+    RETURN_IF_FAILED(CallForValue(context, site, value));
     KeepOnlyResult(run.scratch, scratchUsed, value);
     Record(*run.calls, value);
     return Error::None;
@@ -131,7 +129,7 @@ Error BuiltinCallSite::Eval(TreeRun& run, Value& value) {
     return Error::None;
 }
 
-Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop) {
+Error CallTree::Operand::Eval(TreeRun& run, ExpressionExtent extent, Value& value, Cursor& stop) {
     stop = end;
     if (real) {
         if (Replay(*run.calls, value)) return Error::None;
@@ -148,7 +146,7 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& s
     run.declined = false;
     run.calls->tape = nullptr;
     stop = start;
-    return EvalOperand(run.context, stop, reach, value);
+    return EvalOperand(run.context, stop, extent, value);
 }
 
 Error CallTree::EvalFirst(TreeRun& run, Value& value, Cursor& stop) {
@@ -187,12 +185,13 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
     if (run.declined || run.calls->suspended) return Error::None;
     if (!IsPlainNumber(value) || !StopsAt(stop, firstEnd)) {
         run.calls->tape = nullptr;
-        RETURN_IF_FAILED(ContinueExpr(context, stop, reach, scratchStart, value, want));
+        RETURN_IF_FAILED(ContinueExpr(context, stop, extent, scratchStart, value, want));
         return asOperand();
     }
     for (Step& step : steps) {
         Value right;
-        RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right, stop));
+        RETURN_IF_FAILED(
+            step.right.Eval(run, ExpressionExtent::RightOf(step.precedence), right, stop));
         if (run.calls->suspended) return Error::None;
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         const bool stopsAsPlanned = StopsAt(stop, step.right.end);
@@ -206,7 +205,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
         if (!IsPlainNumber(value) || !stopsAsPlanned) {
-            RETURN_IF_FAILED(ContinueOperators(context, stop, reach, value));
+            RETURN_IF_FAILED(ContinueOperators(context, stop, extent, value));
             return asOperand();
         }
     }

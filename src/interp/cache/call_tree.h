@@ -4,7 +4,7 @@
 // It is evaluated as EvalExpr reads the text, one level of operators after the other. Whatever
 // declines after the first call is evaluated from its text, where it stands, and a value that is
 // no plain number hands the rest of its level to the evaluator, which goes on from where the text
-// stopped. A line may wait for the calls of its trees: see run/calls/suspended_line.h.
+// stopped. A line may wait for the calls of its trees: see run/calls/call_record.h.
 #pragma once
 
 #include <memory>
@@ -79,10 +79,10 @@ private:
 };
 
 // One level of an expression: its first operand, and the operators behind it that bind within
-// its reach, each with the operand to its right.
+// its extent, each with the operand to its right.
 class CallTree {
 public:
-    // As EvalExpr with this level's reach would give it, and where that would have stopped: at
+    // As EvalExpr with this level's extent would give it, and where that would have stopped: at
     // `end`, unless a value that went through the text stopped it sooner. If it declines, nothing
     // has happened.
     Error Eval(TreeRun& run, Value& value, Cursor& stop);
@@ -94,7 +94,7 @@ public:
         Cursor end;
 
         // Evaluated from its text if its tree declines.
-        Error Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop);
+        Error Eval(TreeRun& run, ExpressionExtent extent, Value& value, Cursor& stop);
     };
     struct Step {
         Operator what;
@@ -102,7 +102,7 @@ public:
         Operand right;
     };
 
-    Reach reach;
+    ExpressionExtent extent;
     Flags<Want> want;
     std::unique_ptr<UserCallSite> call;        // The first operand, or
     std::unique_ptr<BuiltinCallSite> builtin;  // this one, or
@@ -120,7 +120,7 @@ private:
 bool IsPlainNumber(const Value& value);
 
 // The numbers that a statement finds before a call, on the tape of its line (see
-// run/calls/suspended_line.h). The trees keep theirs there, and so may a statement that reads
+// run/calls/call_record.h). The trees keep theirs there, and so may a statement that reads
 // something before its trees run, such as the target of `s += F(k)`.
 //
 // Replay gives the next number found before the line waited, if it is taken up again. Record keeps

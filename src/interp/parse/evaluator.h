@@ -32,14 +32,6 @@ enum class Interp : uint16_t {
 };
 DECLARE_FLAGS(Interp);
 
-// What the last Return left, in storage of its own, because the function's variables are gone.
-struct ReturnedValue {
-    Value value;
-    std::string text;
-    VectorPtr block;
-    bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
-};
-
 // While `d = f(a)` evaluates f(a): f and d. An element function may then store its elements in d's
 // block itself and spare the copy out of a temporary (see TakeAssignedBlock).
 struct AssignedCall {
@@ -60,8 +52,6 @@ struct Evaluator {
     int32_t indexEnd = 0;    // Inside a subscript, the last index: what !M reads.
 
     int strExecuteDepth = 0;
-
-    ReturnedValue returned;
 
     AssignedCall assignedCall;
 

@@ -19,28 +19,6 @@
 
 namespace {
 
-void DropReturnValue(ReturnedValue& returned) {
-    if (std::exchange(returned.ownsObject, false)) ReleaseObject(returned.value.re);
-    if (returned.block) returned.block = {};
-    returned.value = Value::FromReal(0);
-}
-
-// Hands what the function left to the statement that called it.
-Error TakeReturnValue(Evaluator& eval, Value& result) {
-    ReturnedValue& returned = eval.returned;
-    result = std::exchange(returned.value, Value::FromReal(0));
-    if (std::exchange(returned.ownsObject, false)) {
-        NoteReturnedObject(result.re);
-        eval.statement->AdoptObject(result.re);
-    }
-    if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));
-    if (result.kind != ValueKind::Text) return Error::None;
-
-    const char* text = eval.KeepText(returned.text);
-    result = Value::FromText(text ? text : "");
-    return text ? Error::None : Error::OutOfMemory;
-}
-
 // A formal parameter and what it is to become: a copy of `value`, or a name for `target`.
 struct Binding {
     std::string_view name;
@@ -49,6 +27,23 @@ struct Binding {
 };
 
 using Bindings = std::pmr::vector<Binding>;
+
+// The usual few parameters need no heap.
+class ArgumentList {
+public:
+    ArgumentList() { bindings.reserve(kUsualCount); }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+
+    void AddThis(double object) {
+        if (object != 0) bindings.push_back({"this", Value::FromReal(object)});
+    }
+
+    static constexpr size_t kUsualCount = 8;
+    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
+    std::pmr::monotonic_buffer_resource memory{room, sizeof room};
+    Bindings bindings{&memory};
+};
 
 Error EvalReferenceArgument(MacroContext& caller, Cursor& actual, VarRef& target) {
     if (!IsNameStart(*actual)) return Error::ReferenceNeedsVariable;
@@ -91,32 +86,40 @@ Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& forma
     return Error::None;
 }
 
+// The numbers that trees have found, for the parameters that they fill; the others get none.
+void TakeNumbers(const FormalList& formals, std::span<const double> numbers, Bindings& bindings) {
+    for (size_t k = 0; k < formals.formals.size(); ++k) {
+        const bool isGiven = k < numbers.size();
+        bindings.push_back(
+            {formals.formals[k].name, isGiven ? Value::FromReal(numbers[k]) : Value()});
+    }
+}
+
 // The arguments see the caller's variables, and may call functions themselves, so the new level
 // steps aside meanwhile.
-Error EvalArgumentsInCaller(MacroContext& caller, const WaitingArguments& arguments,
+Error EvalArgumentsInCaller(MacroContext& caller, const UnboundArguments& arguments,
                             const FormalList& formals, Bindings& bindings) {
     std::optional<ScopedValue<MacroContext*>> current;
     if (g_MacroContext && g_MacroContext->caller == &caller)
         current.emplace(g_MacroContext, &caller);
 
-    CallRecord level = std::move(caller.calls.back());
-    caller.calls.pop_back();
+    CallRecord level = caller.calls.TakeOut();
     const ScopedValue line(caller.eval->cachedLine, arguments.line);
     const Cursor actuals = arguments.line ? arguments.text : arguments.copy.c_str();
     const Error error = EvalArguments(caller, actuals, formals, bindings);
-    caller.calls.push_back(std::move(level));
+    caller.calls.PutBack(std::move(level));
     return error;
 }
 
 // The macro whose newest call waits for the Function line that this one runs, or null.
 template <typename Context>
-Context* OwnerOfWaitingCall(Context& context) {
-    if (context.calls.back().waiting) return &context;
+Context* OwnerOfUnboundCall(Context& context) {
+    if (context.calls.back().unbound) return &context;
     Context* caller = context.findsCallersFunction ? context.caller : nullptr;
-    return caller && caller->calls.back().waiting ? caller : nullptr;
+    return caller && caller->calls.back().unbound ? caller : nullptr;
 }
 
-Error Bind(MacroContext& context, Binding& binding) {
+Error BindOne(MacroContext& context, Binding& binding) {
     const bool hasValue = !binding.target && binding.value.kind != ValueKind::Empty;
     const VarKind kind = hasValue ? KindToHold(binding.value) : VarKind::Declared;
     Reference local{.kind = RefKind::Variable};
@@ -130,44 +133,46 @@ Error Bind(MacroContext& context, Binding& binding) {
     return Error::None;
 }
 
-// The usual few parameters need no heap.
-class ArgumentList {
-public:
-    ArgumentList() { bindings.reserve(kUsualCount); }
-    ArgumentList(const ArgumentList&) = delete;
-    ArgumentList& operator=(const ArgumentList&) = delete;
+// A NaN may be a handle, which a variable that takes it may own.
+bool IsNumberOrNone(const Binding& binding) {
+    const Value& value = binding.value;
+    if (binding.target) return false;
+    return value.kind == ValueKind::Empty ||
+           (value.IsPlainReal() && !value.isAddress && value.re == value.re);
+}
 
-    void AddThis(double object) {
-        if (object != 0) bindings.push_back({"this", Value::FromReal(object)});
+// The one binder: gives the arguments of the call that has just been opened to its parameters.
+// Numbers for a frame that has kept this function's parameters take their places; otherwise each
+// parameter is declared afresh, in order. A frame that was empty then holds them alone.
+Error BindArguments(MacroContext& context, const FormalList& formals, Bindings& bindings) {
+    CallRecord& call = context.calls.back();
+    if (std::ranges::all_of(bindings, IsNumberOrNone)) {
+        if (VarTable* kept = TakeKeptParameters(context, call.label, bindings.size())) {
+            for (size_t k = 0; k < bindings.size(); ++k) {
+                VarEntry& entry = *kept->EntryAt(static_cast<EntryNumber>(k + 1));
+                const bool isGiven = bindings[k].value.kind != ValueKind::Empty;
+                entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
+                entry.number = isGiven ? bindings[k].value.re : 0;
+            }
+            call.frame = kept;
+            call.parametersAlone = kept->Names().Changes();
+            return Error::None;
+        }
     }
-
-    Error BindAll(MacroContext& context) {
-        for (Binding& binding : bindings) RETURN_IF_FAILED(Bind(context, binding));
-        return Error::None;
+    FreeKeptFrame(context, context.CallDepth());
+    const bool wasEmpty = IsFrameEmpty(context, context.CallDepth());
+    for (Binding& binding : bindings) RETURN_IF_FAILED(BindOne(context, binding));
+    if (wasEmpty && call.frame && call.frame->Count() == formals.formals.size()) {
+        call.parametersAlone = call.frame->Names().Changes();
     }
-
-    static constexpr size_t kUsualCount = 8;
-    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
-    std::pmr::monotonic_buffer_resource memory{room, sizeof room};
-    Bindings bindings{&memory};
-};
+    return Error::None;
+}
 
 // The parameters of a function of this macro whose Function line has bound a call before. The
 // label keeps them as long as the macro's labels last.
 const FormalList* KnownFormals(const MacroContext& context, LabelId function) {
     const Label& label = (*context.labels)[function];
     return label.isFunction && label.position ? label.formals.get() : nullptr;
-}
-
-// The parameters of a known function that takes this many numbers by value; otherwise null.
-const FormalList* TakesRealArguments(const MacroContext& context, LabelId function, size_t count) {
-    const FormalList* formals = KnownFormals(context, function);
-    if (!formals) return nullptr;
-    const auto& parameters = formals->formals;
-    for (size_t k = 0; k < std::min(count, parameters.size()); ++k) {
-        if (parameters[k].byReference) return nullptr;
-    }
-    return formals;
 }
 
 // The debugger and the profiler see the Function line run at every call.
@@ -189,110 +194,43 @@ void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& fo
 
 // What the Function line would do with the call, done at once: the arguments are evaluated in the
 // caller's frame, and bound in the new one.
-void EnterWithArgumentText(MacroContext& context, const Keyword& function,
-                           std::string_view arguments, const FormalList& formals) {
-    Error bindError;
-    {
+void OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
+    Error bindError = Error::None;
+    if (site.byNumbers) {
+        ArgumentList list;
+        TakeNumbers(formals, site.numbers, list.bindings);
+        context.calls.Open(context.readPos, site.function, context.loopLevel);
+        bindError = BindArguments(context, formals, list.bindings);
+    } else {
         StatementScope scope(context);
         ArgumentList list;
-        list.AddThis(function.object);
-        bindError = EvalArguments(context, arguments.data(), formals, list.bindings);
-        context.calls.emplace_back(context.readPos, function.function, context.loopLevel);
-        FreeKeptFrame(context, context.CallDepth());
-        if (!Failed(bindError)) bindError = list.BindAll(context);
-        if (!Failed(bindError)) bindError = scope.Flush();
+        list.AddThis(site.thisObject);
+        bindError = EvalArguments(context, site.text.data(), formals, list.bindings);
+        context.calls.Open(context.readPos, site.function, context.loopLevel);
+        if (!Failed(bindError)) bindError = BindArguments(context, formals, list.bindings);
+        if (!Failed(bindError)) bindError = EndStatement(context, scope);
     }
-    if (!Failed(bindError)) bindError = KeepRoomForVariables(context);
-    GoToKnownBody(context, function.function, formals, bindError);
-}
-
-const VarTable* FrameOf(const MacroContext& context, int level) {
-    return level < std::ssize(context.frameTables) ? context.frameTables[level].get() : nullptr;
-}
-
-// Binds numbers to the parameters of a call that has just been opened, in a frame that keeps
-// none of them. A frame that was empty then holds them alone.
-Error BindNumbers(MacroContext& context, const FormalList& formals,
-                  std::span<const double> arguments) {
-    const VarTable* frame = FrameOf(context, context.CallDepth());
-    const bool wasEmpty = !frame || frame->Count() == 0;
-    ArgumentList list;
-    for (size_t k = 0; k < formals.formals.size(); ++k) {
-        const bool isGiven = k < arguments.size();
-        list.bindings.push_back(
-            {formals.formals[k].name, isGiven ? Value::FromReal(arguments[k]) : Value()});
-    }
-    RETURN_IF_FAILED(list.BindAll(context));
-    CallRecord& call = context.calls.back();
-    if (wasEmpty && call.frame && call.frame->Count() == formals.formals.size()) {
-        call.parametersAlone = call.frame->Names().Changes();
-    }
-    return Error::None;
-}
-
-// What EnterWithArgumentText does, for arguments that are numbers already, which need none of the
-// statement's care.
-void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList& formals,
-                      std::span<const double> arguments) {
-    CallRecord& call = context.calls.emplace_back(context.readPos, function, context.loopLevel);
-    Error bindError = Error::None;
-    if (RebindKeptParameters(context, function, formals, arguments)) {
-        call.parametersAlone = call.frame->Names().Changes();
-    } else {
-        FreeKeptFrame(context, context.CallDepth());
-        if (!formals.formals.empty()) bindError = BindNumbers(context, formals, arguments);
-    }
-    GoToKnownBody(context, function, formals, bindError);
+    GoToKnownBody(context, site.function, formals, bindError);
 }
 
 // The call waits for its Function line, which is not known yet or must see the arguments as
 // text.
-Error EnterWaitingFunction(MacroContext& context, const Keyword& function,
-                           std::string_view arguments) {
-    RETURN_IF_FAILED(PushCall(context, function.function));
-    auto& waiting = context.calls.back().waiting = std::make_shared<WaitingArguments>();
+Error OpenUnboundCall(MacroContext& context, const CallSite& site) {
+    RETURN_IF_FAILED(OpenLevel(context, site.function));
+    auto& unbound = context.calls.back().unbound = std::make_shared<UnboundArguments>();
     CachedLine* line = context.eval->cachedLine;
-    waiting->thisObject = function.object;
-    waiting->text = arguments.data();
-    waiting->line = line && line->Holds(waiting->text) ? line : nullptr;
-    if (!waiting->line) waiting->copy.assign(arguments) += ')';
-    JumpToLabel(context, function.function);
+    unbound->thisObject = site.thisObject;
+    unbound->text = site.text.data();
+    unbound->line = line && line->Holds(unbound->text) ? line : nullptr;
+    if (!unbound->line) unbound->copy.assign(site.text) += ')';
+    JumpToLabel(context, site.function);
     return Error::None;
 }
 
-Error EnterUserFunction(MacroContext& context, const Keyword& function,
-                        std::string_view arguments) {
-    const FormalList* formals = KnownFormals(context, function.function);
-    if (!formals) return EnterWaitingFunction(context, function, arguments);
-    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    EnterWithArgumentText(context, function, arguments, *formals);
-    return Error::None;
+// The caller's flags while a call that it waits for runs: the function may create variables.
+Flags<Interp> FlagsDuringCall(Flags<Interp> callers) {
+    return callers.Without(Interp::Quiet) | Interp::FunctionInExpression;
 }
-
-// What a call inside an expression sets aside while the function runs.
-class CallInExpression {
-public:
-    explicit CallInExpression(MacroContext& context)
-        : eval_(*context.eval),
-          skipState_(context.skipState, {}),
-          flags_(eval_.flags, eval_.flags.Without(Interp::Quiet) | Interp::FunctionInExpression) {
-        DropReturnValue(eval_.returned);
-    }
-
-    // Runs the function that has been entered to its Return and takes its value.
-    Error Finish(MacroContext& context, Value& result, bool& retry) {
-        const CallOutcome outcome = RunCalledFunction(context);
-        retry = outcome == CallOutcome::LibraryBound;
-        if (outcome == CallOutcome::Stopped) return Error::Stopped;
-        if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
-        return TakeReturnValue(eval_, result);
-    }
-
-private:
-    Evaluator& eval_;
-    ScopedValue<SkipState> skipState_;
-    ScopedValue<Flags<Interp>> flags_;
-};
 
 // A call that binds by position later needs to know where the body begins: behind the line, if
 // nothing else stands on it.
@@ -306,106 +244,109 @@ void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
     label.formals = std::move(formals);
 }
 
-// Closes the innermost level and deletes its variables. A line that waited for it gets back what
-// it had set aside, and stops waiting: it is kept in `resume` to be taken up, if that is given.
-LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume) {
-    const CallRecord& call = context.calls.back();
-    const LeftCall left{call.returnPosition, call.loopLevel};
-    const int level = context.CallDepth();
-    if (call.frame && !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
-        EmptyFrame(*context.frameTables[level], context.eval->returned);
-    }
-    const bool resumesLine = call.resumesLine;
-    context.calls.pop_back();
-    if (resumesLine) {
-        const SuspendedLine& waiting = context.suspendedLines.back();
-        context.eval->flags = waiting.flags;
-        if (resume) {
-            SuspendedLine& line = resume->emplace(waiting);
-            line.returnPosition = left.returnPosition;
-            line.loopLevel = left.loopLevel;
-        }
-        context.suspendedLines.pop_back();
-    }
-    return left;
-}
-
 }  // namespace
 
-Error PushCall(MacroContext& context, LabelId label) {
-    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    context.calls.emplace_back(context.readPos, label, context.loopLevel);
+ReturnedValue& ReturnSlot(MacroContext& context) {
+    if (context.CallDepth() == 0 && context.findsCallersFunction && context.caller) {
+        return context.caller->calls.back().returned;
+    }
+    return context.calls.back().returned;
+}
+
+bool HasRoomForCall(const MacroContext& context) {
+    return context.CallDepth() + 1 < g_CallStackSize;
+}
+
+Error OpenLevel(MacroContext& context, LabelId label) {
+    if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
+    context.calls.Open(context.readPos, label, context.loopLevel);
     FreeKeptFrame(context, context.CallDepth());
     return Error::None;
 }
 
-LeftCall PopCall(MacroContext& context) { return CloseLevel(context, nullptr); }
-
-Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
-                        bool endsLine) {
-    // The statements behind it on its line run before its Function line does.
-    if (!endsLine) return EnterWaitingFunction(context, function, arguments);
-    return EnterUserFunction(context, function, arguments);
-}
-
-Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
-                             std::string_view arguments, Value& result, bool& retry) {
-    CallInExpression call(context);
-    RETURN_IF_FAILED(EnterUserFunction(context, function, arguments));
-    return call.Finish(context, result, retry);
-}
-
-bool CallWithRealArguments(MacroContext& context, LabelId function,
-                           std::span<const double> arguments, Value& result, Error& error) {
-    const FormalList* formals = TakesRealArguments(context, function, arguments.size());
+bool TakesNumbers(const MacroContext& context, LabelId function, size_t count) {
+    const FormalList* formals = KnownFormals(context, function);
     if (!formals) return false;
-    CallInExpression call(context);
-    if (context.CallDepth() + 1 >= g_CallStackSize) {
-        error = Error::TooManyGoSubs;
-        return true;
+    const auto& parameters = formals->formals;
+    for (size_t k = 0; k < std::min(count, parameters.size()); ++k) {
+        if (parameters[k].byReference) return false;
     }
-    EnterWithNumbers(context, function, *formals, arguments);
-    bool retry = false;
-    error = call.Finish(context, result, retry);
     return true;
+}
+
+Error OpenCall(MacroContext& context, const CallSite& site) {
+    const FormalList* formals = KnownFormals(context, site.function);
+    if (!formals || site.waitsForFunctionLine) return OpenUnboundCall(context, site);
+    if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
+    OpenBoundCall(context, site, *formals);
+    return Error::None;
+}
+
+Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
+    const ScopedValue skipState(context.skipState, {});
+    const ScopedValue flags(context.eval->flags, FlagsDuringCall(context.eval->flags));
+    RETURN_IF_FAILED(OpenCall(context, site));
+    const CallOutcome outcome = RunCalledFunction(context);
+    if (outcome == CallOutcome::LibraryBound) return Error::ReadCallAgain;
+    if (outcome == CallOutcome::Stopped) return Error::Stopped;
+    if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
+    return TakeReturnedValue(context, context.calls.Closed()->returned, result);
 }
 
 bool LinesMayWaitForCalls() { return !g_ProfilerOn && !DebuggerWantsLine(); }
 
-bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<const double> arguments,
-                         Error& error) {
-    const FormalList* formals = TakesRealArguments(context, function, arguments.size());
-    if (!formals) return false;
-    if (context.CallDepth() + 1 >= g_CallStackSize) {
-        error = Error::TooManyGoSubs;
-        return true;
+Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
+    if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
+    Flags<Interp>& flags = context.eval->flags;
+    const Flags<Interp> callers = std::exchange(flags, FlagsDuringCall(flags));
+    SkipState skipState;
+    if (context.skipState.Active()) skipState = std::exchange(context.skipState, {});
+    if (const Error error = OpenCall(context, site); Failed(error)) {
+        flags = callers;
+        return error;
     }
+    WaitingLine& waiting = context.calls.back().waitingLine.emplace();
+    waiting.flags = callers;
+    waiting.skipState = skipState;
+    return Error::None;
+}
 
-    // What a call inside an expression sets aside while the function runs; see CallInExpression.
+CallRecord& CloseCall(MacroContext& context) {
+    CallRecord& call = context.calls.back();
+    const int level = context.CallDepth();
+    if (call.frame && !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+        EmptyFrame(*context.frameTables[level], call.returned);
+    }
+    context.calls.Close();
+    if (call.waitingLine) context.eval->flags = call.waitingLine->flags;
+    return call;
+}
+
+void AbandonCall(MacroContext& context) { CloseCall(context).waitingLine.reset(); }
+
+Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result) {
     Evaluator& eval = *context.eval;
-    SuspendedLine& waiting = context.suspendedLines.emplace_back();
-    waiting.flags =
-        std::exchange(eval.flags, eval.flags.Without(Interp::Quiet) | Interp::FunctionInExpression);
-    if (context.skipState.Active()) waiting.skipState = std::exchange(context.skipState, {});
-    DropReturnValue(eval.returned);
+    result = std::exchange(returned.value, Value::FromReal(0));
+    if (std::exchange(returned.ownsObject, false)) {
+        NoteReturnedObject(result.re);
+        eval.statement->AdoptObject(result.re);
+    }
+    if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));
+    if (result.kind != ValueKind::Text) return Error::None;
 
-    EnterWithNumbers(context, function, *formals, arguments);
-    context.calls.back().resumesLine = true;
-    return true;
+    const char* text = eval.KeepText(returned.text);
+    result = Value::FromText(text ? text : "");
+    return text ? Error::None : Error::OutOfMemory;
 }
 
-Error TakeReturnedValue(MacroContext& context, Value& result) {
-    return TakeReturnValue(*context.eval, result);
-}
-
-Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view text) {
+Error BindAtFunctionLine(MacroContext& context, LabelId function, std::string_view text) {
     CallRecord& call = context.calls.back();
     if (Failed(call.bindError) && call.label == function) {
         return std::exchange(call.bindError, Error::None);
     }
-    MacroContext* caller = OwnerOfWaitingCall(context);
+    MacroContext* caller = OwnerOfUnboundCall(context);
     if (!caller) return Error::None;
-    const std::shared_ptr<WaitingArguments> arguments = std::move(caller->calls.back().waiting);
+    const std::shared_ptr<UnboundArguments> arguments = std::move(caller->calls.back().unbound);
 
     auto formals = std::make_shared<FormalList>();
     const Error listError = ReadFormalList(text, *formals);
@@ -415,7 +356,7 @@ Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view
         RETURN_IF_FAILED(EvalArgumentsInCaller(*caller, *arguments, *formals, list.bindings));
     }
     RETURN_IF_FAILED(listError);
-    RETURN_IF_FAILED(list.BindAll(context));
+    RETURN_IF_FAILED(BindArguments(context, *formals, list.bindings));
     KeepFormals(context, function, text, std::move(formals));
     return Error::None;
 }
@@ -423,17 +364,18 @@ Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view
 Error ReturnFromCall(MacroContext& context) {
     // Chained behind a call, this leaves it before it has begun. A search for it that went on and
     // failed would close the level a second time.
-    if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
-    const LeftCall call = CloseLevel(context, &context.lineToResume);
+    if (context.calls.back().unbound || context.skipState.forGoSub) context.skipState = {};
+    const CallRecord& call = CloseCall(context);
     if (call.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
     context.readPos = call.returnPosition;
     CheckStepTarget(StepMode::OutOfCall, context);
     return Error::None;
 }
 
-void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
-    context.readPos = waiting.returnPosition;
-    context.loopLevel = waiting.loopLevel;
+void PutBackWaitingLine(MacroContext& context, const CallRecord& closed) {
+    const WaitingLine& waiting = *closed.waitingLine;
+    context.readPos = closed.returnPosition;
+    context.loopLevel = closed.loopLevel;
     if (waiting.skipState.Active() || context.skipState.Active())
         context.skipState = waiting.skipState;
     context.lineStart = waiting.lineStart;
@@ -443,30 +385,27 @@ void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
 }
 
 void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel) {
-    int waiting = 0;
-    for (int level = 1; level <= context.CallDepth(); ++level) {
-        if (!context.calls[level].resumesLine) continue;
-        if (level > lowestLevel) {
-            context.eval->flags = context.suspendedLines[waiting].flags;
-            context.eval->parameterSlots = context.suspendedLines[waiting].parameterSlots;
+    for (int level = lowestLevel + 1; level <= context.CallDepth(); ++level) {
+        if (const auto& waiting = context.calls[level].waitingLine) {
+            context.eval->flags = waiting->flags;
+            context.eval->parameterSlots = waiting->parameterSlots;
             return;
         }
-        ++waiting;
     }
 }
 
 bool ReturnToWaitingLine(MacroContext& context, int lowestLevel) {
     int level = context.CallDepth();
-    while (level > lowestLevel && !context.calls[level].resumesLine) --level;
+    while (level > lowestLevel && !context.calls[level].waitingLine) --level;
     if (level <= lowestLevel) return false;
-    while (context.CallDepth() > level) PopCall(context);
-    CloseLevel(context, &context.lineToResume);
+    while (context.CallDepth() > level) AbandonCall(context);
+    CloseCall(context);
     return true;
 }
 
-const WaitingArguments* WaitingCall(const MacroContext& context) {
-    const MacroContext* owner = OwnerOfWaitingCall(context);
-    return owner ? owner->calls.back().waiting.get() : nullptr;
+const UnboundArguments* UnboundCall(const MacroContext& context) {
+    const MacroContext* owner = OwnerOfUnboundCall(context);
+    return owner ? owner->calls.back().unbound.get() : nullptr;
 }
 
 Error ReturnWithValue(MacroContext& context, const Value& value) {
@@ -476,8 +415,8 @@ Error ReturnWithValue(MacroContext& context, const Value& value) {
 }
 
 Error SetReturnValue(MacroContext& context, const Value& value) {
-    ReturnedValue& returned = context.eval->returned;
-    DropReturnValue(returned);
+    ReturnedValue& returned = ReturnSlot(context);
+    returned.Drop();
 
     if (const VectorBlock* block = value.Vector()) {
         if (Failed(VectCopy(returned.block.Holder(), *block))) return Error::CannotCreateVector;

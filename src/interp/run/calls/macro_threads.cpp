@@ -62,10 +62,6 @@ void MacroThread::CopyContexts(const MacroContext& context) {
         copy.flags.Set(ContextFlag::ThreadCopy);
         // The calls that it makes must not share their variables with those of the macro.
         copy.frameTables.resize(std::min(copy.frameTables.size(), copy.calls.size()));
-        // The lines that wait for calls are the interpreter thread's, which alone takes them up.
-        copy.suspendedLines.clear();
-        copy.lineToResume.reset();
-        for (CallRecord& call : copy.calls) call.resumesLine = false;
     }
 }
 
