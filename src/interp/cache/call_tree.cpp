@@ -13,54 +13,120 @@ bool IsPlainNumber(const Value& value) {
 }
 
 bool Replay(CallRun& calls, Value& value) {
-    if (!calls.tape || calls.replayed == calls.tape->count) return false;
-    value = Value::FromReal(calls.tape->numbers[calls.replayed++]);
+    if (!calls.tape || calls.replayed == calls.tape->Count()) return false;
+    value = calls.tape->At(calls.replayed++);
     return true;
 }
 
 void Record(CallRun& calls, const Value& value) {
     CallTape* tape = calls.tape;
     if (!tape) return;
-    if (!IsPlainNumber(value) || tape->count == CallTape::kCapacity) {
+    if (!tape->Record(value)) {
         calls.tape = nullptr;
         return;
     }
-    tape->numbers[tape->count++] = value.re;
-    calls.replayed = tape->count;
+    calls.replayed = tape->Count();
 }
 
 bool StopsAt(Cursor stop, Cursor planned) {
     return stop == planned || AfterBlanks(stop) == AfterBlanks(planned);
 }
 
+UserCallSite::UserCallSite(std::string_view name, std::vector<Parameter> arguments)
+    : function_(name), arguments_(std::move(arguments)) {
+    argumentsCall_ = std::ranges::any_of(arguments_, [](const Parameter& p) { return !!p.calls; });
+}
+
+// A call whose value has been found before the line waited, or that the line waited for.
+bool TakesFoundValue(TreeRun& run, Value& value, Error& error) {
+    if (Replay(*run.calls, value)) return true;
+    ReturnedValue* returned = std::exchange(run.calls->returned, nullptr);
+    if (!returned) return false;
+    error = TakeReturnedValue(run.context, *returned, value);
+    if (!Failed(error)) Record(*run.calls, value);
+    return true;
+}
+
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
-    if (Replay(*run.calls, value)) return Error::None;
+    CallRun& calls = *run.calls;
+    Error error = Error::None;
+    if (!argumentsCall_ && TakesFoundValue(run, value, error)) return error;
+
+    // Taken up again, the call has passed these before, and something of it has happened.
     MacroContext& context = run.context;
-    if (ReturnedValue* returned = std::exchange(run.calls->returned, nullptr)) {
-        RETURN_IF_FAILED(TakeReturnedValue(context, *returned, value));
-        Record(*run.calls, value);
+    const bool isResumed = calls.returned || (calls.tape && calls.replayed < calls.tape->Count());
+    if (!isResumed && (g_HasDeclarations || IsStackNearlyFull())) return run.Decline(Error::None);
+    const LabelId label = function_.Find(context);
+    const bool isFunction = label != kNoEntry && (*context.labels)[label].isFunction;
+    const std::optional<size_t> parameters =
+        isFunction ? ParametersForValues(context, label, arguments_.size()) : std::nullopt;
+    if (!parameters) return run.Decline(Error::None);  // Only before anything has happened.
+
+    // The arguments beyond the parameters are not evaluated.
+    const size_t count = std::min(arguments_.size(), *parameters);
+    const size_t scratchUsed = run.scratch.Used();
+    Values values;
+    bool hasCalled = isResumed;
+    for (size_t k = 0; k < count; ++k) {
+        Parameter& parameter = arguments_[k];
+        Cursor rest = parameter.start;
+        if (Take(run, parameter, values[k], rest, error)) {
+            hasCalled |= parameter.calls != nullptr;
+            continue;
+        }
+        if (Failed(error) || calls.suspended) return error;
+        if (!run.declined) {
+            // The text has stopped it elsewhere than planned, and reads on from there.
+            rest = AfterBlanks(rest);
+            Accept(rest, ',');
+            ++k;
+        } else if (!hasCalled) {
+            return Error::None;
+        }
+        run.declined = false;
+        calls.tape = nullptr;
+        RETURN_IF_FAILED(Open(run, label, values, k, rest, value));
+        KeepOnlyResult(run.scratch, scratchUsed, value);
         return Error::None;
     }
-    if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
-    const LabelId label = function_.Find(context);
-    if (label == kNoEntry || !(*context.labels)[label].isFunction) return run.Decline(Error::None);
+    if (argumentsCall_ && TakesFoundValue(run, value, error)) return error;
+    RETURN_IF_FAILED(Open(run, label, values, count, nullptr, value));
+    if (!calls.suspended) KeepOnlyResult(run.scratch, scratchUsed, value);
+    return Error::None;
+}
 
-    const size_t scratchUsed = run.scratch.Used();
-    std::array<double, kMostArguments> arguments;
-    for (size_t k = 0; k < arguments_.size(); ++k) {
-        arguments[k] = arguments_[k]->Eval(run);
-        if (run.declined) return Error::None;
+bool UserCallSite::Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop,
+                        Error& error) {
+    if (parameter.calls) {
+        error = parameter.calls->Eval(run, value, stop);
+        return !Failed(error) && !run.calls->suspended && !run.declined &&
+               StopsAt(stop, parameter.end);
     }
-    if (!TakesNumbers(context, label, arguments_.size())) return run.Decline(Error::None);
-    const CallSite site{
-        .function = label, .numbers = {arguments.data(), arguments_.size()}, .byNumbers = true};
+    if (argumentsCall_ && Replay(*run.calls, value)) return true;
+    value = parameter.real ? Value::FromReal(parameter.real->Eval(run))
+                           : Value::FromText(parameter.text->Eval(run));
+    if (run.declined) return false;
+    // A call behind it may change what the text lies in.
+    if (argumentsCall_) Record(*run.calls, value);
+    if (value.kind == ValueKind::Text && !(value.text = run.context.eval->KeepText(value.text))) {
+        error = Error::OutOfMemory;
+        return false;
+    }
+    return true;
+}
+
+Error UserCallSite::Open(TreeRun& run, LabelId function, const Values& values, size_t count,
+                         Cursor rest, Value& value) {
+    const CallSite site{.function = function,
+                        .values = {values.data(), count},
+                        .textBehindValues = rest,
+                        .byValues = true};
     if (run.calls->tape && LinesMayWaitForCalls()) {
-        const Error error = OpenCallForWaitingLine(context, site);
+        const Error error = OpenCallForWaitingLine(run.context, site);
         run.calls->suspended = !Failed(error);
         return error;
     }
-    RETURN_IF_FAILED(CallForValue(context, site, value));
-    KeepOnlyResult(run.scratch, scratchUsed, value);
+    RETURN_IF_FAILED(CallForValue(run.context, site, value));
     Record(*run.calls, value);
     return Error::None;
 }

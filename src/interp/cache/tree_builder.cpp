@@ -314,15 +314,27 @@ bool TreeBuilder::StartsUserCall(ExpressionExtent extent) const {
 std::unique_ptr<UserCallSite> TreeBuilder::UserCall() {
     const std::string_view name = IdentifierAt(cursor_);
     cursor_ = AfterBlanks(name.end() + 1);
-    std::vector<RealTreePtr> arguments;
+    std::vector<UserCallSite::Parameter> arguments;
     if (*cursor_ != ')') {
         do {
             if (arguments.size() == UserCallSite::kMostArguments) return nullptr;
-            RealTreePtr argument = Real(Place::UserArgument);
-            if (!argument) return nullptr;
-            arguments.push_back(std::move(argument));
+            if (!UserArgument(arguments.emplace_back())) return nullptr;
         } while (Accept(cursor_, ','));
     }
     if (*cursor_++ != ')') return nullptr;
     return std::make_unique<UserCallSite>(name, std::move(arguments));
+}
+
+bool TreeBuilder::UserArgument(UserCallSite::Parameter& argument) {
+    argument.start = AfterBlanks(cursor_);
+    if (!(argument.real = Real(Place::UserArgument))) {
+        cursor_ = argument.start;
+        if (!(argument.text = Text()) || (*cursor_ != ',' && *cursor_ != ')')) {
+            argument.text = nullptr;
+            cursor_ = argument.start;
+            if (!(argument.calls = Calling(Place::UserArgument))) return false;
+        }
+    }
+    argument.end = cursor_;
+    return true;
 }

@@ -49,6 +49,7 @@ private:
     bool OneArgument(bool anyKind, Argument& argument);
     bool StartsUserCall(ExpressionExtent extent) const;
     std::unique_ptr<UserCallSite> UserCall();
+    bool UserArgument(UserCallSite::Parameter& argument);
     std::unique_ptr<BuiltinCallSite> BuiltinCalling();
     bool CallingOperand(ExpressionExtent extent, CallTree::Operand& operand);
     CallTreePtr BracketedCalls();

@@ -2,6 +2,32 @@
 
 #include "interp/values/objects.h"
 
+CallTape& CallTape::operator=(const CallTape& other) {
+    count_ = other.count_;
+    std::copy_n(other.entries_.begin(), count_, entries_.begin());
+    return *this;
+}
+
+bool CallTape::Record(const Value& value) {
+    if (count_ == kCapacity) return false;
+    Entry& entry = entries_[count_];
+    entry.isText = value.kind == ValueKind::Text && value.text;
+    if (entry.isText) {
+        entry.text = value.text;
+    } else if (value.IsPlainReal() && !value.isAddress && value.re == value.re) {
+        entry.number = value.re;
+    } else {
+        return false;
+    }
+    ++count_;
+    return true;
+}
+
+Value CallTape::At(int place) const {
+    const Entry& entry = entries_[place];
+    return entry.isText ? Value::FromText(entry.text.c_str()) : Value::FromReal(entry.number);
+}
+
 void ReturnedValue::Drop() {
     if (std::exchange(ownsObject, false)) ReleaseObject(value.re);
     if (block) block = {};

@@ -31,14 +31,34 @@ struct UnboundArguments {
     double thisObject = 0;  // The handle of the object whose method it is, or 0.
 };
 
-// The numbers that a cached line had found before it opened a call, in the order it found them.
-// Only the first `count` mean anything; the rest are not even set, since a line waits at every
-// call.
-struct CallTape {
-    CallTape() {}
-    static constexpr int kCapacity = 8;
-    std::array<double, kCapacity> numbers;
-    int count = 0;
+// The values that a cached line had found before it opened a call, in the order it found them:
+// numbers, and texts, which it copies, since the call may change whatever held them.
+class CallTape {
+public:
+    CallTape() = default;
+    // Only the entries in use are copied: a line waits at every call, so few are.
+    CallTape(const CallTape& other) { *this = other; }
+    CallTape& operator=(const CallTape& other);
+
+    // False if the tape cannot hold the value, or is full.
+    bool Record(const Value& value);
+
+    // The value recorded at this place. A text lasts as long as the tape, which keeps each apart,
+    // so that recording more moves none.
+    Value At(int place) const;
+
+    int Count() const { return count_; }
+
+    static constexpr int kCapacity = 16;
+
+private:
+    struct Entry {
+        double number = 0;
+        bool isText = false;
+        std::string text;
+    };
+    std::array<Entry, kCapacity> entries_;
+    int count_ = 0;
 };
 
 // A cached line whose trees have opened a call and wait for its value.

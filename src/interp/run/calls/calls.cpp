@@ -57,23 +57,29 @@ Error EvalReferenceArgument(MacroContext& caller, Cursor& actual, VarRef& target
 
 // A plain vector is always passed by reference. Whatever else belongs to a variable is copied at
 // once if more arguments follow, since they could change it.
-Error EvalValueArgument(MacroContext& caller, Cursor& actual, Binding& binding) {
+Error PassValue(MacroContext& caller, bool isLast, Binding& binding) {
     Value& value = binding.value;
-    RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, value));
     if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
     if (value.kind == ValueKind::Variable && !value.Text()) binding.target = value.var;
-    if (binding.target || *actual == ')') return Error::None;
+    if (binding.target || isLast) return Error::None;
 
     if (value.kind != ValueKind::Variable) return caller.eval->pool.MakeWritable(value);
     value = Value::FromText(caller.eval->KeepText(value.Text()));
     return value.text ? Error::None : Error::OutOfMemory;
 }
 
-// The formals that have no argument get none.
-Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& formals,
+Error EvalValueArgument(MacroContext& caller, Cursor& actual, Binding& binding) {
+    RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, binding.value));
+    return PassValue(caller, *actual == ')', binding);
+}
+
+// The formals from `first` on take the arguments of the text in turn; those that have no argument
+// get none.
+Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& formals, size_t first,
                     Bindings& bindings) {
     SkipBlanks(actual);
-    for (const FormalList::Formal& formal : formals.formals) {
+    for (size_t k = first; k < formals.formals.size(); ++k) {
+        const FormalList::Formal& formal = formals.formals[k];
         Binding binding{formal.name};
         if (*actual != ',' && *actual != ')') {
             RETURN_IF_FAILED(formal.byReference
@@ -86,13 +92,22 @@ Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& forma
     return Error::None;
 }
 
-// The numbers that trees have found, for the parameters that they fill; the others get none.
-void TakeNumbers(const FormalList& formals, std::span<const double> numbers, Bindings& bindings) {
+// The values that trees have found, for the parameters that they fill, as if the text had given
+// them; then the text behind them, if any, and else none for the others.
+Error TakeValues(MacroContext& caller, const CallSite& site, const FormalList& formals,
+                 Bindings& bindings) {
+    const size_t count = site.values.size();
     for (size_t k = 0; k < formals.formals.size(); ++k) {
-        const bool isGiven = k < numbers.size();
-        bindings.push_back(
-            {formals.formals[k].name, isGiven ? Value::FromReal(numbers[k]) : Value()});
+        if (k >= count && site.textBehindValues) {
+            return EvalArguments(caller, site.textBehindValues, formals, k, bindings);
+        }
+        Binding& binding = bindings.emplace_back(formals.formals[k].name);
+        if (k >= count) continue;
+        binding.value = site.values[k];
+        const bool isLast = k + 1 == count && !site.textBehindValues;
+        if (!binding.value.IsPlainReal()) RETURN_IF_FAILED(PassValue(caller, isLast, binding));
     }
+    return Error::None;
 }
 
 // The arguments see the caller's variables, and may call functions themselves, so the new level
@@ -106,7 +121,7 @@ Error EvalArgumentsInCaller(MacroContext& caller, const UnboundArguments& argume
     CallRecord level = caller.calls.TakeOut();
     const ScopedValue line(caller.eval->cachedLine, arguments.line);
     const Cursor actuals = arguments.line ? arguments.text : arguments.copy.c_str();
-    const Error error = EvalArguments(caller, actuals, formals, bindings);
+    const Error error = EvalArguments(caller, actuals, formals, 0, bindings);
     caller.calls.PutBack(std::move(level));
     return error;
 }
@@ -196,16 +211,17 @@ void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& fo
 // caller's frame, and bound in the new one.
 void OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
     Error bindError = Error::None;
-    if (site.byNumbers) {
-        ArgumentList list;
-        TakeNumbers(formals, site.numbers, list.bindings);
+    ArgumentList list;
+    list.AddThis(site.thisObject);
+    if (site.byValues && !site.textBehindValues) {
+        bindError = TakeValues(context, site, formals, list.bindings);
         context.calls.Open(context.readPos, site.function, context.loopLevel);
-        bindError = BindArguments(context, formals, list.bindings);
+        if (!Failed(bindError)) bindError = BindArguments(context, formals, list.bindings);
     } else {
         StatementScope scope(context);
-        ArgumentList list;
-        list.AddThis(site.thisObject);
-        bindError = EvalArguments(context, site.text.data(), formals, list.bindings);
+        bindError = site.byValues
+                        ? TakeValues(context, site, formals, list.bindings)
+                        : EvalArguments(context, site.text.data(), formals, 0, list.bindings);
         context.calls.Open(context.readPos, site.function, context.loopLevel);
         if (!Failed(bindError)) bindError = BindArguments(context, formals, list.bindings);
         if (!Failed(bindError)) bindError = EndStatement(context, scope);
@@ -264,14 +280,15 @@ Error OpenLevel(MacroContext& context, LabelId label) {
     return Error::None;
 }
 
-bool TakesNumbers(const MacroContext& context, LabelId function, size_t count) {
+std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId function,
+                                          size_t count) {
     const FormalList* formals = KnownFormals(context, function);
-    if (!formals) return false;
+    if (!formals) return std::nullopt;
     const auto& parameters = formals->formals;
     for (size_t k = 0; k < std::min(count, parameters.size()); ++k) {
-        if (parameters[k].byReference) return false;
+        if (parameters[k].byReference) return std::nullopt;
     }
-    return true;
+    return parameters.size();
 }
 
 Error OpenCall(MacroContext& context, const CallSite& site) {

@@ -11,6 +11,7 @@
 // loop of its own, since that reading cannot be interrupted.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,17 +28,19 @@ Error OpenLevel(MacroContext& context, LabelId label);
 // A call of one of the macro's own functions, with its arguments as the caller found them.
 struct CallSite {
     LabelId function = kNoEntry;
-    double thisObject = 0;            // The handle of the object whose method it is, or 0.
-    std::string_view text;            // The arguments as text, inside their brackets, or
-    std::span<const double> numbers;  // the numbers that a cached line's trees have found.
-    bool byNumbers = false;
+    double thisObject = 0;              // The handle of the object whose method it is, or 0.
+    std::string_view text;              // The arguments as text, inside their brackets, or
+    std::span<const Value> values;      // the values that a cached line's trees have found, and
+    Cursor textBehindValues = nullptr;  // the rest as text, where the trees left it to the text.
+    bool byValues = false;
     // The statements behind it on its line run before its Function line, which binds the text.
     bool waitsForFunctionLine = false;
 };
 
-// Whether a call can take this many numbers by value: the function is known, and none of them is
-// passed by reference.
-bool TakesNumbers(const MacroContext& context, LabelId function, size_t count);
+// How many parameters a call of the function has if it can take this many values that trees have
+// found: the function is known, and none of them is passed by reference. None otherwise.
+std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId function,
+                                          size_t count);
 
 // Opens the call, binds its arguments if the function is known, and jumps to the body, or to the
 // Function line, which may have to be searched for.
