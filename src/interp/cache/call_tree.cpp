@@ -70,7 +70,7 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
     for (size_t k = 0; k < count; ++k) {
         Parameter& parameter = arguments_[k];
         Cursor rest = parameter.start;
-        if (Take(run, parameter, values[k], rest, error)) {
+        if (Take(run, parameter, values.at[k], rest, error)) {
             hasCalled |= parameter.calls != nullptr;
             continue;
         }
@@ -118,7 +118,7 @@ bool UserCallSite::Take(TreeRun& run, Parameter& parameter, Value& value, Cursor
 Error UserCallSite::Open(TreeRun& run, LabelId function, const Values& values, size_t count,
                          Cursor rest, Value& value) {
     const CallSite site{.function = function,
-                        .values = {values.data(), count},
+                        .values = {values.at, count},
                         .textBehindValues = rest,
                         .byValues = true};
     if (run.calls->tape && LinesMayWaitForCalls()) {

@@ -40,7 +40,12 @@ public:
     static constexpr size_t kMostArguments = 8;
 
 private:
-    using Values = std::array<Value, kMostArguments>;
+    // Set only as far as there are arguments.
+    union Values {
+        Values() {}
+        ~Values() {}
+        Value at[kMostArguments];
+    };
 
     // False where the text takes over from this argument on, or from `stop`, or the line waits.
     bool Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop, Error& error);

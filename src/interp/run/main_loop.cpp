@@ -133,15 +133,15 @@ private:
         for (CallRecord* closed; (closed = context_.calls.Closed()) && closed->waitingLine;) {
             if (eval_.error.IsUnwinding()) return closed->waitingLine.reset();
             PutBackWaitingLine(context_, *closed);
-            WaitingLine waiting = std::move(*closed->waitingLine);
+            // The line may open the next call in the place of this one, before it has read all
+            // of its tape, but not before it has taken the value.
+            resumed_ = *closed->waitingLine;
             closed->waitingLine.reset();
-            ReturnedValue returned = std::exchange(closed->returned, {});
             lastExecuted_ = context_.lineStart;
-            cached_ = eval_.cachedLine = waiting.line;
+            cached_ = eval_.cachedLine = resumed_.line;
             line_ = eval_.error.executing = cached_->Text();
             skipShortcut_.Reset();
-            const Error error = cached_->Resume(context_, waiting, returned);
-            returned.Drop();
+            const Error error = cached_->Resume(context_, resumed_, closed->returned);
             if (Failed(error)) ReportMacroError(error);
         }
     }
@@ -286,6 +286,7 @@ private:
     CachedLine* cached_ = nullptr;  // Null if the line is in the buffer.
     SkipShortcut skipShortcut_;
     std::unique_ptr<SourceLine> buffer_;  // For lines that are not cached; made when first needed.
+    WaitingLine resumed_;                 // The line that is being taken up.
 };
 
 Error SearchStartLabel(MacroContext& context, const std::string& label) {

@@ -5,17 +5,23 @@
 CallTape& CallTape::operator=(const CallTape& other) {
     count_ = other.count_;
     std::copy_n(other.entries_.begin(), count_, entries_.begin());
+    texts_.clear();
+    if (!other.texts_.empty()) {
+        texts_.reserve(kCapacity);
+        texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
+    }
     return *this;
 }
 
 bool CallTape::Record(const Value& value) {
     if (count_ == kCapacity) return false;
     Entry& entry = entries_[count_];
-    entry.isText = value.kind == ValueKind::Text && value.text;
-    if (entry.isText) {
-        entry.text = value.text;
+    if (value.kind == ValueKind::Text && value.text) {
+        if (texts_.empty()) texts_.reserve(kCapacity);
+        entry.text = static_cast<int>(texts_.size());
+        texts_.emplace_back(value.text);
     } else if (value.IsPlainReal() && !value.isAddress && value.re == value.re) {
-        entry.number = value.re;
+        entry = {value.re, kNumber};
     } else {
         return false;
     }
@@ -25,7 +31,8 @@ bool CallTape::Record(const Value& value) {
 
 Value CallTape::At(int place) const {
     const Entry& entry = entries_[place];
-    return entry.isText ? Value::FromText(entry.text.c_str()) : Value::FromReal(entry.number);
+    if (entry.text == kNumber) return Value::FromReal(entry.number);
+    return Value::FromText(texts_[entry.text].c_str());
 }
 
 void ReturnedValue::Drop() {
@@ -50,8 +57,16 @@ CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(othe
 CallRecord& CallStack::Open(Cursor returnPosition, LabelId label, int loopLevel) {
     if (open_ == std::ssize(records_)) records_.emplace_back();
     CallRecord& record = records_[open_++];
+    record.returnPosition = returnPosition;
+    record.label = label;
+    record.loopLevel = loopLevel;
+    record.frame = nullptr;
+    record.hasStatics = false;
+    record.parametersAlone.reset();
+    record.bindError = Error::None;
+    record.unbound.reset();
+    record.waitingLine.reset();
     record.returned.Drop();
-    record = CallRecord(returnPosition, label, loopLevel);
     return record;
 }
 

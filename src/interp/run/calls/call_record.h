@@ -35,16 +35,17 @@ struct UnboundArguments {
 // numbers, and texts, which it copies, since the call may change whatever held them.
 class CallTape {
 public:
-    CallTape() = default;
-    // Only the entries in use are copied: a line waits at every call, so few are.
+    // Leaves the entries unset, and copies only those in use: a line waits at every call, so
+    // few are.
+    CallTape() {}
     CallTape(const CallTape& other) { *this = other; }
     CallTape& operator=(const CallTape& other);
 
     // False if the tape cannot hold the value, or is full.
     bool Record(const Value& value);
 
-    // The value recorded at this place. A text lasts as long as the tape, which keeps each apart,
-    // so that recording more moves none.
+    // The value recorded at this place. A text lasts as long as the tape: recording more moves
+    // none.
     Value At(int place) const;
 
     int Count() const { return count_; }
@@ -52,13 +53,15 @@ public:
     static constexpr int kCapacity = 16;
 
 private:
+    static constexpr int kNumber = -1;
+
     struct Entry {
-        double number = 0;
-        bool isText = false;
-        std::string text;
+        double number;
+        int text;  // In `texts_`, or kNumber.
     };
     std::array<Entry, kCapacity> entries_;
     int count_ = 0;
+    std::vector<std::string> texts_;  // Never grows beyond the room it takes for the first.
 };
 
 // A cached line whose trees have opened a call and wait for its value.
