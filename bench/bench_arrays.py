@@ -10,11 +10,26 @@ for work, peer, goal in (("d = a + b * c", lambda: a + b * c, 1.5),
                          ("d = a", lambda: a.copy(), 1.5),
                          ("d = sqrt(a)", lambda: numpy.sqrt(a), 2.0),
                          ("d = sin(a)", lambda: numpy.sin(a), 2.0),
+                         ("d = cos(a)", lambda: numpy.cos(a), 2.0),
                          ("d = exp(a)", lambda: numpy.exp(a), 2.0),
                          ("d = log(a)", lambda: numpy.log(a), 2.0),
                          ("d = abs(a)", lambda: numpy.abs(a), None),
                          ("d = a[b > 1000]", lambda: a[b > 1000], None)):
     report(f"{work}, ten million doubles", macro_time(vectors, work), "NumPy", best_time(peer), goal)
+
+# The same on plain vectors, which the operators and functions take by other paths than matrices.
+plain = vectors + "".join(f"\n{name}v = Vector({n}, 8)\n{name}v := {name}" for name in "abc")
+for work, peer, goal in (("d = av + bv * cv", lambda: a + b * c, 2.0),
+                         ("d = av", lambda: a.copy(), 1.5),
+                         ("d = sqrt(av)", lambda: numpy.sqrt(a), 2.0)):
+    report(f"{work}, ten million doubles", macro_time(plain, work), "NumPy", best_time(peer), goal)
+
+# Small angles, where the sine needs the fewest steps; below 1 it was already quick.
+for top, goal in (1, 0.5), (1000, 2.0):
+    angles = numpy.arange(n) * (top / n)
+    report(f"d = sin(s), ten million doubles from 0 to {top}",
+           macro_time(f"{vectors}\ns = a * {top / n!r}", "d = sin(s)"), "NumPy",
+           best_time(lambda: numpy.sin(angles)), goal)
 
 factor = numpy.full((1000, 1000), 0.5)
 report("B = A * A, 1000 x 1000", macro_time("A = Matrix(1000, 1000, 0.5)", "B = A * A"),

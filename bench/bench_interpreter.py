@@ -260,9 +260,17 @@ def compare_string_sizes():
         work = f"Loop {10000 * tenfold}\n{line}\nEndLoop"
         return macro_time(setup, work, repeats=3) / tenfold
 
-    for line in "n = Len(s)", "t = s[k:k+4]", "c = s[!ix]":
+    for line in "n = Len(s)", "t = s[k:k+4]":
         report(f"{line}, a million characters", reading(1000000, line),
-               "1,000", reading(1000, line, 10))
+               "1,000", reading(1000, line, 10), 1.5)
+
+    def walk(length, reads=200000):
+        """For 200,000 characters read, in passes along the whole string."""
+        setup = f's = ""\nStrFillUp s, {length}, 65'
+        work = f"Loop {reads // length}\nLoop {length}\nc = s[!ix]\nEndLoop\nEndLoop"
+        return macro_time(setup, work, repeats=2)
+
+    report("c = s[!ix] along 200,000 characters", walk(200000), "2,000", walk(2000), 1.5)
 
 
 def run_macro(text, repeats):

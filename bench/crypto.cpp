@@ -32,7 +32,7 @@ void Measure(const char* name, auto work) {
 }  // namespace
 
 int main() {
-    staesctx aes;
+    AesKeySchedule aes;
     AesSetKey(aes, Sha256({}));
     AesBlock chain{};
     Measure("md5", [](ByteSpan piece) { Md5(piece); });

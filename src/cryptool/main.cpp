@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/ascii.h"
 #include "base/scoped.h"
 #include "cryptool/command_line.h"
 #include "cryptool/file_names.h"
@@ -10,6 +11,7 @@
 #include "cryptool/self_test.h"
 #include "platform/files/encrypted_files.h"
 #include "platform/files/file_system.h"
+#include "platform/system/system_message.h"
 
 // The runtime must not expand wildcards: "*" and "?" may be part of a password.
 int _dowildcard = 0;
@@ -23,23 +25,32 @@ std::string AbsolutePath(const std::string& path) {
     return length > 0 && length < absolute.size() ? absolute.substr(0, length) : path;
 }
 
+// What Windows says of the error, which ends the line. A wrong password or a damaged file has none.
+std::string Reason(uint32_t windowsError) {
+    if (windowsError == 0) return "\n";
+    std::string text = SystemMessage(windowsError, MessageLanguage::User);
+    while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
+    return (text.empty() ? "error " + std::to_string(windowsError) : text) + '\n';
+}
+
 bool CryptFile(const CommandLine& line, const FileNames& names) {
     const FileCryptOutcome outcome =
         FileCrypt7056Bit(line.fileFlags, AbsolutePath(names.input), AbsolutePath(names.output),
                          line.password, BlockNumbering::FromNumber(line.blockNumber));
+    const std::string reason = Reason(outcome.windowsError);
     switch (outcome.status) {
         case FileCryptStatus::Ok: return true;
         case FileCryptStatus::InputNotOpened:
-            return Fail("Error opening input file " + names.input + " : ");
+            return Fail("Error opening input file " + names.input + " : " + reason);
         case FileCryptStatus::OutputNotOpened:
-            return Fail("Error opening output file " + names.output + " : ");
-        default: return Fail("Error while writing file " + names.output + " : ");
+            return Fail("Error opening output file " + names.output + " : " + reason);
+        default: return Fail("Error while writing file " + names.output + " : " + reason);
     }
 }
 
 bool RenameFile(const FileNames& names) {
     return MoveNamedFile(names.input, names.output) ||
-           Fail("Error renaming file " + names.input + " : ");
+           Fail("Error renaming file " + names.input + " : " + Reason(GetLastError()));
 }
 
 bool ProcessFiles(const CommandLine& line) {

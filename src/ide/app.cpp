@@ -30,13 +30,13 @@ constexpr size_t kRecentFileCount = 20;
 
 }  // namespace
 
-CApp::CApp() : CWinApp("Quodra") {
+IdeApplication::IdeApplication() : Application("Quodra") {
     Map(this)
-        .Command(IDM_ABOUT, [] { CDialog(IDD_ABOUT).DoModal(); })
+        .Command(IDM_ABOUT, [] { Dialog(IDD_ABOUT).DoModal(); })
         .Command(IDM_NEW_DOCUMENT, [this] { DocTemplate().OpenDocumentFile(); });
 }
 
-bool CApp::InitInstance() {
+bool IdeApplication::InitInstance() {
     SettleProgramFolders();
     g_Host = &host_;
     g_HostTools = DialogTools(Debugger::Present);
@@ -51,8 +51,8 @@ bool CApp::InitInstance() {
         return false;
     }
     LoadStdProfileSettings(kRecentFileCount);
-    AddDocTemplate(CMultiDocTemplate::Make<CPadDoc, CChildFrame, CEditWnd>(IDR_MAIN));
-    if (!(new CMainFrame)->LoadFrame(IDR_MAIN)) return false;
+    AddDocTemplate(DocumentTemplate::Make<TextDocument, EditorFrame, EditWindow>(IDR_MAIN));
+    if (!(new IdeMainFrame)->LoadFrame(IDR_MAIN)) return false;
     ReopenWindowList();
     ShowWindow(MainWindow(), ShowCommand());
     SetupUserMenus(MainWindow());
@@ -60,7 +60,7 @@ bool CApp::InitInstance() {
     return true;
 }
 
-int CApp::Run() {
+int IdeApplication::Run() {
     if (const Error error = InitInterpreter(); Failed(error)) {
         DoMessageBox(ErrorMessage(error));
         return EXIT_FAILURE;
@@ -86,10 +86,10 @@ int CApp::Run() {
 }
 
 // A macro's Terminate ends the loop with the documents still open, and they must have their say.
-int CApp::RunUntilClosed() {
+int IdeApplication::RunUntilClosed() {
     int exitCode = EXIT_SUCCESS;
     for (;;) {
-        if (RunGuarded([&] { exitCode = CWinApp::Run(); })) {
+        if (RunGuarded([&] { exitCode = Application::Run(); })) {
             NoteCrash();
         } else if (MainFrame()) {
             MainFrame()->Send(WM_CLOSE);
@@ -99,11 +99,11 @@ int CApp::RunUntilClosed() {
     }
 }
 
-void CApp::StartCommandLineMacro() {
+void IdeApplication::StartCommandLineMacro() {
     const std::string line = CommandLine().substr(0, CommandLine().find_last_not_of(' ') + 1);
     if (line.empty()) return;
     const std::string quoted = line.starts_with('"') ? line : '"' + line + '"';
-    const CDocument* const opened = g_Options.loadMacro ? OpenDocumentFile(quoted) : nullptr;
+    const EditedDocument* const opened = g_Options.loadMacro ? OpenDocumentFile(quoted) : nullptr;
     if (!g_Options.executeMacro || (g_Options.loadMacro && !opened)) return;
 
     // The interpreter would look for a relative name beside the program, and run another file.
@@ -111,22 +111,22 @@ void CApp::StartCommandLineMacro() {
     (void)ExecCommandLine("Startmacro " + name, true);
 }
 
-bool CApp::PreTranslateMessage(MSG& message) {
+bool IdeApplication::PreTranslateMessage(MSG& message) {
     RecoverFromCrash();
-    return TranslateHotkey(message) || CWinApp::PreTranslateMessage(message) ||
+    return TranslateHotkey(message) || Application::PreTranslateMessage(message) ||
            FilterDialogMessage(message);
 }
 
-bool CApp::OnIdle(int count) {
+bool IdeApplication::OnIdle(int count) {
     RecoverFromCrash();
     ReportDamagedSettings();
-    return CWinApp::OnIdle(count);
+    return Application::OnIdle(count);
 }
 
-void CApp::ProcessFault() { NoteCrash(); }
+void IdeApplication::ProcessFault() { NoteCrash(); }
 
-std::optional<std::string> CApp::DoPromptFileName(FileDialogMode mode,
-                                                  const std::string& proposal) {
+std::optional<std::string> IdeApplication::DoPromptFileName(FileDialogMode mode,
+                                                            const std::string& proposal) {
     const auto path = PromptForFile(
         {.mode = mode,
          .owner = MainWindow(),

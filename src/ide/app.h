@@ -8,9 +8,9 @@
 #include "ide/framework/application.h"
 #include "ide/ide_host.h"
 
-class CApp : public CWinApp {
+class IdeApplication : public Application {
 public:
-    CApp();
+    IdeApplication();
 
     bool PreTranslateMessage(MSG& message) override;
     std::optional<std::string> DoPromptFileName(FileDialogMode mode,

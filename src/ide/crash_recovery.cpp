@@ -22,7 +22,7 @@ void ReportCrashedLine(const std::string& line) {
                              "digt wurden, kann sich Quodra unerwartet verhalten.\r"
                              "In dem Fall sollte Quodra beendet und neu gestartet werden.";
     ProtocolWrite(text);
-    CWinApp::Instance().DoMessageBox(text);
+    Application::Instance().DoMessageBox(text);
 }
 
 }  // namespace

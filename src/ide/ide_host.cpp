@@ -17,23 +17,24 @@ namespace {
 
 // The application is never idle during a run, not even one that has paused at its end.
 void UpdateBarsSoon() {
-    if (CMDIFrameWnd* frame = CWinApp::Instance().MainFrame()) frame->UpdateBarsSoon();
+    if (MdiFrame* frame = Application::Instance().MainFrame()) frame->UpdateBarsSoon();
 }
 
 }  // namespace
 
-HWND IdeHost::MainWindow() const { return CWinApp::Instance().MainWindow(); }
+HWND IdeHost::MainWindow() const { return Application::Instance().MainWindow(); }
 
 HWND IdeHost::ParentWindow() const { return g_Options.onDesktop ? nullptr : MainWindow(); }
 
 bool IdeHost::IsCommandWindow(HWND window) const {
-    const CEditWnd* const current = CurrentEditWindow();
+    const EditWindow* const current = CurrentEditWindow();
     return window == MainWindow() || (current && window == current->GetParentFrame()->Handle());
 }
 
 bool IdeHost::PreTranslateMessage(MSG& message) {
     if (message.message != WM_TIMER && message.message != WM_PAINT) UpdateBarsSoon();
-    return TranslateHotkey(message) || CWinApp::Instance().CWinApp::PreTranslateMessage(message);
+    return TranslateHotkey(message) ||
+           Application::Instance().Application::PreTranslateMessage(message);
 }
 
 SourceEditor* IdeHost::ActiveEditor() { return CurrentEditWindow(); }
@@ -48,17 +49,17 @@ SourceEditor* IdeHost::OpenEditor(std::string_view path) {
 SourceEditor* IdeHost::LoadEditor(std::string_view path) { return ReloadTextWindow(path); }
 
 int IdeHost::CurrentEditWindowNumber() {
-    const CEditWnd* const current = CurrentEditWindow();
+    const EditWindow* const current = CurrentEditWindow();
     return current ? current->Frame().Number() : 0;
 }
 
 HWND IdeHost::GetEditWindowHandle(int number) {
-    const CEditWnd* const window = EditWindowOfNumber(number);
+    const EditWindow* const window = EditWindowOfNumber(number);
     return window ? window->Handle() : nullptr;
 }
 
 std::string IdeHost::GetEditWindowName(int number, bool fullPath, bool activate) {
-    CEditWnd* const window = number == 0 ? CurrentEditWindow() : EditWindowOfNumber(number);
+    EditWindow* const window = number == 0 ? CurrentEditWindow() : EditWindowOfNumber(number);
     if (!window) return {};
     if (activate) window->Activate(true);
     return fullPath ? window->Document().GetPathName() : window->Document().GetTitle();

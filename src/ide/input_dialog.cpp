@@ -2,15 +2,15 @@
 
 #include "ide/resource_ids.h"
 
-CInputDialog::CInputDialog(std::string caption, std::string prompt, std::string& text,
-                           size_t maxLength)
-    : CDialog(IDD_INPUT),
+InputDialog::InputDialog(std::string caption, std::string prompt, std::string& text,
+                         size_t maxLength)
+    : Dialog(IDD_INPUT),
       caption_(std::move(caption)),
       prompt_(std::move(prompt)),
       text_(text),
       maxLength_(maxLength) {}
 
-bool CInputDialog::OnInitDialog() {
+bool InputDialog::OnInitDialog() {
     SetText(caption_);
     SetItemText(IDC_INPUT_PROMPT, prompt_);
     SetItemText(IDC_INPUT_TEXT, text_);
@@ -18,7 +18,7 @@ bool CInputDialog::OnInitDialog() {
     return true;
 }
 
-void CInputDialog::OnOK() {
+void InputDialog::OnOK() {
     text_ = ItemText(IDC_INPUT_TEXT).substr(0, maxLength_);
-    CDialog::OnOK();
+    Dialog::OnOK();
 }

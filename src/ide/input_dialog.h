@@ -3,10 +3,10 @@
 
 #include "ide/framework/dialog.h"
 
-class CInputDialog : public CDialog {
+class InputDialog : public Dialog {
 public:
     // The text is offered, and changed by OK alone.
-    CInputDialog(std::string caption, std::string prompt, std::string& text, size_t maxLength);
+    InputDialog(std::string caption, std::string prompt, std::string& text, size_t maxLength);
 
 protected:
     bool OnInitDialog() override;

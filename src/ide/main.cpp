@@ -1,6 +1,6 @@
 #include "ide/app.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, char* commandLine, int showCommand) {
-    static CApp theApp;
+    static IdeApplication theApp;
     return theApp.Main(commandLine, showCommand);
 }

@@ -37,10 +37,10 @@ constexpr size_t kMaxCommandLength = 127;
 // In the order of the pictures in draw_pictures.py.
 // clang-format off
 constexpr UINT kButtons[] = {
-    IDM_FILE_NEW, IDM_FILE_OPEN, IDM_FILE_SAVE, CToolBar::kSeparator,
-    IDM_EDIT_CUT, IDM_EDIT_COPY, IDM_EDIT_PASTE, CToolBar::kSeparator,
-    IDM_FILE_PRINT, CToolBar::kSeparator,
-    IDM_RUN, IDM_DEBUG_STOP, CToolBar::kSeparator,
+    IDM_FILE_NEW, IDM_FILE_OPEN, IDM_FILE_SAVE, Toolbar::kSeparator,
+    IDM_EDIT_CUT, IDM_EDIT_COPY, IDM_EDIT_PASTE, Toolbar::kSeparator,
+    IDM_FILE_PRINT, Toolbar::kSeparator,
+    IDM_RUN, IDM_DEBUG_STOP, Toolbar::kSeparator,
     IDM_DEBUG_SINGLE_STEP, IDM_DEBUG_STEP_OVER, IDM_DEBUG_STEP_OUT, IDM_DEBUG_RUN_TO_CURSOR,
     IDM_DEBUG_WATCH_WINDOW, IDM_WINDOW_CONSOLE, IDM_HELP_SYNTAX};
 // clang-format on
@@ -51,16 +51,16 @@ bool StartsRun(RunCommand command) {
 }
 
 // The Data window hands its commands back to the editor that was used before it.
-CEditWnd* EditorToDebug() {
-    const CEditWnd* const current = CurrentEditWindow();
-    CEditWnd* const previous = PreviousEditWindow();
+EditWindow* EditorToDebug() {
+    const EditWindow* const current = CurrentEditWindow();
+    EditWindow* const previous = PreviousEditWindow();
     if (current && previous && current->Document().IsDataWindow()) previous->Activate(false);
     return CurrentEditWindow();
 }
 
 // What the Console and the Data window hold is not run as a macro, unless Shift insists.
 void RouteDebugCommand(RunCommand command) {
-    const CEditWnd* const editor = EditorToDebug();
+    const EditWindow* const editor = EditorToDebug();
     if (!editor) return;
     const bool shift = g_Host->IsKeyDown(VK_SHIFT);
     const bool console = editor->Document().IsConsole();
@@ -87,12 +87,12 @@ void OnFileNewWizard() {
 
 void OnStartSeparateProcess() {
     const bool custom = g_Host->IsKeyDown(VK_SHIFT);
-    const CEditWnd* const editor = CurrentEditWindow();
+    const EditWindow* const editor = CurrentEditWindow();
     if (!editor || editor->Document().IsConsole() || editor->Document().IsDataWindow()) {
         MessageBeep(MB_OK);
         return;
     }
-    CPadDoc& document = editor->Document();
+    TextDocument& document = editor->Document();
     if (!document.SaveModified()) return;
     if (document.GetPathName().empty()) {
         MessageBeep(MB_OK);
@@ -111,8 +111,8 @@ void WaitUntilCtrlIsReleased() {
 }
 
 void OnBuildCompile() {
-    const CEditWnd* const editor = CurrentEditWindow();
-    if (editor) CCompile({editor->Document().GetPathName(), editor->Text()}).DoModal();
+    const EditWindow* const editor = CurrentEditWindow();
+    if (editor) CompileDialog({editor->Document().GetPathName(), editor->Text()}).DoModal();
 }
 
 // Away from any word it is the character behind the selection, such as an operator.
@@ -126,7 +126,7 @@ std::string HelpWordOf(const SourceEditor& editor) {
 }
 
 void OnHelpWord() {
-    const CEditWnd* const editor = CurrentEditWindow();
+    const EditWindow* const editor = CurrentEditWindow();
     ShowHelp(editor ? HelpWordOf(*editor) : "");
 }
 
@@ -134,21 +134,21 @@ void OnPlotValue(const WindowMessage& message) { ShowPlotCursor(message.wParam, 
 
 }  // namespace
 
-CMainFrame::CMainFrame() {
+IdeMainFrame::IdeMainFrame() {
     Map(this)
-        .Message(WM_WINDOWPOSCHANGED, &CMainFrame::OnWindowPosChanged)
-        .Message(WM_ENDSESSION, &CMainFrame::OnEndSession)
+        .Message(WM_WINDOWPOSCHANGED, &IdeMainFrame::OnWindowPosChanged)
+        .Message(WM_ENDSESSION, &IdeMainFrame::OnEndSession)
         .Message(WM_RUN_COMMAND, OnDeferredCommand)
         .Message(WM_PLOT_CURSOR, OnPlotValue)
         .Command(IDM_FILE_NEW_WIZARD, OnFileNewWizard)
         .Command(IDM_VIEW_ON_DESKTOP, [] { g_Options.onDesktop = !g_Options.onDesktop; })
-        .Update(IDM_VIEW_ON_DESKTOP, [](CCmdUI& item) { item.checked = g_Options.onDesktop; })
+        .Update(IDM_VIEW_ON_DESKTOP, [](CommandState& item) { item.checked = g_Options.onDesktop; })
         .Command(IDM_VIEW_INI_FILE, [] { OpenTextWindow(MakeIniPath()); })
-        .Command(IDM_RUN, &CMainFrame::OnRun)
-        .Command(IDM_EXECUTE_COMMAND, &CMainFrame::OnExecuteCommand)
+        .Command(IDM_RUN, &IdeMainFrame::OnRun)
+        .Command(IDM_EXECUTE_COMMAND, &IdeMainFrame::OnExecuteCommand)
         .Command(IDM_START_PROCESS, OnStartSeparateProcess)
         .Command(IDM_STOP_PROCESS, StopLastProcess)
-        .Update(IDM_STOP_PROCESS, [](CCmdUI& item) { item.enabled = IsLastProcessRunning(); })
+        .Update(IDM_STOP_PROCESS, [](CommandState& item) { item.enabled = IsLastProcessRunning(); })
         .Command(IDM_BUILD_COMPILE, OnBuildCompile)
         .Command(IDM_WINDOW_CONSOLE, OpenConsoleWindow)
         .Command(IDM_WINDOW_DATA, [] { ShowDataWindow(DataShow::Activate); })
@@ -158,7 +158,7 @@ CMainFrame::CMainFrame() {
     MapDebugMenu();
 }
 
-void CMainFrame::MapDebugMenu() {
+void IdeMainFrame::MapDebugMenu() {
     auto map = Map(this);
     for (const UINT id :
          {IDM_DEBUG_GO, IDM_DEBUG_START_AT_LABEL, IDM_DEBUG_CONTINUE, IDM_DEBUG_SINGLE_STEP,
@@ -172,13 +172,14 @@ void CMainFrame::MapDebugMenu() {
     map.Command(IDM_EXECUTE_GO, [] { RouteDebugCommand(RunCommand::Go); })
         .Command(IDM_DEBUG_SHOW_VALUE_NOW, [] { RouteDebugCommand(RunCommand::EvaluateSelection); })
         .Command(IDM_DEBUG_STOP, OnDebugStop)
-        .Update(IDM_DEBUG_TRACE, [](CCmdUI& item) { item.checked = g_TraceMode != TraceMode::Off; })
-        .Update(IDM_DEBUG_DISABLE_STOP, [](CCmdUI& item) { item.checked = g_StopDisabled; })
-        .Update(IDM_DEBUG_PROFILER, [](CCmdUI& item) { item.checked = g_ProfilerOn; });
+        .Update(IDM_DEBUG_TRACE,
+                [](CommandState& item) { item.checked = g_TraceMode != TraceMode::Off; })
+        .Update(IDM_DEBUG_DISABLE_STOP, [](CommandState& item) { item.checked = g_StopDisabled; })
+        .Update(IDM_DEBUG_PROFILER, [](CommandState& item) { item.checked = g_ProfilerOn; });
 }
 
-bool CMainFrame::OnCreate() {
-    if (!CMDIFrameWnd::OnCreate() || !toolBar_.Create(*this, IDR_MAIN, kButtons) ||
+bool IdeMainFrame::OnCreate() {
+    if (!MdiFrame::OnCreate() || !toolBar_.Create(*this, IDR_MAIN, kButtons) ||
         !statusBar_.Create(*this)) {
         return false;
     }
@@ -187,40 +188,40 @@ bool CMainFrame::OnCreate() {
     return true;
 }
 
-bool CMainFrame::OnCmdMsg(const RoutedCommand& command) {
+bool IdeMainFrame::OnCmdMsg(const RoutedCommand& command) {
     if (command.id < IDM_DEBUG_FIRST) return true;
     if (command.id < IDM_USER_FIRST || command.id > IDM_USER_LAST) {
-        return CMDIFrameWnd::OnCmdMsg(command);
+        return MdiFrame::OnCmdMsg(command);
     }
     if (!command.update && command.code == 0) RunUserMenuCommand(command.id);
     return true;
 }
 
-void CMainFrame::OnWindowPosChanged(const WindowMessage& message) {
+void IdeMainFrame::OnWindowPosChanged(const WindowMessage& message) {
     if (HasMovedOrResized(message.lParam)) SaveWindowPos(Handle(), kPositionName);
     Default(message);
 }
 
-void CMainFrame::OnClosing() {
+void IdeMainFrame::OnClosing() {
     SaveOpenWindowList();
     DispatchRunCommand(RunCommand::Stop);
 }
 
 // Windows ends the process as soon as this returns.
-void CMainFrame::OnEndSession(const WindowMessage& message) {
+void IdeMainFrame::OnEndSession(const WindowMessage& message) {
     if (!message.wParam) return;
     SaveOpenWindowList();
     WriteWindowPositions();
     WriteOptions();
 }
 
-void CMainFrame::OnExecuteCommand() {
+void IdeMainFrame::OnExecuteCommand() {
     if (lastCommand_.empty()) lastCommand_ = "MsgBox \"Hallo\"";
-    CInputDialog dialog("Execute", "Command String:", lastCommand_, kMaxCommandLength);
+    InputDialog dialog("Execute", "Command String:", lastCommand_, kMaxCommandLength);
     if (dialog.DoModal() == IDOK) (void)ExecCommandLine(std::string(lastCommand_), true);
 }
 
-void CMainFrame::OnRun() {
+void IdeMainFrame::OnRun() {
     if (g_Host->IsKeyDown(VK_CONTROL)) {
         WaitUntilCtrlIsReleased();
         OnStartSeparateProcess();
@@ -231,11 +232,11 @@ void CMainFrame::OnRun() {
     }
 }
 
-void CMainFrame::RunMacroFile() {
+void IdeMainFrame::RunMacroFile() {
     std::string path = GetProgramPath("Run.mac");
     if (!FindFile(path)) {
         if (lastMacroFile_.empty()) lastMacroFile_ = path;
-        CInputDialog dialog("Run Macro", "File Name:", lastMacroFile_, kMaxJoinedPath);
+        InputDialog dialog("Run Macro", "File Name:", lastMacroFile_, kMaxJoinedPath);
         if (dialog.DoModal() != IDOK) return;
         path = MakeFullPath(g_ProgramDir, lastMacroFile_).value_or(lastMacroFile_);
     }

@@ -3,9 +3,9 @@
 
 #include "ide/framework/mdi_frame.h"
 
-class CMainFrame : public CMDIFrameWnd {
+class IdeMainFrame : public MdiFrame {
 public:
-    CMainFrame();
+    IdeMainFrame();
 
     bool OnCmdMsg(const RoutedCommand& command) override;
 

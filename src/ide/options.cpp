@@ -40,6 +40,6 @@ void NoteDamagedSetting(const std::string& section, const std::string& key) {
 
 void ReportDamagedSettings() {
     if (g_DamagedSettings.empty()) return;
-    CWinApp::Instance().DoMessageBox("These entries of " + MakeIniPath() + " are damaged:\n" +
-                                     std::exchange(g_DamagedSettings, {}));
+    Application::Instance().DoMessageBox("These entries of " + MakeIniPath() + " are damaged:\n" +
+                                         std::exchange(g_DamagedSettings, {}));
 }

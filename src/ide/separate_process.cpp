@@ -30,7 +30,7 @@ void StartSeparateProcess(const std::string& macroPath, const std::string& runti
     PROCESS_INFORMATION started;
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         g_ProgramDir.c_str(), &startup, &started)) {
-        CWinApp::Instance().DoMessageBox("Cannot start  \"" + program + '"');
+        Application::Instance().DoMessageBox("Cannot start  \"" + program + '"');
         return;
     }
     const KernelHandle thread(started.hThread);

@@ -2,12 +2,12 @@
 
 #include "ide/window_positions.h"
 
-CSDialog::CSDialog(UINT templateId, std::string positionName)
-    : CDialog(templateId), positionName_(std::move(positionName)) {
-    Map(this).Message(WM_WINDOWPOSCHANGED, &CSDialog::OnWindowPosChanged);
+StoredDialog::StoredDialog(UINT templateId, std::string positionName)
+    : Dialog(templateId), positionName_(std::move(positionName)) {
+    Map(this).Message(WM_WINDOWPOSCHANGED, &StoredDialog::OnWindowPosChanged);
 }
 
-bool CSDialog::CreateModeless() {
+bool StoredDialog::CreateModeless() {
     if (!Handle()) placed_ = false;
     if (!Create()) return false;
     ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
@@ -15,19 +15,19 @@ bool CSDialog::CreateModeless() {
     return true;
 }
 
-bool CSDialog::OnInitDialog() {
+bool StoredDialog::OnInitDialog() {
     RestoreWindowPos(Handle(), positionName_);
     placed_ = true;
     return true;
 }
 
-void CSDialog::OnCancel() {
+void StoredDialog::OnCancel() {
     placed_ = false;
     SaveWindowPos(Handle(), positionName_, true);
-    CDialog::OnCancel();
+    Dialog::OnCancel();
 }
 
-void CSDialog::OnWindowPosChanged(const WindowMessage& message) {
+void StoredDialog::OnWindowPosChanged(const WindowMessage& message) {
     if (placed_ && HasMovedOrResized(message.lParam)) SaveWindowPos(Handle(), positionName_);
     Default(message);
 }

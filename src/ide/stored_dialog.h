@@ -3,9 +3,9 @@
 
 #include "ide/framework/dialog.h"
 
-class CSDialog : public CDialog {
+class StoredDialog : public Dialog {
 public:
-    CSDialog(UINT templateId, std::string positionName);
+    StoredDialog(UINT templateId, std::string positionName);
 
     // Opens and shows the dialog, or activates it if it is open.
     bool CreateModeless();

@@ -15,14 +15,14 @@ constexpr char kSection[] = "Windows";
 
 enum State { kNormal = 0x01, kMaximised = 0x03, kOpen = 0x10, kMayLieAboveScreen = 0x20 };
 
-struct CWindowPos {
+struct WindowPosition {
     int x, y, width, height, state;
     bool modified = false;
 };
 
-std::map<std::string, CWindowPos> g_StoreWndPos;
+std::map<std::string, WindowPosition> g_StoreWndPos;
 
-bool IsUsableSize(const CWindowPos& position) {
+bool IsUsableSize(const WindowPosition& position) {
     constexpr int kMargin = 8;
     return position.width > GetSystemMetrics(SM_CXICON) + kMargin &&
            position.height > GetSystemMetrics(SM_CYICON) + kMargin &&
@@ -30,7 +30,7 @@ bool IsUsableSize(const CWindowPos& position) {
 }
 
 // A child window counts from its parent's corner.
-CWindowPos QueryWindowRect(HWND window) {
+WindowPosition QueryWindowRect(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
     if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) {
@@ -40,7 +40,7 @@ CWindowPos QueryWindowRect(HWND window) {
 }
 
 // Numbers that are missing at the end keep the values that they have.
-std::optional<CWindowPos> ParsePosition(std::string_view text, CWindowPos position) {
+std::optional<WindowPosition> ParsePosition(std::string_view text, WindowPosition position) {
     for (int* field :
          {&position.x, &position.y, &position.width, &position.height, &position.state}) {
         const auto number = ParseDecimalInt(text);
@@ -51,9 +51,9 @@ std::optional<CWindowPos> ParsePosition(std::string_view text, CWindowPos positi
     return text.empty() && IsUsableSize(position) ? std::optional(position) : std::nullopt;
 }
 
-CWindowPos& AccessWindowPos(HWND window, const std::string& name) {
+WindowPosition& AccessWindowPos(HWND window, const std::string& name) {
     const auto [entry, isNew] = g_StoreWndPos.try_emplace(name, QueryWindowRect(window));
-    CWindowPos& position = entry->second;
+    WindowPosition& position = entry->second;
     const std::string stored = isNew ? ProgramIni().GetString(kSection, name) : "";
     if (stored.empty()) return position;
     if (const auto parsed = ParsePosition(stored, position)) return position = *parsed;
@@ -61,7 +61,7 @@ CWindowPos& AccessWindowPos(HWND window, const std::string& name) {
     return position;
 }
 
-POINT WithinReach(const CWindowPos& position) {
+POINT WithinReach(const WindowPosition& position) {
     constexpr int kVisibleAtRight = 128;
     constexpr int kVisible = 64;
     constexpr int kBorder = 8;
@@ -74,9 +74,9 @@ POINT WithinReach(const CWindowPos& position) {
 }  // namespace
 
 void SaveWindowPos(HWND window, const std::string& name, bool closedByUser) {
-    const CWindowPos now = QueryWindowRect(window);
+    const WindowPosition now = QueryWindowRect(window);
     if (IsIconic(window) || !IsUsableSize(now)) return;
-    CWindowPos& stored = AccessWindowPos(window, name);
+    WindowPosition& stored = AccessWindowPos(window, name);
     if (!IsZoomed(window)) stored = now;
     stored.state = (IsZoomed(window) ? kMaximised : kNormal) | (closedByUser ? 0 : kOpen);
     stored.modified = true;
@@ -84,7 +84,7 @@ void SaveWindowPos(HWND window, const std::string& name, bool closedByUser) {
 
 void RestoreWindowPos(HWND window, const std::string& name) {
     if (IsZoomed(window)) return;
-    CWindowPos& stored = AccessWindowPos(window, name);
+    WindowPosition& stored = AccessWindowPos(window, name);
     stored.modified |= !(stored.state & kOpen);
     stored.state |= kOpen;
     const POINT corner = WithinReach(stored);

@@ -7,6 +7,7 @@
 #include "interp/operands/array_operations.h"
 #include "interp/operands/extended.h"
 #include "interp/operands/hn_operands.h"
+#include "interp/run/error_report.h"
 #include "interp/values/variable.h"
 
 namespace {
@@ -119,13 +120,14 @@ Error ExecCommand(Call& call) {
     const Handler handler = FindHandler(call.command);
     if (!handler) return Error::NotSupported;
     if (AttributesOf(call.command).Has(Attribute::OwnWriters)) {
-        return RunBuiltinWork(call, [&] { return handler(call); });
+        return SettleBuiltinErrors(call.context,
+                                   RunBuiltinWork(call, [&] { return handler(call); }));
     }
     // Before, for the addresses that earlier built-ins handed out; after, for what this one did.
     ForgetTextLengths();
     const Error error = RunBuiltinWork(call, [&] { return handler(call); });
     ForgetTextLengths();
-    return error;
+    return SettleBuiltinErrors(call.context, error);
 }
 
 Error EvalFunction(Call& call) {

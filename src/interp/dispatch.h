@@ -110,7 +110,8 @@ Error RunBuiltinWork(Call& call, Work&& work) try {
     return MissingFunctionError(call, missing);
 }
 
-// Runs the handler itself. Without one the answer is Error::NotSupported.
+// Runs the handler itself. Without one the answer is Error::NotSupported. An error after which the
+// statement counts as done is reported here and answered with Error::None (run/error_report.h).
 Error ExecCommand(Call& call);
 
 // Runs a function as an expression does: array operands go to the array functions, and operands

@@ -14,12 +14,12 @@ constexpr int32_t kLongestValuePattern = 4;
 template <typename Work>
 Error ForEachArea(const Call& call, int k, int32_t count, int64_t size, Work work) {
     const auto given = CheckWritable(call, k, count > 0 ? count * int64_t{sizeof(void*)} : size);
-    if (!given) return ReportAtOnce(Error::BadAddress);
+    if (!given) return EndsStatementOnly(call.context, Error::BadAddress);
     if (count <= 0) work(*given);
     for (int32_t entry = 0; entry < count; ++entry) {
         const auto area =
             CheckWritable(LoadUnaligned<void*>(&(*given)[entry * sizeof(void*)]), size);
-        if (!area) return ReportAtOnce(Error::BadAddress);
+        if (!area) return EndsStatementOnly(call.context, Error::BadAddress);
         work(*area);
     }
     return Error::None;
@@ -28,7 +28,7 @@ Error ForEachArea(const Call& call, int k, int32_t count, int64_t size, Work wor
 // ByteTransl data, table, length [, count of addresses]; the same for ByteTansl
 Error ByteTransl(Call& call) {
     const auto bytes = call.ReadableBytes(1, kByteValues);
-    if (!bytes) return ReportAtOnce(Error::BadAddress);
+    if (!bytes) return EndsStatementOnly(call.context, Error::BadAddress);
     const auto table = LoadUnaligned<ByteTable>(bytes->data());
     return ForEachArea(call, 0, call.Int(3), call.Int(2),
                        [&](ByteSpan area) { ::ByteTransl(area, table); });
@@ -39,7 +39,7 @@ Error ByteHisto(Call& call) {
     const int64_t stride = call.Int(2), rows = call.Int(4) != 0 ? call.Int(4) : 1;
     const int64_t width = call.Int(3) == 0 && call.Int(4) == 0 ? stride : std::max(call.Int(3), 0);
     const auto bytes = CheckWritable(call, 0, kByteValues * sizeof(uint32_t));
-    if (!bytes || stride < 0) return ReportAtOnce(Error::BadAddress);
+    if (!bytes || stride < 0) return EndsStatementOnly(call.context, Error::BadAddress);
 
     const std::span<uint32_t, kByteValues> counters(reinterpret_cast<uint32_t*>(bytes->data()),
                                                     kByteValues);
@@ -52,7 +52,8 @@ Error ByteKeying(Call& call) {
     const auto destination = CheckWritable(call, 0, call.Int(3));
     const auto source = CheckWritable(call, 1, call.Int(3));
     const auto table = CheckWritable(call, 2, kByteValues);
-    if (!destination || !source || !table) return ReportAtOnce(Error::BadAddress);
+    if (!destination || !source || !table)
+        return EndsStatementOnly(call.context, Error::BadAddress);
     ::ByteKeying(*destination, *source, LoadUnaligned<ByteTable>(table->data()), call.Int(4));
     return Error::None;
 }

@@ -83,7 +83,7 @@ Error VectMatrixMul(Call& call) {
     const bool isOperand = old == left || old == right;
     if (old == left) left = call.Pool().Copy(*left);
     if (old == right) right = call.Pool().Copy(*right);
-    if (!left || !right) return ReportAtOnce(Error::CannotCreateVector);
+    if (!left || !right) return EndsStatementOnly(call.context, Error::CannotCreateVector);
 
     const MatrixBatch batch(
         {call.Int(3), call.Int(4), call.Int(5), call.Int(6), call.Int(7), call.Int(8)},
@@ -92,7 +92,7 @@ Error VectMatrixMul(Call& call) {
     const ElemType type = IsUnused(old) || isOperand ? right->elemType : old->elemType;
     if (const Error error = ResizeVector(call.Holder(0), batch.ResultCount(), type);
         Failed(error)) {
-        return ReportAtOnce(error);
+        return EndsStatementOnly(call.context, error);
     }
     batch.Multiply(ElementsOf(call.Holder(0)));
     return Error::None;

@@ -33,7 +33,7 @@ struct Request {
     Argument a;
     Argument b;
     bool hasB = false;
-    stfnargs rest;
+    FnExtraArguments rest;
     bool isComplex = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "algorithms/crypto/files/conv_filename.h"
 #include "platform/files/encrypted_files.h"
+#include "platform/system/system_message.h"
 #include "support/run_program.h"
 
 namespace {
@@ -158,9 +159,13 @@ TEST_F(CryptZQ3, APasswordTypedAtTheConsoleEqualsOneOnTheCommandLine) {
 
 TEST_F(CryptZQ3, ExplainsEveryMistakeAndLeavesTheFileAlone) {
     const std::string tooLong(1025, 'x');
+    const auto because = [](DWORD error) {
+        const std::string text = SystemMessage(error, MessageLanguage::User);
+        return text.substr(0, text.find_last_not_of(" \r\n") + 1) + "\r\n";
+    };
     const struct {
         std::string arguments;
-        const char* message;
+        std::string message;
         std::string input;
     } cases[] = {
         {"-e -d a.txt", "only specify one of -d or -e"},
@@ -174,10 +179,13 @@ TEST_F(CryptZQ3, ExplainsEveryMistakeAndLeavesTheFileAlone) {
         {"-e -p pw -o " + tooLong + " a.txt", "File name too long"},
         {"-e -p pw a.txt " + tooLong, "File name too long"},
         {"-e -p pw -fn -fep=12345 a.txt " + tooLong.substr(5), "File name too long"},
-        {"-e -p pw missing a.txt", "Error opening input file missing : "},
+        {"-e -p pw missing a.txt",
+         "Error opening input file missing : " + because(ERROR_FILE_NOT_FOUND)},
         {"-e -p pw *.txt", "Error opening input file *.txt : "},
-        {"-e -p pw -o no\\out a.txt", "Error opening output file no\\out : "},
-        {"-p pw -fr -fne missing", "Error renaming file missing : "},
+        {"-e -p pw -o no\\out a.txt",
+         "Error opening output file no\\out : " + because(ERROR_PATH_NOT_FOUND)},
+        {"-p pw -fr -fne missing",
+         "Error renaming file missing : " + because(ERROR_FILE_NOT_FOUND)},
         {"-e a.txt", "Passwords don't match", "one\ntwo\n"},
         {"-e a.txt", "user aborted", "one\n"},
         {"-d a.txt", "user aborted", "one\3\n"},

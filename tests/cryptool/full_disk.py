@@ -1,4 +1,4 @@
-"""Encrypts onto a disk that fills up in the middle of a file, with CryptZQ3 and with CryptFile.
+"""Encrypts, writes and copies onto a disk that fills up in the middle of a file: CryptZQ3 and macros.
 
     full_disk.py <emulator> <CryptZQ3> <macro host> <macro>
 
@@ -9,6 +9,7 @@ content, a new output must be gone, and no temporary file may stay behind.
 
 import os
 import pathlib
+import re
 import resource
 import shutil
 import signal
@@ -54,8 +55,9 @@ def main():
             old.write_bytes(OLD)
             result = run(tool + [switch, "-o", "doc.txt", input], folder)
             said = result.stdout + result.stderr  # the emulator may join them
-            expect(result.returncode != 0 and b"Error while writing file doc.txt" in said,
-                   f"CryptZQ3 {switch} -o did not fail as it should: {said!r}")
+            expect(result.returncode != 0 and
+                   re.search(rb"Error while writing file doc.txt : \S", said),
+                   f"CryptZQ3 {switch} -o did not fail with a reason: {said!r}")
             expect(content(old) == OLD, f"CryptZQ3 {switch} -o lost the old doc.txt")
         expect(run(tool + ["-e", "-o", "new.bin", "big.bin"], folder).returncode != 0,
                "CryptZQ3 gave no error for a new output")
@@ -63,7 +65,7 @@ def main():
         shutil.copy(macro, folder)
         result = run([emulator, host, pathlib.Path(macro).name], folder)
         expect(result.returncode == 0, f"the macro failed: {result.stdout!r}")
-        expect(content(old) == OLD, "CryptFile lost the old doc.txt")
+        expect(content(old) == OLD, "the macro lost the old doc.txt")
 
         left = {"big.bin", "big.enc", "doc.txt", pathlib.Path(macro).name}
         expect(set(os.listdir(folder)) == left, f"left behind: {set(os.listdir(folder)) - left}")

@@ -12,7 +12,7 @@ TEST(CachedFiles, AFileIsNotGivenUpForContentThatTheDiskCannotHold) {
     folder.Write("data.txt", "precious");
     const std::string path = folder.Path("data.txt");
 
-    const CFile* file =
+    const File* file =
         OpenWriteHandle(path, {.start = WriteStart::Truncate, .length = kMoreThanAnyDisk});
     EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
     EXPECT_EQ(file, nullptr);

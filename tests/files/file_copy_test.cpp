@@ -1,4 +1,4 @@
-// Wine never calls the progress routine of a copy, so these tests play the part of Windows.
+// These tests play the part of a copy of five chunks of 1 GiB, which no test folder could hold.
 #include "services/files/folders/file_copy.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@ constexpr int kLine = 1000;
 constexpr int kRichText = 1001;
 
 // Presses a key in its edit field as soon as it opens.
-struct SampleDialog : CDialog {
-    explicit SampleDialog(int key) : CDialog(kSampleDialog), key(key) {
+struct SampleDialog : Dialog {
+    explicit SampleDialog(int key) : Dialog(kSampleDialog), key(key) {
         LoadRichEditLibrary();
         Map(this).Notification(kLine, EN_CHANGE, [this] { ++changes; });
     }
@@ -25,7 +25,7 @@ struct SampleDialog : CDialog {
 
     void OnOK() override {
         accepted = ItemText(kLine);
-        CDialog::OnOK();
+        Dialog::OnOK();
     }
 
     int key;
@@ -39,12 +39,12 @@ TEST_F(Framework, AModalDialogEndsWithItsButton) {
     EXPECT_EQ(confirmed.accepted, "offered");
     EXPECT_EQ(confirmed.changes, 1);
     EXPECT_EQ(SampleDialog(VK_ESCAPE).DoModal(), IDCANCEL);
-    EXPECT_EQ(CDialog(999).DoModal(), IDCANCEL);
+    EXPECT_EQ(Dialog(999).DoModal(), IDCANCEL);
 }
 
 TEST_F(Framework, AModelessDialogGetsItsKeysAndOpensAgain) {
     SampleDialog dialog(VK_ESCAPE);
-    CRichEditCtrl rich;
+    RichEditControl rich;
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(dialog.Create() && rich.SubclassDlgItem(kRichText, dialog));
         rich.SetText(R"({\rtf1{\colortbl;\red0\green0\blue128;}a\cf1 b})");
@@ -56,7 +56,7 @@ TEST_F(Framework, AModelessDialogGetsItsKeysAndOpensAgain) {
 }
 
 TEST_F(Framework, TheFindDialogReportsToItsPresentOwner) {
-    CFindReplaceDialog dialog;
+    FindReplaceDialog dialog;
     Texts heard;
     const auto openListener = [&] {
         Choose(IDM_FILE_NEW);
@@ -87,7 +87,7 @@ TEST_F(Framework, TheSaveDialogAddsTheExtension) {
         const HWND dialog = GetLastActivePopup(Instance().MainWindow());
         if (dialog != Instance().MainWindow()) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
-    EXPECT_EQ(CWinApp::DoPromptFileName(FileDialogMode::Save, folder_.Path("name")),
+    EXPECT_EQ(Application::DoPromptFileName(FileDialogMode::Save, folder_.Path("name")),
               folder_.Path("name.txt"));
     KillTimer(nullptr, timer);
 }

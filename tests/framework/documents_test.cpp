@@ -4,7 +4,7 @@ namespace {
 
 TEST_F(Framework, AFileIsOpenedOnceHoweverItIsNamed) {
     const std::string path = folder_.Write("Notes.txt", "one\r\ntwo");
-    const CDocument* const document = OpenDocumentFile('"' + path + '"');
+    const EditedDocument* const document = OpenDocumentFile('"' + path + '"');
     ASSERT_TRUE(document);
     EXPECT_EQ(View().Text(), "one\r\ntwo");
     Choose(IDM_FILE_NEW);

@@ -20,7 +20,7 @@ TEST_F(Framework, ACommandGoesToTheFirstOnItsRouteThatKnowsIt) {
     listen(View().Map(), 'v');
     EXPECT_EQ(heard, "amcdv");
 
-    View().Map().Update(kOwnCommand, [](CCmdUI& item) { item.enabled = false; });
+    View().Map().Update(kOwnCommand, [](CommandState& item) { item.enabled = false; });
     Choose(kOwnCommand);
     EXPECT_EQ(heard, "amcdv");
 }

@@ -19,7 +19,7 @@ void Framework::TearDown() {
 
 bool Framework::InitInstance() {
     LoadStdProfileSettings(20);
-    AddDocTemplate(CMultiDocTemplate::Make<SampleDocument, SampleChild, SampleView>(kResources));
+    AddDocTemplate(DocumentTemplate::Make<SampleDocument, SampleChild, SampleView>(kResources));
     frame_ = new SampleFrame;
     if (!frame_->LoadFrame(kResources)) return false;
     ShowWindow(frame_->Handle(), ShowCommand());
@@ -40,11 +40,11 @@ std::optional<std::string> Framework::DoPromptFileName(FileDialogMode,
     return chosenFile_;
 }
 
-void Framework::RunUntilIdle() { CWinApp::Run(); }
+void Framework::RunUntilIdle() { Application::Run(); }
 
 bool Framework::OnIdle(int count) {
     PostQuitMessage(0);
-    return CWinApp::OnIdle(count);
+    return Application::OnIdle(count);
 }
 
 std::vector<std::string> Framework::MenuItems(int popup) const {

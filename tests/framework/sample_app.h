@@ -23,41 +23,41 @@ struct Mappable : Base {
     auto Map() { return Base::Map(this); }
 };
 
-struct SampleView : Mappable<CCtrlView> {
+struct SampleView : Mappable<DocumentView> {
     static inline int alive = 0;
     static inline bool refuses = false;
 
     SampleView() : Mappable("EDIT", ES_MULTILINE | WS_VSCROLL) { ++alive; }
     ~SampleView() override { --alive; }
     bool OnCreate() override { return !refuses; }
-    using CCtrlView::Default;
+    using DocumentView::Default;
 };
 
-struct SampleDocument : Mappable<CDocument> {
-    bool Serialize(CArchive& archive) override {
+struct SampleDocument : Mappable<EditedDocument> {
+    bool Serialize(FileContent& archive) override {
         if (archive.storing) archive.content = Views().front()->Text();
         return archive.storing ||
                (archive.content != "refused" && Views().front()->SetText(archive.content));
     }
 };
 
-using SampleChild = Mappable<CMDIChildWnd>;
+using SampleChild = Mappable<MdiChild>;
 
-struct SampleFrame : Mappable<CMDIFrameWnd> {
+struct SampleFrame : Mappable<MdiFrame> {
     bool OnCreate() override {
-        constexpr UINT kButtons[] = {IDM_FILE_NEW, IDM_FILE_SAVE, CToolBar::kSeparator,
+        constexpr UINT kButtons[] = {IDM_FILE_NEW, IDM_FILE_SAVE, Toolbar::kSeparator,
                                      IDM_FILE_PRINT};
-        return CMDIFrameWnd::OnCreate() && toolBar_.Create(*this, kResources, kButtons) &&
+        return MdiFrame::OnCreate() && toolBar_.Create(*this, kResources, kButtons) &&
                statusBar_.Create(*this);
     }
-    using CMDIFrameWnd::statusBar_;
-    using CMDIFrameWnd::toolBar_;
+    using MdiFrame::statusBar_;
+    using MdiFrame::toolBar_;
 };
 
 // Each test has the application, started, with a folder of its own for the ini file.
-class Framework : public testing::Test, public CWinApp {
+class Framework : public testing::Test, public Application {
 protected:
-    Framework() : CWinApp("Sample") {}
+    Framework() : Application("Sample") {}
     void SetUp() override;
     void TearDown() override;
 

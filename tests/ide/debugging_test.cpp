@@ -219,6 +219,46 @@ TEST_F(Ide, ProfilerReportFollowsEachRun) {
     ASSERT_SOON(Contains(Text(), "\tthird = 3"), true);
 }
 
+constexpr char kTwoCalls[] =
+    "a = 1\n"
+    "x = Sq(2) + Sq(3)\n"
+    "MsgBox \"x is \" + #x\n"
+    "End\n"
+    "Function Sq(v)\n"
+    "    Return v * v\n";
+
+// A step over passes both calls of the line; a step into each halts at the function's body.
+TEST_F(Ide, StepsOverAndIntoEveryCallOfALine) {
+    StartWith(kTwoCalls);
+    const std::pair<UINT, std::vector<const char*>> runs[] = {
+        {IDM_DEBUG_STEP_OVER, {"a.mac   2-01~Step", "a.mac   3-01~Step"}},
+        {IDM_DEBUG_SINGLE_STEP,
+         {"a.mac   2-01~Step", "a.mac   6-05~Step", "a.mac   6-05~Step", "a.mac   3-01~Step"}},
+    };
+    for (const auto& [command, titles] : runs) {
+        for (const char* title : titles) {
+            Choose(command);
+            ASSERT_SOON(Title(), title);
+        }
+        Choose(IDM_RUN);
+        ASSERT_BOX("x is 13", IDOK);
+    }
+}
+
+TEST_F(Ide, ProfilerMarksEveryExecutedLineOfAMacroThatCalls) {
+    StartWith(kTwoCalls);
+    Choose(IDM_DEBUG_PROFILER);
+    Choose(IDM_DEBUG_TRACE);
+    Press(VK_F5);
+    ASSERT_BOX("x is 13", IDOK);
+    ASSERT_SOON(Title(), "ProfilerList.txt   1-01");
+    EXPECT_TRUE(Contains(Text(),
+                         "\r\n\r\n0x00000000\ta = 1\r\n0x00000000\tx = Sq(2) + Sq(3)\r\n"
+                         "0x00000000\tMsgBox \"x is \" + #x\r\n0x00000000\tEnd\r\n"
+                         "0x00000000\tFunction Sq(v)\r\n0x00000000\t    Return v * v\r\n"))
+        << Text();
+}
+
 TEST_F(Ide, StaysUsableWhileAMacroRuns) {
     StartWith(kEndless);
     const HWND toolbar = GetDlgItem(main_, IDM_VIEW_TOOLBAR);

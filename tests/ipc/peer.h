@@ -50,9 +50,9 @@ private:
     // Not with a stream, whose handle another peer that starts just then would inherit and keep.
     std::string Save(std::string_view macro) const {
         const std::string path = folder_.Path("peer.mac");
-        CFile file;
-        EXPECT_TRUE(file.Open(path, CFile::Access::Write, CFile::Share::Exclusive,
-                              CFile::Creation::CreateOrTruncate) &&
+        File file;
+        EXPECT_TRUE(file.Open(path, File::Access::Write, File::Share::Exclusive,
+                              File::Creation::CreateOrTruncate) &&
                     file.Write(AsBytes(macro)));
         return path;
     }

@@ -138,9 +138,9 @@ TEST_F(EncryptedFiles, AResultGrowsBesideItsTargetAndTheNextJobClearsWhatAKilled
     for (const auto& names : {left, others}) {
         for (const std::string& name : names) folder.Write(name, "part");
     }
-    CFile writing;
-    ASSERT_TRUE(writing.Open(folder.Path("doc.txt.~qs99.tmp"), CFile::Access::Write,
-                             CFile::Share::DenyNone));
+    File writing;
+    ASSERT_TRUE(
+        writing.Open(folder.Path("doc.txt.~qs99.tmp"), File::Access::Write, File::Share::DenyNone));
     EXPECT_EQ(Aes(CryptDirection::Encrypt, "plain", "doc.txt"), Ok);
     std::set<std::string> expected = others;
     expected.insert({"doc.txt", "plain"});

@@ -1,6 +1,7 @@
 #include "base/scoped.h"
 #include "platform/files/file.h"
 #include "platform/files/file_doc.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 #include "platform/wide_text.h"
 #include "support/temp_folder.h"
@@ -13,18 +14,18 @@
 
 namespace {
 
-using enum CFile::Access;
-using enum CFile::Creation;
-using enum CFile::Share;
+using enum File::Access;
+using enum File::Creation;
+using enum File::Share;
 
 TEST(File, KeepsOrTruncatesAsAsked) {
     const TempFolder folder;
     const std::string path = folder.Write("a", "abcdef");
-    CFile file;
+    File file;
     EXPECT_FALSE(file.Open(folder.Path("missing"), Write, Exclusive));
 
     ASSERT_TRUE(file.Open(path, ReadWrite, DenyWrite, CreateOrKeep));
-    EXPECT_FALSE(CFile().Open(path, Write, DenyNone));
+    EXPECT_FALSE(File().Open(path, Write, DenyNone));
     EXPECT_TRUE(file.Write(AsBytes("12")));
     EXPECT_EQ(file.GetLength(), 6u);
     uint8_t rest[10];
@@ -38,6 +39,30 @@ TEST(File, KeepsOrTruncatesAsAsked) {
 
     ASSERT_TRUE(file.Open(path, Read, Exclusive));
     EXPECT_FALSE(file.Write(AsBytes("x")));
+}
+
+// A file that another program reads and lets others write, but not delete, cannot be replaced
+// by name: its new content is copied over it once complete, and nothing is left beside it.
+TEST(FileReplacement, CopiesOverAFileThatOthersHoldWithoutLettingItGo) {
+    const TempFolder folder;
+    const std::string path = folder.Write("held", "old content");
+    const HANDLE reader =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+
+    FileReplacement replacement(path);
+    ASSERT_TRUE(replacement.Create());
+    EXPECT_TRUE(replacement.Output().Write(AsBytes("new")));
+    EXPECT_TRUE(replacement.Complete());
+    CloseHandle(reader);
+
+    EXPECT_EQ(folder.Read("held"), "new");
+    std::vector<std::string> names;
+    for (FileSearch search(folder.Path("*")); const auto file = search.Next();) {
+        if (file->name != "." && file->name != "..") names.push_back(file->name);
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"held"});
 }
 
 class FileDoc : public testing::Test {
@@ -54,7 +79,7 @@ protected:
     static inline std::vector<FileProblem> problems;
     static inline std::vector<bool> cursorChanges;
     TempFolder folder;
-    CFileDoc document;
+    FileDocument document;
 };
 
 TEST_F(FileDoc, LoadsAndSavesWithAWaitCursorForLargeFiles) {
@@ -102,7 +127,7 @@ TEST_F(FileDoc, AFailedSaveOverAFileLeavesItsOldContent) {
     const std::string path = folder.Write("kept", "precious");
     EXPECT_FALSE(document.SaveFile(path, unreadable));
     {
-        CFile other;
+        File other;
         ASSERT_TRUE(other.Open(path, Read, DenyWrite));
         EXPECT_FALSE(document.SaveFile(path, AsBytes("new")));
     }

@@ -174,4 +174,81 @@ TEST_F(Quodrex, SurvivesAFatalExceptionLongEnoughToTell) {
               "!\r\nDie Anwendung muss daher beendet werden.");
 }
 
+// A macro thread posts Esc to the interpreter thread while both call functions that neither has
+// seen yet, and then goes on calling while the run stops. Each run must end by itself, quietly.
+TEST_F(Quodrex, EndsEveryRunThatAMacroThreadStops) {
+    constexpr int kRuns = 200;
+    constexpr int kAtOnce = 4;
+    constexpr DWORD kWatchdogMs = 10000;
+    constexpr DWORD kPollMs = 20;
+    constexpr int kFunctionPairs = 400;
+
+    std::string macro = R"mac(Decl GetCurrentThreadId, "u,kernel32"
+Decl PostThreadMessageA, "l=ullp,user32"
+tid_main = GetCurrentThreadId()
+go = 0
+w = 0
+StrExecute "Stopper(20)", status, -2
+Loop
+    BreakLoop go
+EndLoop
+x = F400(1)
+Loop
+    x = Deep(50)
+EndLoop
+End
+
+Function Stopper(ms)
+    go = 1
+    w = G400(1)
+    Pause ms
+    PostThreadMessageA(tid_main, 256, 27, 0)
+    Loop
+        w = Deep(20)
+    EndLoop
+    Return 0
+
+Function Deep(k)
+    Local v
+    v = k
+    If k <= 0
+        Return 0
+    EndIf
+    Return Deep(k - 1) + 1
+)mac";
+    for (int k = 1; k <= kFunctionPairs; ++k) {
+        for (const char* name : {"F", "G"}) {
+            macro +=
+                "Function " + (name + std::to_string(k)) + "(a)\nLocal b\nb = a + 1\nReturn b\n";
+        }
+    }
+    folder.Write("stop.mac", macro);
+
+    int quiet = 0;
+    for (int started = 0; started < kRuns; started += kAtOnce) {
+        std::vector<PROCESS_INFORMATION> runs(kAtOnce);
+        for (PROCESS_INFORMATION& run : runs) {
+            std::string line = '"' + program + "\" stop";
+            STARTUPINFOA startup{sizeof startup};
+            ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                       folder.Path().c_str(), &startup, &run));
+        }
+        for (PROCESS_INFORMATION& run : runs) {
+            const KernelHandle process(run.hProcess), thread(run.hThread);
+            bool showedBox = false;
+            for (DWORD waited = 0; !showedBox && waited < kWatchdogMs; waited += kPollMs) {
+                if (WaitForSingleObject(process.Get(), kPollMs) == WAIT_OBJECT_0) break;
+                showedBox = FindBox(run.dwProcessId) != nullptr;
+            }
+            const bool ended = WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
+            if (!ended) TerminateProcess(process.Get(), 1);
+            WaitForSingleObject(process.Get(), INFINITE);
+            DWORD exitCode = 1;
+            GetExitCodeProcess(process.Get(), &exitCode);
+            if (ended && !showedBox && exitCode == 0) ++quiet;
+        }
+    }
+    EXPECT_EQ(quiet, kRuns);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "base/scoped.h"
+#include "interp/cache/line_cache.h"
 #include "interp/host_tools.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/debugger/break_condition.h"
@@ -103,6 +104,96 @@ TEST_F(Debugger, SingleStepsVisitEveryExecutedLine) {
 
 TEST_F(Debugger, StepOverPassesCalls) {
     EXPECT_EQ(Steps(StepOver, std::vector(5, StepOver)), (Halts{2, 3, 4, 7, 16, kAtEnd}));
+}
+
+// Two calls in one line, of a function further down and of one passed already.
+constexpr char kCallsBelow[] =
+    "a = 1\r\n"              // 1
+    "x = Sq(2) + Sq(3)\r\n"  // 2
+    "y = Sq(4) + 1\r\n"      // 3
+    "End\r\n"                // 4
+    "Function Sq(v)\r\n"     // 5
+    "    Return v * v\r\n";  // 6
+constexpr char kCallsAbove[] =
+    "GoTo main\r\n"          // 1
+    "Function Sq(v)\r\n"     // 2
+    "    Return v * v\r\n"   // 3
+    "Label main\r\n"         // 4
+    "x = Sq(2) + Sq(3)\r\n"  // 5
+    "y = Sq(4) + 1\r\n"      // 6
+    "End\r\n";               // 7
+
+constexpr CacheUse kCacheUses[] = {CacheUse::Normal, CacheUse::Off, CacheUse::PlanAtOnce};
+
+// Every step, also the one that enters a call, halts where !LineNumber says; the caret is there.
+Action StepAndSayLine(RunCommand command) {
+    return [command] {
+        ASSERT_EQ(ExecCommandString("said = !LineNumber"), Error::None);
+        const auto& shown = static_cast<const FakeEditor&>(*g_Run.editor.Get());
+        EXPECT_EQ(CurrentValue("said"), shown.CaretLine());
+        DispatchRunCommand(command);
+    };
+}
+
+TEST_F(Debugger, EveryCallOfALineIsSteppedAlike) {
+    const struct {
+        const char* text;
+        RunCommand step;
+        Halts halts;
+    } cases[] = {
+        {kCallsBelow, StepOver, {2, 3, 4}},
+        {kCallsAbove, StepOver, {5, 6, 7}},
+        {kCallsBelow, SingleStep, {2, 6, 6, 3, 6, 4}},
+        {kCallsAbove, SingleStep, {5, 3, 3, 6, 3, 7}},
+    };
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        for (const auto& [text, step, halts] : cases) {
+            editor.text = text;
+            std::deque<Action> actions(halts.size(), StepAndSayLine(step));
+            EXPECT_EQ(Session(step, actions), halts) << text << static_cast<int>(use);
+            EXPECT_EQ(g_Final["x"], 13);
+            EXPECT_EQ(g_Final["y"], 17);
+        }
+    }
+}
+
+// The line that waits for the call is given up, and with it the call that it would make next.
+TEST_F(Debugger, MovingTheNextStatementOutOfACallLeavesTheCall) {
+    editor.text = kCallsBelow;
+    const Action outOfCall = [&] {
+        editor.PutCaretOnLine(3);
+        DispatchRunCommand(SetNextStatement);
+    };
+    const Action noCallOpen = [&] {
+        EXPECT_EQ(ExecCommandString("level = !SubLevel"), Error::None);
+        EXPECT_EQ(CurrentValue("level"), 0);
+        DispatchRunCommand(StepOver);
+    };
+    // The move announces the pause once more before the run gets to the line.
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        EXPECT_EQ(Session(SingleStep, {Do(SingleStep), outOfCall, noCallOpen, noCallOpen}),
+                  (Halts{2, 6, 3, 3, 4}))
+            << static_cast<int>(use);
+        EXPECT_FALSE(g_Final.contains("x"));
+        EXPECT_EQ(g_Final["y"], 17);
+    }
+
+    // On its third pass the line is cached, and waits for the call in the main loop.
+    editor.text =
+        "total = 0\r\nLoop 3\r\n    total = total + Twice(!ix)\r\nEndLoop\r\nafter = total\r\n"
+        "End\r\nFunction Twice(k)\r\n    If (k = 2) Stop\r\n    Return 2 * k\r\n";
+    const Action toEndOfLoop = [&] {
+        editor.PutCaretOnLine(4);
+        DispatchRunCommand(SetNextStatement);
+    };
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        EXPECT_EQ(Session(Go, {toEndOfLoop, Do(Go)}), (Halts{9, 4})) << static_cast<int>(use);
+        EXPECT_EQ(g_Final["after"], 2);
+        EXPECT_TRUE(host.boxes.empty());
+    }
 }
 
 TEST_F(Debugger, StepOutLeavesTheLoopBeforeTheSubroutine) {
@@ -249,6 +340,31 @@ TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
     EXPECT_TRUE(folder.Read("ProfilerList.txt")
                     .ends_with("0x00000000\tIf 0\r\n0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n"
                                "0x00000000\tEnd\r\n"));
+}
+
+// Every executed line reads 0, also those behind a call and the Function line that ends the search
+// for the function. The list ends with the last line that the run came to.
+TEST_F(Debugger, TheProfilerMarksTheLinesOfAMacroThatCalls) {
+    const TempFolder folder;
+    const ScopedValue programDir(g_ProgramDir, folder.Path());
+    const ScopedValue profiler(g_ProfilerOn, true);
+    const std::string comment = "; " + std::string(60, '-');
+    editor.text = "x = Sq(2)\r\na = 1\r\nIf a = 5\r\n    a = Sq(a)\r\nEndIf\r\n" + comment +
+                  "\r\nEnd\r\nFunction Sq(v)\r\n    Return v * v\r\n\r\n";
+    const std::string marks =
+        "0x00000000\tx = Sq(2)\r\n0x00000000\ta = 1\r\n0x00000000\tIf a = 5\r\n"
+        "0x0000ffc1\t    a = Sq(a)\r\n0x0000ffc1\tEndIf\r\n          \t" +
+        comment +
+        "\r\n0x00000000\tEnd\r\n0x00000000\tFunction Sq(v)\r\n"
+        "0x00000000\t    Return v * v\r\n";
+    DispatchRunCommand(Trace);
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        DispatchRunCommand(Go);
+        const std::string report = folder.Read("ProfilerList.txt");
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 4), marks) << static_cast<int>(use);
+    }
+    DispatchRunCommand(Trace);
 }
 
 TEST_F(Debugger, SampleCalls) {

@@ -15,9 +15,11 @@ TEST_F(ErrorReport, ShowsTheMessageWithTheStatementAndStops) {
         {"Assert 0, \"why\" ; not this", "Error: Assertion failed\n\nAssert 0, \"why\""},
         {"StrExecute \"a = (\"", "Error: Wrong or Missing Bracket\n\na = ("},
         {"a = f()\nEnd\nFunction f()\nEndLoop", "Error: EndLoop without Loop\n\nEndLoop"},
-        // The Function line evaluates the arguments, also once it is known.
+        // The arguments are the caller's, also before the function is known.
         {"a = f(1)\na = f(1, Nonsense(1))\nEnd\nFunction f(x, y)\nReturn x",
-         "Error: Undefined function\n\nFunction f(x, y)"},
+         "Error: Undefined function\n\na = f(1, Nonsense(1))"},
+        {"a = f(Nonsense(1))\nEnd\nFunction f(x)\nReturn x",
+         "Error: Undefined function\n\na = f(Nonsense(1))"},
         {"GoTo nowhere", "Error: Label not found\n\nnowhere"},
         {"CallMacro \":x = 1\", \"nowhere\"", "Error: Label not found\n\nnowhere"},
         {"a = 1" + std::string(2044, ' ') + "1",

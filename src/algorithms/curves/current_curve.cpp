@@ -42,7 +42,7 @@ CurveState EccSelectCurve(int32_t code) {
 }
 
 void SetWords(CurveState& state, Parameter parameter, const Natural& value) {
-    steccurve& curve = state.curve;
+    EllipticCurve& curve = state.curve;
     const Natural coordinate = value.LowLimbs(curve.words);
     switch (parameter) {
         case Parameter::P:
@@ -66,7 +66,7 @@ void SetWords(CurveState& state, Parameter parameter, const Natural& value) {
 
 void SetParameter(CurveState& state, Parameter parameter, const HnOperand& value, int32_t words) {
     const auto* hn = std::get_if<HnValue>(&value);
-    const bool validWords = words >= 1 && words <= steccurve::kMaxWords;
+    const bool validWords = words >= 1 && words <= EllipticCurve::kMaxWords;
     if (validWords && words != state.curve.words && (hn || HnOperandInt(value) != 0)) {
         state.curve = {.words = words, .smallA = state.curve.smallA};
     }
@@ -100,7 +100,7 @@ HnOperand EccGetParam(CurveState& state, int32_t code) {
         state = EccSelectCurve(code);
         return HnValue{};
     }
-    const steccurve& curve = state.curve;
+    const EllipticCurve& curve = state.curve;
     const auto number = [](int32_t value) { return PlainNumber{static_cast<double>(value)}; };
     switch (ParameterOf(code)) {
         case Parameter::P: return HnValue{{curve.p}};

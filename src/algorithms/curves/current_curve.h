@@ -9,7 +9,7 @@
 #include "algorithms/hn/values/value.h"
 
 struct CurveState {
-    steccurve curve;
+    EllipticCurve curve;
     Flags<EccOption> options;
 
     Natural Pack(const CurvePoint& point) const;

@@ -58,24 +58,24 @@ const CurveConstants kCurves[] = {
 
 }  // namespace
 
-Natural steccurve::A() const {
+Natural EllipticCurve::A() const {
     if (smallA == 0) return largeA;
     const Natural magnitude(std::abs(int64_t{smallA}));
     return smallA > 0 || p.IsZero() ? magnitude : p - magnitude % p;
 }
 
-std::optional<steccurve> BuiltInCurve(int64_t code) {
+std::optional<EllipticCurve> BuiltInCurve(int64_t code) {
     for (const CurveConstants& curve : kCurves) {
         if (std::ranges::count(curve.codes, code) == 0) continue;
         const Natural p = FromHexDigits(curve.p);
-        return steccurve{.words = static_cast<int>(p.Size()),
-                         .p = p,
-                         .n = FromHexDigits(curve.n),
-                         .g = {FromHexDigits(curve.x), FromHexDigits(curve.y)},
-                         .b = FromHexDigits(curve.b),
-                         .smallA = curve.a,
-                         .standardPrime = true,
-                         .standardGroup = true};
+        return EllipticCurve{.words = static_cast<int>(p.Size()),
+                             .p = p,
+                             .n = FromHexDigits(curve.n),
+                             .g = {FromHexDigits(curve.x), FromHexDigits(curve.y)},
+                             .b = FromHexDigits(curve.b),
+                             .smallA = curve.a,
+                             .standardPrime = true,
+                             .standardGroup = true};
     }
     return std::nullopt;
 }

@@ -15,7 +15,7 @@ struct CurvePoint {
     bool IsInfinity() const { return x.IsZero() && y.IsZero(); }
 };
 
-struct steccurve {
+struct EllipticCurve {
     static constexpr int kMaxWords = 64;
 
     int words = 0;  // The limbs of a coordinate.
@@ -34,4 +34,4 @@ struct steccurve {
 
 // 2 or 160: secp160r1; 3 or 192: secp192r1; 4 or 224: secp224r1; 5 or 256: secp256r1;
 // 6, 107 or 257: secp256k1.
-std::optional<steccurve> BuiltInCurve(int64_t code);
+std::optional<EllipticCurve> BuiltInCurve(int64_t code);

@@ -9,7 +9,7 @@ constexpr uint64_t kEvenPrefix = 2;
 
 }  // namespace
 
-CurveGroup::CurveGroup(steccurve curve, Flags<EccOption> options)
+CurveGroup::CurveGroup(EllipticCurve curve, Flags<EccOption> options)
     : curve_(std::move(curve)),
       field_(curve_.p, curve_.standardPrime ? Flags<EccOption>() : options),
       a_(field_.Reduce(curve_.A())),

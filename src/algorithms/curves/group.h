@@ -9,7 +9,7 @@
 class CurveGroup {
 public:
     // Fails with Error::BadParameters while the curve has no prime.
-    CurveGroup(steccurve curve, Flags<EccOption> options);
+    CurveGroup(EllipticCurve curve, Flags<EccOption> options);
 
     CurvePoint Add(const CurvePoint& p, const CurvePoint& q) const;
     CurvePoint EccPointMult(const CurvePoint& point, const Natural& scalar) const;
@@ -34,7 +34,7 @@ private:
     Jacobian Double(const Jacobian& p) const;
     Natural EccScalarPrepare(const Natural& scalar) const;
 
-    steccurve curve_;
+    EllipticCurve curve_;
     Modulus field_;
     Natural a_;
     bool fixedLadder_;

@@ -13,7 +13,7 @@ struct Operand {
 };
 
 Operand EccPrepareOperand(const CurveState& state, const HnOperand& operand, bool first) {
-    const steccurve& curve = state.curve;
+    const EllipticCurve& curve = state.curve;
     if (const auto* hn = std::get_if<HnValue>(&operand)) {
         const Natural value = EccMagnitude(*hn);
         return {value, value.Size()};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -24,6 +25,11 @@ constexpr double kLargestRoot = 1.3407807929942596e154;
 // stands, so that no result that was right changes in its last bits.
 constexpr double kKeptUlps = 4;
 
+// The stable forms of sqrt, abs and log far out, of the small inverse sines, of the tangents beside
+// the axes and of acosh near 1 are themselves up to 2 units off, so there a textbook value within
+// kKeptUlps of the true one can lie this far from them.
+constexpr double kKeptBesideStableUlps = kKeptUlps + 2;
+
 // Beyond this modulus the inverse sine and its kin cancel on one side of the plane.
 constexpr double kCancellingNorm = 2;
 
@@ -43,25 +49,59 @@ constexpr double kSmallInverse = 0.5;
 // Beyond this magnitude the real inverse cotangent loses digits to (x + 1) / (x - 1).
 constexpr double kLargeAcoth = 2;
 
+// Below this the real inverse hyperbolic cosine loses digits to x^2 - 1.
+constexpr double kNearOneAcosh = 2;
+
+// Below this modulus the inverse sine keeps its small parts only as the series z + z^3 / 6 + ...
+constexpr double kSmallInverseSine = 0.1;
+
+// The coefficients of z^3, z^5, ... in that series, (2k)! / (4^k k!^2 (2k + 1)). Those up to z^19
+// leave out less than a tenth of a unit in the last place below kSmallInverseSine.
+constexpr double kInverseSineSeries[] = {
+    1.0 / 6,       3.0 / 40,      5.0 / 112,       35.0 / 1152,       63.0 / 2816,
+    231.0 / 13312, 143.0 / 10240, 6435.0 / 557056, 12155.0 / 1245184,
+};
+
+// Below this the denominator of the tangent, cos 2x + cosh 2y, has cancelled.
+constexpr double kCancelledTangentDenominator = 0.5;
+
 double Ulp(double x) {
     const double magnitude = std::fabs(x);
     return std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
 }
 
-bool IsClose(double textbook, double stable) {
-    return std::fabs(textbook - stable) <= kKeptUlps * Ulp(stable);
+bool IsClose(double textbook, double stable, double ulps) {
+    return std::fabs(textbook - stable) <= ulps * Ulp(stable);
 }
 
-double Kept(double textbook, double stable) {
-    return IsClose(textbook, stable) || !std::isfinite(stable) ? textbook : stable;
+double Kept(double textbook, double stable, double ulps = kKeptUlps) {
+    return IsClose(textbook, stable, ulps) || !std::isfinite(stable) ? textbook : stable;
 }
 
-Complex Kept(Complex textbook, Complex stable) {
-    const bool close = IsClose(textbook.re, stable.re) && IsClose(textbook.im, stable.im);
+Complex Kept(Complex textbook, Complex stable, double ulps = kKeptUlps) {
+    const bool close =
+        IsClose(textbook.re, stable.re, ulps) && IsClose(textbook.im, stable.im, ulps);
     return close || !IsFinite(stable) ? textbook : stable;
 }
 
 Complex Square(Complex z) { return {z.re * z.re - z.im * z.im, 2 * z.re * z.im}; }
+
+// The sum of the two squares leaves the normal numbers, and with them its digits.
+bool NormOutOfRange(double norm) {
+    return !(norm >= std::numeric_limits<double>::min() &&
+             norm <= std::numeric_limits<double>::max());
+}
+
+double LargerPart(Complex z) { return std::max(std::fabs(z.re), std::fabs(z.im)); }
+
+// |z| with the parts scaled by a power of two, so that no square overflows or underflows.
+double ScaledAbs(Complex z) {
+    const double larger = LargerPart(z);
+    if (larger == 0 || !std::isfinite(larger)) return std::sqrt(ComplexNorm(z));
+    const int exponent = std::ilogb(larger);
+    const Complex scaled{std::scalbn(z.re, -exponent), std::scalbn(z.im, -exponent)};
+    return std::scalbn(std::sqrt(ComplexNorm(scaled)), exponent);
+}
 
 // The angle of the logarithm: a negative real number has +pi whatever the sign of its zero.
 double LogAngle(Complex z) {
@@ -69,9 +109,16 @@ double LogAngle(Complex z) {
     return std::atan2(z.im, z.re);
 }
 
+// log z from the square of the modulus, which can leave the doubles.
+Complex TextbookLog(Complex z) {
+    const double norm = ComplexNorm(z);
+    if (norm == 0) return {kLogOfZero, std::atan2(z.im, z.re)};
+    return {0.5 * std::log(norm), LogAngle(z)};
+}
+
 // log z, with the modulus scaled so that no square overflows.
 Complex ScaledLog(Complex z) {
-    const double larger = std::max(std::fabs(z.re), std::fabs(z.im));
+    const double larger = LargerPart(z);
     const double ratio = std::min(std::fabs(z.re), std::fabs(z.im)) / larger;
     return {std::log(larger) + 0.5 * std::log1p(ratio * ratio), LogAngle(z)};
 }
@@ -100,7 +147,10 @@ Complex Reciprocal(Complex z) {
     if (inRange || !IsFinite(z) || z == Complex{}) return textbook;
     const double larger = std::max(std::fabs(z.re), std::fabs(z.im));
     const Complex scaled = z / larger;
-    return Kept(textbook, ComplexConj(scaled) / ComplexNorm(scaled) / larger);
+    const Complex stable = ComplexConj(scaled) / ComplexNorm(scaled) / larger;
+    // Beyond the doubles an infinite part is right, where the textbook has NaNs.
+    const bool overflows = !IsFinite(stable) && !std::isnan(stable.re) && !std::isnan(stable.im);
+    return overflows ? stable : Kept(textbook, stable);
 }
 
 // The logarithmic part of the inverse tangents, the real part of log((1 + w) / (1 - w)), is
@@ -150,11 +200,59 @@ Complex TanFarFromTheRealAxis(Complex z) {
     return {2 * std::sin(2 * z.re) * decay * decay, std::copysign(1.0, z.im)};
 }
 
+// tan z near the real axis, where cos 2x + cosh 2y is nearly 0: it is 2 (cos^2 x + sinh^2 y), and
+// the numerator 2 (sin x cos x + i sinh y cosh y), without the cancellation.
+Complex TanNearTheRealAxis(Complex z) {
+    const double cosine = std::cos(z.re);
+    const double sine = std::sinh(z.im);
+    const double denominator = cosine * cosine + sine * sine;
+    return {std::sin(z.re) * cosine / denominator, sine * std::cosh(z.im) / denominator};
+}
+
+// The tangent from cos 2x + cosh 2y, as the textbook has it, or where that cancels or 2x
+// overflows, from the stable form.
+Complex TangentOfDenominator(Complex z, double denominator) {
+    const Complex textbook = Complex{std::sin(2 * z.re), std::sinh(2 * z.im)} / denominator;
+    const bool cancels = denominator < kCancelledTangentDenominator || !std::isfinite(2 * z.re);
+    if (!cancels || !IsFinite(z)) return textbook;
+    return Kept(textbook, TanNearTheRealAxis(z), kKeptBesideStableUlps);
+}
+
+// asin z for a small z, from its series. Each part of a power of z carries the factor of that part
+// of z, so a tiny part keeps its digits.
+Complex SmallAsin(Complex z) {
+    const Complex square = z * z;
+    Complex sum;
+    for (auto k = std::size(kInverseSineSeries); k-- > 0;)
+        sum = square * sum + kInverseSineSeries[k];
+    return z + z * square * sum;
+}
+
+// sqrt z by the half-angle formulas: sqrt((|x| + |z|) / 2) is one part, y / 2 over it the other.
+// Only the first is scaled, by an even power of two, so that the quotient cannot lose digits to a
+// subnormal. A negative real number has the root +i sqrt |x|, whatever the sign of its zero, as the
+// logarithm says.
+Complex ScaledSqrt(Complex z) {
+    const int exponent = std::ilogb(LargerPart(z)) & ~1;
+    const Complex scaled{std::scalbn(z.re, -exponent), std::scalbn(z.im, -exponent)};
+    const double half =
+        std::scalbn(std::sqrt((std::fabs(scaled.re) + ScaledAbs(scaled)) / 2), exponent / 2);
+    const double other = z.im / (2 * half);
+    if (z.re >= 0) return {half, other};
+    return {std::fabs(other), z.im < 0 ? -half : half};
+}
+
 }  // namespace
 
 bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
-double ComplexAbs(Complex z) { return std::sqrt(ComplexNorm(z)); }
+double ComplexAbs(Complex z) {
+    const double norm = ComplexNorm(z);
+    if (!NormOutOfRange(norm) || !IsFinite(z)) return std::sqrt(norm);
+    // A square that underflows to 0 is no measure of closeness.
+    if (norm == 0) return ScaledAbs(z);
+    return Kept(std::sqrt(norm), ScaledAbs(z), kKeptBesideStableUlps);
+}
 
 Complex ComplexExp(Complex z) {
     const double modulus = std::exp(z.re);
@@ -162,9 +260,9 @@ Complex ComplexExp(Complex z) {
 }
 
 Complex ComplexLog(Complex z) {
-    const double norm = ComplexNorm(z);
-    if (norm == 0) return {kLogOfZero, std::atan2(z.im, z.re)};
-    return {0.5 * std::log(norm), LogAngle(z)};
+    const Complex textbook = TextbookLog(z);
+    if (!NormOutOfRange(ComplexNorm(z)) || !IsFinite(z) || z == Complex{}) return textbook;
+    return Kept(textbook, {ScaledLog(z).re, textbook.im}, kKeptBesideStableUlps);
 }
 
 Complex ComplexLog10(Complex z) { return ComplexLog(z) / std::numbers::ln10; }
@@ -183,7 +281,11 @@ Complex ComplexPolarPow(Complex z, Complex w) {
     return exponent.im == 0 ? Complex{std::exp(exponent.re)} : ComplexExp(exponent);
 }
 
-Complex ComplexSqrt(Complex z) { return ComplexPow(z, kHalf); }
+Complex ComplexSqrt(Complex z) {
+    if (!NormOutOfRange(ComplexNorm(z)) || !IsFinite(z) || z == Complex{})
+        return ComplexPow(z, kHalf);
+    return Kept(ComplexExp(kHalf * TextbookLog(z)), ScaledSqrt(z), kKeptBesideStableUlps);
+}
 
 Complex ComplexSin(Complex z) {
     return {std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im)};
@@ -196,10 +298,10 @@ Complex ComplexCos(Complex z) {
 Complex ComplexTan(Complex z) {
     const double denominator = std::cos(2 * z.re) + std::cosh(2 * z.im);
     if (std::isinf(denominator) && std::isfinite(z.im)) return TanFarFromTheRealAxis(z);
-    return Complex{std::sin(2 * z.re), std::sinh(2 * z.im)} / denominator;
+    return TangentOfDenominator(z, denominator);
 }
 
-Complex ComplexCot(Complex z) { return kOne / ComplexTan(z); }
+Complex ComplexCot(Complex z) { return Reciprocal(ComplexTan(z)); }
 
 Complex ComplexSinh(Complex z) {
     return {std::sinh(z.re) * std::cos(z.im), std::cosh(z.re) * std::sin(z.im)};
@@ -212,19 +314,23 @@ Complex ComplexCosh(Complex z) {
 // tanh z is -i tan iz.
 Complex ComplexTanh(Complex z) {
     const double denominator = std::cosh(2 * z.re) + std::cos(2 * z.im);
-    if (std::isinf(denominator) && std::isfinite(z.re)) {
-        const Complex tan = TanFarFromTheRealAxis(TimesI(z));
-        return {tan.im, -tan.re};
-    }
-    return Complex{std::sinh(2 * z.re), std::sin(2 * z.im)} / denominator;
+    const auto fromTangent = [](Complex tan) { return Complex{tan.im, -tan.re}; };
+    if (std::isinf(denominator) && std::isfinite(z.re))
+        return fromTangent(TanFarFromTheRealAxis(TimesI(z)));
+    const Complex textbook = Complex{std::sinh(2 * z.re), std::sin(2 * z.im)} / denominator;
+    const bool cancels = denominator < kCancelledTangentDenominator || !std::isfinite(2 * z.im);
+    if (!cancels || !IsFinite(z)) return textbook;
+    return Kept(textbook, fromTangent(TanNearTheRealAxis(TimesI(z))), kKeptBesideStableUlps);
 }
 
-Complex ComplexCoth(Complex z) { return kOne / ComplexTanh(z); }
+Complex ComplexCoth(Complex z) { return Reciprocal(ComplexTanh(z)); }
 
 // The sum iz + sqrt(1 - z^2) cancels in the upper half plane and on the negative cut, where
 // asin z is taken as -asin(-z). Far out the sum is 2iz.
 Complex ComplexAsin(Complex z) {
     const Complex asin = kMinusI * ComplexLog(kImaginaryUnit * z + ComplexSqrt(kOne - z * z));
+    if (ComplexNorm(z) < kSmallInverseSine * kSmallInverseSine)
+        return Kept(asin, SmallAsin(z), kKeptBesideStableUlps);
     const bool cancels = z.im > 0 || (z.im == 0 && z.re < -1);
     if (cancels && ComplexNorm(z) > kCancellingNorm) return Kept(asin, -ComplexAsin(-z));
     if (IsFinite(asin) || !IsFinite(z)) return asin;
@@ -234,12 +340,20 @@ Complex ComplexAsin(Complex z) {
 Complex ComplexAcos(Complex z) { return kMinusI * ComplexAcosh(z); }
 
 Complex ComplexAtan(Complex z) { return kMinusHalfI * LogOfTangentRatio(TimesI(z)); }
-Complex ComplexAcot(Complex z) { return ComplexAtan(Reciprocal(z)); }
+
+// At 0, the limit along the real axis from the side of the sign of the zero.
+Complex ComplexAcot(Complex z) {
+    if (z == Complex{}) return {std::copysign(pi / 2, z.re)};
+    return ComplexAtan(Reciprocal(z));
+}
 
 // The sum z + sqrt(z^2 + 1) cancels in the left half plane and on the lower cut, where asinh z
 // is taken as -asinh(-z). Far out the sum is 2z.
 Complex ComplexAsinh(Complex z) {
     const Complex asinh = ComplexLog(z + ComplexSqrt(z * z + kOne));
+    // asinh z is -i asin iz.
+    if (ComplexNorm(z) < kSmallInverseSine * kSmallInverseSine)
+        return Kept(asinh, kMinusI * SmallAsin(TimesI(z)), kKeptBesideStableUlps);
     const bool cancels = z.re < 0 || (z.re == 0 && z.im < -1);
     if (cancels && ComplexNorm(z) > kCancellingNorm) return Kept(asinh, -ComplexAsinh(-z));
     if (IsFinite(asinh) || !IsFinite(z)) return asinh;
@@ -263,7 +377,12 @@ Complex ComplexAcosh(Complex z) {
 }
 
 Complex ComplexAtanh(Complex z) { return kHalf * LogOfTangentRatio(z); }
-Complex ComplexAcoth(Complex z) { return ComplexAtanh(Reciprocal(z)); }
+
+// At 0, the value of the real axis on either side: a negative tangent ratio has the angle +pi.
+Complex ComplexAcoth(Complex z) {
+    if (z == Complex{}) return {0, pi / 2};
+    return ComplexAtanh(Reciprocal(z));
+}
 
 Complex ComplexSelfTest() {
     // Volatile, or the compiler would do the work.
@@ -283,9 +402,14 @@ double RealAsinh(double x) {
                 std::copysign(std::log1p(magnitude + square / (1 + std::sqrt(1 + square))), x));
 }
 
+// Near 1, x^2 - 1 is (x - 1)(x + 1), and x - 1 is exact, so the logarithm is taken as log1p of
+// t + sqrt(2t + t^2) with t = x - 1.
 double RealAcosh(double x) {
     if (x > kLargestRoot) return LogOfTwice(x);
-    return std::log(std::sqrt(x * x - 1) + x);
+    const double textbook = std::log(std::sqrt(x * x - 1) + x);
+    if (!(x < kNearOneAcosh)) return textbook;
+    const double t = x - 1;
+    return Kept(textbook, std::log1p(t + std::sqrt(t * (2 + t))), kKeptBesideStableUlps);
 }
 
 // (x + 1) / (1 - x) is 1 + 2x / (1 - x).

@@ -1,10 +1,11 @@
 // Complex numbers in double precision, and their elementary functions.
 //
 // The formulas are the textbook ones, without the special cases that std::complex has for
-// infinities: macros see every rounding and every branch cut. Where a textbook form of an inverse
-// function or a tangent overflows or cancels, a stable form takes over, but only where the textbook
-// value is off by more than a few units in the last place. Nothing here fails or keeps state; a
-// pole gives an infinity or a NaN.
+// infinities: macros see every rounding and every branch cut. Where a textbook form overflows,
+// underflows or cancels (in the inverse functions, the tangents beside and far from the axes, and
+// the square of the modulus in sqrt, abs and log), a stable form takes over, but only where the
+// textbook value is off by more than a few units in the last place. Nothing here fails or keeps
+// state; a pole gives an infinity or a NaN.
 #pragma once
 
 #include <limits>

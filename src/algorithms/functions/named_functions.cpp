@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Request : stfnargs {
+struct Request : FnExtraArguments {
     Complex a;
     Complex b;
     std::string_view tail;  // What follows the part of the name that selected the function.
@@ -295,7 +295,7 @@ constexpr NamedFunction kFunctions[] = {
 
 }  // namespace
 
-FnValue EvalNamedFn(std::string_view name, Complex a, Complex b, const stfnargs& args) {
+FnValue EvalNamedFn(std::string_view name, Complex a, Complex b, const FnExtraArguments& args) {
     if (name.starts_with('#')) {
         name.remove_prefix(1);
         std::swap(a, b);

@@ -12,7 +12,7 @@
 #include "algorithms/functions/complex.h"
 
 // The arguments behind the first two.
-struct stfnargs {
+struct FnExtraArguments {
     Complex x1;                  // An index, a count, a period or g3.
     int32_t modularOptions = 0;  // For ModularF.
     int32_t seriesWord = 0;      // A term limit, or the steps that the experiments with P skip.
@@ -29,4 +29,5 @@ struct FnValue {
 };
 
 // A "#" before the name exchanges a and b.
-FnValue EvalNamedFn(std::string_view name, Complex a, Complex b = {}, const stfnargs& args = {});
+FnValue EvalNamedFn(std::string_view name, Complex a, Complex b = {},
+                    const FnExtraArguments& args = {});

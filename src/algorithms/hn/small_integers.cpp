@@ -15,6 +15,8 @@ int64_t SmallestFactor(int64_t n) {
 
 int64_t IntGcd(int32_t a, int32_t b) { return std::gcd<int64_t, int64_t>(a, b); }
 
+// Euclid's remainders take the signs of the arguments, so the last one can be negative; then all
+// three change sign.
 ExtendedGcd IntExtGcd(int32_t a, int32_t b) {
     ExtendedGcd current{a, 1, 0};
     ExtendedGcd next{b, 0, 1};
@@ -23,12 +25,13 @@ ExtendedGcd IntExtGcd(int32_t a, int32_t b) {
         current = std::exchange(
             next, {current.gcd - q * next.gcd, current.x - q * next.x, current.y - q * next.y});
     }
+    if (current.gcd < 0) current = {-current.gcd, -current.x, -current.y};
     return current;
 }
 
 int64_t IntModInverse(int32_t a, int32_t m) {
     const ExtendedGcd euclid = IntExtGcd(a, m);
-    if (m == 0 || std::abs(euclid.gcd) != 1) return -1;
-    const int64_t inverse = euclid.x * euclid.gcd % m;
+    if (m == 0 || euclid.gcd != 1) return -1;
+    const int64_t inverse = euclid.x % m;
     return inverse < 0 ? inverse + std::abs(int64_t{m}) : inverse;
 }

@@ -10,7 +10,7 @@ inline bool IsSmallPrime(int64_t n) { return SmallestFactor(n) == 1; }
 // Never negative; IntGcd(0, 0) is 0.
 int64_t IntGcd(int32_t a, int32_t b);
 
-// a * x + b * y = gcd. As in Euclid's algorithm, negative arguments can give a negative gcd.
+// a * x + b * y = gcd, the same gcd as IntGcd gives.
 struct ExtendedGcd {
     int64_t gcd;
     int64_t x;

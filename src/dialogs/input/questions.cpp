@@ -57,7 +57,7 @@ Error StrInput(Call& call) {
 // YesNoBox variable, question
 Error YesNoBox(Call& call) {
     const UINT buttons = BoxesOfferCancel(call) ? MB_YESNOCANCEL : MB_YESNO;
-    const int answer = ShowMessageBox(call.Text(1), g_BoxCaption, buttons | MB_ICONQUESTION);
+    const int answer = ShowMessageBox(call.Text(1), BoxCaption(), buttons | MB_ICONQUESTION);
     if (answer == IDCANCEL) {
         call.context.run->Stop();
     } else {
@@ -69,7 +69,7 @@ Error YesNoBox(Call& call) {
 // OkBox message
 Error OkBox(Call& call) {
     const UINT buttons = BoxesOfferCancel(call) ? MB_OKCANCEL : MB_OK;
-    if (ShowMessageBox(call.Text(0), g_BoxCaption, buttons | MB_ICONINFORMATION) == IDCANCEL) {
+    if (ShowMessageBox(call.Text(0), BoxCaption(), buttons | MB_ICONINFORMATION) == IDCANCEL) {
         call.context.run->Stop();
     }
     return Error::None;

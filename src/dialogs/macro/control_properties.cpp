@@ -67,7 +67,8 @@ Error SetScrollBar(Call& call) {
     MacroDialog* dialog = FindMacroDialog(call.Int64(4));
     if (!dialog) return Error::None;
     const DialogControl* record = dialog->FindControlByVarRef(call.Variable(0));
-    if (!record || !kNumberEdits.Has(record->id)) return ReportAtOnce(Error::NotADialogControl);
+    if (!record || !kNumberEdits.Has(record->id))
+        return EndsStatementOnly(call.context, Error::NotADialogControl);
     const bool fullPrecision = record->flags.Has(ControlFlag::FullPrecision);
     const auto field = NumberField::OfEdit(dialog->Slot(), record->id);
     if (!field || !field->Bar()) return Error::None;

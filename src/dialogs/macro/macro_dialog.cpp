@@ -87,11 +87,11 @@ HWND GetMacroDialogWindow(int64_t handle) {
     return dialog ? dialog->Window() : nullptr;
 }
 
-MacroDialog& ClaimMacroDialog(const MacroContext& context) {
+MacroDialog& ClaimMacroDialog(MacroContext& context) {
     MacroDialog* dialog = FindMacroDialogSlot(
         1, [](const MacroDialog& other) { return !other.shown && !other.Window(); });
     if (!dialog) {
-        ReportMacroError(Error::TooManyDialogs);
+        PassError(context, Error::TooManyDialogs);
         dialog = &CurrentMacroDialog();
         CloseMacroDialog(*dialog);
     }

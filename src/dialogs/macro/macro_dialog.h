@@ -80,9 +80,9 @@ MacroDialog* FindMacroDialog(int64_t handle, Unknown unknown = Unknown::CurrentD
 // Null if that dialog has no window.
 HWND GetMacroDialogWindow(int64_t handle = 0);
 
-// Empties a free place and makes it current. With none left that is reported, and the current
-// dialog gives way.
-MacroDialog& ClaimMacroDialog(const MacroContext& context);
+// Empties a free place and makes it current. With none left, the current dialog gives way, and its
+// statement goes on with an error.
+MacroDialog& ClaimMacroDialog(MacroContext& context);
 
 // Gives the place up; the window is the caller's business.
 void FreeMacroDialogSlot(MacroDialog& dialog);

@@ -4,7 +4,6 @@
 #include "dialogs/builtins.h"
 #include "dialogs/fonts.h"
 #include "dialogs/macro/macro_dialog.h"
-#include "interp/builtins/system/scratch_buffer.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/status_cells.h"
@@ -100,9 +99,10 @@ Error GetFont(Call& call) {
     constexpr size_t kLargestMeasuredBuffer = 256;
     const HFONT font =
         ::GetFont({call.Text(0), call.Int(1), call.Int(2), call.Int(3), call.Int(4)});
-    const bool measuresBuffer = g_ScratchBuffer && g_ScratchBuffer.Size() <= kLargestMeasuredBuffer;
+    const GlobalBlock& buffer = call.context.eval->scratchBuffer;
+    const bool measuresBuffer = buffer && buffer.Size() <= kLargestMeasuredBuffer;
     StoreExtent(0, kTenDigits, font);
-    StoreExtent(2, measuresBuffer ? g_ScratchBuffer.Text().data() : "", font);
+    StoreExtent(2, measuresBuffer ? buffer.Text().data() : "", font);
     return call.ReturnAddress(font);
 }
 

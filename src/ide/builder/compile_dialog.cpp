@@ -33,14 +33,15 @@ bool RuntimeExists(const std::string& name, bool want64) {
 
 }  // namespace
 
-CCompile::CCompile(EditedSource edited) : CDialog(IDD_COMPILE), edited_(std::move(edited)) {
+CompileDialog::CompileDialog(EditedSource edited)
+    : Dialog(IDD_COMPILE), edited_(std::move(edited)) {
     Map(this)
-        .Command(IDC_COMPILE_BUILD, &CCompile::OnBuild)
-        .Command(IDC_COMPILE_BROWSE, &CCompile::OnBrowseIcon)
-        .Command(IDC_COMPILE_64BIT, &CCompile::On64Bit);
+        .Command(IDC_COMPILE_BUILD, &CompileDialog::OnBuild)
+        .Command(IDC_COMPILE_BROWSE, &CompileDialog::OnBrowseIcon)
+        .Command(IDC_COMPILE_64BIT, &CompileDialog::On64Bit);
 }
 
-bool CCompile::OnInitDialog() {
+bool CompileDialog::OnInitDialog() {
     if (!edited_.path.empty()) ChooseSettings();
     HideMissingRuntimes();
     if (settings_.want64 && !projectNames64Bit_) RenameOutputFor(true);
@@ -51,7 +52,7 @@ bool CCompile::OnInitDialog() {
     return false;
 }
 
-void CCompile::ChooseSettings() {
+void CompileDialog::ChooseSettings() {
     if (!ReadProject() && CompareNoCase(g_LastSettings.MainMacro(), edited_.path) == 0) {
         settings_ = g_LastSettings;
         settings_.customRuntime = kCustomRuntime;
@@ -60,7 +61,7 @@ void CCompile::ChooseSettings() {
     if (settings_.output.empty()) settings_.output = WithoutExtension(edited_.path) + ".exe";
 }
 
-bool CCompile::ReadProject() {
+bool CompileDialog::ReadProject() {
     const std::string path = ProjectPathOf(edited_.path);
     const GlobalBlock file = LoadFileToBuffer(path, {.quiet = true});
     if (!file) return false;
@@ -74,7 +75,7 @@ bool CCompile::ReadProject() {
     return true;
 }
 
-void CCompile::HideMissingRuntimes() {
+void CompileDialog::HideMissingRuntimes() {
     const bool hasCustom64 = RuntimeExists(settings_.customRuntime, true);
     if (!hasCustom64 && !RuntimeExists(settings_.customRuntime, false)) {
         settings_.useCustomRuntime = false;
@@ -86,7 +87,7 @@ void CCompile::HideMissingRuntimes() {
     }
 }
 
-void CCompile::ShowSettings() const {
+void CompileDialog::ShowSettings() const {
     SetItemText(IDC_COMPILE_SOURCES, settings_.sources);
     SetItemText(IDC_COMPILE_ICON, settings_.icon);
     SetItemText(IDC_COMPILE_OUTPUT, settings_.output);
@@ -96,7 +97,7 @@ void CCompile::ShowSettings() const {
     SetChecked(IDC_COMPILE_64BIT, settings_.want64);
 }
 
-void CCompile::TakeSettings() {
+void CompileDialog::TakeSettings() {
     settings_.sources = ItemText(IDC_COMPILE_SOURCES);
     settings_.icon = ItemText(IDC_COMPILE_ICON);
     settings_.output = ItemText(IDC_COMPILE_OUTPUT);
@@ -106,24 +107,24 @@ void CCompile::TakeSettings() {
     settings_.want64 = IsChecked(IDC_COMPILE_64BIT);
 }
 
-void CCompile::OnBuild() {
+void CompileDialog::OnBuild() {
     TakeSettings();
     BuildExecutable(settings_, edited_);
 }
 
 // If the project cannot be saved, the dialog stays open with all that was entered.
-void CCompile::OnCancel() {
+void CompileDialog::OnCancel() {
     TakeSettings();
     g_LastSettings = settings_;
     const auto save = [this] {
         return RequireMainMacro(settings_) &&
-               CFileDoc().SaveFile(ProjectPathOf(settings_.MainMacro()),
-                                   AsBytes(FormatProject(settings_)));
+               FileDocument().SaveFile(ProjectPathOf(settings_.MainMacro()),
+                                       AsBytes(FormatProject(settings_)));
     };
-    if (!IsChecked(IDC_COMPILE_SAVE) || save()) CDialog::OnCancel();
+    if (!IsChecked(IDC_COMPILE_SAVE) || save()) Dialog::OnCancel();
 }
 
-void CCompile::OnBrowseIcon() {
+void CompileDialog::OnBrowseIcon() {
     std::string proposal = ItemText(IDC_COMPILE_ICON);
     if (proposal.empty() && EndsWithNoCase(edited_.path, ".mac")) {
         proposal = WithoutExtension(edited_.path) + ".ico";
@@ -138,13 +139,13 @@ void CCompile::OnBrowseIcon() {
     if (path) SetItemText(IDC_COMPILE_ICON, *path);
 }
 
-void CCompile::On64Bit() {
+void CompileDialog::On64Bit() {
     TakeSettings();
     RenameOutputFor(settings_.want64);
     SetItemText(IDC_COMPILE_OUTPUT, settings_.output);
 }
 
-void CCompile::RenameOutputFor(bool want64) {
+void CompileDialog::RenameOutputFor(bool want64) {
     const std::string base = WithoutExtension(edited_.path);
     const std::string name32 = base + ".exe";
     const std::string name64 = base + "64.exe";

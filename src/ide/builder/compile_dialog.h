@@ -7,9 +7,9 @@
 #include "ide/builder/executable.h"
 #include "ide/framework/dialog.h"
 
-class CCompile : public CDialog {
+class CompileDialog : public Dialog {
 public:
-    explicit CCompile(EditedSource edited);
+    explicit CompileDialog(EditedSource edited);
 
 protected:
     bool OnInitDialog() override;

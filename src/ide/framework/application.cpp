@@ -8,7 +8,7 @@ namespace {
 
 constexpr UINT kCaretBlinkMessage = 0x118;
 
-CWinApp* g_Application;
+Application* g_Application;
 
 const char* Describe(FileProblem problem) {
     switch (problem) {
@@ -34,22 +34,22 @@ std::string FullPathOf(std::string_view name) {
     return full.empty() ? given : full;
 }
 
-CWinApp::CWinApp(std::string name) : name_(std::move(name)) {
+Application::Application(std::string name) : name_(std::move(name)) {
     g_Application = this;
     auto map = Map(this);
     map.Command(IDM_FILE_NEW, [this] { template_->OpenDocumentFile(); })
-        .Command(IDM_FILE_OPEN, &CWinApp::OnFileOpen)
+        .Command(IDM_FILE_OPEN, &Application::OnFileOpen)
         .Command(IDM_EXIT, [this] { mainFrame_->Send(WM_CLOSE); })
         .Update(IDM_RECENT_FIRST,
-                [this](CCmdUI& item) { item.enabled = !recent_.Paths().empty(); });
+                [this](CommandState& item) { item.enabled = !recent_.Paths().empty(); });
     for (UINT id = IDM_RECENT_FIRST; id <= IDM_RECENT_LAST; ++id) {
-        map.Command(id, &CWinApp::OnRecentFile);
+        map.Command(id, &Application::OnRecentFile);
     }
 }
 
-CWinApp& CWinApp::Instance() { return *g_Application; }
+Application& Application::Instance() { return *g_Application; }
 
-int CWinApp::Main(std::string commandLine, int showCommand) {
+int Application::Main(std::string commandLine, int showCommand) {
     commandLine_ = std::move(commandLine);
     showCommand_ = showCommand;
     g_FileFeedback = {ReportFileProblem, [](bool show) { g_Application->DoWaitCursor(show); }};
@@ -57,7 +57,7 @@ int CWinApp::Main(std::string commandLine, int showCommand) {
 }
 
 // The loop also ends with the main frame, since an inner pump may have taken WM_QUIT.
-int CWinApp::Run() {
+int Application::Run() {
     MSG message{};
     bool stateMayHaveChanged = true;
     while (mainFrame_) {
@@ -80,50 +80,50 @@ int CWinApp::Run() {
     return message.message == WM_QUIT ? static_cast<int>(message.wParam) : EXIT_SUCCESS;
 }
 
-bool CWinApp::OnIdle(int) {
+bool Application::OnIdle(int) {
     if (mainFrame_) mainFrame_->UpdateBars();
     return false;
 }
 
-bool CWinApp::PreTranslateMessage(MSG& message) {
+bool Application::PreTranslateMessage(MSG& message) {
     for (HWND window = message.hwnd; window && window != MainWindow(); window = GetParent(window)) {
-        CWnd* const target = CWnd::FromHandle(window);
+        Window* const target = Window::FromHandle(window);
         if (target && target->PreTranslateMessage(message)) return true;
     }
     return mainFrame_ && mainFrame_->PreTranslateMessage(message);
 }
 
-HWND CWinApp::MainWindow() const { return mainFrame_ ? mainFrame_->Handle() : nullptr; }
+HWND Application::MainWindow() const { return mainFrame_ ? mainFrame_->Handle() : nullptr; }
 
-void CWinApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> documents) {
+void Application::AddDocTemplate(std::unique_ptr<DocumentTemplate> documents) {
     template_ = std::move(documents);
 }
 
-void CWinApp::LoadStdProfileSettings(size_t recentFileCount) {
+void Application::LoadStdProfileSettings(size_t recentFileCount) {
     recent_.Load(ProgramIni(), recentFileCount);
 }
 
-CDocument* CWinApp::OpenDocumentFile(std::string_view name) {
+EditedDocument* Application::OpenDocumentFile(std::string_view name) {
     const std::string path = FullPathOf(name);
-    CDocument* const open = template_->FindDocument(path);
+    EditedDocument* const open = template_->FindDocument(path);
     if (!open) return template_->OpenDocumentFile(path);
     open->Activate();
     return open;
 }
 
-void CWinApp::OnFileOpen() {
+void Application::OnFileOpen() {
     if (const auto path = DoPromptFileName(FileDialogMode::Open, "")) OpenDocumentFile(*path);
 }
 
-void CWinApp::OnRecentFile(UINT id) {
+void Application::OnRecentFile(UINT id) {
     const size_t index = id - IDM_RECENT_FIRST;
     if (index >= recent_.Paths().size()) return;
     const std::string path = recent_.Paths()[index];
     if (!OpenDocumentFile(path)) recent_.Remove(path);
 }
 
-std::optional<std::string> CWinApp::DoPromptFileName(FileDialogMode mode,
-                                                     const std::string& proposal) {
+std::optional<std::string> Application::DoPromptFileName(FileDialogMode mode,
+                                                         const std::string& proposal) {
     const std::string& extension = template_->Extension();
     return PromptForFile({.mode = mode,
                           .owner = MainWindow(),
@@ -132,19 +132,19 @@ std::optional<std::string> CWinApp::DoPromptFileName(FileDialogMode mode,
                           .filter = template_->FilterName() + "|*" + extension + '|'});
 }
 
-int CWinApp::DoMessageBox(const std::string& text, UINT style) {
+int Application::DoMessageBox(const std::string& text, UINT style) {
     const HWND owner = mainFrame_ ? GetLastActivePopup(MainWindow()) : nullptr;
     return MessageBoxA(owner, text.c_str(), name_.c_str(), style);
 }
 
-void CWinApp::ProcessWndProcException(const std::exception& exception) {
+void Application::ProcessWndProcException(const std::exception& exception) {
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&exception);
     DoMessageBox(outOfMemory ? "Out of memory." : exception.what(), MB_ICONSTOP);
 }
 
-void CWinApp::ProcessFault() { DoMessageBox("The command failed.", MB_ICONSTOP); }
+void Application::ProcessFault() { DoMessageBox("The command failed.", MB_ICONSTOP); }
 
-void CWinApp::DoWaitCursor(bool show) {
+void Application::DoWaitCursor(bool show) {
     if (show && waitDepth_++ == 0) cursorBeforeWait_ = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     if (!show && waitDepth_ > 0 && --waitDepth_ == 0) SetCursor(cursorBeforeWait_);
 }

@@ -1,7 +1,7 @@
 // The program as an object: its start, its message loop and its open documents.
 //
 // The framework is a small one for programs with one main frame and a child frame for each view
-// of a document. A program derives from CWinApp, creates its template and its main frame in
+// of a document. A program derives from Application, creates its template and its main frame in
 // InitInstance, and hands WinMain over to Main.
 #pragma once
 
@@ -15,23 +15,23 @@
 #include "ide/framework/documents/doc_template.h"
 #include "ide/framework/documents/recent_files.h"
 
-class CMDIFrameWnd;
+class MdiFrame;
 
 // Without the quotes around it, if it has any, and counted from the current folder.
 std::string FullPathOf(std::string_view name);
 
-class CWinApp : public CCmdTarget {
+class Application : public CommandTarget {
 public:
     // The name is the caption of message boxes.
-    explicit CWinApp(std::string name);
-    static CWinApp& Instance();
+    explicit Application(std::string name);
+    static Application& Instance();
 
     int Main(std::string commandLine, int showCommand);
     const std::string& CommandLine() const { return commandLine_; }
     int ShowCommand() const { return showCommand_; }
 
     // Null before LoadFrame and once the frame has been closed.
-    CMDIFrameWnd* MainFrame() const { return mainFrame_; }
+    MdiFrame* MainFrame() const { return mainFrame_; }
     HWND MainWindow() const;
 
     // Offers a message to its window and to those around it, and last to the main frame's
@@ -39,8 +39,8 @@ public:
     virtual bool PreTranslateMessage(MSG& message);
 
     // Opens a file, or activates the window that shows it. The name may be quoted or relative.
-    CDocument* OpenDocumentFile(std::string_view name);
-    CMultiDocTemplate& DocTemplate() const { return *template_; }
+    EditedDocument* OpenDocumentFile(std::string_view name);
+    DocumentTemplate& DocTemplate() const { return *template_; }
     RecentFiles& Recent() { return recent_; }
 
     // The dialog of Open and of Save As.
@@ -65,13 +65,13 @@ protected:
     // Called with 0, 1, ... while no message waits and the answer is true. Refreshes the bars.
     virtual bool OnIdle(int count);
 
-    void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> documents);
+    void AddDocTemplate(std::unique_ptr<DocumentTemplate> documents);
 
     // Reads the recent files from the program's ini file.
     void LoadStdProfileSettings(size_t recentFileCount);
 
 private:
-    friend class CMDIFrameWnd;
+    friend class MdiFrame;
 
     void OnFileOpen();
     void OnRecentFile(UINT id);
@@ -79,8 +79,8 @@ private:
     std::string name_;
     std::string commandLine_;
     int showCommand_ = SW_SHOW;
-    CMDIFrameWnd* mainFrame_ = nullptr;
-    std::unique_ptr<CMultiDocTemplate> template_;
+    MdiFrame* mainFrame_ = nullptr;
+    std::unique_ptr<DocumentTemplate> template_;
     RecentFiles recent_;
     int waitDepth_ = 0;
     HCURSOR cursorBeforeWait_ = nullptr;

@@ -17,7 +17,7 @@ constexpr struct {
 constexpr int kLockPaneCount = std::size(kLockPanes);
 constexpr int kLockPaneWidth = 42;
 
-HWND CreateBar(const char* windowClass, DWORD style, const CWnd& frame, UINT_PTR id) {
+HWND CreateBar(const char* windowClass, DWORD style, const Window& frame, UINT_PTR id) {
     const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     return CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0,
@@ -31,17 +31,17 @@ HIMAGELIST LoadPictures(UINT bitmapId, int count) {
     if (count == 0 || !GetObjectA(strip.Get(), sizeof size, &size)) return nullptr;
     const HIMAGELIST pictures =
         ImageList_Create(size.bmWidth / count, size.bmHeight, ILC_COLOR24 | ILC_MASK, count, 0);
-    ImageList_AddMasked(pictures, strip.Get(), CToolBar::kTransparent);
+    ImageList_AddMasked(pictures, strip.Get(), Toolbar::kTransparent);
     return pictures;
 }
 
 }  // namespace
 
-bool CControlBar::IsShown() const { return GetWindowLongA(Handle(), GWL_STYLE) & WS_VISIBLE; }
+bool FrameBar::IsShown() const { return GetWindowLongA(Handle(), GWL_STYLE) & WS_VISIBLE; }
 
-void CControlBar::Toggle() const { ShowWindow(Handle(), IsShown() ? SW_HIDE : SW_SHOWNA); }
+void FrameBar::Toggle() const { ShowWindow(Handle(), IsShown() ? SW_HIDE : SW_SHOWNA); }
 
-int CControlBar::Arrange() const {
+int FrameBar::Arrange() const {
     if (!IsShown()) return 0;
     Send(WM_SIZE);
     RECT outer{};
@@ -49,7 +49,7 @@ int CControlBar::Arrange() const {
     return Height(outer);
 }
 
-bool CToolBar::Create(const CWnd& frame, UINT bitmapId, std::span<const UINT> commands) {
+bool Toolbar::Create(const Window& frame, UINT bitmapId, std::span<const UINT> commands) {
     if (!Attach(CreateBar(TOOLBARCLASSNAMEA, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, frame,
                           IDM_VIEW_TOOLBAR))) {
         return false;
@@ -73,10 +73,10 @@ bool CToolBar::Create(const CWnd& frame, UINT bitmapId, std::span<const UINT> co
     return pictures_ && Send(TB_ADDBUTTONSA, buttons.size(), buttons.data());
 }
 
-void CToolBar::Update(CCmdTarget& target) const {
+void Toolbar::Update(CommandTarget& target) const {
     if (!IsShown()) return;
     for (const UINT command : commands_) {
-        const CCmdUI wanted = target.StateOf(command);
+        const CommandState wanted = target.StateOf(command);
         const LRESULT shown = Send(TB_GETSTATE, command);
         const LRESULT state = (shown & ~(TBSTATE_ENABLED | TBSTATE_CHECKED)) |
                               (wanted.enabled ? TBSTATE_ENABLED : 0) |
@@ -85,9 +85,9 @@ void CToolBar::Update(CCmdTarget& target) const {
     }
 }
 
-CStatusBar::CStatusBar() { Map(this).Message(WM_SIZE, &CStatusBar::OnSize); }
+StatusBar::StatusBar() { Map(this).Message(WM_SIZE, &StatusBar::OnSize); }
 
-bool CStatusBar::Create(const CWnd& frame) {
+bool StatusBar::Create(const Window& frame) {
     if (!Attach(CreateBar(STATUSCLASSNAMEA, SBARS_SIZEGRIP, frame, IDM_VIEW_STATUS_BAR)))
         return false;
     Arrange();
@@ -95,21 +95,21 @@ bool CStatusBar::Create(const CWnd& frame) {
     return true;
 }
 
-void CStatusBar::UpdateLockPanes() const {
+void StatusBar::UpdateLockPanes() const {
     int pane = 0;
     for (const auto& [key, label] : kLockPanes)
         SetPane(++pane, GetKeyState(key) & kKeyToggledOn ? label : "");
 }
 
 // Setting a pane repaints it even when it says the same as before.
-void CStatusBar::SetPane(int pane, const std::string& text) const {
+void StatusBar::SetPane(int pane, const std::string& text) const {
     if (!Handle()) return;
     std::string shown(LOWORD(Send(SB_GETTEXTLENGTHA, pane)), '\0');
     Send(SB_GETTEXTA, pane, shown.data());
     if (shown != text) Send(SB_SETTEXTA, pane == 0 ? SBT_NOBORDERS : pane, text.c_str());
 }
 
-void CStatusBar::OnSize(const WindowMessage& message) {
+void StatusBar::OnSize(const WindowMessage& message) {
     Default(message);
     const int gripStart = ClientRect(Handle()).right - GetSystemMetrics(SM_CXVSCROLL);
     int rightEdges[1 + kLockPaneCount];

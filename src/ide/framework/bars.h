@@ -10,7 +10,7 @@
 
 #include <commctrl.h>
 
-class CControlBar : public CWnd {
+class FrameBar : public Window {
 public:
     bool IsShown() const;
     void Toggle() const;
@@ -19,16 +19,16 @@ public:
     int Arrange() const;
 };
 
-class CToolBar : public CControlBar {
+class Toolbar : public FrameBar {
 public:
     static constexpr UINT kSeparator = 0;
     static constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
     // The bitmap resource holds the pictures side by side, one for each command.
-    bool Create(const CWnd& frame, UINT bitmapId, std::span<const UINT> commands);
+    bool Create(const Window& frame, UINT bitmapId, std::span<const UINT> commands);
 
     // Enables and presses the buttons as the target wants its commands shown.
-    void Update(CCmdTarget& target) const;
+    void Update(CommandTarget& target) const;
 
 private:
     std::vector<UINT> commands_;
@@ -36,11 +36,11 @@ private:
 };
 
 // A prompt, and three panes for the lock keys.
-class CStatusBar : public CControlBar {
+class StatusBar : public FrameBar {
 public:
-    CStatusBar();
+    StatusBar();
 
-    bool Create(const CWnd& frame);
+    bool Create(const Window& frame);
     void SetPrompt(const std::string& text) const { SetPane(0, text); }
     void UpdateLockPanes() const;
 

@@ -5,11 +5,11 @@
 
 namespace {
 
-std::vector<CCmdTarget*> g_Retired;
+std::vector<CommandTarget*> g_Retired;
 
 }  // namespace
 
-bool CCmdTarget::OnCmdMsg(const RoutedCommand& command) {
+bool CommandTarget::OnCmdMsg(const RoutedCommand& command) {
     const auto handler = map_.commands.find({command.id, command.code});
     const bool known = handler != map_.commands.end();
     if (!command.update) {
@@ -22,14 +22,14 @@ bool CCmdTarget::OnCmdMsg(const RoutedCommand& command) {
     return true;
 }
 
-CCmdUI CCmdTarget::StateOf(UINT id) {
-    CCmdUI state;
+CommandState CommandTarget::StateOf(UINT id) {
+    CommandState state;
     if (!OnCmdMsg({.id = id, .update = &state})) state.enabled = false;
     return state;
 }
 
-void CCmdTarget::Retire() { g_Retired.push_back(this); }
+void CommandTarget::Retire() { g_Retired.push_back(this); }
 
-void CCmdTarget::DeleteRetired() {
-    for (const CCmdTarget* target : std::exchange(g_Retired, {})) delete target;
+void CommandTarget::DeleteRetired() {
+    for (const CommandTarget* target : std::exchange(g_Retired, {})) delete target;
 }

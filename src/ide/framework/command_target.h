@@ -8,22 +8,22 @@
 
 struct RoutedCommand {
     UINT id;
-    UINT code = 0;             // a control's notification; 0 for a plain command
-    CCmdUI* update = nullptr;  // set: do not carry the command out, but say how it is shown
+    UINT code = 0;                   // a control's notification; 0 for a plain command
+    CommandState* update = nullptr;  // set: do not carry the command out, but say how it is shown
 };
 
-class CCmdTarget {
+class CommandTarget {
 public:
-    CCmdTarget() = default;
-    CCmdTarget(const CCmdTarget&) = delete;
-    CCmdTarget& operator=(const CCmdTarget&) = delete;
-    virtual ~CCmdTarget() = default;
+    CommandTarget() = default;
+    CommandTarget(const CommandTarget&) = delete;
+    CommandTarget& operator=(const CommandTarget&) = delete;
+    virtual ~CommandTarget() = default;
 
     // False if the command is unknown here and should travel on.
     virtual bool OnCmdMsg(const RoutedCommand& command);
 
     // A command that nobody knows is disabled.
-    CCmdUI StateOf(UINT id);
+    CommandState StateOf(UINT id);
 
     // For the outermost message loop alone.
     static void DeleteRetired();

@@ -31,16 +31,16 @@ std::optional<std::string> PromptForFile(const FilePrompt& prompt) {
     return ask(&request) ? std::optional<std::string>(path) : std::nullopt;
 }
 
-bool CFindReplaceDialog::Relay::Create() {
+bool FindReplaceDialog::Relay::Create() {
     if (Handle()) return true;
     Map(this).Registered(FINDMSGSTRINGA, [this](const WindowMessage& message) {
         return SendMessageA(owner, message.id, message.wParam, message.lParam);
     });
     return Attach(CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 0, 0,
-                                  CWinApp::Instance().MainWindow(), nullptr, nullptr, nullptr));
+                                  Application::Instance().MainWindow(), nullptr, nullptr, nullptr));
 }
 
-bool CFindReplaceDialog::Create(bool findOnly, const FindSettings& settings, HWND owner) {
+bool FindReplaceDialog::Create(bool findOnly, const FindSettings& settings, HWND owner) {
     Destroy();
     if (!relay_.Create()) return false;
     SetOwner(owner);
@@ -59,23 +59,23 @@ bool CFindReplaceDialog::Create(bool findOnly, const FindSettings& settings, HWN
 }
 
 // Closed like this, the dialog frees what it holds.
-void CFindReplaceDialog::Destroy() {
+void FindReplaceDialog::Destroy() {
     if (Handle()) Send(WM_CLOSE);
-    CWnd::Destroy();
+    Window::Destroy();
 }
 
-FindAction CFindReplaceDialog::Action() const {
+FindAction FindReplaceDialog::Action() const {
     if (request_.Flags & FR_DIALOGTERM) return FindAction::None;
     if (request_.Flags & FR_FINDNEXT) return FindAction::FindNext;
     if (request_.Flags & FR_REPLACE) return FindAction::Replace;
     return request_.Flags & FR_REPLACEALL ? FindAction::ReplaceAll : FindAction::None;
 }
 
-FindSettings CFindReplaceDialog::Settings() const {
+FindSettings FindReplaceDialog::Settings() const {
     return {text_, replacement_, (request_.Flags & FR_DOWN) != 0,
             (request_.Flags & FR_MATCHCASE) != 0};
 }
 
-bool CFindReplaceDialog::PreTranslateMessage(MSG& message) {
+bool FindReplaceDialog::PreTranslateMessage(MSG& message) {
     return IsKeyMessage(message) && IsDialogMessageA(Handle(), &message);
 }

@@ -37,7 +37,7 @@ enum class FindAction { None, FindNext, Replace, ReplaceAll };
 // The modeless Find or Replace dialog. At each button it sends the registered message
 // FINDMSGSTRINGA to its owner, who then reads Action and Settings. One object serves again and
 // again; it is open while it has a handle.
-class CFindReplaceDialog : public CWnd {
+class FindReplaceDialog : public Window {
 public:
     // Closes the dialog first if it is open.
     bool Create(bool findOnly, const FindSettings& settings, HWND owner);
@@ -53,7 +53,7 @@ public:
 
 private:
     // The dialog keeps reporting to the window that it was opened with, so that is this one.
-    struct Relay : CWnd {
+    struct Relay : Window {
         bool Create();
         HWND owner = nullptr;
     };

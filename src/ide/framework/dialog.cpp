@@ -26,11 +26,11 @@ void CentreOnOwner(HWND dialog) {
 
 }  // namespace
 
-CDialog::CDialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {
-    Map(this).Command(IDOK, &CDialog::OnOK).Command(IDCANCEL, &CDialog::OnCancel);
+Dialog::Dialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {
+    Map(this).Command(IDOK, &Dialog::OnOK).Command(IDCANCEL, &Dialog::OnCancel);
 }
 
-int CDialog::DoModal() {
+int Dialog::DoModal() {
     modal_ = true;
     const INT_PTR result =
         DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), Owner(),
@@ -38,21 +38,21 @@ int CDialog::DoModal() {
     return result > 0 ? static_cast<int>(result) : IDCANCEL;
 }
 
-bool CDialog::Create() {
+bool Dialog::Create() {
     modal_ = false;
     return Handle() || CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_),
                                           Owner(), DialogProcedure, reinterpret_cast<LPARAM>(this));
 }
 
-bool CDialog::PreTranslateMessage(MSG& message) {
+bool Dialog::PreTranslateMessage(MSG& message) {
     return IsKeyMessage(message) && IsDialogMessageA(Handle(), &message);
 }
 
-void CDialog::SetItemText(int id, const std::string& text) const {
+void Dialog::SetItemText(int id, const std::string& text) const {
     SetDlgItemTextA(Handle(), id, text.c_str());
 }
 
-void CDialog::EndDialog(int result) {
+void Dialog::EndDialog(int result) {
     if (modal_) {
         ::EndDialog(Handle(), result);
     } else {
@@ -61,11 +61,11 @@ void CDialog::EndDialog(int result) {
 }
 
 // From here on the message map does the work, as for any other window.
-INT_PTR CALLBACK CDialog::DialogProcedure(HWND window, UINT message, WPARAM, LPARAM self) {
+INT_PTR CALLBACK Dialog::DialogProcedure(HWND window, UINT message, WPARAM, LPARAM self) {
     if (message != WM_INITDIALOG) return FALSE;
-    auto* const dialog = reinterpret_cast<CDialog*>(self);
+    auto* const dialog = reinterpret_cast<Dialog*>(self);
     CentreOnOwner(window);
     return dialog->Attach(window) && dialog->OnInitDialog();
 }
 
-HWND CDialog::Owner() const { return parent_ ? parent_ : CWinApp::Instance().MainWindow(); }
+HWND Dialog::Owner() const { return parent_ ? parent_ : Application::Instance().MainWindow(); }

@@ -3,10 +3,10 @@
 
 #include "ide/framework/window.h"
 
-class CDialog : public CWnd {
+class Dialog : public Window {
 public:
     // Without a parent the dialog belongs to the main frame.
-    explicit CDialog(UINT templateId, HWND parent = nullptr);
+    explicit Dialog(UINT templateId, HWND parent = nullptr);
 
     // IDOK, IDCANCEL or whatever was given to EndDialog; IDCANCEL too if there is no such template.
     virtual int DoModal();

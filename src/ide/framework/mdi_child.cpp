@@ -11,23 +11,23 @@
 namespace {
 
 void UpdateMainTitle() {
-    if (CMDIFrameWnd* main = CWinApp::Instance().MainFrame()) main->OnUpdateFrameTitle();
+    if (MdiFrame* main = Application::Instance().MainFrame()) main->OnUpdateFrameTitle();
 }
 
 }  // namespace
 
-CMDIChildWnd::CMDIChildWnd() {
+MdiChild::MdiChild() {
     Map(this)
-        .Message(WM_CLOSE, &CMDIChildWnd::OnClose)
-        .Message(WM_SIZE, &CMDIChildWnd::OnSize)
-        .Message(WM_SETFOCUS, &CMDIChildWnd::OnSetFocus)
-        .Message(WM_MDIACTIVATE, &CMDIChildWnd::OnActivate)
-        .Command(IDM_WINDOW_NEW, &CMDIChildWnd::OnNewWindow);
+        .Message(WM_CLOSE, &MdiChild::OnClose)
+        .Message(WM_SIZE, &MdiChild::OnSize)
+        .Message(WM_SETFOCUS, &MdiChild::OnSetFocus)
+        .Message(WM_MDIACTIVATE, &MdiChild::OnActivate)
+        .Command(IDM_WINDOW_NEW, &MdiChild::OnNewWindow);
 }
 
 // The frame stays hidden until its document has been loaded.
-bool CMDIChildWnd::Create() {
-    const CMDIFrameWnd& main = *CWinApp::Instance().MainFrame();
+bool MdiChild::Create() {
+    const MdiFrame& main = *Application::Instance().MainFrame();
     const MDICREATESTRUCTA child{
         .szClass = RegisterFrameClass("QuodraChildFrame", DefMDIChildProcA, main.ResourceId()),
         .szTitle = "",
@@ -41,24 +41,24 @@ bool CMDIChildWnd::Create() {
         SendMessageA(main.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&child))));
 }
 
-void CMDIChildWnd::Destroy() {
+void MdiChild::Destroy() {
     if (!Handle()) return;
     SendMessageA(GetParent(Handle()), WM_MDIDESTROY, reinterpret_cast<WPARAM>(Handle()), 0);
 }
 
-void CMDIChildWnd::PostNcDestroy() { UpdateMainTitle(); }
+void MdiChild::PostNcDestroy() { UpdateMainTitle(); }
 
-CDocument* CMDIChildWnd::GetActiveDocument() const {
+EditedDocument* MdiChild::GetActiveDocument() const {
     return view_ ? view_->GetDocument() : nullptr;
 }
 
-void CMDIChildWnd::MDIActivate() const {
+void MdiChild::MDIActivate() const {
     SendMessageA(GetParent(Handle()), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
 }
 
-void CMDIChildWnd::ActivateFrame() {
+void MdiChild::ActivateFrame() {
     if (!Handle()) return;
-    const CMDIChildWnd* const active = CWinApp::Instance().MainFrame()->MDIGetActive();
+    const MdiChild* const active = Application::Instance().MainFrame()->MDIGetActive();
     const bool maximised = active && IsZoomed(active->Handle());
     ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
     MDIActivate();
@@ -66,8 +66,8 @@ void CMDIChildWnd::ActivateFrame() {
     OnUpdateFrameTitle();
 }
 
-std::string CMDIChildWnd::DocumentTitle() const {
-    const CDocument* const document = GetActiveDocument();
+std::string MdiChild::DocumentTitle() const {
+    const EditedDocument* const document = GetActiveDocument();
     if (!document) return {};
     const auto& views = document->Views();
     if (views.size() < 2) return document->GetTitle();
@@ -75,46 +75,46 @@ std::string CMDIChildWnd::DocumentTitle() const {
     return document->GetTitle() + ':' + std::to_string(number);
 }
 
-void CMDIChildWnd::OnUpdateFrameTitle() {
+void MdiChild::OnUpdateFrameTitle() {
     UpdateMainTitle();
     if (!view_) return;
     const std::string title = FrameTitle();
     if (title != Text()) SetText(title);
 }
 
-bool CMDIChildWnd::OnCmdMsg(const RoutedCommand& command) {
-    return (view_ && view_->OnCmdMsg(command)) || CWnd::OnCmdMsg(command);
+bool MdiChild::OnCmdMsg(const RoutedCommand& command) {
+    return (view_ && view_->OnCmdMsg(command)) || Window::OnCmdMsg(command);
 }
 
-void CMDIChildWnd::FitView() const {
+void MdiChild::FitView() const {
     const RECT area = ClientRect(Handle());
     if (view_ && !IsIconic(Handle()))
         MoveWindow(view_->Handle(), 0, 0, area.right, area.bottom, TRUE);
 }
 
-void CMDIChildWnd::OnClose() {
-    CDocument* const document = GetActiveDocument();
+void MdiChild::OnClose() {
+    EditedDocument* const document = GetActiveDocument();
     if (!document || document->Views().size() > 1 || document->SaveModified()) Destroy();
 }
 
-void CMDIChildWnd::OnSize(const WindowMessage& message) {
+void MdiChild::OnSize(const WindowMessage& message) {
     Default(message);
     FitView();
     UpdateMainTitle();
 }
 
-void CMDIChildWnd::OnSetFocus(const WindowMessage& message) {
+void MdiChild::OnSetFocus(const WindowMessage& message) {
     Default(message);
     if (view_) SetFocus(view_->Handle());
 }
 
-void CMDIChildWnd::OnActivate(const WindowMessage& message) {
+void MdiChild::OnActivate(const WindowMessage& message) {
     Default(message);
     if (reinterpret_cast<HWND>(message.lParam) == Handle()) OnActivated();
     OnUpdateFrameTitle();
 }
 
-void CMDIChildWnd::OnNewWindow() {
-    if (CDocument* document = GetActiveDocument())
-        CWinApp::Instance().DocTemplate().OpenWindow(*document);
+void MdiChild::OnNewWindow() {
+    if (EditedDocument* document = GetActiveDocument())
+        Application::Instance().DocTemplate().OpenWindow(*document);
 }

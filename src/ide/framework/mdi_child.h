@@ -3,16 +3,16 @@
 
 #include "ide/framework/window.h"
 
-class CCtrlView;
-class CDocument;
+class DocumentView;
+class EditedDocument;
 
-class CMDIChildWnd : public CWnd {
+class MdiChild : public Window {
 public:
-    CMDIChildWnd();
+    MdiChild();
 
     // Both are null while the frame is being created, and after it has been closed.
-    CCtrlView* GetActiveView() const { return view_; }
-    CDocument* GetActiveDocument() const;
+    DocumentView* GetActiveView() const { return view_; }
+    EditedDocument* GetActiveDocument() const;
 
     // Brings the frame to the front.
     void MDIActivate() const;
@@ -35,8 +35,8 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    friend class CCtrlView;
-    friend class CMultiDocTemplate;
+    friend class DocumentView;
+    friend class DocumentTemplate;
 
     bool Create();
     void FitView() const;
@@ -46,5 +46,5 @@ private:
     void OnActivate(const WindowMessage& message);
     void OnNewWindow();
 
-    CCtrlView* view_ = nullptr;
+    DocumentView* view_ = nullptr;
 };

@@ -41,16 +41,16 @@ const char* RegisterFrameClass(const char* name, WNDPROC procedure, UINT iconId)
     return name;
 }
 
-CMDIFrameWnd::CMDIFrameWnd() {
+MdiFrame::MdiFrame() {
     Map(this)
-        .Message(WM_CLOSE, &CMDIFrameWnd::OnClose)
+        .Message(WM_CLOSE, &MdiFrame::OnClose)
         .Message(WM_QUERYENDSESSION,
-                 [] { return CWinApp::Instance().DocTemplate().SaveAllModified(); })
-        .Message(WM_TIMER, &CMDIFrameWnd::OnTimer)
-        .Message(WM_SIZE, &CMDIFrameWnd::RecalcLayout)
-        .Message(WM_INITMENUPOPUP, &CMDIFrameWnd::OnInitMenuPopup)
-        .Message(WM_MENUSELECT, &CMDIFrameWnd::OnMenuSelect)
-        .Message(WM_NOTIFY, &CMDIFrameWnd::OnNotify);
+                 [] { return Application::Instance().DocTemplate().SaveAllModified(); })
+        .Message(WM_TIMER, &MdiFrame::OnTimer)
+        .Message(WM_SIZE, &MdiFrame::RecalcLayout)
+        .Message(WM_INITMENUPOPUP, &MdiFrame::OnInitMenuPopup)
+        .Message(WM_MENUSELECT, &MdiFrame::OnMenuSelect)
+        .Message(WM_NOTIFY, &MdiFrame::OnNotify);
     MapBar(IDM_VIEW_TOOLBAR, toolBar_);
     MapBar(IDM_VIEW_STATUS_BAR, statusBar_);
     MapArrangement(IDM_WINDOW_ARRANGE, WM_MDIICONARRANGE, 0);
@@ -58,28 +58,28 @@ CMDIFrameWnd::CMDIFrameWnd() {
     MapArrangement(IDM_WINDOW_TILE, WM_MDITILE, MDITILE_HORIZONTAL);
 }
 
-void CMDIFrameWnd::MapBar(UINT command, CControlBar& bar) {
+void MdiFrame::MapBar(UINT command, FrameBar& bar) {
     const auto toggle = [this, &bar] {
         bar.Toggle();
         RecalcLayout();
     };
-    Map(this).Command(command, toggle).Update(command, [&bar](CCmdUI& item) {
+    Map(this).Command(command, toggle).Update(command, [&bar](CommandState& item) {
         item.checked = bar.IsShown();
     });
 }
 
-void CMDIFrameWnd::MapArrangement(UINT command, UINT message, WPARAM how) {
+void MdiFrame::MapArrangement(UINT command, UINT message, WPARAM how) {
     Map(this)
         .Command(command, [=, this] { SendMessageA(client_, message, how, 0); })
-        .Update(command, [this](CCmdUI& item) { item.enabled = MDIGetActive() != nullptr; });
+        .Update(command, [this](CommandState& item) { item.enabled = MDIGetActive() != nullptr; });
 }
 
-bool CMDIFrameWnd::LoadFrame(UINT resourceId) {
+bool MdiFrame::LoadFrame(UINT resourceId) {
     resourceId_ = resourceId;
     title_ = shownTitle_ = ResourceField(resourceId, 0);
     const HINSTANCE program = GetModuleHandleA(nullptr);
     accelerators_ = LoadAcceleratorsA(program, MAKEINTRESOURCEA(resourceId));
-    CWinApp::Instance().mainFrame_ = this;
+    Application::Instance().mainFrame_ = this;
     const HWND window = CreateWindowExA(
         0, RegisterFrameClass("QuodraMainFrame", DefWindowProcA, resourceId), title_.c_str(),
         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -89,7 +89,7 @@ bool CMDIFrameWnd::LoadFrame(UINT resourceId) {
     return true;
 }
 
-bool CMDIFrameWnd::OnCreate() {
+bool MdiFrame::OnCreate() {
     CLIENTCREATESTRUCT children{FindWindowMenu(GetMenu(Handle())), IDM_FIRST_CHILD};
     constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
                              WS_HSCROLL | WS_VSCROLL | MDIS_ALLCHILDSTYLES;
@@ -98,8 +98,8 @@ bool CMDIFrameWnd::OnCreate() {
     return client_ != nullptr;
 }
 
-void CMDIFrameWnd::OnClose() {
-    CMultiDocTemplate& documents = CWinApp::Instance().DocTemplate();
+void MdiFrame::OnClose() {
+    DocumentTemplate& documents = Application::Instance().DocTemplate();
     if (!documents.SaveAllModified()) return;
     OnClosing();
     ShowWindow(Handle(), SW_HIDE);
@@ -108,64 +108,64 @@ void CMDIFrameWnd::OnClose() {
     PostQuitMessage(EXIT_SUCCESS);
 }
 
-void CMDIFrameWnd::PostNcDestroy() {
+void MdiFrame::PostNcDestroy() {
     client_ = nullptr;
-    CWinApp::Instance().mainFrame_ = nullptr;
+    Application::Instance().mainFrame_ = nullptr;
 }
 
-LRESULT CMDIFrameWnd::Default(const WindowMessage& message) {
+LRESULT MdiFrame::Default(const WindowMessage& message) {
     return DefFrameProcA(Handle(), client_, message.id, message.wParam, message.lParam);
 }
 
-CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+MdiChild* MdiFrame::MDIGetActive() const {
     const auto active = reinterpret_cast<HWND>(SendMessageA(client_, WM_MDIGETACTIVE, 0, 0));
-    return dynamic_cast<CMDIChildWnd*>(FromHandle(active));
+    return dynamic_cast<MdiChild*>(FromHandle(active));
 }
 
-bool CMDIFrameWnd::OnCmdMsg(const RoutedCommand& command) {
-    CMDIChildWnd* const child = MDIGetActive();
-    return (child && child->OnCmdMsg(command)) || CWnd::OnCmdMsg(command) ||
-           CWinApp::Instance().OnCmdMsg(command);
+bool MdiFrame::OnCmdMsg(const RoutedCommand& command) {
+    MdiChild* const child = MDIGetActive();
+    return (child && child->OnCmdMsg(command)) || Window::OnCmdMsg(command) ||
+           Application::Instance().OnCmdMsg(command);
 }
 
 // Behind a modal dialog the frame is disabled, and so are its keys.
-bool CMDIFrameWnd::PreTranslateMessage(MSG& message) {
+bool MdiFrame::PreTranslateMessage(MSG& message) {
     if (!IsKeyMessage(message) || !IsWindowEnabled(Handle())) return false;
     return TranslateAcceleratorA(Handle(), accelerators_, &message) ||
            (GetActiveWindow() == Handle() && TranslateMDISysAccel(client_, &message));
 }
 
-void CMDIFrameWnd::SetTitle(std::string title) {
+void MdiFrame::SetTitle(std::string title) {
     title_ = std::move(title);
     OnUpdateFrameTitle();
 }
 
 // Windows itself adds the title of a maximised child.
-void CMDIFrameWnd::OnUpdateFrameTitle() {
-    const CMDIChildWnd* const child = MDIGetActive();
+void MdiFrame::OnUpdateFrameTitle() {
+    const MdiChild* const child = MDIGetActive();
     const std::string document = child && !IsZoomed(child->Handle()) ? child->DocumentTitle() : "";
     const std::string title = document.empty() ? title_ : title_ + " - " + document;
     if (title != std::exchange(shownTitle_, title)) SetText(title);
 }
 
-void CMDIFrameWnd::UpdateBars() {
+void MdiFrame::UpdateBars() {
     toolBar_.Update(*this);
     statusBar_.UpdateLockPanes();
 }
 
-void CMDIFrameWnd::UpdateBarsSoon() {
+void MdiFrame::UpdateBarsSoon() {
     constexpr UINT kDelayMs = 100;
     if (!std::exchange(barsAreStale_, true)) SetTimer(Handle(), kBarTimer, kDelayMs, nullptr);
 }
 
-void CMDIFrameWnd::OnTimer(const WindowMessage& message) {
+void MdiFrame::OnTimer(const WindowMessage& message) {
     if (message.wParam != kBarTimer) return;
     KillTimer(Handle(), kBarTimer);
     barsAreStale_ = false;
     UpdateBars();
 }
 
-void CMDIFrameWnd::RecalcLayout() {
+void MdiFrame::RecalcLayout() {
     if (IsIconic(Handle())) return;
     const RECT area = ClientRect(Handle());
     const int top = toolBar_.Arrange();
@@ -173,27 +173,27 @@ void CMDIFrameWnd::RecalcLayout() {
     MoveWindow(client_, 0, top, area.right, std::max(bottom - top, 0), TRUE);
 }
 
-void CMDIFrameWnd::OnInitMenuPopup(const WindowMessage& message) {
+void MdiFrame::OnInitMenuPopup(const WindowMessage& message) {
     const auto menu = reinterpret_cast<HMENU>(message.wParam);
-    CWinApp::Instance().Recent().FillMenu(menu);
+    Application::Instance().Recent().FillMenu(menu);
     // The list of windows does not follow their titles by itself.
     if (menu == FindWindowMenu(GetMenu(Handle()))) SendMessageA(client_, WM_MDIREFRESHMENU, 0, 0);
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         const UINT id = GetMenuItemID(menu, i);
         if (!IsRouted(id)) continue;
-        const CCmdUI state = StateOf(id);
+        const CommandState state = StateOf(id);
         EnableMenuItem(menu, i, MF_BYPOSITION | (state.enabled ? MF_ENABLED : MF_GRAYED));
         CheckMenuItem(menu, i, MF_BYPOSITION | (state.checked ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 
-void CMDIFrameWnd::OnMenuSelect(const WindowMessage& message) {
+void MdiFrame::OnMenuSelect(const WindowMessage& message) {
     const WORD flags = HIWORD(message.wParam);
     if (flags == kMenuClosed) return statusBar_.SetPrompt(kIdlePrompt);
     statusBar_.SetPrompt(flags & MF_POPUP ? "" : PromptOf(LOWORD(message.wParam)));
 }
 
-LRESULT CMDIFrameWnd::OnNotify(const WindowMessage& message) {
+LRESULT MdiFrame::OnNotify(const WindowMessage& message) {
     const UINT code = reinterpret_cast<const NMHDR*>(message.lParam)->code;
     if (code == TBN_GETINFOTIPA) {
         const auto& request = *reinterpret_cast<const NMTBGETINFOTIPA*>(message.lParam);

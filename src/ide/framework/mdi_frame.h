@@ -5,11 +5,11 @@
 
 #include "ide/framework/bars.h"
 
-class CMDIChildWnd;
+class MdiChild;
 
-class CMDIFrameWnd : public CWnd {
+class MdiFrame : public Window {
 public:
-    CMDIFrameWnd();
+    MdiFrame();
 
     // Creates the window, still hidden, from the menu, accelerators, icon and string with this id,
     // and makes it the application's main frame. Call it on an object from `new`: it owns itself.
@@ -17,7 +17,7 @@ public:
 
     UINT ResourceId() const { return resourceId_; }
     HWND MdiClient() const { return client_; }
-    CMDIChildWnd* MDIGetActive() const;
+    MdiChild* MDIGetActive() const;
 
     // The title is followed by that of the active document.
     void SetTitle(std::string title);
@@ -41,11 +41,11 @@ protected:
     // The user has agreed to end the program. The documents are still open.
     virtual void OnClosing() {}
 
-    CToolBar toolBar_;
-    CStatusBar statusBar_;
+    Toolbar toolBar_;
+    StatusBar statusBar_;
 
 private:
-    void MapBar(UINT command, CControlBar& bar);
+    void MapBar(UINT command, FrameBar& bar);
     void MapArrangement(UINT command, UINT message, WPARAM how);
     void RecalcLayout();
     void OnClose();

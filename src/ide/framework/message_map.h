@@ -1,9 +1,9 @@
 // Which function answers which message or command. An object fills its map in its constructor:
 //
 //   Map(this)
-//       .Message(WM_CHAR, &CEditWnd::OnChar)
+//       .Message(WM_CHAR, &EditWindow::OnChar)
 //       .Command(IDM_EDIT_CUT, [this] { Send(WM_CUT); })
-//       .Update(IDM_EDIT_CUT, [this](CCmdUI& item) { item.enabled = HasSelection(); });
+//       .Update(IDM_EDIT_CUT, [this](CommandState& item) { item.enabled = HasSelection(); });
 //
 // A handler is a member function or a lambda, and may leave out its argument. A later entry
 // replaces an earlier one, so a derived class overrides its base.
@@ -22,7 +22,7 @@ struct WindowMessage {
 };
 
 // How a command is shown in menus and on the toolbar.
-struct CCmdUI {
+struct CommandState {
     bool enabled = true;
     bool checked = false;
 };
@@ -30,7 +30,7 @@ struct CCmdUI {
 struct MessageMap {
     std::map<UINT, std::function<LRESULT(const WindowMessage&)>> messages;
     std::map<std::pair<UINT, UINT>, std::function<void(UINT)>> commands;  // by id and code
-    std::map<UINT, std::function<void(CCmdUI&)>> updates;
+    std::map<UINT, std::function<void(CommandState&)>> updates;
     std::map<UINT, std::function<void(UINT)>> reflected;
 };
 
@@ -68,7 +68,7 @@ public:
 
     // Without such an entry a command is enabled wherever it has a handler.
     auto& Update(UINT id, auto handler) {
-        map_.updates[id] = Bind<CCmdUI&>(handler);
+        map_.updates[id] = Bind<CommandState&>(handler);
         return *this;
     }
 

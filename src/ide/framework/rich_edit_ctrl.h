@@ -9,7 +9,7 @@
 
 #include <richedit.h>
 
-class CRichEditCtrl : public CWnd {
+class RichEditControl : public Window {
 public:
     void SetSel(CHARRANGE range) const { Send(EM_EXSETSEL, 0, &range); }
     void HideSelection(bool hide) const { Send(EM_HIDESELECTION, hide); }

@@ -10,8 +10,8 @@
 namespace {
 
 // Never destroyed, because static window objects leave it when the program ends.
-std::unordered_map<HWND, CWnd*>& Windows() {
-    static auto& windows = *new std::unordered_map<HWND, CWnd*>;
+std::unordered_map<HWND, Window*>& Windows() {
+    static auto& windows = *new std::unordered_map<HWND, Window*>;
     return windows;
 }
 
@@ -23,30 +23,30 @@ WNDPROC ExchangeProcedure(HWND window, WNDPROC procedure) {
 }  // namespace
 
 // The derived object is gone, so its handlers must not hear the window's last messages.
-CWnd::~CWnd() {
+Window::~Window() {
     if (window_) DestroyWindow(Detach());
 }
 
-CWnd* CWnd::FromHandle(HWND window) {
+Window* Window::FromHandle(HWND window) {
     const auto found = Windows().find(window);
     return found == Windows().end() ? nullptr : found->second;
 }
 
-bool CWnd::SubclassDlgItem(int id, const CWnd& parent) {
+bool Window::SubclassDlgItem(int id, const Window& parent) {
     return Attach(GetDlgItem(parent.Handle(), id));
 }
 
-void CWnd::Destroy() {
+void Window::Destroy() {
     if (window_) DestroyWindow(window_);
 }
 
-LRESULT CWnd::Send(UINT message, MessageParameter wParam, MessageParameter lParam) const {
+LRESULT Window::Send(UINT message, MessageParameter wParam, MessageParameter lParam) const {
     return SendMessageA(window_, message, wParam.value, lParam.value);
 }
 
-bool CWnd::SetText(const std::string& text) const { return Send(WM_SETTEXT, 0, text.c_str()); }
+bool Window::SetText(const std::string& text) const { return Send(WM_SETTEXT, 0, text.c_str()); }
 
-bool CWnd::Attach(HWND window) {
+bool Window::Attach(HWND window) {
     if (!window) return false;
     window_ = window;
     Windows()[window] = this;
@@ -56,7 +56,7 @@ bool CWnd::Attach(HWND window) {
     return false;
 }
 
-bool CWnd::AttachAndOwnSelf(HWND window) {
+bool Window::AttachAndOwnSelf(HWND window) {
     ownsItself_ = true;
     if (window) return Attach(window);
     PostNcDestroy();
@@ -64,33 +64,33 @@ bool CWnd::AttachAndOwnSelf(HWND window) {
     return false;
 }
 
-HWND CWnd::Detach() {
+HWND Window::Detach() {
     ExchangeProcedure(window_, ownProcedure_);
     Windows().erase(window_);
     return std::exchange(window_, nullptr);
 }
 
-LRESULT CWnd::Default(const WindowMessage& message) {
+LRESULT Window::Default(const WindowMessage& message) {
     if (!window_) return 0;
     return CallWindowProcA(ownProcedure_, window_, message.id, message.wParam, message.lParam);
 }
 
-LRESULT CALLBACK CWnd::Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-    CWnd* const self = FromHandle(window);
+LRESULT CALLBACK Window::Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
+    Window* const self = FromHandle(window);
     if (!self) return DefWindowProcA(window, id, wParam, lParam);
     LRESULT result = 0;
     const auto fault = RunGuarded([&] {
         try {
             result = self->Dispatch({id, wParam, lParam});
         } catch (const std::exception& exception) {
-            CWinApp::Instance().ProcessWndProcException(exception);
+            Application::Instance().ProcessWndProcException(exception);
         }
     });
-    if (fault) CWinApp::Instance().ProcessFault();
+    if (fault) Application::Instance().ProcessFault();
     return result;
 }
 
-LRESULT CWnd::Dispatch(const WindowMessage& message) {
+LRESULT Window::Dispatch(const WindowMessage& message) {
     if (message.id == WM_NCDESTROY) {
         Default(message);
         Detach();
@@ -103,11 +103,11 @@ LRESULT CWnd::Dispatch(const WindowMessage& message) {
     return handler == Handlers().messages.end() ? Default(message) : handler->second(message);
 }
 
-bool CWnd::OnCommand(const WindowMessage& message) {
+bool Window::OnCommand(const WindowMessage& message) {
     const auto control = reinterpret_cast<HWND>(message.lParam);
     const UINT id = LOWORD(message.wParam);
     const UINT code = control ? HIWORD(message.wParam) : 0;
-    if (const CWnd* sender = FromHandle(control)) {
+    if (const Window* sender = FromHandle(control)) {
         const auto handler = sender->Handlers().reflected.find(code);
         if (handler != sender->Handlers().reflected.end()) {
             handler->second(code);

@@ -25,14 +25,14 @@ constexpr bool IsKeyMessage(const MSG& message) {
     return message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
 }
 
-class CWnd : public CCmdTarget {
+class Window : public CommandTarget {
 public:
-    ~CWnd() override;
+    ~Window() override;
 
-    static CWnd* FromHandle(HWND window);  // null for a window that is not ours
+    static Window* FromHandle(HWND window);  // null for a window that is not ours
 
     HWND Handle() const { return window_; }  // null before and after the window's life
-    bool SubclassDlgItem(int id, const CWnd& parent);
+    bool SubclassDlgItem(int id, const Window& parent);
     virtual void Destroy();
 
     LRESULT Send(UINT message, MessageParameter wParam = 0, MessageParameter lParam = 0) const;

@@ -22,9 +22,9 @@ std::optional<size_t> FindWords(std::string_view text, std::string_view wanted, 
     return hit.empty() ? std::nullopt : std::optional<size_t>(hit.begin() - text.begin());
 }
 
-class CHelpDialog : public CSDialog {
+class HelpDialog : public StoredDialog {
 public:
-    CHelpDialog();
+    HelpDialog();
 
     bool Open() { return LoadRichEditLibrary() && CreateModeless(); }
     bool ShowWord(const std::string& word);
@@ -57,7 +57,7 @@ private:
     bool FindInShownText();
     bool FindInOtherTopics();
 
-    CRichCtrl pane_;
+    HelpPane pane_;
     SIZE paneMargins_{};
     SIZE keywordMargins_{};
     std::optional<HelpBook> book_;
@@ -65,14 +65,14 @@ private:
     Search search_;
 };
 
-CHelpDialog::CHelpDialog()
-    : CSDialog(IDD_HELP, "Help"), pane_([this](const std::string& link) {
+HelpDialog::HelpDialog()
+    : StoredDialog(IDD_HELP, "Help"), pane_([this](const std::string& link) {
           ShowHelpTopic(book_->LongestKeywordAtStart(link));
       }) {
     auto map = Map(this);
-    map.Message(WM_SIZE, &CHelpDialog::OnSize)
+    map.Message(WM_SIZE, &HelpDialog::OnSize)
         .Notification(IDC_HELP_KEYWORD, CBN_EDITCHANGE, [this] { search_ = {}; })
-        .Notification(IDC_HELP_KEYWORD, CBN_SELCHANGE, &CHelpDialog::OnKeywordChosen);
+        .Notification(IDC_HELP_KEYWORD, CBN_SELCHANGE, &HelpDialog::OnKeywordChosen);
     for (const UINT id : {WM_CTLCOLORDLG, WM_CTLCOLORBTN}) {
         map.Message(id, [] { return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)); });
     }
@@ -84,17 +84,17 @@ CHelpDialog::CHelpDialog()
     MapButton(IDC_HELP_FIND, [this] { OnFind(); });
 }
 
-void CHelpDialog::MapButton(UINT id, std::function<void()> handler) {
+void HelpDialog::MapButton(UINT id, std::function<void()> handler) {
     Map(this).Command(id, [this, handler] {
         if (book_) handler();
     });
 }
 
-bool CHelpDialog::OnInitDialog() {
+bool HelpDialog::OnInitDialog() {
     paneMargins_ = MarginsOf(IDC_HELP_TEXT);
     keywordMargins_ = MarginsOf(IDC_HELP_KEYWORD);
     pane_.SubclassDlgItem(IDC_HELP_TEXT, *this);
-    CSDialog::OnInitDialog();
+    StoredDialog::OnInitDialog();
 
     history_.clear();
     book_ = HelpBook::Load();
@@ -110,14 +110,14 @@ bool CHelpDialog::OnInitDialog() {
     return false;
 }
 
-SIZE CHelpDialog::MarginsOf(int id) const {
+SIZE HelpDialog::MarginsOf(int id) const {
     const RECT client = ClientRect(Handle());
     RECT control{};
     GetWindowRect(Item(id), &control);
     return {Width(client) - Width(control), Height(client) - Height(control)};
 }
 
-void CHelpDialog::OnSize() {
+void HelpDialog::OnSize() {
     constexpr int kMinKeywordWidth = 64;
     constexpr UINT kSizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
     const RECT client = ClientRect(Handle());
@@ -133,7 +133,7 @@ void CHelpDialog::OnSize() {
                  kSizeOnly);
 }
 
-bool CHelpDialog::ShowWord(const std::string& word) {
+bool HelpDialog::ShowWord(const std::string& word) {
     if (!Open() || !book_) return false;
     if (!word.empty()) SetItemText(IDC_HELP_KEYWORD, word);
     if (const EntryNumber keyword = book_->FindKeyword(word)) {
@@ -148,7 +148,7 @@ bool CHelpDialog::ShowWord(const std::string& word) {
 // The search goes through the topics from the first. When it leads on to another, the start topic
 // was only a step on the way, and Back leads past it to the topic read before; if the search has
 // come back to that one, it is one visit.
-void CHelpDialog::SearchFromStart(const std::string& word) {
+void HelpDialog::SearchFromStart(const std::string& word) {
     const size_t visits = history_.size();
     OnStart();
     if (word.empty()) return;
@@ -159,7 +159,7 @@ void CHelpDialog::SearchFromStart(const std::string& word) {
     history_.erase(std::ranges::unique(history_, {}, &Visit::topic).begin(), history_.end());
 }
 
-void CHelpDialog::ShowHelpTopic(EntryNumber keyword, POINT scrollPosition) {
+void HelpDialog::ShowHelpTopic(EntryNumber keyword, POINT scrollPosition) {
     const EntryNumber topic = book_->TopicOf(keyword);
     if (topic == kNoEntry) return;
     const std::string rtf = book_->TopicRtf(topic);
@@ -174,20 +174,20 @@ void CHelpDialog::ShowHelpTopic(EntryNumber keyword, POINT scrollPosition) {
     search_.position = 0;
 }
 
-void CHelpDialog::OnStart() {
+void HelpDialog::OnStart() {
     ShowHelpTopic(kStartTopic);
     SetFocus(pane_.Handle());
     search_ = {};
 }
 
-void CHelpDialog::OnBack() {
+void HelpDialog::OnBack() {
     if (history_.size() < 2) return;
     history_.pop_back();
     ShowHelpTopic(history_.back().topic, history_.back().scrollPosition);
 }
 
 // The box's field still holds the text from before the choice.
-void CHelpDialog::OnKeywordChosen() {
+void HelpDialog::OnKeywordChosen() {
     const HWND box = Item(IDC_HELP_KEYWORD);
     const LRESULT item = SendMessageA(box, CB_GETCURSEL, 0, 0);
     if (item == CB_ERR) return;
@@ -196,7 +196,7 @@ void CHelpDialog::OnKeywordChosen() {
     ShowHelpTopic(book_->LongestKeywordAtStart(text));
 }
 
-void CHelpDialog::OnFind() {
+void HelpDialog::OnFind() {
     const std::string text = ItemText(IDC_HELP_KEYWORD);
     if (!book_ || text.empty()) return;
     const bool isNew = text != search_.text;
@@ -210,7 +210,7 @@ void CHelpDialog::OnFind() {
     }
 }
 
-bool CHelpDialog::FindInShownText() {
+bool HelpDialog::FindInShownText() {
     const auto hit = FindWords(pane_.Text(), search_.text, search_.position);
     if (!hit) return false;
     search_.position = *hit + search_.text.size();
@@ -219,7 +219,7 @@ bool CHelpDialog::FindInShownText() {
 }
 
 // Goes round once, and ends with the current topic from its top.
-bool CHelpDialog::FindInOtherTopics() {
+bool HelpDialog::FindInOtherTopics() {
     const EntryNumber last = CurrentTopic();
     EntryNumber topic = last;
     do {
@@ -231,7 +231,7 @@ bool CHelpDialog::FindInOtherTopics() {
     return false;
 }
 
-CHelpDialog g_HelpDialog;
+HelpDialog g_HelpDialog;
 
 }  // namespace
 

@@ -11,14 +11,14 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 128);
 
 }  // namespace
 
-CRichCtrl::CRichCtrl(std::function<void(const std::string&)> followLink)
+HelpPane::HelpPane(std::function<void(const std::string&)> followLink)
     : followLink_(std::move(followLink)) {
     Map(this)
-        .Message(WM_SETCURSOR, &CRichCtrl::OnSetCursor)
-        .Message(WM_LBUTTONDOWN, &CRichCtrl::OnLButtonDown);
+        .Message(WM_SETCURSOR, &HelpPane::OnSetCursor)
+        .Message(WM_LBUTTONDOWN, &HelpPane::OnLButtonDown);
 }
 
-void CRichCtrl::ShowText(const std::string& rtf, POINT scrollPosition) {
+void HelpPane::ShowText(const std::string& rtf, POINT scrollPosition) {
     HideSelection(true);
     Send(EM_EXLIMITTEXT, 0, rtf.size());
     SetText(rtf);
@@ -29,14 +29,14 @@ void CRichCtrl::ShowText(const std::string& rtf, POINT scrollPosition) {
     ScrollTo(scrollPosition);
 }
 
-void CRichCtrl::Highlight(CHARRANGE range) const {
+void HelpPane::Highlight(CHARRANGE range) const {
     SetSel(range);
     Send(EM_SCROLLCARET);
 }
 
 // The control tells colours only of its selection. Halving the range until it has one colour takes
 // far fewer questions than asking for each character.
-void CRichCtrl::CollectLinks(CHARRANGE range) {
+void HelpPane::CollectLinks(CHARRANGE range) {
     SetSel(range);
     const auto colour = SelectionColour();
     if (!colour && range.cpMax - range.cpMin > 1) {
@@ -49,7 +49,7 @@ void CRichCtrl::CollectLinks(CHARRANGE range) {
     }
 }
 
-const CHARRANGE* CRichCtrl::LinkAt(POINT point) const {
+const CHARRANGE* HelpPane::LinkAt(POINT point) const {
     // The control answers with the nearest gap between two characters.
     const int gap = CharFromPos(point);
     const int character = point.x < PosFromChar(gap).x ? gap - 1 : gap;
@@ -59,7 +59,7 @@ const CHARRANGE* CRichCtrl::LinkAt(POINT point) const {
     return link != links_.end() ? &*link : nullptr;
 }
 
-void CRichCtrl::OnSetCursor(const WindowMessage& message) {
+void HelpPane::OnSetCursor(const WindowMessage& message) {
     POINT point{};
     GetCursorPos(&point);
     ScreenToClient(Handle(), &point);
@@ -70,7 +70,7 @@ void CRichCtrl::OnSetCursor(const WindowMessage& message) {
     }
 }
 
-void CRichCtrl::OnLButtonDown(const WindowMessage& message) {
+void HelpPane::OnLButtonDown(const WindowMessage& message) {
     const CHARRANGE* const link = LinkAt(MousePoint(message.lParam));
     if (!link) {
         Default(message);

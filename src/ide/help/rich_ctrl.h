@@ -5,10 +5,10 @@
 
 #include "ide/framework/rich_edit_ctrl.h"
 
-class CRichCtrl : public CRichEditCtrl {
+class HelpPane : public RichEditControl {
 public:
     // `followLink` gets the text of a link that was clicked.
-    explicit CRichCtrl(std::function<void(const std::string&)> followLink);
+    explicit HelpPane(std::function<void(const std::string&)> followLink);
 
     void ShowText(const std::string& rtf, POINT scrollPosition = {});
 

@@ -30,7 +30,7 @@ void ReportFaultyLines(const std::string& path) {
     if (g_UserMenus.faultyLines.empty()) return;
     std::string text = "These lines of " + path + " name no key, or no item for it:\n";
     for (const std::string& line : g_UserMenus.faultyLines) text += '\n' + line;
-    CWinApp::Instance().DoMessageBox(text);
+    Application::Instance().DoMessageBox(text);
 }
 
 // Like a call in a command string, it runs at once if the macro is paused.
@@ -83,5 +83,5 @@ bool TranslateHotkey(const MSG& message) {
                          GetKeyState(VK_MENU) < 0};
     const auto binding = std::ranges::find(g_UserMenus.bindings, pressed, &KeyBinding::hotkey);
     return binding != g_UserMenus.bindings.end() &&
-           PostMessageA(CWinApp::Instance().MainWindow(), WM_COMMAND, binding->command, 0);
+           PostMessageA(Application::Instance().MainWindow(), WM_COMMAND, binding->command, 0);
 }

@@ -3,9 +3,9 @@
 
 #include "ide/framework/mdi_child.h"
 
-class CChildFrame : public CMDIChildWnd {
+class EditorFrame : public MdiChild {
 public:
-    CChildFrame();
+    EditorFrame();
 
     int Number() const { return number_; }
 

@@ -11,7 +11,7 @@ void AddItem(HMENU menu, UINT id, const char* text, bool enabled) {
     AppendMenuA(menu, enabled ? MF_ENABLED : MF_GRAYED, id, text);
 }
 
-void AddDebugItems(HMENU menu, const CEditWnd& window) {
+void AddDebugItems(HMENU menu, const EditWindow& window) {
     const bool runsHere = g_Run.IsMacroRunning() && g_Run.editor.Get() == &window;
     AddItem(menu, IDM_DEBUG_SHOW_VALUE, "&Show Value    \tF9", HasMacroVariables());
     AddItem(menu, IDM_DEBUG_RUN_TO_CURSOR, "Run to Cursor  \tF7",
@@ -24,7 +24,7 @@ void AddDebugItems(HMENU menu, const CEditWnd& window) {
     AddItem(menu, IDM_DEBUG_BLOCK_END, "Closing End... / Else...", window.Length() > 0);
 }
 
-void AddEditItems(HMENU menu, CEditWnd& window) {
+void AddEditItems(HMENU menu, EditWindow& window) {
     const auto add = [&](UINT id, const char* text) {
         AddItem(menu, id, text, window.StateOf(id).enabled);
     };
@@ -42,7 +42,7 @@ void AddEditItems(HMENU menu, CEditWnd& window) {
     add(IDM_EDIT_FIND, "&Find \tCtrl+F, F3");
 }
 
-UINT ChooseCommand(CEditWnd& window, POINT point) {
+UINT ChooseCommand(EditWindow& window, POINT point) {
     const MenuHandle menu(CreatePopupMenu());
     AddDebugItems(menu.Get(), window);
     AddEditItems(menu.Get(), window);
@@ -53,7 +53,7 @@ UINT ChooseCommand(CEditWnd& window, POINT point) {
 
 }  // namespace
 
-void ShowContextMenu(CEditWnd& window, POINT point) {
+void ShowContextMenu(EditWindow& window, POINT point) {
     window.Activate(true);
     const SourceEditor::Selection selection = window.GetSelection();
     const auto clicked = window.OffsetAt(point);

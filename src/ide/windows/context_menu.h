@@ -3,7 +3,7 @@
 
 #include "platform/win32.h"
 
-class CEditWnd;
+class EditWindow;
 
 // A click outside the selection moves the caret first.
-void ShowContextMenu(CEditWnd& window, POINT point);
+void ShowContextMenu(EditWindow& window, POINT point);

@@ -22,13 +22,13 @@ const char* RunStateWord() {
 
 }  // namespace
 
-CEditWnd::CEditWnd() {
+EditWindow::EditWindow() {
     Map(this)
-        .Message(WM_SETFOCUS, &CEditWnd::OnSetFocus)
-        .Message(WM_KEYDOWN, &CEditWnd::OnKeyDown)
-        .Message(WM_CHAR, &CEditWnd::OnChar)
-        .Message(WM_LBUTTONDOWN, &CEditWnd::OnInput)
-        .Message(WM_LBUTTONUP, &CEditWnd::OnInput)
+        .Message(WM_SETFOCUS, &EditWindow::OnSetFocus)
+        .Message(WM_KEYDOWN, &EditWindow::OnKeyDown)
+        .Message(WM_CHAR, &EditWindow::OnChar)
+        .Message(WM_LBUTTONDOWN, &EditWindow::OnInput)
+        .Message(WM_LBUTTONUP, &EditWindow::OnInput)
         .Message(WM_LBUTTONDBLCLK, [this] { Select(WordAtCaret(*this).range); })
         .Message(WM_RBUTTONUP,
                  [this](const WindowMessage& up) { ShowContextMenu(*this, MousePoint(up.lParam)); })
@@ -36,9 +36,9 @@ CEditWnd::CEditWnd() {
     MapEditMenu();
 }
 
-void CEditWnd::MapEditMenu() {
+void EditWindow::MapEditMenu() {
     const auto map = [this](UINT id, auto action, auto isPossible) {
-        Map(this).Command(id, action).Update(id, [=](CCmdUI& item) {
+        Map(this).Command(id, action).Update(id, [=](CommandState& item) {
             item.enabled = isPossible();
         });
     };
@@ -48,7 +48,7 @@ void CEditWnd::MapEditMenu() {
     const auto canRepeat = [this] { return CanFindAgain(*this); };
 
     map(IDM_EDIT_UNDO, send(WM_UNDO), [this] { return CanUndo(); });
-    map(IDM_EDIT_REDO, &CEditWnd::Redo, [this] { return CanRedo(); });
+    map(IDM_EDIT_REDO, &EditWindow::Redo, [this] { return CanRedo(); });
     map(IDM_EDIT_CUT, send(WM_CUT), hasSelection);
     map(IDM_EDIT_COPY, send(WM_COPY), hasSelection);
     map(IDM_EDIT_PASTE, send(WM_PASTE), [] { return IsClipboardFormatAvailable(CF_TEXT); });
@@ -65,37 +65,37 @@ void CEditWnd::MapEditMenu() {
         IDM_EDIT_FIND_PREVIOUS, [this] { FindAgain(*this, Direction::Up); }, canRepeat);
 }
 
-bool CEditWnd::OnCreate() {
+bool EditWindow::OnCreate() {
     SetCurrentEditWindow(*this);
-    return CTextView::OnCreate();
+    return TextView::OnCreate();
 }
 
-void CEditWnd::PostNcDestroy() {
+void EditWindow::PostNcDestroy() {
     ForgetEditWindow(*this);
     ExpireReferences();
-    CTextView::PostNcDestroy();
+    TextView::PostNcDestroy();
     RetargetFindDialog(CurrentEditWindow());
 }
 
-CPadDoc& CEditWnd::Document() const { return static_cast<CPadDoc&>(*GetDocument()); }
+TextDocument& EditWindow::Document() const { return static_cast<TextDocument&>(*GetDocument()); }
 
-CChildFrame& CEditWnd::Frame() const { return static_cast<CChildFrame&>(*GetParentFrame()); }
+EditorFrame& EditWindow::Frame() const { return static_cast<EditorFrame&>(*GetParentFrame()); }
 
-std::string CEditWnd::Path() const {
+std::string EditWindow::Path() const {
     const std::string& path = Document().GetPathName();
     return path.empty() ? Document().GetTitle() : path;
 }
 
-void CEditWnd::Activate(bool takeFocus) {
+void EditWindow::Activate(bool takeFocus) {
     if (!Handle()) return;
     Frame().ActivateFrame();
     SetCurrentEditWindow(*this);
     if (takeFocus) SetFocus(Handle());
 }
 
-void CEditWnd::AutoSaveMacro(std::string_view text) { Document().AutoSave(text); }
+void EditWindow::AutoSaveMacro(std::string_view text) { Document().AutoSave(text); }
 
-std::string CEditWnd::FormatCaretStatus() const {
+std::string EditWindow::FormatCaretStatus() const {
     const int caret = Caret();
     const int line = LineOfOffset(caret);
     return Format("%s  %d-%02d%s", Document().IsModified() ? " *" : " ", line + 1,
@@ -103,31 +103,31 @@ std::string CEditWnd::FormatCaretStatus() const {
                   g_Run.IsMacroRunning() && g_Run.editor.Get() == this ? RunStateWord() : "");
 }
 
-void CEditWnd::OnEditChange() {
+void EditWindow::OnEditChange() {
     Document().NoteChange();
     OnCaretMoved();
 }
 
-void CEditWnd::OnCaretMoved() {
+void EditWindow::OnCaretMoved() {
     if (Handle()) Frame().OnUpdateFrameTitle();
 }
 
-void CEditWnd::OnInput(const WindowMessage& message) {
+void EditWindow::OnInput(const WindowMessage& message) {
     Default(message);
     OnCaretMoved();
 }
 
-void CEditWnd::OnSetFocus(const WindowMessage& message) {
+void EditWindow::OnSetFocus(const WindowMessage& message) {
     Default(message);
     SetCurrentEditWindow(*this);
     RetargetFindDialog(this);
 }
 
 // Our control breaks the line when Enter goes down, which is too early for a console.
-void CEditWnd::OnKeyDown(const WindowMessage& message) {
+void EditWindow::OnKeyDown(const WindowMessage& message) {
     if (message.wParam != VK_RETURN || !Document().IsConsole()) OnInput(message);
 }
 
-void CEditWnd::OnChar(const WindowMessage& message) {
+void EditWindow::OnChar(const WindowMessage& message) {
     if (!HandleConsoleKey(*this, static_cast<char>(message.wParam))) OnInput(message);
 }

@@ -3,16 +3,16 @@
 
 #include "ide/windows/text_view.h"
 
-class CChildFrame;
-class CPadDoc;
+class EditorFrame;
+class TextDocument;
 
-class CEditWnd : public CTextView {
+class EditWindow : public TextView {
 public:
-    CEditWnd();
+    EditWindow();
 
     // While the window is open.
-    CPadDoc& Document() const;
-    CChildFrame& Frame() const;
+    TextDocument& Document() const;
+    EditorFrame& Frame() const;
 
     std::string Path() const override;
     void Activate(bool takeFocus) override;

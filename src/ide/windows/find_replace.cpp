@@ -8,7 +8,7 @@ namespace {
 
 enum class Found { No, Yes, AfterWrapping };
 
-CFindReplaceDialog g_FindDialog;
+FindReplaceDialog g_FindDialog;
 FindSettings g_Find;
 
 std::string Comparable(std::string text) {
@@ -19,7 +19,7 @@ std::string Comparable(std::string text) {
 // Where the last text occurs in a view. Our control can search; an EDIT control's text is copied.
 class Search {
 public:
-    explicit Search(const CTextView& view)
+    explicit Search(const TextView& view)
         : view_(view),
           text_(HasEditingControl() ? "" : Comparable(view.Text())),
           pattern_(Comparable(g_Find.text)) {}
@@ -27,7 +27,7 @@ public:
     int Length() const { return static_cast<int>(pattern_.size()); }
 
     std::optional<int> After(int offset) const {
-        if (HasEditingControl()) return AskControl(offset, CTextView::kEndOfText);
+        if (HasEditingControl()) return AskControl(offset, TextView::kEndOfText);
         return Hit(text_.find(pattern_, offset));
     }
 
@@ -46,13 +46,13 @@ private:
         return Hit(view_.Send(SCI_FINDTEXT, g_Find.matchCase ? kFindMatchCase : 0, &request));
     }
 
-    const CTextView& view_;
+    const TextView& view_;
     const std::string text_;
     const std::string pattern_;
 };
 
 // Only our control goes on from the top when it has reached the end.
-Found FindText(CTextView& view, Direction direction) {
+Found FindText(TextView& view, Direction direction) {
     const Search search(view);
     const SourceEditor::Selection selection = view.GetSelection();
     const bool down = direction == Direction::Down;
@@ -64,14 +64,14 @@ Found FindText(CTextView& view, Direction direction) {
     return wraps ? Found::AfterWrapping : Found::Yes;
 }
 
-bool SameAsSelected(const CTextView& view) {
+bool SameAsSelected(const TextView& view) {
     const SourceEditor::Selection selection = view.GetSelection();
     return selection.end - selection.start == std::ssize(g_Find.text) &&
            Comparable(view.SelectedText()) == Comparable(g_Find.text);
 }
 
 // As one edit, so that one Undo takes it back.
-void ReplaceAll(CTextView& view) {
+void ReplaceAll(TextView& view) {
     const Search search(view);
     const auto first = search.After(0);
     if (!first) return;
@@ -88,7 +88,7 @@ void ReplaceAll(CTextView& view) {
 
 }  // namespace
 
-void OpenFindDialog(CTextView& view, FindDialog kind) {
+void OpenFindDialog(TextView& view, FindDialog kind) {
     const bool findOnly = kind == FindDialog::Find;
     if (!g_FindDialog.Handle() || g_FindDialog.IsFindOnly() != findOnly) {
         FindSettings offered = g_Find;
@@ -100,12 +100,12 @@ void OpenFindDialog(CTextView& view, FindDialog kind) {
     SetActiveWindow(g_FindDialog.Handle());
 }
 
-void RetargetFindDialog(CTextView* view) {
+void RetargetFindDialog(TextView* view) {
     view ? g_FindDialog.SetOwner(view->Handle()) : g_FindDialog.Destroy();
 }
 
 // Nothing is replaced before the user has seen one occurrence selected.
-void OnFindReplaceCmd(CTextView& view) {
+void OnFindReplaceCmd(TextView& view) {
     const FindAction action = g_FindDialog.Action();
     if (action == FindAction::None) return;
     g_Find = g_FindDialog.Settings();
@@ -120,11 +120,11 @@ void OnFindReplaceCmd(CTextView& view) {
     }
 }
 
-void FindAgain(CTextView& view, Direction direction) {
+void FindAgain(TextView& view, Direction direction) {
     if (view.HasSelection()) g_Find.text = view.SelectedText();
     if (FindText(view, direction) != Found::Yes) MessageBeep(MB_OK);
 }
 
-bool CanFindAgain(const CTextView& view) {
+bool CanFindAgain(const TextView& view) {
     return view.HasSelection() || (view.Length() > 0 && !g_Find.text.empty());
 }

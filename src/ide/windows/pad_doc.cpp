@@ -10,20 +10,20 @@
 #include "platform/files/file_doc.h"
 #include "platform/files/program_folders.h"
 
-CEditWnd& CPadDoc::FirstView() const { return static_cast<CEditWnd&>(*Views().front()); }
+EditWindow& TextDocument::FirstView() const { return static_cast<EditWindow&>(*Views().front()); }
 
-bool CPadDoc::IsModified() const {
-    return CDocument::IsModified() || (!Views().empty() && FirstView().IsModified());
+bool TextDocument::IsModified() const {
+    return EditedDocument::IsModified() || (!Views().empty() && FirstView().IsModified());
 }
 
-void CPadDoc::SetModifiedFlag(bool modified) {
-    for (CCtrlView* view : Views()) static_cast<CEditWnd*>(view)->SetModified(modified);
-    CDocument::SetModifiedFlag(modified);
+void TextDocument::SetModifiedFlag(bool modified) {
+    for (DocumentView* view : Views()) static_cast<EditWindow*>(view)->SetModified(modified);
+    EditedDocument::SetModifiedFlag(modified);
 }
 
 // A control would cut the text at a NUL, and saving would then destroy the rest. The one that ends
 // a protected file does no harm.
-bool CPadDoc::Serialize(CArchive& archive) {
+bool TextDocument::Serialize(FileContent& archive) {
     std::string& text = archive.content;
     if (archive.storing) {
         text = FirstView().Text();
@@ -33,14 +33,14 @@ bool CPadDoc::Serialize(CArchive& archive) {
     return text.find('\0') == text.npos && FirstView().ReplaceWholeText(text);
 }
 
-bool CPadDoc::OnOpenDocument(const std::string& path) {
-    if (!CDocument::OnOpenDocument(path)) return false;
+bool TextDocument::OnOpenDocument(const std::string& path) {
+    if (!EditedDocument::OnOpenDocument(path)) return false;
     FirstView().EmptyUndoBuffer();
     RememberFileFolder(path);
     return true;
 }
 
-bool CPadDoc::DoSave(const std::string& path) {
+bool TextDocument::DoSave(const std::string& path) {
     const auto target = AskUnlessGiven(path);
     if (!target || Views().empty()) return false;
     if (EndsWithNoCase(*target, ".ipc")) {
@@ -50,19 +50,21 @@ bool CPadDoc::DoSave(const std::string& path) {
         }
     }
     const bool renames = *target != GetPathName();
-    if (!CDocument::DoSave(*target)) return false;
+    if (!EditedDocument::DoSave(*target)) return false;
     if (renames) {
-        for (CCtrlView* view : Views()) static_cast<CEditWnd*>(view)->Frame().GiveUpFixedNumber();
+        for (DocumentView* view : Views())
+            static_cast<EditWindow*>(view)->Frame().GiveUpFixedNumber();
     }
     return true;
 }
 
-bool CPadDoc::SaveModified() {
-    return GetPathName() == kConsoleName || GetPathName() == kDataName || CDocument::SaveModified();
+bool TextDocument::SaveModified() {
+    return GetPathName() == kConsoleName || GetPathName() == kDataName ||
+           EditedDocument::SaveModified();
 }
 
-void CPadDoc::AutoSave(std::string_view text) {
+void TextDocument::AutoSave(std::string_view text) {
     if (!g_Options.autoSave || !changedSinceAutoSave_ || !IsModified()) return;
     const std::string name = GetTitle() + (GetPathName().empty() ? ".mac" : "") + ".tmp";
-    changedSinceAutoSave_ = !CFileDoc().SaveFile(g_ProgramDir + name, AsBytes(text));
+    changedSinceAutoSave_ = !FileDocument().SaveFile(g_ProgramDir + name, AsBytes(text));
 }

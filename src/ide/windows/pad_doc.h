@@ -5,7 +5,7 @@
 
 #include "ide/framework/documents/document.h"
 
-class CEditWnd;
+class EditWindow;
 
 // The two scratch documents have these in place of a path.
 constexpr char kConsoleName[] = "Console";
@@ -13,7 +13,7 @@ constexpr char kDataName[] = "Data";
 
 constexpr char kConsoleFileName[] = "Console.txt";
 
-class CPadDoc : public CDocument {
+class TextDocument : public EditedDocument {
 public:
     // Any document can be made a console by its name.
     bool IsConsole() const { return GetTitle().starts_with(kConsoleName); }
@@ -32,10 +32,10 @@ public:
     void NoteChange() { changedSinceAutoSave_ = true; }
 
 protected:
-    bool Serialize(CArchive& archive) override;
+    bool Serialize(FileContent& archive) override;
 
 private:
-    CEditWnd& FirstView() const;
+    EditWindow& FirstView() const;
 
     bool changedSinceAutoSave_ = false;
 };

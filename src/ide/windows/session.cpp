@@ -38,7 +38,7 @@ void ReopenWindow(const std::string& key) {
     // Untitled and scratch windows have no folder, and no file to come back from.
     if (SplitPath(path).folder.empty() || !FindFile(path)) return;
     const auto reservation = ReserveWindowNumber(WindowNumberFor(path, number));
-    CWinApp::Instance().OpenDocumentFile(path);
+    Application::Instance().OpenDocumentFile(path);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void ReopenWindow(const std::string& key) {
 void SaveOpenWindowList() {
     const IniFile ini = ProgramIni();
     int count = 0;
-    for (const CEditWnd* window : EditWindows()) {
+    for (const EditWindow* window : EditWindows()) {
         ini.WriteString(
             kSection, KeyOf(++count),
             window->Document().GetPathName() + '|' + std::to_string(window->Frame().Number()));

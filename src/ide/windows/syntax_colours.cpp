@@ -49,7 +49,7 @@ std::string CommandWords() {
 
 }  // namespace
 
-void SetupSyntaxColours(const CWnd& control) {
+void SetupSyntaxColours(const Window& control) {
     control.Send(SCI_STYLESETFONT, TextStyle::Base, kFont);
     control.Send(SCI_STYLESETSIZE, TextStyle::Base, kFontPoints);
     control.Send(SCI_STYLECLEARALL);

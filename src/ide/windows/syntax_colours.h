@@ -1,7 +1,7 @@
 // How macro text looks in our editing control: its font, its colours and the words to colour.
 #pragma once
 
-class CWnd;
+class Window;
 
 // The language tables must have been loaded.
-void SetupSyntaxColours(const CWnd& control);
+void SetupSyntaxColours(const Window& control);

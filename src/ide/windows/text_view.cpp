@@ -26,11 +26,11 @@ void LoadEditingControl() {
 
 bool HasEditingControl() { return static_cast<bool>(g_EditingControl); }
 
-CTextView::CTextView() : CCtrlView(HasEditingControl() ? kEditorWindowClass : "EDIT", kStyle) {
-    Map(this).Reflected(EN_CHANGE, &CTextView::OnControlChanged);
+TextView::TextView() : DocumentView(HasEditingControl() ? kEditorWindowClass : "EDIT", kStyle) {
+    Map(this).Reflected(EN_CHANGE, &TextView::OnControlChanged);
 }
 
-bool CTextView::OnCreate() {
+bool TextView::OnCreate() {
     if (HasEditingControl()) {
         SetupSyntaxColours(*this);
     } else {
@@ -41,23 +41,23 @@ bool CTextView::OnCreate() {
 }
 
 // All the views of a document show one text. Our control can share it; EDIT controls get copies.
-void CTextView::OnInitialUpdate() {
-    const auto& first = static_cast<const CTextView&>(*GetDocument()->Views().front());
+void TextView::OnInitialUpdate() {
+    const auto& first = static_cast<const TextView&>(*GetDocument()->Views().front());
     if (&first == this) return;
     if (!HasEditingControl()) return first.CopyTextTo(*this);
     Send(SCI_SETDOCPOINTER, 0, first.Send(SCI_GETDOCPOINTER));
 }
 
-void CTextView::OnControlChanged() {
+void TextView::OnControlChanged() {
     if (!HasEditingControl() && !receivingCopy_) {
-        for (CCtrlView* view : GetDocument()->Views()) {
-            if (view != this) CopyTextTo(static_cast<CTextView&>(*view));
+        for (DocumentView* view : GetDocument()->Views()) {
+            if (view != this) CopyTextTo(static_cast<TextView&>(*view));
         }
     }
     OnEditChange();
 }
 
-void CTextView::CopyTextTo(CTextView& other) const {
+void TextView::CopyTextTo(TextView& other) const {
     const ScopedValue receiving(other.receivingCopy_, true);
     const Selection selection = other.GetSelection();
     const LRESULT topLine = other.Send(EM_GETFIRSTVISIBLELINE);
@@ -68,7 +68,7 @@ void CTextView::CopyTextTo(CTextView& other) const {
     other.OnCaretMoved();
 }
 
-std::string CTextView::Line(int line) const {
+std::string TextView::Line(int line) const {
     if (line < 0 || line >= LineCount()) return {};
     std::string text;
     if (HasEditingControl()) {
@@ -85,39 +85,39 @@ std::string CTextView::Line(int line) const {
     return text.substr(0, text.find_last_not_of("\r\n") + 1);
 }
 
-int CTextView::LineOfOffset(int offset) const {
+int TextView::LineOfOffset(int offset) const {
     return static_cast<int>(Send(EM_LINEFROMCHAR, offset));
 }
 
-int CTextView::LineStart(int line) const {
+int TextView::LineStart(int line) const {
     return line < LineCount() ? static_cast<int>(Send(EM_LINEINDEX, line)) : Length();
 }
 
-SourceEditor::Selection CTextView::GetSelection() const {
+SourceEditor::Selection TextView::GetSelection() const {
     Selection selection;
     Send(EM_GETSEL, &selection.start, &selection.end);
     return selection;
 }
 
-void CTextView::Select(Selection selection) {
+void TextView::Select(Selection selection) {
     Send(EM_SETSEL, selection.start, selection.end);
     Send(EM_SCROLLCARET);
     OnCaretMoved();
 }
 
-void CTextView::MoveCaret(int offset) { Select({offset, offset}); }
+void TextView::MoveCaret(int offset) { Select({offset, offset}); }
 
-void CTextView::ScrollToLine(int line) {
+void TextView::ScrollToLine(int line) {
     Send(EM_SETSEL, LineStart(line), LineStart(line));
     Send(EM_SCROLLCARET);
 }
 
-bool CTextView::HasSelection() const {
+bool TextView::HasSelection() const {
     const Selection selection = GetSelection();
     return selection.start != selection.end;
 }
 
-std::string CTextView::SelectedText() const {
+std::string TextView::SelectedText() const {
     const Selection selection = GetSelection();
     const int line = LineOfOffset(selection.start);
     const std::string text = Line(line);
@@ -125,7 +125,7 @@ std::string CTextView::SelectedText() const {
     return text.substr(column, selection.end - selection.start);
 }
 
-std::optional<int> CTextView::OffsetAt(POINT point) const {
+std::optional<int> TextView::OffsetAt(POINT point) const {
     if (HasEditingControl()) {
         constexpr int kPointerOffset = 2;
         const auto offset = Send(SCI_POSITIONFROMPOINTCLOSE, point.x - kPointerOffset, point.y);
@@ -138,31 +138,31 @@ std::optional<int> CTextView::OffsetAt(POINT point) const {
     return top + static_cast<WORD>(LOWORD(answer) - top);
 }
 
-void CTextView::ReplaceSelection(const std::string& text) {
+void TextView::ReplaceSelection(const std::string& text) {
     Send(EM_REPLACESEL, TRUE, text.c_str());
     OnCaretMoved();
 }
 
 // An EDIT control does not report this change.
-bool CTextView::ReplaceWholeText(const std::string& text) {
+bool TextView::ReplaceWholeText(const std::string& text) {
     if (!SetText(text)) return false;
     OnControlChanged();
     return true;
 }
 
-bool CTextView::IsModified() const {
+bool TextView::IsModified() const {
     return HasEditingControl() ? Send(SCI_GETMODIFY) : Send(EM_GETMODIFY);
 }
 
-void CTextView::SetModified(bool modified) const {
+void TextView::SetModified(bool modified) const {
     if (HasEditingControl() && !modified) Send(SCI_SETSAVEPOINT);
     Send(EM_SETMODIFY, modified);
 }
 
-bool CTextView::CanRedo() const { return HasEditingControl() && Send(SCI_CANREDO); }
+bool TextView::CanRedo() const { return HasEditingControl() && Send(SCI_CANREDO); }
 
-void CTextView::Redo() const { Send(SCI_REDO); }
+void TextView::Redo() const { Send(SCI_REDO); }
 
-void CTextView::EmptyUndoBuffer() const {
+void TextView::EmptyUndoBuffer() const {
     HasEditingControl() ? Send(SCI_EMPTYUNDOBUFFER) : Send(EM_EMPTYUNDOBUFFER);
 }

@@ -13,13 +13,13 @@
 void LoadEditingControl();
 bool HasEditingControl();
 
-class CTextView : public CCtrlView, public SourceEditor {
+class TextView : public DocumentView, public SourceEditor {
 public:
     static constexpr int kEndOfText = INT_MAX;
 
-    CTextView();
+    TextView();
 
-    std::string Text() const override { return CWnd::Text(); }
+    std::string Text() const override { return Window::Text(); }
     std::string Line(int line) const override;
     int LineOfOffset(int offset) const override;
     int LineStart(int line) const override;
@@ -61,7 +61,7 @@ protected:
 
 private:
     void OnControlChanged();
-    void CopyTextTo(CTextView& other) const;
+    void CopyTextTo(TextView& other) const;
 
     bool receivingCopy_ = false;
 };

@@ -14,55 +14,56 @@ std::string PathOf(std::string_view name) {
     return MakeFullPath(g_ProgramDir, name, "mac").value_or(std::string(name));
 }
 
-CEditWnd* WindowOf(const CDocument* document) {
-    return document ? static_cast<CEditWnd*>(document->Views().front()) : nullptr;
+EditWindow* WindowOf(const EditedDocument* document) {
+    return document ? static_cast<EditWindow*>(document->Views().front()) : nullptr;
 }
 
-bool MayDiscardChanges(const CDocument& document) {
+bool MayDiscardChanges(const EditedDocument& document) {
     if (!document.IsModified()) return true;
     const std::string question =
         "Der Inhalt des folgenden Textfensters wurde bereits manuell ge\xE4ndert:\r\r  \"" +
         document.GetPathName() +
         "\"\r\rSoll der Text dennoch ersetzt und die letzten \xC4nderungen verworfen werden?";
-    return CWinApp::Instance().DoMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES;
+    return Application::Instance().DoMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) ==
+           IDYES;
 }
 
 }  // namespace
 
-CEditWnd* FindTextWindow(std::string_view name) {
+EditWindow* FindTextWindow(std::string_view name) {
     if (name.empty()) return nullptr;
-    return WindowOf(CWinApp::Instance().DocTemplate().FindDocument(FullPathOf(PathOf(name))));
+    return WindowOf(Application::Instance().DocTemplate().FindDocument(FullPathOf(PathOf(name))));
 }
 
 bool CanOpenTextWindow(std::string_view name) {
     return FindTextWindow(name) || FindFile(PathOf(name));
 }
 
-CEditWnd* OpenTextWindow(std::string_view name) {
+EditWindow* OpenTextWindow(std::string_view name) {
     if (name.empty()) return nullptr;
-    CEditWnd* const window = WindowOf(CWinApp::Instance().OpenDocumentFile(PathOf(name)));
+    EditWindow* const window = WindowOf(Application::Instance().OpenDocumentFile(PathOf(name)));
     if (window) window->Activate(true);
     return window;
 }
 
 // The window may have been closed while the question was up.
-CEditWnd* ReloadTextWindow(std::string_view name) {
-    CEditWnd* const window = FindTextWindow(name);
+EditWindow* ReloadTextWindow(std::string_view name) {
+    EditWindow* const window = FindTextWindow(name);
     if (!window) return OpenTextWindow(name);
     window->Activate(true);
-    CDocument& document = window->Document();
+    EditedDocument& document = window->Document();
     if (MayDiscardChanges(document) && window->Handle()) {
         document.OnOpenDocument(document.GetPathName());
     }
     return window->Handle() ? window : nullptr;
 }
 
-CEditWnd* FindScratchWindow(const std::string& name) {
-    return WindowOf(CWinApp::Instance().DocTemplate().FindDocument(name));
+EditWindow* FindScratchWindow(const std::string& name) {
+    return WindowOf(Application::Instance().DocTemplate().FindDocument(name));
 }
 
-CEditWnd* FindOrOpenScratchWindow(const std::string& name, int number) {
-    if (CEditWnd* open = FindScratchWindow(name)) return open;
+EditWindow* FindOrOpenScratchWindow(const std::string& name, int number) {
+    if (EditWindow* open = FindScratchWindow(name)) return open;
     const auto reservation = ReserveWindowNumber(number);
-    return WindowOf(CWinApp::Instance().DocTemplate().OpenNamedDocument(name));
+    return WindowOf(Application::Instance().DocTemplate().OpenNamedDocument(name));
 }

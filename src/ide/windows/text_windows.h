@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-class CEditWnd;
+class EditWindow;
 
 // Only looks.
-CEditWnd* FindTextWindow(std::string_view name);
+EditWindow* FindTextWindow(std::string_view name);
 bool CanOpenTextWindow(std::string_view name);
 
 // Activates the file's window, and opens one if need be.
-CEditWnd* OpenTextWindow(std::string_view name);
+EditWindow* OpenTextWindow(std::string_view name);
 
 // The same, and an open window reads its file again. It asks before it gives up changes.
-CEditWnd* ReloadTextWindow(std::string_view name);
+EditWindow* ReloadTextWindow(std::string_view name);
 
 // A window that has a name and a fixed number, but no file. An open one is not activated.
-CEditWnd* FindOrOpenScratchWindow(const std::string& name, int number);
-CEditWnd* FindScratchWindow(const std::string& name);
+EditWindow* FindOrOpenScratchWindow(const std::string& name, int number);
+EditWindow* FindScratchWindow(const std::string& name);

@@ -9,33 +9,33 @@
 
 namespace {
 
-std::vector<CEditWnd*> g_EditWindows;
+std::vector<EditWindow*> g_EditWindows;
 int g_WantedWindowNumber = 0;
 
 }  // namespace
 
-const std::vector<CEditWnd*>& EditWindows() { return g_EditWindows; }
+const std::vector<EditWindow*>& EditWindows() { return g_EditWindows; }
 
-CEditWnd* CurrentEditWindow() { return g_EditWindows.empty() ? nullptr : g_EditWindows.back(); }
+EditWindow* CurrentEditWindow() { return g_EditWindows.empty() ? nullptr : g_EditWindows.back(); }
 
-CEditWnd* PreviousEditWindow() {
+EditWindow* PreviousEditWindow() {
     return g_EditWindows.size() < 2 ? nullptr : g_EditWindows[g_EditWindows.size() - 2];
 }
 
-CEditWnd* EditWindowOfNumber(int number) {
+EditWindow* EditWindowOfNumber(int number) {
     const auto found = std::ranges::find(
-        g_EditWindows, number, [](const CEditWnd* window) { return window->Frame().Number(); });
+        g_EditWindows, number, [](const EditWindow* window) { return window->Frame().Number(); });
     return found == g_EditWindows.end() ? nullptr : *found;
 }
 
-void SetCurrentEditWindow(CEditWnd& window) {
+void SetCurrentEditWindow(EditWindow& window) {
     if (&window == CurrentEditWindow()) return;
     ForgetEditWindow(window);
     g_EditWindows.push_back(&window);
     RememberFileFolder(window.Document().GetPathName());
 }
 
-void ForgetEditWindow(CEditWnd& window) { std::erase(g_EditWindows, &window); }
+void ForgetEditWindow(EditWindow& window) { std::erase(g_EditWindows, &window); }
 
 ScopedValue<int> ReserveWindowNumber(int number) { return {g_WantedWindowNumber, number}; }
 
@@ -50,5 +50,5 @@ int NextWindowNumber() {
 }
 
 void UpdateEditStatus() {
-    for (const CEditWnd* window : g_EditWindows) window->Frame().OnUpdateFrameTitle();
+    for (const EditWindow* window : g_EditWindows) window->Frame().OnUpdateFrameTitle();
 }

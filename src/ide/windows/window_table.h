@@ -8,7 +8,7 @@
 
 #include "base/scoped.h"
 
-class CEditWnd;
+class EditWindow;
 
 constexpr int kConsoleWindowNumber = 198;
 constexpr int kConsoleFileWindowNumber = 199;
@@ -20,16 +20,16 @@ constexpr bool IsOrdinaryWindowNumber(int number) {
 }
 
 // The current one comes last.
-const std::vector<CEditWnd*>& EditWindows();
+const std::vector<EditWindow*>& EditWindows();
 
 // These are null if there is no such window.
-CEditWnd* CurrentEditWindow();
-CEditWnd* PreviousEditWindow();
-CEditWnd* EditWindowOfNumber(int number);
+EditWindow* CurrentEditWindow();
+EditWindow* PreviousEditWindow();
+EditWindow* EditWindowOfNumber(int number);
 
 // Also enters a new window.
-void SetCurrentEditWindow(CEditWnd& window);
-void ForgetEditWindow(CEditWnd& window);
+void SetCurrentEditWindow(EditWindow& window);
+void ForgetEditWindow(EditWindow& window);
 
 // As long as the result lives, a new window gets this number if it is free.
 [[nodiscard]] ScopedValue<int> ReserveWindowNumber(int number);

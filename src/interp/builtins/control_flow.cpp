@@ -1,4 +1,5 @@
-// The commands that decide which line is read next. Most of their errors are reported at once.
+// The commands that decide which line is read next. Most of their errors end their own statement
+// only: the statements chained behind it still run.
 
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "interp/run/error_report.h"
 #include "interp/run/loops.h"
 #include "interp/run/main_loop.h"
+#include "interp/values/language_tables.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ bool IsSearchFor(const SkipState& skip, LabelId label) {
 
 // The main loop must know of an error in a line that it passes over, so as not to cut that way
 // short.
-Error ReportUnlessSkipping(const MacroContext& context, Error error) {
-    return Failed(error) && !context.skipState.Active() ? ReportAtOnce(error) : error;
+Error EndsStatementUnlessSkipping(MacroContext& context, Error error) {
+    return context.skipState.Active() ? error : EndsStatementOnly(context, error);
 }
 
 // A label learns its position when the run first passes it, and keeps it.
@@ -48,7 +50,12 @@ Error Label(Call& call) {
     MacroContext& context = call.context;
     const LabelId id = call[0].label;
     if ((*context.labels)[id].isFunction) return Error::None;
-    return ReportUnlessSkipping(context, PlaceLabel(context, id, context.readPos));
+    return EndsStatementUnlessSkipping(context, PlaceLabel(context, id, context.readPos));
+}
+
+// A call of the name would reach the operator or the built-in, never the function.
+bool IsReservedName(std::string_view name) {
+    return ScanWordOperator(name) != Op::None || FindKeyword(name) != Command::None;
 }
 
 // Function name [(parameter, &reference, ...)]
@@ -61,11 +68,10 @@ Error Function(Call& call) {
 
     label.isFunction = true;
     if (const Error error = PlaceLabel(context, id, context.lineStart); Failed(error)) {
-        return ReportUnlessSkipping(context, error);
+        return EndsStatementUnlessSkipping(context, error);
     }
-    if (isNew && ScanWordOperator(context.labels->Name(id)) != Op::None) {
-        ReportMacroError(Error::ReservedFunctionName);
-    }
+    if (isNew && IsReservedName(context.labels->Name(id)))
+        PassError(context, Error::ReservedFunctionName);
     return context.skipState.Active() ? Error::None : BindAtFunctionLine(context, id, call.Raw(1));
 }
 
@@ -99,7 +105,7 @@ Error GoSub(Call& call) {
     if (NamesCallersLabel(call)) return RunCallersLines(call);
     MacroContext& context = call.context;
     if (const Error error = OpenLevel(context, call[0].label); Failed(error)) {
-        return ReportAtOnce(error);
+        return EndsStatementOnly(context, error);
     }
     JumpToLabel(context, call[0].label);
     context.skipState.forGoSub = IsSearchFor(context.skipState, call[0].label);
@@ -120,8 +126,7 @@ Error LeaveMacro(Call& call) {
 Error Return(Call& call) {
     if (call.context.CallDepth() > 0) return ReturnWithValue(call.context, call.Given(0));
     RETURN_IF_FAILED(SetReturnValue(call.context, call.Given(0)));
-    const Error error = LeaveMacro(call);
-    return Failed(error) ? ReportAtOnce(error) : error;
+    return EndsStatementOnly(call.context, LeaveMacro(call));
 }
 
 // Loops.
@@ -134,7 +139,7 @@ Error Loop(Call& call) {
     const int64_t count = call.Int64(0);
     const bool hasPasses = count > 0 || !call.Has(0);
     if (context.loopLevel == kMaxLoopLevels) {
-        ReportMacroError(Error::TooManyLoops);
+        PassError(context, Error::TooManyLoops);
     } else if (hasPasses) {
         context.loops[context.loopLevel++] = {count, 0, context.readPos};
     }

@@ -81,6 +81,7 @@ Error ExecuteOnThread(MacroContext& context, Cursor line, double timeout, Flags<
     if (*line == '\0') return wasBusy;
 
     const auto thread = MacroThread::Start(slot, context, line, !options.Has(Execute::Hidden));
+    if (!thread) return Error::OutOfMemory;
     const bool blocks = options.Has(Execute::WaitWithoutMessages);
     if (!blocks && timeout == kDoNotWait) return wasBusy;
     if (!(blocks ? thread->Wait(timeout) : WaitAndPump(context, *thread, timeout))) {

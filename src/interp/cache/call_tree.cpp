@@ -263,7 +263,8 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         const bool stopsAsPlanned = StopsAt(stop, step.right.end);
         double number = value.re;
         if (IsPlainNumber(right) && stopsAsPlanned &&
-            !Failed(ApplyRealOperator(step.what, number, right.re))) {
+            !Failed(
+                ApplyRealOperator(step.what, number, right.re, run.context.eval->divRemainder))) {
             value.re = number;
             continue;
         }

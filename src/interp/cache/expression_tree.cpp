@@ -39,7 +39,7 @@ template <Op kOp>
 RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
     return MakeNode<RealTree>([left = std::move(left), right = std::move(right)](TreeRun& run) {
         double value = left->Eval(run);
-        (void)ApplyRealOperator({kOp}, value, right->Eval(run));
+        (void)ApplyRealOperator({kOp}, value, right->Eval(run), run.context.eval->divRemainder);
         return value;
     });
 }
@@ -128,8 +128,10 @@ RealTreePtr MakeOperation(Operator what, RealTreePtr left, RealTreePtr right) {
 
             // DIV leaves its remainder behind. The text path would leave the same, if it came this
             // far.
-            return run.declined || Failed(ApplyRealOperator(what, value, operand)) ? run.Decline()
-                                                                                   : value;
+            return run.declined || Failed(ApplyRealOperator(what, value, operand,
+                                                            run.context.eval->divRemainder))
+                       ? run.Decline()
+                       : value;
         });
 }
 

@@ -74,7 +74,8 @@ ActionPtr CombineElement(ElementSite target, Operator what, RealTreePtr operand)
         VectorBlock* block = target.Find(run, index);
         double number = UnlessNaN(run, VectGetDouble(block, index));
         const double right = operand->Eval(run);
-        if (run.declined || Failed(ApplyRealOperator(what, number, right))) {
+        if (run.declined ||
+            Failed(ApplyRealOperator(what, number, right, run.context.eval->divRemainder))) {
             return run.Decline<RestOfLine>();
         }
         error = VectSetDouble(block, index, number);
@@ -136,7 +137,8 @@ Error CombineCalledValue(TreeRun& run, VariableSite& site, Cursor target, Operat
     VarEntry* entry = site.Find(run.context);
     double number = left.re;
     if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
-        !g_Hooks.variableChanged && !Failed(ApplyRealOperator(what, number, right.re))) {
+        !g_Hooks.variableChanged &&
+        !Failed(ApplyRealOperator(what, number, right.re, run.context.eval->divRemainder))) {
         entry->number = number;
         return Error::None;
     }
@@ -260,7 +262,9 @@ ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value)
                 call.Add(result).letter = letter;
                 return ExecCommand(call);
             };
-            return FinishWithCallResult(run, error, *value, finish);
+            const RestOfLine rest = FinishWithCallResult(run, error, *value, finish);
+            if (command == Command::Loop) error = PassOverFailedLoop(run.context, error);
+            return rest;
         });
     action->callsFunctions = true;
     return action;

@@ -84,6 +84,18 @@ constexpr bool kTakesExtended = requires(const Routine& routine, R80 x) {
     { routine(x) } -> std::same_as<R80>;
 };
 
+// A loop of a function over doubles: out[k] = f(x[k]), where out may be x itself.
+using DoublesRoutine = void (*)(std::span<const double> x, std::span<double> out);
+
+// A routine may have such a loop as its member overDoubles (null for none).
+template <typename Routine>
+constexpr DoublesRoutine kOverDoubles = [] {
+    if constexpr (requires { Routine::overDoubles; })
+        return Routine::overDoubles;
+    else
+        return DoublesRoutine{nullptr};
+}();
+
 // The block of the variable that the statement assigns this call's value to, if it is `d = f(a)`
 // and the copy into d would only overwrite d's elements (see ExecAssignment). The block then has
 // the header that the copy would give it. Null for any other call, which takes a temporary.
@@ -108,15 +120,20 @@ Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
         if constexpr (!std::is_same_v<Element, R80> || kTakesExtended<Routine>) {
             VisitStorage(*result, [&](auto* out) {
                 using Stored = std::remove_pointer_t<decltype(out)>;
-                for (size_t k = 0; k < elements.size(); ++k) {
-                    if constexpr (std::is_same_v<Element, R80>) {
-                        const PackedR80 x = elements[k];
-                        const R80 value = UnpackR80(x);
-                        out[k] = x.HasValue()
-                                     ? AsStored<Stored>(routine(value))
-                                     : AsStored<Stored>(routine(static_cast<double>(value)));
-                    } else {
-                        out[k] = AsStored<Stored>(routine(elements[k]));
+                if constexpr (std::is_same_v<Element, double> && std::is_same_v<Stored, double> &&
+                              kOverDoubles<Routine> != nullptr) {
+                    kOverDoubles<Routine>(elements, std::span(out, elements.size()));
+                } else {
+                    for (size_t k = 0; k < elements.size(); ++k) {
+                        if constexpr (std::is_same_v<Element, R80>) {
+                            const PackedR80 x = elements[k];
+                            const R80 value = UnpackR80(x);
+                            out[k] = x.HasValue()
+                                         ? AsStored<Stored>(routine(value))
+                                         : AsStored<Stored>(routine(static_cast<double>(value)));
+                        } else {
+                            out[k] = AsStored<Stored>(routine(elements[k]));
+                        }
                     }
                 }
             });

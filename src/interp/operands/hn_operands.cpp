@@ -71,9 +71,9 @@ std::optional<HnFunction> HnFunctionOf(Command command) {
     return found != g_HnForms.end() ? std::optional(found->second) : std::nullopt;
 }
 
-Error KeepRemainder(const HnNumber& remainder) {
-    RETURN_IF_FAILED(StoreHnNumber(remainder, g_DivRemainder.block.Holder()));
-    g_DivRemainder.real = HnToDouble(remainder);
+Error KeepRemainder(const HnNumber& remainder, DivRemainder& kept) {
+    RETURN_IF_FAILED(StoreHnNumber(remainder, kept.block.Holder()));
+    kept.real = HnToDouble(remainder);
     return Error::None;
 }
 
@@ -152,7 +152,7 @@ Error HnBinaryOp(MacroContext& context, Operator what, Value& left, Value& right
             result = PlainNumber{holds ? 1.0 : 0.0};
         }
     }));
-    if (remainder) RETURN_IF_FAILED(KeepRemainder(*remainder));
+    if (remainder) RETURN_IF_FAILED(KeepRemainder(*remainder, context.eval->divRemainder));
     TempArrayPool& pool = context.eval->pool;
     ReleaseHnTemp(pool, left);
     ReleaseHnTemp(pool, right);

@@ -21,7 +21,7 @@ bool AreEqual(Operator what, Complex left, Complex right) {
 }
 
 // The operators that have no complex form work on the real parts.
-Error ApplyComplexOperator(Operator what, Value& left, const Value& right) {
+Error ApplyComplexOperator(MacroContext& context, Operator what, Value& left, const Value& right) {
     const Complex a = left.AsComplex();
     const Complex b = right.AsComplex();
     switch (what.op) {
@@ -35,7 +35,9 @@ Error ApplyComplexOperator(Operator what, Value& left, const Value& right) {
         case Op::DoubleEqual: left = Value::FromReal(AreEqual(what, a, b)); break;
         case Op::NotEqual:
         case Op::TildeEqual: left = Value::FromReal(!AreEqual(what, a, b)); break;
-        default: left = Value::FromReal(a.re); return ApplyRealOperator(what, left.re, b.re);
+        default:
+            left = Value::FromReal(a.re);
+            return ApplyRealOperator(what, left.re, b.re, context.eval->divRemainder);
     }
     return Error::None;
 }
@@ -62,7 +64,8 @@ VectorBlock* WidenedCopy(TempArrayPool& pool, const VectorBlock& source) {
 
 Error ApplyExtBinaryOp(MacroContext& context, Operator what, Value& left, Value& right) {
     if (left.IsArray() || right.IsArray()) return MArrayOperation(context, what, left, right);
-    if (left.IsComplex() || right.IsComplex()) return ApplyComplexOperator(what, left, right);
+    if (left.IsComplex() || right.IsComplex())
+        return ApplyComplexOperator(context, what, left, right);
 
     if (IsHandle(left.re)) {
         const bool comparesBits = !what.dotted && (what.op == Op::Equal || what.op == Op::NotEqual);
@@ -72,7 +75,7 @@ Error ApplyExtBinaryOp(MacroContext& context, Operator what, Value& left, Value&
     }
     left.kind = ValueKind::Real;
     left.ext = {};
-    return ApplyRealOperator(what, left.re, right.re);
+    return ApplyRealOperator(what, left.re, right.re, context.eval->divRemainder);
 }
 
 Error ObjectToNumber(MacroContext& context, Value& value) {

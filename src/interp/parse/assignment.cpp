@@ -232,7 +232,10 @@ AssignedCall AssignedCallAt(MacroContext& context, Cursor target, Cursor value, 
 }  // namespace
 
 Error Assign(MacroContext& context, const Reference& target, Value& value, AssignMode mode) {
-    RETURN_IF_FAILED(Store(context, target, value, mode));
+    const Error error = Store(context, target, value, mode);
+    // The elements of a BigString are written through its block, past the writers of its text.
+    if (target.var.Kind() == VarKind::Object) target.var.ForgetLength();
+    RETURN_IF_FAILED(error);
     DdeAdviseVariable(target.var);
     return Error::None;
 }

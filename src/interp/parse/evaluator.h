@@ -16,6 +16,7 @@
 #include "interp/values/str_scratch.h"
 #include "interp/values/temp_pool.h"
 #include "interp/values/value.h"
+#include "platform/memory/global_block.h"
 
 struct MacroContext;
 class CachedLine;
@@ -37,6 +38,12 @@ DECLARE_FLAGS(Interp);
 struct AssignedCall {
     Command function = Command::None;
     VarRef target;
+};
+
+// The remainder of the last DIV, which !Mod reads. `block` is set if it is an Hn number.
+struct DivRemainder {
+    double real = 0;
+    VectorPtr block;
 };
 
 struct Evaluator {
@@ -61,6 +68,13 @@ struct Evaluator {
 
     // What goes with the error that is on its way to the report.
     ErrorRecord error;
+
+    // What the statements of this thread leave for the macro to read: the remainder of the last
+    // DIV (!Mod), the name of the member that `object.[n]` last picked (!MacroVarName), and the
+    // block of zeros from !Buffer, which lasts until !Buffer is asked for another size.
+    DivRemainder divRemainder;
+    std::string lastMemberName;
+    GlobalBlock scratchBuffer;
 
     // A copy of the text that lasts until the statement ends; null without memory.
     const char* KeepText(std::string_view text);

@@ -11,6 +11,7 @@
 #include "interp/parse/scopes.h"
 #include "interp/parse/var_ref.h"
 #include "interp/run/calls/calls.h"
+#include "interp/run/loops.h"
 #include "platform/native/stack_space.h"
 
 namespace {
@@ -155,7 +156,8 @@ private:
             Call call(context_, command_);
             return ExecCommand(call);
         }
-        return ParseAndCall(context_, keyword, cursor_, true, eval_.lastResult);
+        const Error error = ParseAndCall(context_, keyword, cursor_, true, eval_.lastResult);
+        return command_ == Command::Loop ? PassOverFailedLoop(context_, error) : error;
     }
 
     Error RunOneLineIf() {

@@ -117,7 +117,7 @@ private:
 
         g_ResultCells[0] = static_cast<int32_t>(member.Kind());
         g_ResultCells[1] = static_cast<int32_t>(ReferenceWord(member));
-        g_LastMemberName = member.Name();
+        context_.eval->lastMemberName = member.Name();
         reference_ = {.kind = RefKind::Variable, .var = member};
         return Error::None;
     }

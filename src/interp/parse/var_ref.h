@@ -31,6 +31,3 @@ Error ReadReference(MacroContext& context, const Reference& reference, Value& va
 
 // The operator &. The cursor stands behind it.
 Error VarPtr(MacroContext& context, Cursor& cursor, void*& address);
-
-// The name of the member that `object.[n]` last picked, which !MacroVarName shows.
-inline std::string g_LastMemberName;

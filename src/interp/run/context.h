@@ -106,6 +106,11 @@ struct MacroContext {
     };
     std::vector<KeptFrame> keptFrames;
 
+    // Where the debugger has moved the run out of the calls that it stood in. Those calls are
+    // closed, the lines that waited for them are given up, and the main loop of the level that is
+    // left goes on here. Null otherwise.
+    Cursor nextStatement = nullptr;
+
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;
 

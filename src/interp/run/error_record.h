@@ -10,6 +10,11 @@
 // window and !LineNumber show while the box is up. An error that comes to light only further on,
 // such as an If without EndIf at the end of the text, moves that line back to where it was made.
 //
+// A few errors of built-ins end only their own statement, which counts as done, so that those
+// chained behind it on the line still run: the built-in returns such an error as any other, and
+// marks it here; the dispatcher reports it when the built-in returns (run/error_report.h). Errors
+// that a built-in meets and goes on from wait here likewise.
+//
 // The failure of a file operation is no error: it leaves its outcome in the status cells that
 // macros read (status_cells.h), where it lasts until the next such operation, and goes no further.
 #pragma once
@@ -17,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "interp/parse/lexical.h"
@@ -36,6 +42,12 @@ struct ErrorRecord {
     // takes it.
     Error caught = Error::None;
 
+    // The error that the innermost built-in returns, when its statement counts as done with it.
+    Error endsStatementOnly = Error::None;
+
+    // Errors that the innermost built-in has met and gone on from, in the order met.
+    std::vector<Error> passed;
+
     // The rest of the text at which a parser gave up last, for !Error[4]. It outlasts the
     // statement, so that a macro can look at it afterwards.
     std::string stopText;
@@ -44,6 +56,7 @@ struct ErrorRecord {
     void Forget() {
         statement.clear();
         detail.clear();
+        endsStatementOnly = Error::None;
     }
 
     // An outer statement does not replace the text of the inner one that failed.

@@ -113,6 +113,23 @@ void ReportMacroError(Error error, std::string_view statement, ErrorSource sourc
     ReportMacroError(error, source);
 }
 
+Error EndsStatementOnly(MacroContext& context, Error error) {
+    context.eval->error.endsStatementOnly = error;
+    return error;
+}
+
+void PassError(MacroContext& context, Error error) { context.eval->error.passed.push_back(error); }
+
+Error SettleBuiltinErrors(MacroContext& context, Error error) {
+    ErrorRecord& record = context.eval->error;
+    if (!Failed(error) && record.passed.empty()) return error;
+    for (const Error passed : std::exchange(record.passed, {})) ReportMacroError(passed);
+    if (!Failed(error) || std::exchange(record.endsStatementOnly, Error::None) != error)
+        return error;
+    ReportMacroError(error);
+    return Error::None;
+}
+
 void SettleShownError() {
     if (g_Run.IsMacroRunning() || !g_Run.flags.Has(Run::ErrorShown)) return;
     g_Run.flags.Clear(Run::ErrorShown);

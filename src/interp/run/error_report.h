@@ -19,8 +19,23 @@ void ReportMacroError(Error error, ErrorSource source = ErrorSource::MacroText);
 void ReportMacroError(Error error, std::string_view statement,
                       ErrorSource source = ErrorSource::MacroText);
 
-// For the errors after which a statement counts as done, so that those chained behind it still
-// run: `return ReportAtOnce(Error::CannotCreateVector);`
+struct MacroContext;
+
+// For an error after which a built-in's statement counts as done, so that those chained behind it
+// still run: `return EndsStatementOnly(call.context, Error::CannotCreateVector);`. The error goes
+// back as any other, and is reported where the built-in returns, which gives its caller no error.
+Error EndsStatementOnly(MacroContext& context, Error error);
+
+// For an error that a built-in meets and goes on from. It is reported where the built-in returns,
+// before the error that the built-in returns, if any.
+void PassError(MacroContext& context, Error error);
+
+// Where a built-in returns to the engine: reports what it has passed, and the error that it returns
+// if that ends its statement only. Gives the error that is left.
+Error SettleBuiltinErrors(MacroContext& context, Error error);
+
+// The return of a user function reports its errors in place, and gives Error::None. It is the one
+// that still does.
 inline Error ReportAtOnce(Error error) {
     ReportMacroError(error);
     return Error::None;
@@ -31,8 +46,6 @@ void SettleShownError();
 
 // From the string table; empty for a code that has none.
 std::string ErrorMessage(Error error);
-
-struct MacroContext;
 
 // The line that the running macro has got to, or the command string or expression that is being
 // run in its context, such as a line typed while it is paused. It is read from a copy, so it is

@@ -60,6 +60,8 @@ private:
         const ScopedValue cachedLine(eval_.cachedLine);
         while (context_.CallDepth() >= entryDepth_) {
             if (!GoesOn()) return CallOutcome::Stopped;
+            if (context_.nextStatement)
+                context_.readPos = std::exchange(context_.nextStatement, {});
             const Error unreadable = ReadMacroLine();
             if (*line_ == '\0' && !Failed(unreadable)) {
                 if (const auto outcome = HandleEndOfText()) return *outcome;
@@ -146,8 +148,16 @@ private:
         }
     }
 
+    // The Label or Function line that ends a search runs, and the profiler counts it so.
     void PassOverLine(Error unreadable) {
-        if (g_ProfilerOn) ProfileLine(context_, context_.skipState);
+        const SkipState skip = context_.skipState;
+        ScanPassedLine(unreadable);
+        if (!g_ProfilerOn) return;
+        const bool endsSearch = skip.kind == Skip::LabelSearch && !context_.skipState.Active();
+        ProfileLine(context_, endsSearch ? SkipState{} : skip);
+    }
+
+    void ScanPassedLine(Error unreadable) {
         if (cached_ && !g_ProfilerOn && skipShortcut_.Take(context_, *cached_)) return;
         if (!MattersWhileSkipping(context_.skipState, line_)) return;
         const Error error = Failed(unreadable) ? unreadable : ScanAndSkip();
@@ -174,7 +184,7 @@ private:
         if (now == g_LastPumpTick && !g_QueuedCommand.IsPending()) return;
         if (onMacroThread_ || !run_.IsMacroRunning() ||
             context_.flags.Has(ContextFlag::DisableMsg) || context_.skipState.Active() ||
-            UnboundCall(context_)) {
+            UnboundCall(context_) || context_.nextStatement) {
             return;
         }
         constexpr DWORD kMessagesPerMs = 2;
@@ -332,6 +342,7 @@ CallOutcome RunCalledFunction(MacroContext& context) {
     const ScopedValue statementOffset(context.statementOffset);
 
     const CallOutcome outcome = MainLoop(context).Run();
+    if (context.nextStatement) return CallOutcome::Stopped;  // The caller's line is given up.
     before.Restore(context);
     return outcome;
 }

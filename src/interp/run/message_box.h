@@ -1,6 +1,7 @@
 // The message box of error reports and of the built-ins that must not flood the screen.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/win32.h"
@@ -16,5 +17,7 @@ void ResetMessageBoxNesting();
 // Lets the next box appear even if it repeats the last.
 void ForgetLastMessageBox();
 
-// The caption of OkBox, YesNoBox and the input dialogs. TestSetParam changes it for good.
-inline std::string g_BoxCaption = "Macro";
+// The caption of OkBox, YesNoBox and the input dialogs. TestSetParam changes it for good, from any
+// thread: a text in place, which is never without its end, so that no thread reads freed memory.
+inline std::array<char, 32> g_BoxCaption{"Macro"};
+inline std::string BoxCaption() { return g_BoxCaption.data(); }

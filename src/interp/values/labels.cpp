@@ -9,3 +9,12 @@ LabelId LabelTable::FindOrAdd(std::string_view name) {
     if (id != kNoEntry) labels_.emplace_back();
     return id;
 }
+
+std::shared_ptr<LabelTable> LabelTable::Copy() const {
+    auto copy = std::make_shared<LabelTable>();
+    for (LabelId id = 1; id <= Count(); ++id) {
+        if (copy->FindOrAdd(Name(id)) != id) return nullptr;
+        copy->labels_.back() = labels_[id - 1];
+    }
+    return copy;
+}

@@ -31,6 +31,10 @@ public:
     LabelId Find(std::string_view name) const { return names_ ? names_->Find(name) : kNoEntry; }
     LabelId FindOrAdd(std::string_view name);
 
+    // A table of its own with the same labels under the same ids, for a thread that looks for
+    // labels beside the macro. Null without memory.
+    std::shared_ptr<LabelTable> Copy() const;
+
     // For ids from 1 to Count(). The reference is good until the next label is added.
     Label& operator[](LabelId id) { return labels_[id - 1]; }
     std::string_view Name(LabelId id) const { return names_->Name(id); }

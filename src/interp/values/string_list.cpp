@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "interp/values/handles.h"
@@ -19,6 +20,10 @@ std::array<std::unique_ptr<NameTable>, kListHandles.count> g_ListSlots;
 
 // Slots are handed out in turn, so that a stale handle stays harmless for as long as possible.
 uint32_t g_ListCursor = 0;
+
+// Held while a slot is given a list or loses it: a macro thread makes and deletes lists too, and
+// two lists must never take one slot. What is done with a list itself is the macro's business.
+std::mutex g_SlotLock;
 
 std::optional<uint32_t> TakeFreeSlot() {
     for (uint32_t tried = 0; tried < g_ListSlots.size(); ++tried) {
@@ -46,6 +51,7 @@ uint32_t ItemPrefix(const NameTable& list) {
 Error TakeList(double handle, NameTable*& list) {
     const auto slot = kListHandles.Slot(handle);
     if (!slot) return Error::WrongParameterType;
+    const std::lock_guard lock(g_SlotLock);
     if (!g_ListSlots[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
     list = g_ListSlots[*slot].get();
     return Error::None;
@@ -83,6 +89,7 @@ Error ListInit(double& handle, int32_t flags) {
         ListDelete(std::exchange(handle, 0));
         return Error::None;
     }
+    const std::lock_guard lock(g_SlotLock);
     auto slot = kListHandles.Slot(handle);
     if (!slot) slot = TakeFreeSlot();
     if (!slot) return Error::TooManyStringLists;
@@ -95,10 +102,12 @@ Error ListInit(double& handle, int32_t flags) {
 }
 
 void ListDelete(double handle) {
+    const std::lock_guard lock(g_SlotLock);
     if (const auto slot = kListHandles.Slot(handle)) g_ListSlots[*slot].reset();
 }
 
 void DeleteAllLists() {
+    const std::lock_guard lock(g_SlotLock);
     for (auto& list : g_ListSlots) list.reset();
     g_ListCursor = 0;
 }

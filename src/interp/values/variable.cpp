@@ -95,7 +95,7 @@ bool IsNoteOf(const LengthNote& note, VarRef variable) {
     return note.entry == variable.Index() && note.tableId == variable.Table()->Id();
 }
 
-// The text must be the variable's, which must be a plain string.
+// The text must be the variable's: a plain string's or a BigString's.
 void NoteLength(VarRef variable, const char* text, size_t length) {
     if (!NotesCount()) return ForgetTextLengths();
     NoteOf(variable) = {variable.Table()->Id(), variable.Index(), text, length, g_LengthEpoch};
@@ -118,7 +118,7 @@ void ReleaseValue(VarRef variable) {
         variable.ForgetLength();
         StringPlace(variable).LeaveBlock();
     }
-    if (entry.kind == VarKind::Object) VectFree(*variable.Holder());
+    if (entry.kind == VarKind::Object) VectFree(*variable.Holder());  // Forgets its length.
     entry.kind = VarKind::Number;
     entry.number = 0;
 }
@@ -222,7 +222,9 @@ void VarRef::SetNumber(double value) const {
 }
 
 VectorBlock** VarRef::Holder() const {
-    return Kind() == VarKind::Object ? reinterpret_cast<VectorBlock**>(Entry()) : nullptr;
+    if (Kind() != VarKind::Object) return nullptr;
+    ForgetLength();
+    return reinterpret_cast<VectorBlock**>(Entry());
 }
 
 bool VarRef::IsBigString() const {
@@ -253,7 +255,7 @@ size_t VarRef::Capacity() const {
 size_t VarRef::Length() const {
     const char* const text = TextBytes();
     const size_t capacity = Capacity();
-    if (Kind() != VarKind::String) return StrLenLimit(text, capacity);
+    if (!HasText()) return 0;
     if (const std::optional<size_t> known = KnownLength(*this, text, capacity)) return *known;
     const size_t length = StrLenLimit(text, capacity);
     NoteLength(*this, text, length);

@@ -54,7 +54,8 @@ public:
     double GetNumber() const;
     void SetNumber(double value) const;  // Makes the variable a number if it is not one.
 
-    // Objects. Null for any other kind; the holder is good as long as Entry() is.
+    // Objects. Null for any other kind; the holder is good as long as Entry() is. The holder is
+    // for writing: a BigString's length is measured again afterwards.
     VectorBlock* Vector() const;
     VectorBlock** Holder() const;
 
@@ -99,13 +100,14 @@ private:
     EntryNumber entry_ = kNoEntry;
 };
 
-// The length of a plain text is where its first NUL lies, and measuring a long one for every
-// append or range would cost the square of its length. So the writers of texts note the lengths
-// they leave, and Length() trusts a note for as long as nothing else can have written into the
-// text: memory commands, libraries, dialogs and RPC clients write through addresses. Every
-// built-in that is not known to leave texts alone therefore forgets all notes before and after it
-// runs, and so does every library call and every message that the pump dispatches. Notes count on
-// the interpreter thread alone, and not while macro threads run. Any thread may call this.
+// The length of a text, plain or BigString, is where its first NUL lies, and measuring a long one
+// for every append, range or subscript would cost the square of its length. So the writers of
+// texts note the lengths they leave, Length() notes what it measures, and both trust a note for as
+// long as nothing else can have written into the text: memory commands, libraries, dialogs and RPC
+// clients write through addresses. Every built-in that is not known to leave texts alone
+// therefore forgets all notes before and after it runs, and so does every library call and every
+// message that the pump dispatches. Notes count on the interpreter thread alone, and not while
+// macro threads run; a thread forgets them as it ends. Any thread may call this.
 void ForgetTextLengths();
 
 #pragma pack(push, 1)

@@ -32,7 +32,7 @@ Error SetEl(Call& call) {
     if (call.Variable(0).HasText()) {
         return SetCharacters(call.Variable(0), call.Int(1), 1, call.Number(2));
     }
-    if (!call.IsVector(0)) return ReportAtOnce(Error::WrongParameterType);
+    if (!call.IsVector(0)) return EndsStatementOnly(call.context, Error::WrongParameterType);
     return VectSetDouble(call.Holder(0), call.Int(1), call.Number(2), call.Given(2).ext);
 }
 
@@ -43,14 +43,14 @@ Error SetRange(Call& call) {
         if (call.Int(1) > kMostCharacters) return Error::None;
         return SetCharacters(call.Variable(0), call.Int(2), call.Int(1), call.Number(3));
     }
-    if (!call.IsVector(0)) return ReportAtOnce(Error::WrongParameterType);
+    if (!call.IsVector(0)) return EndsStatementOnly(call.context, Error::WrongParameterType);
 
     // From the end, so that the vector grows at most once.
     const int64_t start = call.Int(1);
     VectorBlock*& vector = call.Holder(0);
     for (int64_t index = start + call.Int(2); index-- > start;) {
         if (start < 0 || Failed(VectSetDouble(vector, index, call.Number(3), call.Given(3).ext))) {
-            return ReportAtOnce(Error::CannotCreateVector);
+            return EndsStatementOnly(call.context, Error::CannotCreateVector);
         }
     }
     return Error::None;
@@ -64,7 +64,7 @@ Error VectInit(Call& call) {
 
     VectorBlock*& vector = call.Holder(0);
     if (Failed(VectAlloc(vector, call.Int64(1), ElemType(typeWord & kTypeMask), options))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     vector->flags = vector->flags & VectFlag::LockedPages;
     FitShapeToCount(*vector);
@@ -101,7 +101,7 @@ Error FillRandomly(const Call& call, ByteSpan elements, ElemType type) {
 Error RandomHnNumber(Call& call, VectorBlock*& vector, int64_t limbs) {
     constexpr int64_t kHeaderWords = 2;
     if (limbs < 0 || Failed(VectAlloc(vector, limbs + kHeaderWords + 1, ElemType::Hn))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     vector->Data<int32_t>()[0] = static_cast<int32_t>(limbs);
     vector->rows = 0;
@@ -122,7 +122,8 @@ Error RandomVector(Call& call) {
     if (type == ElemType::Hn) return RandomHnNumber(call, vector, count);
 
     if (isNew || count != vector->count || type != vector->elemType) {
-        if (Failed(VectAlloc(vector, count, type))) return ReportAtOnce(Error::CannotCreateVector);
+        if (Failed(VectAlloc(vector, count, type)))
+            return EndsStatementOnly(call.context, Error::CannotCreateVector);
         FitShapeToCount(*vector);
     }
     return FillRandomly(call, vector->Bytes(), vector->elemType);
@@ -137,18 +138,18 @@ Error VectRandom(Call& call) {
     const int64_t size = count * VectElemSize(type);
     if (variable.HasText()) {
         if (size < 0 || static_cast<size_t>(size) > variable.Capacity()) {
-            return ReportAtOnce(Error::BadAddress);
+            return EndsStatementOnly(call.context, Error::BadAddress);
         }
         return FillRandomly(call, *call.WritableBytes(0, size), type);
     }
-    if (!call.IsNumber(0)) return ReportAtOnce(Error::WrongParameterType);
+    if (!call.IsNumber(0)) return EndsStatementOnly(call.context, Error::WrongParameterType);
 
     auto* address = reinterpret_cast<uint8_t*>(call.Int64(0));
     const bool isInteger = call.Number(0) == static_cast<double>(call.Int64(0));
     if (isInteger && size >= 0 && IsWritable(address, std::max<int64_t>(size, 1))) {
         return FillRandomly(call, ByteSpan(address, size), type);
     }
-    if (!variable) return ReportAtOnce(Error::BadAddress);
+    if (!variable) return EndsStatementOnly(call.context, Error::BadAddress);
     RETURN_IF_FAILED(variable.ChangeVarKind(VarKind::Object));
     return RandomVector(call);
 }

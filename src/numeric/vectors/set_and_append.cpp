@@ -14,8 +14,8 @@
 namespace {
 
 // The statement counts as done when the target could not be given its new size.
-Error ReportFailedResize(Error error) {
-    return error == Error::CannotCreateVector ? ReportAtOnce(error) : error;
+Error FailedResize(Call& call, Error error) {
+    return error == Error::CannotCreateVector ? EndsStatementOnly(call.context, error) : error;
 }
 
 // VectSet target, vector or text or number
@@ -26,10 +26,10 @@ Error VectSet(Call& call) {
 
     VectorBlock*& target = call.Holder(0);
     if (const VectorBlock* vector = source.Vector()) {
-        return ReportFailedResize(AssignVector(target, *vector, AssignMode::Convert));
+        return FailedResize(call, AssignVector(target, *vector, AssignMode::Convert));
     }
     if (const char* text = source.Text())
-        return ReportFailedResize(AssignTextToVector(target, text));
+        return FailedResize(call, AssignTextToVector(target, text));
     FillVector(*target, source);
     return Error::None;
 }
@@ -37,9 +37,9 @@ Error VectSet(Call& call) {
 Error AppendToVector(Call& call) {
     VectorBlock*& target = call.Holder(0);
     if (const VectorBlock* vector = call.Vector(1)) {
-        return ReportFailedResize(AppendVector(target, *vector));
+        return FailedResize(call, AppendVector(target, *vector));
     }
-    if (call.IsText(1)) return ReportFailedResize(AppendTextToVector(target, call.Text(1)));
+    if (call.IsText(1)) return FailedResize(call, AppendTextToVector(target, call.Text(1)));
     if (!call.IsNumber(1)) return Error::WrongParameterType;
     return AppendNumber(target,
                         call.IsVariable(1) ? Value::FromReal(call.Number(1)) : call.Given(1));

@@ -48,7 +48,7 @@ Error VectSetLen(Call& call) {
         vector->bytesAlloc = vector->BlockSize();  // No longer a placeholder.
     } else if (Failed(VectAlloc(vector, count, ElemType::None,
                                 VectOption::Keep | VectOption::ZeroGrowth))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     if (IsMatrixType(vector->elemType)) KeepWholeRows(*vector);
     return Error::None;

@@ -184,7 +184,7 @@ Error WithSource(Call& call) {
     const Source source(call);
     if (!source.block) return Error::WrongParameterType;
     const Error error = Operation(call, call.Holder(0), source);
-    return Failed(error) ? ReportAtOnce(error) : Error::None;
+    return Failed(error) ? EndsStatementOnly(call.context, error) : Error::None;
 }
 
 // VectAdd target, vector or number
@@ -203,7 +203,7 @@ Error VectRamp(Call& call) {
     const bool fits = target && (call.Int(3) < 0 ? target->count >= count : target->count == count);
     if (Failed(Resize(target, fits ? target->count : count,
                       target ? target->elemType : ElemType::None))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     const double step = call.Number(2);
     if (IsFixedPoint(*target)) {

@@ -21,9 +21,9 @@ std::string TimeStamp() {
 
 void AppendLine(std::string prefix, std::string_view message) {
     const ScopeExit keepLastError([error = GetLastError()] { SetLastError(error); });
-    CFile file;
-    if (file.Open(g_LogPath, CFile::Access::Append, CFile::Share::DenyNone,
-                  CFile::Creation::CreateOrKeep)) {
+    File file;
+    if (file.Open(g_LogPath, File::Access::Append, File::Share::DenyNone,
+                  File::Creation::CreateOrKeep)) {
         (void)file.Write(AsBytes(prefix.append(message).append("\r\n")));
     }
 }

@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "platform/config/protocol.h"
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 #include "platform/system/system_random.h"
 
@@ -18,9 +19,9 @@ FileCryptOutcome Failure(FileCryptStatus status) { return {status, GetLastError(
 
 // Some servers number all their files alike, so the size and the time must agree as well.
 std::optional<std::array<DWORD, 7>> FileIdentity(const std::string& path) {
-    CFile file;
+    File file;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!file.Open(path, CFile::Access::None, CFile::Share::DenyNone) ||
+    if (!file.Open(path, File::Access::None, File::Share::DenyNone) ||
         !GetFileInformationByHandle(file.Handle(), &info)) {
         return std::nullopt;
     }
@@ -35,55 +36,15 @@ bool IsSameFile(const std::string& one, const std::string& other) {
     return identity && identity == FileIdentity(other);
 }
 
-bool OpenInput(CFile& file, const std::string& path) {
-    return file.Open(path, CFile::Access::Read, CFile::Share::DenyNone);
+bool OpenInput(File& file, const std::string& path) {
+    return file.Open(path, File::Access::Read, File::Share::DenyNone);
 }
 
-bool CreateOutput(CFile& file, const std::string& path) {
-    return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
-                     CFile::Creation::CreateOrTruncate);
+// A new output is deleted after a failure, and an old one keeps its content.
+FileCryptOutcome Abandon(FileReplacement& output, uint32_t windowsError) {
+    output.Discard();
+    return {Incomplete, windowsError};
 }
-
-// An output that may be written and already holds data is written under another name first.
-bool HoldsData(const std::string& path) {
-    CFile file;
-    return file.Open(path, CFile::Access::Write, CFile::Share::DenyNone,
-                     CFile::Creation::MustExist) &&
-           GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(0) != 0;
-}
-
-// A separate output. A failure, a stop or a full disk must not cost an old file its content: that
-// is replaced only by a complete result, which is written beside it until then. A new output is
-// deleted after a failure.
-class Output {
-public:
-    explicit Output(const std::string& path)
-        : path_(path), written_(HoldsData(path) ? TemporaryNameBeside(path, 0) : path) {}
-
-    // Also clears away what an earlier job on the same output left when it was killed.
-    bool Create() {
-        RemoveTemporariesBeside(path_);
-        return CreateOutput(file_, written_);
-    }
-
-    CFile& File() { return file_; }
-
-    // Closes the file and puts it in its place. False, with GetLastError, if that fails.
-    bool Complete() {
-        return file_.Close() && (written_ == path_ || ReplaceNamedFile(path_, written_));
-    }
-
-    FileCryptOutcome Discard(uint32_t windowsError) {
-        file_.Close();
-        DeleteNamedFile(written_);
-        return {Incomplete, windowsError};
-    }
-
-private:
-    const std::string path_;
-    const std::string written_;
-    CFile file_;
-};
 
 bool GivesUp(const KeepGoing& keepGoing) {
     if (!keepGoing || keepGoing()) return false;
@@ -93,7 +54,7 @@ bool GivesUp(const KeepGoing& keepGoing) {
 
 class OpenFiles final : public BlockFileIo {
 public:
-    OpenFiles(CFile& input, CFile& output, const KeepGoing& keepGoing)
+    OpenFiles(File& input, File& output, const KeepGoing& keepGoing)
         : input_(input), output_(output), keepGoing_(keepGoing) {}
 
     bool Read(uint64_t offset, ByteSpan bytes) override {
@@ -105,13 +66,13 @@ public:
     bool SetOutputSize(uint64_t size) override { return output_.SetLength(size); }
 
 private:
-    CFile& input_;
-    CFile& output_;
+    File& input_;
+    File& output_;
     const KeepGoing& keepGoing_;
 };
 
 // Completes the job with what the system knows, and runs it.
-FileCryptOutcome RunBlockJob(BlockFileJob job, CFile& input, CFile& output,
+FileCryptOutcome RunBlockJob(BlockFileJob job, File& input, File& output,
                              const KeepGoing& keepGoing) {
     const std::optional<uint64_t> size = input.GetLength();
     FILETIME time;
@@ -146,24 +107,24 @@ void LogOpenFailure(std::string_view call, const std::string& path, int status) 
 
 FileCryptOutcome InputFailure(const std::string& path, bool inPlace) {
     const FileCryptOutcome outcome = Failure(InputNotOpened);
-    if (CFile file; !OpenInput(file, path))
+    if (File file; !OpenInput(file, path))
         LogOpenFailure("CreateFile(szFileIn, GENERIC_READ...", path, 0);
     if (!inPlace) LogOpenFailure(R"(if ((infp = fopen(szFileIn, "rb")) == NULL))", path, 1);
     return outcome;
 }
 
-ByteSource SourceOf(CFile& file, const KeepGoing& keepGoing = nullptr) {
+ByteSource SourceOf(File& file, const KeepGoing& keepGoing = nullptr) {
     return [&file, keepGoing](ByteSpan bytes) {
         return GivesUp(keepGoing) ? std::nullopt : file.Read(bytes);
     };
 }
 
-ByteSink SinkOf(CFile& file) {
+ByteSink SinkOf(File& file) {
     return [&file](ByteView bytes) { return file.Write(bytes); };
 }
 
 // The Windows error of a failure, or 0 for a wrong key or a damaged stream.
-std::optional<uint32_t> AesCryptDecrypt(CFile& input, CFile& output, const AesCryptKey& key,
+std::optional<uint32_t> AesCryptDecrypt(File& input, File& output, const AesCryptKey& key,
                                         const KeepGoing& keepGoing) {
     const AesCryptOutcome outcome = AesCryptRead(SourceOf(input, keepGoing), SinkOf(output), key);
     if (outcome.succeeded) return std::nullopt;
@@ -182,8 +143,8 @@ FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& inp
                                   BlockNumbering numbering, const KeepGoing& keepGoing) {
     if (!HasValidCipherMode(flags)) return {Incomplete, ERROR_INVALID_PARAMETER};
     const bool inPlace = IsSameFile(input, output);
-    CFile in;
-    if (!(inPlace ? in.Open(input, CFile::Access::ReadWrite, CFile::Share::DenyNone)
+    File in;
+    if (!(inPlace ? in.Open(input, File::Access::ReadWrite, File::Share::DenyNone)
                   : OpenInput(in, input))) {
         return InputFailure(input, inPlace);
     }
@@ -195,14 +156,14 @@ FileCryptOutcome FileCrypt7056Bit(Flags<FileCrypt> flags, const std::string& inp
         return outcome;
     }
 
-    Output out(output);
+    FileReplacement out(output);
     if (!out.Create()) {
         LogOpenFailure(R"(if ((outfp = fopen(szFileOut, "wb")) == NULL))", output, 2);
         return Failure(OutputNotOpened);
     }
-    FileCryptOutcome outcome = RunBlockJob(job, in, out.File(), keepGoing);
+    FileCryptOutcome outcome = RunBlockJob(job, in, out.Output(), keepGoing);
     if (outcome.status == Ok && !out.Complete()) outcome = Failure(Incomplete);
-    if (outcome.status != Ok) return out.Discard(outcome.windowsError);
+    if (outcome.status != Ok) return Abandon(out, outcome.windowsError);
     if (flags.Has(FileCrypt::Unbuffered)) DropFromCache(output);
     return outcome;
 }
@@ -219,27 +180,27 @@ bool AesCryptEncrypt(const ByteSource& in, const ByteSink& out, const AesCryptKe
 FileCryptOutcome AesCryptFile(CryptDirection direction, const std::string& input,
                               const std::string& output, const AesCryptKey& key, ByteView extension,
                               const KeepGoing& keepGoing) {
-    CFile in;
+    File in;
     if (!OpenInput(in, input)) return Failure(InputNotOpened);
     if (extension.size() > kLongestAesCryptExtension) return {Incomplete, ERROR_INVALID_PARAMETER};
     if (IsSameFile(input, output)) return {OutputNotOpened, ERROR_SHARING_VIOLATION};
     // A wrong password shows only once the output is open.
-    Output out(output);
+    FileReplacement out(output);
     if (!out.Create()) return Failure(OutputNotOpened);
 
     std::optional<uint32_t> error;
     if (direction == CryptDirection::Decrypt) {
-        error = AesCryptDecrypt(in, out.File(), key, keepGoing);
-    } else if (!AesCryptEncrypt(SourceOf(in, keepGoing), SinkOf(out.File()), key, extension)) {
+        error = AesCryptDecrypt(in, out.Output(), key, keepGoing);
+    } else if (!AesCryptEncrypt(SourceOf(in, keepGoing), SinkOf(out.Output()), key, extension)) {
         error = GetLastError();
     }
     if (!error && !out.Complete()) error = GetLastError();
-    return error ? out.Discard(*error) : FileCryptOutcome{};
+    return error ? Abandon(out, *error) : FileCryptOutcome{};
 }
 
 FileCryptOutcome ReadAesCryptFileExtension(const std::string& path,
                                            std::vector<uint8_t>& extension) {
-    CFile file;
+    File file;
     if (!OpenInput(file, path)) return Failure(InputNotOpened);
     SetLastError(ERROR_INVALID_DATA);  // Stays if the reads succeed.
     auto first = ReadFirstAesCryptExtension(SourceOf(file));

@@ -3,7 +3,7 @@
 // Both work through buffers of a fixed size. An output that could not be completed is deleted,
 // unless it is the input itself, which is recognised however its path is spelled. A file that was
 // there under the output's name is replaced only once the result is complete, and until then the
-// result grows beside it, under the name that TemporaryNameBeside gives (file_system.h).
+// result grows beside it (file_replacement.h).
 #pragma once
 
 #include <optional>

@@ -13,35 +13,35 @@ DWORD NextTransferSize(size_t remaining) { return std::min(remaining, kMaxTransf
 
 }  // namespace
 
-bool CFile::Open(const std::string& path, Access access, Share share, Creation creation,
-                 DWORD attributes) {
+bool File::Open(const std::string& path, Access access, Share share, Creation creation,
+                DWORD attributes) {
     handle_.Reset();
     handle_ = OpenNamedFile(path, static_cast<DWORD>(access), static_cast<DWORD>(share),
                             static_cast<DWORD>(creation), attributes);
     return static_cast<bool>(handle_);
 }
 
-bool CFile::Close() { return !handle_ || CloseHandle(handle_.Release()); }
+bool File::Close() { return !handle_ || CloseHandle(handle_.Release()); }
 
-std::optional<uint64_t> CFile::GetLength() const {
+std::optional<uint64_t> File::GetLength() const {
     LARGE_INTEGER length;
     if (!GetFileSizeEx(handle_.Get(), &length)) return std::nullopt;
     return length.QuadPart;
 }
 
-uint64_t CFile::Position() const {
+uint64_t File::Position() const {
     LARGE_INTEGER position;
     return SetFilePointerEx(handle_.Get(), {}, &position, FILE_CURRENT) ? position.QuadPart : 0;
 }
 
-bool CFile::Seek(uint64_t position) {
+bool File::Seek(uint64_t position) {
     const LARGE_INTEGER distance = {.QuadPart = static_cast<int64_t>(position)};
     return SetFilePointerEx(handle_.Get(), distance, nullptr, FILE_BEGIN);
 }
 
-bool CFile::SetLength(uint64_t length) { return Seek(length) && SetEndOfFile(handle_.Get()); }
+bool File::SetLength(uint64_t length) { return Seek(length) && SetEndOfFile(handle_.Get()); }
 
-std::optional<size_t> CFile::Read(ByteSpan buffer) {
+std::optional<size_t> File::Read(ByteSpan buffer) {
     size_t total = 0;
     while (total < buffer.size()) {
         const auto count = ReadAvailable(buffer.subspan(total));
@@ -52,7 +52,7 @@ std::optional<size_t> CFile::Read(ByteSpan buffer) {
     return total;
 }
 
-std::optional<size_t> CFile::ReadAvailable(ByteSpan buffer) {
+std::optional<size_t> File::ReadAvailable(ByteSpan buffer) {
     size_t total = 0;
     while (total < buffer.size()) {
         const DWORD wanted = NextTransferSize(buffer.size() - total);
@@ -64,7 +64,7 @@ std::optional<size_t> CFile::ReadAvailable(ByteSpan buffer) {
     return total;
 }
 
-size_t CFile::WriteWhatFits(ByteView bytes) {
+size_t File::WriteWhatFits(ByteView bytes) {
     size_t total = 0;
     while (total < bytes.size()) {
         const DWORD wanted = NextTransferSize(bytes.size() - total);

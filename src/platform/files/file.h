@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-class CFile {
+class File {
 public:
     enum class Access : DWORD {
         None = 0,

@@ -1,6 +1,7 @@
 #include "platform/files/file_doc.h"
 
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 
 #include <algorithm>
@@ -14,21 +15,21 @@ constexpr uint64_t kMaxSizeWithoutWaitCursor = 200'000;
     return WaitCursorIf(fileSize > kMaxSizeWithoutWaitCursor);
 }
 
-GlobalBlock ReadWholeFile(CFile& file, uint64_t fileLength, size_t limit) {
+GlobalBlock ReadWholeFile(File& file, uint64_t fileLength, size_t limit) {
     const auto cursor = WaitCursorForSize(fileLength);
     GlobalBlock block(std::min<uint64_t>(fileLength, limit));
     if (!block || file.Read(block.Bytes()) != block.Size()) return {};
     return block;
 }
 
-bool WriteAndClose(CFile file, ByteView content) {
+bool WriteAndClose(File file, ByteView content) {
     const auto cursor = WaitCursorForSize(content.size());
     return file.Write(content) && file.Close();
 }
 
-bool WriteAndFlush(CFile file, ByteView content) {
+bool WriteAndFlush(File& file, ByteView content) {
     const auto cursor = WaitCursorForSize(content.size());
-    return file.Write(content) && FlushFileBuffers(file.Handle()) && file.Close();
+    return file.Write(content) && FlushFileBuffers(file.Handle());
 }
 
 // The file keeps its old attributes, but has changed as much as if it had been written over.
@@ -40,7 +41,7 @@ void MarkForBackup(const std::string& path) {
     }
 }
 
-bool HoldsData(const CFile& file) {
+bool HoldsData(const File& file) {
     return GetFileType(file.Handle()) == FILE_TYPE_DISK && file.GetLength().value_or(1) != 0;
 }
 
@@ -52,25 +53,13 @@ bool Fail(FileProblem problem, const std::string& path) {
 }  // namespace
 
 std::optional<FileProblem> ReplaceWholeFile(const std::string& path, ByteView content) {
-    constexpr int kAttempts = 16;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string sibling = TemporaryNameBeside(path, attempt);
-        CFile file;
-        if (!file.Open(sibling, CFile::Access::Write, CFile::Share::Exclusive,
-                       CFile::Creation::MustBeNew)) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return FileProblem::CannotCreate;
-        }
-        if (WriteAndFlush(std::move(file), content) && ReplaceNamedFile(path, sibling)) {
-            MarkForBackup(path);
-            return std::nullopt;
-        }
-        const DWORD reason = GetLastError();
-        DeleteNamedFile(sibling);
-        SetLastError(reason);
-        return FileProblem::CannotWrite;
-    }
-    return FileProblem::CannotCreate;
+    FileReplacement file(path, FileReplacement::OldFile::MayBeHeld);
+    // A file that is there but may not be written is no matter of its name.
+    if (!file.Create())
+        return FindFile(path) ? FileProblem::CannotWrite : FileProblem::CannotCreate;
+    if (!WriteAndFlush(file.Output(), content) || !file.Complete()) return FileProblem::CannotWrite;
+    MarkForBackup(path);
+    return std::nullopt;
 }
 
 void ShowFileProblem(FileProblem problem, const std::string& path) {
@@ -84,9 +73,9 @@ void ShowFileProblem(FileProblem problem, const std::string& path) {
     }
 }
 
-bool CFileDoc::LoadFile(const std::string& path, LoadOptions options) {
-    CFile file;
-    if (!file.Open(path, CFile::Access::Read, CFile::Share::DenyWrite)) {
+bool FileDocument::LoadFile(const std::string& path, LoadOptions options) {
+    File file;
+    if (!file.Open(path, File::Access::Read, File::Share::DenyWrite)) {
         return options.quiet ? false : Fail(FileProblem::CannotLoad, path);
     }
     FreeBuffer();
@@ -98,10 +87,10 @@ bool CFileDoc::LoadFile(const std::string& path, LoadOptions options) {
 
 // A file that holds data is replaced only by a complete copy of the new content. The open comes
 // first all the same: it tells whether the file may be written at all.
-bool CFileDoc::SaveFile(const std::string& path, ByteView content) {
-    CFile file;
-    if (!file.Open(path, CFile::Access::ReadWrite, CFile::Share::Exclusive,
-                   CFile::Creation::CreateOrKeep)) {
+bool FileDocument::SaveFile(const std::string& path, ByteView content) {
+    File file;
+    if (!file.Open(path, File::Access::ReadWrite, File::Share::Exclusive,
+                   File::Creation::CreateOrKeep)) {
         return Fail(FileProblem::CannotCreate, path);
     }
     const bool written = HoldsData(file) ? file.Close() && !ReplaceWholeFile(path, content)
@@ -112,6 +101,6 @@ bool CFileDoc::SaveFile(const std::string& path, ByteView content) {
 }
 
 GlobalBlock LoadFileToBuffer(const std::string& path, LoadOptions options) {
-    CFileDoc document;
+    FileDocument document;
     return document.LoadFile(path, options) ? document.DetachBuffer() : GlobalBlock();
 }

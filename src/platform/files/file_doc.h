@@ -1,7 +1,7 @@
 // Files that are read and written in one piece: macro sources, menu files, the builder's inputs.
 //
-// Unlike CFile, these functions talk to the user: they report their failures and show the wait
-// cursor for a large file. How that looks is up to the program, through g_FileFeedback.
+// Unlike the methods of File, these functions talk to the user: they report their failures and show
+// the wait cursor for a large file. How that looks is up to the program, through g_FileFeedback.
 #pragma once
 
 #include "base/scoped.h"
@@ -43,7 +43,7 @@ struct LoadOptions {
                                                           ByteView content);
 
 // A document that holds one file's content.
-class CFileDoc {
+class FileDocument {
 public:
     // Replaces the buffer. A file that cannot be opened leaves the old one; an empty file is fine.
     [[nodiscard]] bool LoadFile(const std::string& path, LoadOptions options = {});

@@ -70,6 +70,16 @@ bool RemoveNamedFolder(const std::string& name) {
     return RemoveDirectoryW(ToWideName(name).c_str());
 }
 
+bool SetNamedFileAttributes(const std::string& name, DWORD attributes) {
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
+                                FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD settable = attributes & kSettable;
+    return SetFileAttributesW(ToWideName(name).c_str(),
+                              settable ? settable : FILE_ATTRIBUTE_NORMAL);
+}
+
 bool MoveNamedFile(const std::string& from, const std::string& to) {
     return MoveFileW(ToWideName(from).c_str(), ToWideName(to).c_str());
 }

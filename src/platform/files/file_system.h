@@ -25,6 +25,9 @@ bool DeleteNamedFile(const std::string& name);
 bool CreateNamedFolder(const std::string& name);
 bool RemoveNamedFolder(const std::string& name);
 
+// Those that SetFileAttributes accepts; the others are left out.
+bool SetNamedFileAttributes(const std::string& name, DWORD attributes);
+
 // An existing target is not replaced.
 bool MoveNamedFile(const std::string& from, const std::string& to);
 

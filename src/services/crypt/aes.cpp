@@ -18,7 +18,7 @@ enum AesParameter { kFlags, kSource, kDestination, kLength, kKey, kKeyLength, kV
 // "AESC". No useful combination of the options looks like it.
 constexpr uint32_t kWriteStreamFlags = 0x41455343;
 
-staesctx g_AesContext;
+AesKeySchedule g_AesContext;
 
 // A stream that the macro opened with fopen of the C runtime, as far as one can tell.
 std::FILE* OpenStream(const Call& call, int k) {
@@ -81,7 +81,7 @@ Error CryptAES(Call& call) {
     AesBlock noVector{};
     CallerState vector(call, kVector, noVector);
     CallerState digest(call, kContext, g_Sha256Context);
-    CallerState context(call, kContext, g_AesContext, digests ? sizeof(stsha256ctx) : 0);
+    CallerState context(call, kContext, g_AesContext, digests ? sizeof(Sha256State) : 0);
     if (!source || !destination || !key || !vector || !context) return Error::BadAddress;
 
     RETURN_IF_FAILED(::CryptAES(options, *source, *destination, {*key, call.Int(kKeyLength)},

@@ -32,4 +32,4 @@ private:
 };
 
 // CalcSha256's own context. CryptAES feeds it too, for the macro to finish with CalcSha256.
-inline stsha256ctx g_Sha256Context{};
+inline Sha256State g_Sha256Context{};

@@ -136,8 +136,9 @@ Error ReadExtension(const Call& call, const std::string& input) {
     std::vector<uint8_t> extension;
     const FileCryptOutcome outcome = ReadAesCryptFileExtension(input, extension);
     if (outcome.status != FileCryptStatus::Ok) return Publish(outcome);
-    return Failed(StoreAsHnNumber(variable, extension)) ? ReportAtOnce(Error::CannotCreateVector)
-                                                        : Error::None;
+    return Failed(StoreAsHnNumber(variable, extension))
+               ? EndsStatementOnly(call.context, Error::CannotCreateVector)
+               : Error::None;
 }
 
 // CryptFile flags, input, output, password [, extension or block number]

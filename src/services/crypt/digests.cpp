@@ -9,9 +9,9 @@
 
 namespace {
 
-stmd5ctx g_Md5Context;
-stsha1ctx g_Sha1Context;
-stshactx g_ShaContext;
+Md5State g_Md5Context;
+Sha1State g_Sha1Context;
+Sha2State g_ShaContext;
 
 // All four begin with (data, length, output) and end with [flags, context].
 template <typename Context>
@@ -46,7 +46,7 @@ Error CalcSHA(Call& call) {
     const int sizeCode = call.Int(3);
     if (IsSha1SizeCode(sizeCode)) return AddToDigest(call, 4, g_Sha1Context, ::CalcSha1);
     return AddToDigest(call, 4, g_ShaContext,
-                       [=](stshactx& context, ByteView data, Flags<DigestStep> steps) {
+                       [=](Sha2State& context, ByteView data, Flags<DigestStep> steps) {
                            return ::CalcSHA(context, sizeCode, data, steps);
                        });
 }

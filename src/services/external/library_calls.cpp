@@ -15,6 +15,7 @@
 #include "services/external/automation.h"
 #include "services/external/declaration.h"
 #include "services/external/library_table.h"
+#include "services/files/cached_files.h"
 
 namespace {
 
@@ -102,9 +103,11 @@ Error CallDeclared(Call& call, std::string_view text) {
     return CallNative(call, function, declaration->signature);
 }
 
-// A library may write into every text whose address it has been given, now or before.
+// A library may write into every text whose address it has been given, now or before, and use the
+// read handle, whose number it may have been given.
 Error CallExternFunction(Call& call, std::string_view text) {
     ForgetTextLengths();
+    GiveBackReadAhead();
     const Error error = CallDeclared(call, text);
     ForgetTextLengths();
     return error;

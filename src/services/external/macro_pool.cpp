@@ -13,13 +13,13 @@
 
 namespace {
 
-struct stpoolentry {
+struct PoolFolder {
     std::string folder;
     TreeDepth depth;
     bool isFromSetting;
 };
 
-std::vector<stpoolentry> g_PoolDirs;
+std::vector<PoolFolder> g_PoolDirs;
 
 // With `usesSetting` the folder only stands in for the one of the setting.
 Error PlaceFolder(std::string_view folder, Flags<PoolOption> options, bool usesSetting) {
@@ -30,11 +30,11 @@ Error PlaceFolder(std::string_view folder, Flags<PoolOption> options, bool usesS
     const auto path = MakeFullPath(base, folder);
     if (!path || folder.size() >= kMaxJoinedPath) return Error::BadParameters;
 
-    const stpoolentry entry{
+    const PoolFolder entry{
         .folder = WithTrailingSeparator(*path),
         .depth = options.Has(PoolOption::NoSubfolders) ? TreeDepth::Flat : TreeDepth::Subfolders,
         .isFromSetting = usesSetting && folder == setting};
-    std::erase_if(g_PoolDirs, [&](const stpoolentry& other) {
+    std::erase_if(g_PoolDirs, [&](const PoolFolder& other) {
         return CompareNoCase(other.folder, entry.folder) == 0 ||
                (other.isFromSetting && options.Has(PoolOption::ReplaceSetting));
     });
@@ -69,7 +69,7 @@ void ClearPool() { g_PoolDirs.clear(); }
 
 std::optional<std::string> FindInPool(const std::string& fileName) {
     FillEmptyPool();
-    for (const stpoolentry& entry : g_PoolDirs) {
+    for (const PoolFolder& entry : g_PoolDirs) {
         if (auto path = FindFileInTree(fileName, entry.folder, entry.depth)) return path;
     }
     return {};

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "base/numbers/convert.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_system.h"
 #include "platform/files/program_folders.h"
 
 namespace {
 
 // Pipes and ports have no position, so there every offset is as good as any other.
-bool MoveTo(CFile& file, int64_t offset) {
+bool MoveTo(File& file, int64_t offset) {
     return offset < 0 || file.Seek(offset) || GetFileType(file.Handle()) != FILE_TYPE_DISK;
 }
 
@@ -18,7 +20,28 @@ WriteStart StartFor(int64_t offset, Flags<WriteOption> options) {
     return offset < 0 ? WriteStart::AtEnd : WriteStart::AtBeginning;
 }
 
+bool IsWholeFile(Flags<WriteOption> options) {
+    return options.Has(WriteOption::Truncate | WriteOption::CloseAfter);
+}
+
 }  // namespace
+
+WholeFileWrite ReplaceFileContent(std::string_view name, ByteView bytes, int64_t offset,
+                                  DWORD attributes) {
+    const auto path = CompletePath(name);
+    if (!path) return {IoStatus::NotOpened};
+    CloseHandlesOfFile(*path);
+    FileReplacement file(*path);
+    if (!file.Create(WithDefaultAttribute(attributes))) return {IoStatus::NotOpened};
+
+    const size_t written = MoveTo(file.Output(), offset) ? file.Output().WriteWhatFits(bytes) : 0;
+    if (written != bytes.size() || !file.Complete()) {
+        return {IoStatus::Failed, file.Discard() ? 0 : written};
+    }
+    // A file that was replaced has kept its old attributes, where a new one would have these.
+    if (attributes & kAttributeBits) static_cast<void>(SetNamedFileAttributes(*path, attributes));
+    return {IoStatus::Ok, written};
+}
 
 std::optional<int64_t> ToFileOffset(double number) {
     constexpr double kMaxOffset = 2e15;
@@ -35,7 +58,12 @@ void PublishByteCount(size_t count) {
 IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
                       Flags<WriteOption> options, DWORD attributes) {
     PublishByteCount(0);
-    CFile* file = OpenForWriting(
+    if (IsWholeFile(options)) {
+        const WholeFileWrite write = ReplaceFileContent(name, bytes, offset, attributes);
+        PublishByteCount(write.count);
+        return write.status;
+    }
+    File* file = OpenForWriting(
         name,
         {.start = StartFor(offset, options), .attributes = attributes, .length = bytes.size()});
     if (!file) return IoStatus::NotOpened;
@@ -54,8 +82,8 @@ IoStatus BlockReader::Open(std::string_view name, int64_t offset, DWORD attribut
     g_WriteHandle.CloseIfHolding(*path);
     file_ = g_ReadHandle.Find(*path);
     if (!file_) {
-        if (!own_.Open(*path, CFile::Access::Read, CFile::Share::DenyNone,
-                       CFile::Creation::MustExist, WithDefaultAttribute(attributes))) {
+        if (!own_.Open(*path, File::Access::Read, File::Share::DenyNone, File::Creation::MustExist,
+                       WithDefaultAttribute(attributes))) {
             return IoStatus::NotOpened;
         }
         file_ = &own_;

@@ -23,8 +23,19 @@ enum class WriteOption : uint32_t {
 DECLARE_FLAGS(WriteOption);
 
 // Writes through the write handle. A file that is not open yet is appended to at kCurrentPosition.
+// Truncate with CloseAfter gives a whole file, which ReplaceFileContent writes.
 IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
                       Flags<WriteOption> options = {}, DWORD attributes = 0);
+
+struct WholeFileWrite {
+    IoStatus status;
+    size_t count = 0;  // the bytes that the file holds of what was to be written
+};
+
+// Gives a file new content. One that holds data keeps it until the new content is complete, and
+// after a failure; what fails to be written to another file is deleted.
+WholeFileWrite ReplaceFileContent(std::string_view name, ByteView bytes, int64_t offset = 0,
+                                  DWORD attributes = 0);
 
 // Reads through the read handle if that holds the file, and otherwise leaves the handle alone.
 class BlockReader {
@@ -37,8 +48,8 @@ public:
     IoStatus Read(ByteSpan buffer);
 
 private:
-    CFile own_;
-    CFile* file_ = nullptr;
+    File own_;
+    File* file_ = nullptr;
     int64_t offset_ = 0;
 };
 

@@ -25,48 +25,104 @@ bool WouldBeLostToFullDisk(const std::string& path, uint64_t newLength) {
 }
 
 // The end of a file is a status of its own, which an earlier failure must not seem to explain.
-CFile* WithoutOldError(CFile* file) {
+File* WithoutOldError(File* file) {
     if (file) SetLastError(NO_ERROR);
     return file;
 }
 
-}  // namespace
-
-CFile* CachedFile::Find(std::string_view path) {
-    return file_.Handle() && IsSamePath(path, path_) ? &file_ : nullptr;
+// `\\.\PhysicalDrive0`, `\\.\C:`, `\\?\Volume{...}`: a disk or another device, not a file on one.
+bool NamesDevice(std::string_view path) {
+    if (path.starts_with(R"(\\.\)")) return true;
+    if (!path.starts_with(R"(\\?\)")) return false;
+    const std::string_view rest = path.substr(4);
+    const bool isOnDrive = rest.size() >= 3 && rest[1] == ':' && IsSeparator(rest[2]);
+    return !isOnDrive && !StartsWithNoCase(rest, R"(UNC\)");
 }
 
-void CachedFile::Close() { file_.Close(); }
+}  // namespace
+
+bool ReadAhead::Extend(File& file, size_t count) {
+    constexpr size_t kReadAheadSize = 64 * 1024;
+    if (Unread().empty()) {
+        bytes_.clear();
+        used_ = 0;
+        start_ = file.Position();
+    } else if (used_ >= bytes_.size() / 2) {
+        bytes_.erase(0, used_);
+        start_ += used_;
+        used_ = 0;
+    }
+    const size_t old = bytes_.size();
+    bytes_.resize(old + std::max(count, kReadAheadSize));
+    const auto read = file.ReadAvailable(AsWritableBytes(bytes_).subspan(old));
+    bytes_.resize(old + read.value_or(0));
+    return bytes_.size() > old;
+}
+
+void ReadAhead::GiveBack(File& file) {
+    if (!Unread().empty()) static_cast<void>(file.Seek(start_ + used_));
+    Forget();
+}
+
+void ReadAhead::Forget() {
+    bytes_.clear();
+    used_ = 0;
+}
+
+File* CachedFile::Find(std::string_view path) {
+    if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
+    GiveBackReadAhead();
+    return &file_;
+}
+
+File* CachedFile::FindReadingAhead(std::string_view path, ReadAhead*& ahead) {
+    if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
+    ahead = canReadAhead_ ? &ahead_ : nullptr;
+    return &file_;
+}
+
+void CachedFile::GiveBackReadAhead() {
+    if (file_.Handle()) ahead_.GiveBack(file_);
+}
+
+void CachedFile::Close() {
+    ahead_.Forget();
+    file_.Close();
+}
 
 void CachedFile::CloseIfHolding(std::string_view path) {
     if (Find(path)) Close();
 }
 
-CFile* CachedFile::Reopen(const std::string& path, CFile::Access access, CFile::Share share,
-                          CFile::Creation creation, DWORD attributes) {
+File* CachedFile::Reopen(const std::string& path, File::Access access, File::Share share,
+                         File::Creation creation, DWORD attributes) {
     CloseHandlesOfFile(path);
+    ahead_.Forget();
     path_ = path;
-    return file_.Open(path, access, share, creation, WithDefaultAttribute(attributes)) ? &file_
-                                                                                       : nullptr;
+    if (!file_.Open(path, access, share, creation, WithDefaultAttribute(attributes)))
+        return nullptr;
+    // A disk opened as a device is read in whole sectors, and a pipe cannot go back.
+    canReadAhead_ = GetFileType(file_.Handle()) == FILE_TYPE_DISK && !NamesDevice(path);
+    return &file_;
 }
 
-CFile* OpenReadHandle(const std::string& path, CFile::Share share) {
-    if (CFile* file = g_ReadHandle.Find(path)) return file;
-    return g_ReadHandle.Reopen(path, CFile::Access::Read, share, CFile::Creation::MustExist, 0);
+File* OpenReadHandle(const std::string& path, File::Share share) {
+    if (File* file = g_ReadHandle.Find(path)) return file;
+    return g_ReadHandle.Reopen(path, File::Access::Read, share, File::Creation::MustExist, 0);
 }
 
-CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
+File* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
     const bool truncates = opening.start == WriteStart::Truncate;
-    if (CFile* file = g_WriteHandle.Find(path); file && !truncates) return file;
+    if (File* file = g_WriteHandle.Find(path); file && !truncates) return file;
     if (truncates && WouldBeLostToFullDisk(path, opening.length)) {
         SetLastError(ERROR_DISK_FULL);
         return nullptr;
     }
 
     const auto creation =
-        truncates ? CFile::Creation::CreateOrTruncate : CFile::Creation::CreateOrKeep;
-    CFile* file = g_WriteHandle.Reopen(path, CFile::Access::Write, opening.share, creation,
-                                       opening.attributes);
+        truncates ? File::Creation::CreateOrTruncate : File::Creation::CreateOrKeep;
+    File* file = g_WriteHandle.Reopen(path, File::Access::Write, opening.share, creation,
+                                      opening.attributes);
     // A device has no end to go to, and is written all the same.
     if (file && opening.start == WriteStart::AtEnd) {
         SetFilePointerEx(file->Handle(), {}, nullptr, FILE_END);
@@ -74,12 +130,22 @@ CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening) {
     return file;
 }
 
-CFile* OpenForReading(std::string_view name) {
+File* OpenForReading(std::string_view name) {
     const auto path = CompletePath(name);
     return path ? WithoutOldError(OpenReadHandle(*path)) : nullptr;
 }
 
-CFile* OpenForWriting(std::string_view name, const WriteOpening& opening) {
+File* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead) {
+    ahead = nullptr;
+    const auto path = CompletePath(name);
+    if (!path) return nullptr;
+    if (File* file = g_ReadHandle.FindReadingAhead(*path, ahead)) return WithoutOldError(file);
+    File* file = WithoutOldError(OpenReadHandle(*path));
+    if (file) g_ReadHandle.FindReadingAhead(*path, ahead);
+    return file;
+}
+
+File* OpenForWriting(std::string_view name, const WriteOpening& opening) {
     const auto path = CompletePath(name);
     return path ? OpenWriteHandle(*path, opening) : nullptr;
 }
@@ -89,12 +155,13 @@ void CloseHandlesOfFile(std::string_view path) {
     g_WriteHandle.CloseIfHolding(path);
 }
 
+void GiveBackReadAhead() { g_ReadHandle.GiveBackReadAhead(); }
+
 void CloseCachedFiles() {
     g_ReadHandle.Close();
     g_WriteHandle.Close();
 }
 
 DWORD WithDefaultAttribute(DWORD attributes) {
-    constexpr DWORD kAttributeBits = 0x3FFF;
     return attributes & kAttributeBits ? attributes : attributes | FILE_ATTRIBUTE_NORMAL;
 }

@@ -2,29 +2,60 @@
 //
 // Macros name a file in every call and never open or close it. A call that names the file of the
 // call before goes on at its position; any other name takes the handle over. No file is ever held
-// by both. Paths count as equal if they differ only in case or in the kind of slash.
+// by both. Paths count as equal if they differ only in case or in the kind of slash. ReadString
+// reads ahead; any other use of the read handle gives back what it has not handed out yet.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/files/file.h"
 
+// What ReadString has read of a file beyond the position that macros see, so that reading a file
+// in order costs no call of Windows a line. The file's own position lies behind these bytes.
+class ReadAhead {
+public:
+    std::string_view Unread() const { return std::string_view(bytes_).substr(used_); }
+    void Consume(size_t count) { used_ += count; }
+
+    // Reads at least `count` bytes more, if the file has them. False if none came.
+    bool Extend(File& file, size_t count);
+
+    // Moves the file's position back to the first byte that is unread, and forgets the rest.
+    void GiveBack(File& file);
+    void Forget();
+
+private:
+    std::string bytes_;
+    size_t used_ = 0;
+    uint64_t start_ = 0;  // Where the first of the bytes lies in the file.
+};
+
 class CachedFile {
 public:
-    // The open file if it is this one, and otherwise null.
-    CFile* Find(std::string_view path);
+    // The open file if it is this one, and otherwise null. Its position is the one that macros see.
+    File* Find(std::string_view path);
+
+    // The same, with what has been read ahead of its position. Null for a device or a pipe, which
+    // cannot be read ahead of a macro.
+    File* FindReadingAhead(std::string_view path, ReadAhead*& ahead);
 
     void Close();
     void CloseIfHolding(std::string_view path);
 
     // Null after a failure, which leaves no file open.
-    CFile* Reopen(const std::string& path, CFile::Access access, CFile::Share share,
-                  CFile::Creation creation, DWORD attributes);
+    File* Reopen(const std::string& path, File::Access access, File::Share share,
+                 File::Creation creation, DWORD attributes);
+
+    // Gives the file what was read ahead back, so that its position is the macro's.
+    void GiveBackReadAhead();
 
 private:
-    CFile file_;
+    File file_;
     std::string path_;
+    ReadAhead ahead_;
+    bool canReadAhead_ = false;
 };
 
 inline CachedFile g_ReadHandle;
@@ -35,7 +66,7 @@ enum class WriteStart { AtEnd, AtBeginning, Truncate };
 
 struct WriteOpening {
     WriteStart start = WriteStart::AtEnd;
-    CFile::Share share = CFile::Share::DenyNone;
+    File::Share share = File::Share::DenyNone;
     DWORD attributes = 0;
 
     // What is about to be written. A file is not truncated if the disk cannot hold that much.
@@ -43,16 +74,25 @@ struct WriteOpening {
 };
 
 // Both take a complete path and give null if it cannot be opened. A file to write is created.
-CFile* OpenReadHandle(const std::string& path, CFile::Share share = CFile::Share::DenyNone);
-CFile* OpenWriteHandle(const std::string& path, const WriteOpening& opening = {});
+File* OpenReadHandle(const std::string& path, File::Share share = File::Share::DenyNone);
+File* OpenWriteHandle(const std::string& path, const WriteOpening& opening = {});
 
 // The same for a name as a macro gives it.
-CFile* OpenForReading(std::string_view name);
-CFile* OpenForWriting(std::string_view name, const WriteOpening& opening = {});
+File* OpenForReading(std::string_view name);
+
+// For reading the file in order: as OpenForReading, with what has been read ahead of the position,
+// or null where nothing may be.
+File* OpenForReadingAhead(std::string_view name, ReadAhead*& ahead);
+File* OpenForWriting(std::string_view name, const WriteOpening& opening = {});
 
 // For whoever is about to delete, replace or load a file.
 void CloseHandlesOfFile(std::string_view path);
+
+// For whoever hands the read handle to code of others, which may use it by its number.
+void GiveBackReadAhead();
 void CloseCachedFiles();
 
-// The flags and attributes that a macro gives, as CreateFile wants them.
+// The flags and attributes that a macro gives, as CreateFile wants them. Without any of these
+// bits, the file's attributes are left to Windows.
+constexpr DWORD kAttributeBits = 0x3FFF;
 DWORD WithDefaultAttribute(DWORD attributes);

@@ -19,9 +19,12 @@ namespace {
 Error WriteFile(Call& call) {
     const auto options = call.Options<WriteOption>(2);
     const ByteView bytes = AsBytes(call.Text(1));
+    if (options.Has(WriteOption::Truncate | WriteOption::CloseAfter)) {
+        return EndWithStatus(ReplaceFileContent(call.Text(0), bytes).status);
+    }
     const auto start =
         options.Has(WriteOption::Truncate) ? WriteStart::Truncate : WriteStart::AtEnd;
-    CFile* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
+    File* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
     if (!file) return EndWithStatus(IoStatus::NotOpened);
 
     const bool written = file->Write(bytes);
@@ -72,7 +75,7 @@ Error ReadFileBin(Call& call) {
     return EndWithStatus(buffer ? reader.Read(*buffer) : IoStatus::BadBuffer);
 }
 
-Error PublishDiskSize(const CFile& disk) {
+Error PublishDiskSize(const File& disk) {
     constexpr int kSizeCells = 2;
     DISK_GEOMETRY geometry{};
     DWORD returned;
@@ -92,7 +95,8 @@ Error ReadString(Call& call) {
     const int32_t length = call.Int(3), skip = call.Int(4);
     if (length > 0) RETURN_IF_FAILED(variable.GrowStringVar(length));
 
-    CFile* file = OpenForReading(name);
+    ReadAhead* ahead = nullptr;
+    File* file = OpenForReadingAhead(name, ahead);
     MarkCellsUnsigned(4);
     g_ResultCells[0] = file ? HandleToLong(file->Handle()) : 0;
     if (!file) return EndWithStatus(IoStatus::NotOpened);
@@ -103,7 +107,8 @@ Error ReadString(Call& call) {
     std::optional<size_t> read = buffer.size();
     // A record without characters stands before a NUL, which no further read gets past.
     for (int64_t left = std::max(skip, 0); left >= 0 && read > 0u; --left) {
-        read = ReadRecord(*file, buffer, terminators);
+        read = ahead ? ReadRecord(*file, *ahead, buffer, terminators)
+                     : ReadRecord(*file, buffer, terminators);
         if (read) variable.SetLength(*read);
     }
     SetIoStatus(OkIf(read.has_value()));
@@ -112,7 +117,7 @@ Error ReadString(Call& call) {
 }
 
 // The number that follows `skip` others, counting only those before the delimiter if there is one.
-std::optional<ScannedNumber> ReadChosenNumber(CFile& file, int32_t skip, uint8_t delimiter) {
+std::optional<ScannedNumber> ReadChosenNumber(File& file, int32_t skip, uint8_t delimiter) {
     while (const auto number = ReadNumber(file)) {
         const auto follower = static_cast<uint8_t>(number->follower);
         if (follower == 0) return number;
@@ -124,7 +129,7 @@ std::optional<ScannedNumber> ReadChosenNumber(CFile& file, int32_t skip, uint8_t
 // ReadAscii number variable, character variable, file [, skip, delimiter]
 Error ReadAscii(Call& call) {
     constexpr int kNoNumber = 0, kEndOfFile = -1;
-    CFile* file = OpenForReading(call.Text(2));
+    File* file = OpenForReading(call.Text(2));
     const auto number = file ? ReadChosenNumber(*file, call.Int(3), call.Int(4)) : std::nullopt;
     SetIoStatus(OkIf(number.has_value()));
     if (number) {
@@ -141,7 +146,7 @@ Error WriteEndOfFile(Call& call) {
     const auto offset = ToFileOffset(call.Number(1));
     if (offset && *offset < 0) SetLastError(ERROR_NEGATIVE_SEEK);
     if (!offset || *offset < 0) return EndWithStatus(IoStatus::BadOffset);
-    CFile* file = OpenForWriting(call.Text(0), {WriteStart::AtBeginning});
+    File* file = OpenForWriting(call.Text(0), {WriteStart::AtBeginning});
     return EndWithStatus(file ? OkIf(file->SetLength(*offset)) : IoStatus::NotOpened);
 }
 
@@ -159,13 +164,13 @@ enum class HandleOption : uint32_t {
     DenyRead = 0x20,
 };
 
-CFile* ChooseHandle(const std::string& path, Flags<HandleOption> options) {
+File* ChooseHandle(const std::string& path, Flags<HandleOption> options) {
     using enum HandleOption;
     if (options.Has(OnlyIfOpen))
         return (options.Has(Write) ? g_WriteHandle : g_ReadHandle).Find(path);
 
-    const auto share = static_cast<CFile::Share>((options.Has(DenyRead) ? 0 : FILE_SHARE_READ) |
-                                                 (options.Has(DenyWrite) ? 0 : FILE_SHARE_WRITE));
+    const auto share = static_cast<File::Share>((options.Has(DenyRead) ? 0 : FILE_SHARE_READ) |
+                                                (options.Has(DenyWrite) ? 0 : FILE_SHARE_WRITE));
     if (!options.Has(Write)) return OpenReadHandle(path, share);
     const auto start = options.Has(AtBeginning) ? WriteStart::AtBeginning : WriteStart::AtEnd;
     return OpenWriteHandle(path, {start, share});
@@ -173,16 +178,16 @@ CFile* ChooseHandle(const std::string& path, Flags<HandleOption> options) {
 
 // GetFileHandle(path [, flags])
 Error GetFileHandle(Call& call) {
-    const CFile* file = ChooseHandle(call.Text(0), call.Options<HandleOption>(1));
+    const File* file = ChooseHandle(call.Text(0), call.Options<HandleOption>(1));
     return call.ReturnAddress(file ? file->Handle() : nullptr);
 }
 
-CFile* FindReadHandle(std::string_view name) {
+File* FindReadHandle(std::string_view name) {
     const auto path = CompletePath(name);
     return path ? g_ReadHandle.Find(*path) : nullptr;
 }
 
-Error ReturnPosition(Call& call, const CFile* file) {
+Error ReturnPosition(Call& call, const File* file) {
     return call.Return(file ? static_cast<double>(file->Position()) : 0);
 }
 
@@ -201,7 +206,7 @@ Error SetFReadPos(Call& call) {
     const int64_t position = call.Int64(1);
     SetLastError(NO_ERROR);
     if (position == kCurrentPosition) return EndWithStatus(OkIf(FindReadHandle(name)));
-    CFile* file = name.empty() ? nullptr : OpenForReading(name);
+    File* file = name.empty() ? nullptr : OpenForReading(name);
     return EndWithStatus(OkIf(file && file->Seek(position)));
 }
 
@@ -211,7 +216,7 @@ Error EndSearch(std::optional<bool> found) {
 
 // FindFReadPos file, text [, ignore case, byte limit]
 Error FindFReadPos(Call& call) {
-    CFile* file = OpenForReading(call.Text(0));
+    File* file = OpenForReading(call.Text(0));
     if (!file) return EndWithStatus(IoStatus::NotOpened);
     // A copy, as the messages that reach the run meanwhile may run macro code.
     const std::string text(call.Text(1));
@@ -222,7 +227,7 @@ Error FindFReadPos(Call& call) {
 
 // FindRTFReadPos file, text [, ignore case]
 Error FindRTFReadPos(Call& call) {
-    CFile* file = OpenForReading(call.Text(0));
+    File* file = OpenForReading(call.Text(0));
     if (!file) return EndWithStatus(IoStatus::NotOpened);
     const std::string text(call.Text(1));
     const StopCheck stopCheck;

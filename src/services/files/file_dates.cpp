@@ -26,19 +26,19 @@ bool CanHoldStamps(const VectorBlock& vector) {
 }
 
 // The cached file if it is the named one, and else `own`, opened for the occasion. Also a folder.
-CFile* FindOrOpen(CachedFile& cached, CFile& own, std::string_view name, CFile::Access access) {
+File* FindOrOpen(CachedFile& cached, File& own, std::string_view name, File::Access access) {
     const auto path = CompletePath(name);
     if (!path) return nullptr;
-    if (CFile* file = cached.Find(*path)) return file;
-    const bool opened = own.Open(*path, access, CFile::Share::DenyNone, CFile::Creation::MustExist,
+    if (File* file = cached.Find(*path)) return file;
+    const bool opened = own.Open(*path, access, File::Share::DenyNone, File::Creation::MustExist,
                                  FILE_FLAG_BACKUP_SEMANTICS);
     return opened ? &own : nullptr;
 }
 
 // The stamps that were found, in the order of the vector. Without a file there is one: `fallback`.
 std::vector<FILETIME> ReadStamps(std::string_view name, FILETIME fallback) {
-    CFile own;
-    const CFile* file = FindOrOpen(g_ReadHandle, own, name, CFile::Access::Read);
+    File own;
+    const File* file = FindOrOpen(g_ReadHandle, own, name, File::Access::Read);
     std::vector<FILETIME> stamps(kStampCount);
     const bool found = file && GetFileTime(file->Handle(), &stamps[kCreated], &stamps[kAccessed],
                                            &stamps[kWritten]);
@@ -102,8 +102,8 @@ Error GetFileDate(Call& call) {
 Error SetFileDate(Call& call) {
     const VectorBlock* vector = call.Vector(0);
     if (!vector || !CanHoldStamps(*vector)) return Error::BadParameters;
-    CFile own;
-    const CFile* file = FindOrOpen(g_WriteHandle, own, call.Text(1), CFile::Access::Write);
+    File own;
+    const File* file = FindOrOpen(g_WriteHandle, own, call.Text(1), File::Access::Write);
     if (!file) return EndWithStatus(IoStatus::NotOpened);
 
     const auto stamps = vector->Elements<FILETIME>();

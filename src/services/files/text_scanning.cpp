@@ -1,6 +1,8 @@
 #include "services/files/text_scanning.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "algorithms/text/rtf.h"
@@ -14,7 +16,7 @@ constexpr size_t kChunkSize = 4096;
 // The part of a file that has been read and is still needed.
 class Window {
 public:
-    explicit Window(CFile& file) : file_(file), start_(file.Position()) {}
+    explicit Window(File& file) : file_(file), start_(file.Position()) {}
 
     std::string_view Text() const { return text_; }
 
@@ -38,15 +40,17 @@ public:
     }
 
 private:
-    CFile& file_;
+    File& file_;
     uint64_t start_;
     std::string text_;
 };
 
 std::optional<size_t> RecordEnd(std::string_view text, std::string_view terminators, size_t from) {
+    std::array<bool, 256> ends{};
+    for (const char c : terminators) ends[static_cast<uint8_t>(c)] = true;
+    ends[0] = true;
     for (size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\0') return i;
-        if (terminators.find(text[i]) != terminators.npos) return i + 1;
+        if (ends[static_cast<uint8_t>(text[i])]) return text[i] == '\0' ? i : i + 1;
     }
     return std::nullopt;
 }
@@ -77,8 +81,7 @@ RtfComparison CompareRtf(std::string_view rtf, size_t start, TextSearch search) 
 
 }  // namespace
 
-std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
-                                 std::string_view terminators) {
+std::optional<size_t> ReadRecord(File& file, std::span<char> buffer, std::string_view terminators) {
     const uint64_t start = file.Position();
     const size_t step = terminators.empty() ? buffer.size() : kChunkSize;
     size_t filled = 0;
@@ -95,7 +98,35 @@ std::optional<size_t> ReadRecord(CFile& file, std::span<char> buffer,
     return end;
 }
 
-std::optional<ScannedNumber> ReadNumber(CFile& file) {
+std::optional<size_t> ReadRecord(File& file, ReadAhead& ahead, std::span<char> buffer,
+                                 std::string_view terminators) {
+    std::optional<size_t> end;
+    for (size_t searched = 0; !end;) {
+        const std::string_view text = ahead.Unread().substr(0, buffer.size());
+        end = RecordEnd(text, terminators, searched);
+        searched = text.size();
+        const bool isCut = text.size() == buffer.size();
+        if (!end && (isCut || !ahead.Extend(file, buffer.size() - text.size()))) {
+            if (text.empty()) return std::nullopt;
+            end = text.size();
+        }
+    }
+    // The buffer gets what the reads of the other form put there, behind the record too.
+    const size_t step = terminators.empty() ? buffer.size() : kChunkSize;
+    const bool endsAtNul =
+        *end < ahead.Unread().size() && ahead.Unread()[*end] == '\0' &&
+        (*end == 0 || terminators.find(ahead.Unread()[*end - 1]) == terminators.npos);
+    const size_t decider = endsAtNul || *end == 0 ? *end : *end - 1;
+    const size_t filled = std::min(buffer.size(), (decider / step + 1) * step);
+    while (ahead.Unread().size() < filled && ahead.Extend(file, filled - ahead.Unread().size())) {
+    }
+    const std::string_view text = ahead.Unread().substr(0, filled);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    ahead.Consume(*end);
+    return end;
+}
+
+std::optional<ScannedNumber> ReadNumber(File& file) {
     constexpr size_t kReach = 128;
     constexpr size_t kUndecided = sizeof "e+" - 1;  // What may turn out to belong to the number.
 
@@ -117,7 +148,7 @@ std::optional<ScannedNumber> ReadNumber(CFile& file) {
     return ScannedNumber{number.value, atEnd ? '\0' : window.Text()[number.length]};
 }
 
-std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
+std::optional<bool> FindInFile(File& file, TextSearch search, int64_t limit,
                                const KeepGoing& keepGoing) {
     const std::string_view wanted = Wanted(search);
     const size_t step = std::max(kChunkSize, wanted.size());
@@ -135,7 +166,7 @@ std::optional<bool> FindInFile(CFile& file, TextSearch search, int64_t limit,
     return false;
 }
 
-std::optional<bool> FindInRtfFile(CFile& file, TextSearch search, const KeepGoing& keepGoing) {
+std::optional<bool> FindInRtfFile(File& file, TextSearch search, const KeepGoing& keepGoing) {
     Window window(file);
     for (bool more = true; more;) {
         if (!keepGoing()) return std::nullopt;

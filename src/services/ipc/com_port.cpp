@@ -21,8 +21,8 @@ void ComWarning(const std::string& text, ComWarnings warnings) {
         g_Host->ShowBox(GetActiveWindow(), text, "Error", MB_ICONWARNING);
 }
 
-std::unique_ptr<stcomport> stcomport::Open(int number, const LineSettings& settings) {
-    std::unique_ptr<stcomport> port(new stcomport);
+std::unique_ptr<ComPort> ComPort::Open(int number, const LineSettings& settings) {
+    std::unique_ptr<ComPort> port(new ComPort);
     port->done_.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     port->file_.Reset(CreateFileA(Format("\\\\.\\COM%d", number).c_str(),
                                   GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -32,14 +32,14 @@ std::unique_ptr<stcomport> stcomport::Open(int number, const LineSettings& setti
     return port;
 }
 
-stcomport::~stcomport() {
+ComPort::~ComPort() {
     if (!file_) return;
     SetCommMask(file_.Get(), 0);
     Escape(CLRDTR);
     PurgeComm(file_.Get(), kPurgeAll);
 }
 
-bool stcomport::Configure(const LineSettings& settings) {
+bool ComPort::Configure(const LineSettings& settings) {
     constexpr WORD kFlowLimit = 100;
     constexpr char kXon = 0x11, kXoff = 0x13;
 
@@ -67,22 +67,22 @@ bool stcomport::Configure(const LineSettings& settings) {
     return SetCommState(file_.Get(), &line);
 }
 
-void stcomport::Escape(DWORD code) { EscapeCommFunction(file_.Get(), code); }
+void ComPort::Escape(DWORD code) { EscapeCommFunction(file_.Get(), code); }
 
-DWORD stcomport::ModemStatus() {
+DWORD ComPort::ModemStatus() {
     DWORD status = 0;
     return GetCommModemStatus(file_.Get(), &status) ? status : 0;
 }
 
-size_t stcomport::Write(ByteView data, ComWarnings warnings) {
+size_t ComPort::Write(ByteView data, ComWarnings warnings) {
     OVERLAPPED operation{.hEvent = done_.Get()};
     const auto size = static_cast<DWORD>(data.size());
     return Finish(WriteFile(file_.Get(), data.data(), size, nullptr, &operation), operation,
                   warnings);
 }
 
-std::string stcomport::ReadUntil(size_t most, std::optional<uint8_t> terminator, DWORD quietMs,
-                                 ComWarnings warnings) {
+std::string ComPort::ReadUntil(size_t most, std::optional<uint8_t> terminator, DWORD quietMs,
+                               ComWarnings warnings) {
     std::string text;
     for (DWORD lastHeard = GetTickCount(); text.size() < most;) {
         if (const auto byte = ReadByte(warnings)) {
@@ -98,7 +98,7 @@ std::string stcomport::ReadUntil(size_t most, std::optional<uint8_t> terminator,
     return text;
 }
 
-std::optional<uint8_t> stcomport::ReadByte(ComWarnings warnings) {
+std::optional<uint8_t> ComPort::ReadByte(ComWarnings warnings) {
     DWORD lineErrors = 0;
     COMSTAT queues{};
     if (!ClearCommError(file_.Get(), &lineErrors, &queues) || queues.cbInQue == 0) return {};
@@ -110,7 +110,7 @@ std::optional<uint8_t> stcomport::ReadByte(ComWarnings warnings) {
 }
 
 // Waits for an operation that has just been started, and gives the bytes that it moved.
-DWORD stcomport::Finish(BOOL completed, OVERLAPPED& operation, ComWarnings warnings) {
+DWORD ComPort::Finish(BOOL completed, OVERLAPPED& operation, ComWarnings warnings) {
     const bool started = completed || GetLastError() == ERROR_IO_PENDING;
     DWORD moved = 0;
     if (started && GetOverlappedResult(file_.Get(), &operation, &moved, TRUE)) return moved;

@@ -23,11 +23,11 @@ enum class ComWarnings { Off, On };
 
 void ComWarning(const std::string& text, ComWarnings warnings);
 
-class stcomport {
+class ComPort {
 public:
     // Raises DTR. Null if the port is missing or in use, or does not take the settings.
-    static std::unique_ptr<stcomport> Open(int number, const LineSettings& settings);
-    ~stcomport();
+    static std::unique_ptr<ComPort> Open(int number, const LineSettings& settings);
+    ~ComPort();
 
     // SETRTS, CLRDTR and the other codes of EscapeCommFunction.
     void Escape(DWORD code);
@@ -44,7 +44,7 @@ public:
                           ComWarnings warnings);
 
 private:
-    stcomport() = default;
+    ComPort() = default;
     bool Configure(const LineSettings& settings);
     std::optional<uint8_t> ReadByte(ComWarnings warnings);
     DWORD Finish(BOOL completed, OVERLAPPED& operation, ComWarnings warnings);

@@ -37,7 +37,7 @@ constexpr uint32_t kWriteFailed = 0x80001003;
 constexpr int kLongestText = 255;
 
 // A call shares its port, because a command can close the slot while a warning is shown.
-std::array<std::shared_ptr<stcomport>, 2> g_ComPorts;
+std::array<std::shared_ptr<ComPort>, 2> g_ComPorts;
 
 std::string Unescape(std::string_view text) {
     constexpr size_t kHexDigits = 2;
@@ -92,12 +92,12 @@ void WarnOfMissingPort(ComWarnings warnings) {
 }
 
 // The second try sends only what the first has left.
-bool Send(stcomport& port, ByteView data, ComWarnings warnings) {
+bool Send(ComPort& port, ByteView data, ComWarnings warnings) {
     if (!data.empty()) data = data.subspan(port.Write(data, ComWarnings::Off));
     return data.empty() || port.Write(data, warnings) == data.size();
 }
 
-uint32_t ReadReply(stcomport& port, int32_t terminator, DWORD quietMs, ComWarnings warnings) {
+uint32_t ReadReply(ComPort& port, int32_t terminator, DWORD quietMs, ComWarnings warnings) {
     const bool isCount = terminator < 0 && terminator >= -kLongestText;
     const bool isByte = terminator >= 0 && terminator <= UINT8_MAX;
     const std::string reply = port.ReadUntil(
@@ -107,7 +107,7 @@ uint32_t ReadReply(stcomport& port, int32_t terminator, DWORD quietMs, ComWarnin
     return static_cast<uint32_t>(reply.size());
 }
 
-uint32_t Exchange(stcomport& port, const Call& call, ByteView data, ComWarnings warnings) {
+uint32_t Exchange(ComPort& port, const Call& call, ByteView data, ComWarnings warnings) {
     const DWORD escapeCode =
         (call.Options<ComOption>(kOptions) & EscapeCode).Bits() >> kEscapeCodeShift;
     const bool escapes = escapeCode >= SETXOFF && escapeCode <= CLRBREAK;
@@ -127,9 +127,9 @@ Error ComSend(Call& call) {
     const auto data = BytesToSend(call);
     if (!data) return Error::BadAddress;
 
-    std::shared_ptr<stcomport>& slot = g_ComPorts[options.Has(SecondSlot)];
-    const std::shared_ptr<stcomport> port =
-        slot ? slot : stcomport::Open(call.Int(kPort), SettingsOf(call, options));
+    std::shared_ptr<ComPort>& slot = g_ComPorts[options.Has(SecondSlot)];
+    const std::shared_ptr<ComPort> port =
+        slot ? slot : ComPort::Open(call.Int(kPort), SettingsOf(call, options));
     if (!port) {
         WarnOfMissingPort(warnings);
         return call.Return(kPortNotAvailable);

@@ -9,13 +9,13 @@
 
 namespace {
 
-struct stsharedmem {
+struct SharedBlock {
     KernelHandle mapping;
     MappedView view;
     bool keep = false;  // Over one end of a run.
 };
 
-std::array<stsharedmem, 10> g_SharedMemory;
+std::array<SharedBlock, 10> g_SharedMemory;
 
 HANDLE OpenOrCreateMapping(const char* name, int64_t size) {
     if (size < 0) return OpenFileMappingA(FILE_MAP_ALL_ACCESS, TRUE, name);
@@ -32,7 +32,7 @@ uint64_t ViewSize(const void* view) {
 // CreateSharedMemory(slot, name, size [, keep])
 Error CreateSharedMemory(Call& call) {
     if (call.UInt32(0) >= g_SharedMemory.size()) return call.Return(0);
-    stsharedmem& slot = g_SharedMemory[call.UInt32(0)];
+    SharedBlock& slot = g_SharedMemory[call.UInt32(0)];
     const std::string name = call.Text(1);  // It may lie in the block that goes.
     const int64_t size = call.Int64(2);
     slot = {};
@@ -48,7 +48,7 @@ Error CreateSharedMemory(Call& call) {
 }
 
 void CloseUnkeptSharedMemory() {
-    for (stsharedmem& slot : g_SharedMemory) {
+    for (SharedBlock& slot : g_SharedMemory) {
         if (!std::exchange(slot.keep, false)) slot = {};
     }
 }

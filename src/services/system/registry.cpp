@@ -74,13 +74,13 @@ ElemType PlainElemType(const VectorBlock& vector) {
     return vector.elemType > ElemType::Hn ? ElemType::Double : vector.elemType;
 }
 
-Error ReadIntoVector(VectorBlock*& vector, std::string_view data) {
+Error ReadIntoVector(Call& call, VectorBlock*& vector, std::string_view data) {
     if (vector->IsPlaceholder() || vector->Bytes().size() != data.size()) {
         const ElemType type = PlainElemType(*vector);
         const size_t elementSize = VectElemSize(type);
         const size_t count = (data.size() + elementSize - 1) / elementSize;
         if (Failed(VectAlloc(vector, count, type, VectOption::NewBlock))) {
-            ReportMacroError(Error::CannotCreateVector);
+            PassError(call.context, Error::CannotCreateVector);
             return EndWithOutcome(ERROR_NOT_ENOUGH_MEMORY);
         }
     }
@@ -101,7 +101,7 @@ Error RegRead(Call& call) {
         return EndWithOutcome(MoreDataIf(value.data.size() > sizeof(int32_t)));
     }
     if (call.Variable(2).HasText()) return ReadIntoString(call, 2, value);
-    if (call.Variable(2).Vector()) return ReadIntoVector(call.Holder(2), value.data);
+    if (call.Variable(2).Vector()) return ReadIntoVector(call, call.Holder(2), value.data);
 
     constexpr size_t kLongestWithoutVariable = 256;
     return EndWithOutcome(MoreDataIf(value.data.size() > kLongestWithoutVariable));

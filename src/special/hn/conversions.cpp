@@ -102,7 +102,7 @@ Error HnToStr(Call& call) {
     VectorBlock*& target = call.Holder(1);
     const size_t room = text.empty() ? kRoomWithoutText : text.size();
     if (Failed(VectAlloc(target, room + 1, ElemType::UInt8))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     std::ranges::copy(text, target->Data<char>());
     target->flags = VectFlag::BigString | (target->flags & VectFlag::LockedPages);

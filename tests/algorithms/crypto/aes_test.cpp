@@ -7,8 +7,8 @@ struct Cipher {
     std::string key = "secret";
     int keyLength = 0;
     std::optional<AesBlock> vector;
-    staesctx context{};
-    stsha256ctx digest{};
+    AesKeySchedule context{};
+    Sha256State digest{};
 
     static Cipher WithKeyBytes(std::string key) { return {key, static_cast<int>(key.size())}; }
 

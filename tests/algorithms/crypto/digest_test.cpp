@@ -16,7 +16,7 @@ Calc WithContext(DigestBytes (*calc)(Context&, ByteView, Flags<DigestStep>), uin
 }
 
 Calc Sha(int sizeCode) {
-    return [sizeCode, context = stshactx{}](ByteView data, Flags<DigestStep> steps) mutable {
+    return [sizeCode, context = Sha2State{}](ByteView data, Flags<DigestStep> steps) mutable {
         return CalcSHA(context, sizeCode, data, steps).value();
     };
 }
@@ -68,7 +68,7 @@ TEST(Digests, StayWithinAContextFullOfGarbage) {
     EXPECT_EQ(WithContext(CalcMd5, 0xFF)(kSecret, DigestStep::Continue).size(), 16u);
     EXPECT_EQ(WithContext(CalcSha1, 0xFF)(kSecret, DigestStep::Continue).size(), 20u);
     EXPECT_EQ(WithContext(CalcSha256, 0xFF)(kSecret, DigestStep::Continue).size(), 32u);
-    stshactx context = {.digestSize = 1000};
+    Sha2State context = {.digestSize = 1000};
     EXPECT_EQ(CalcSHA(context, 256, kSecret, DigestStep::Continue), DigestBytes());
     EXPECT_EQ(CalcSHA(context, 100, kSecret, {}), std::nullopt);
 }

@@ -66,6 +66,8 @@ testing::AssertionResult PartsClose(double actual, double expected) {
     return testing::AssertionFailure() << actual << " is not " << expected;
 }
 
+Complex Abs(Complex z) { return {ComplexAbs(z)}; }
+
 // Far from the origin, near it, and where the textbook forms cancel. The expected values are those
 // of the defining formulas, evaluated by mpmath with 800 digits.
 TEST(Complex, KeepTheirDigitsFarOutAndNearZero) {
@@ -98,6 +100,34 @@ TEST(Complex, KeepTheirDigitsFarOutAndNearZero) {
         {ComplexTanh, {400, 1}, {1, 0}},
         {ComplexTanh, {-356.5, 0.5}, {-1, 3.7506241361688e-310}},
         {ComplexCoth, {-400, 1}, {-1, 0}},
+        // Small arguments keep their small parts.
+        {ComplexAsin, {0, 1e-20}, {0, 1e-20}},
+        {ComplexAsin, {3e-09, -4e-09}, {3e-09, -4e-09}},
+        {ComplexAsin, {-2e-200, 5e-201}, {-2e-200, 5e-201}},
+        {ComplexAsin, {0.05, -1e-30}, {0.050020856805770016, -1.0012523486435179e-30}},
+        {ComplexAsinh, {1e-20, 0}, {1e-20, 0}},
+        {ComplexAsinh, {-4e-09, 3e-09}, {-4e-09, 3e-09}},
+        {ComplexAsinh, {1e-30, 0.07}, {1.0024590406736422e-30, 0.07005729308805025}},
+        // The square of the modulus overflows or underflows.
+        {ComplexSqrt, {1e+300, 1e+300}, {1.09868411346781e+150, 4.550898605622274e+149}},
+        {ComplexSqrt, {-1e+300, -1e-300}, {0, -1e+150}},
+        {ComplexSqrt, {3e-320, -1e-310}, {7.071067812926113e-156, -7.071067810804816e-156}},
+        {ComplexSqrt, {-4e-200, 0}, {0, 2e-100}},
+        {Abs, {1e+300, -1e+300}, {1.4142135623730952e+300, 0}},
+        {Abs, {3e-170, 4e-170}, {5e-170, 0}},
+        {ComplexLog, {-1e+300, 1e+300}, {691.1221014884936, 2.356194490192345}},
+        {ComplexLog, {1e-200, 1e-200}, {-460.17044500852916, 0.7853981633974483}},
+        {ComplexLog, {5e-324, 0}, {-744.4400719213812, 0}},
+        {ComplexCot, {1e-200, 2e-200}, {2e+199, -4e+199}},
+        {ComplexCoth, {-3e-180, 1e-180}, {-3e+179, -1e+179}},
+        // cos 2x + cosh 2y cancels beside the axes, or 2x overflows.
+        {ComplexTan, {1.5707963267948966, 1e-10}, {6123.233995734469, 9999999999.99625}},
+        {ComplexTan, {-4.712388980384689, -3e-08}, {-1.1909727106358075, -33333333.333333302}},
+        {ComplexTan, {1e+308, 1}, {-0.18575539897523266, 0.8335580973023862}},
+        {ComplexTanh, {1e-10, 1.5707963267948966}, {9999999999.99625, 6123.233995734469}},
+        {ComplexTanh, {-3e-08, 4.712388980384689}, {-33333333.333333302, 1.1909727106358075}},
+        {ComplexAcot, {0, 0}, {1.5707963267948966, 0}},
+        {ComplexAcoth, {0, 0}, {0, 1.5707963267948966}},
     };
     for (const auto& [function, z, expected] : cases) {
         const Complex actual = function(z);
@@ -124,6 +154,9 @@ TEST(Complex, RealInverseFunctionsFarOutAndNearZero) {
         {RealAtanh, 0.3, 0.3095196042031117},
         {RealAcoth, 1e+16, 1e-16},
         {RealAcoth, -1e+16, -1e-16},
+        {RealAcosh, 1.0000000000000002, 2.1073424255447014e-08},
+        {RealAcosh, 1.0005, 0.031621459134200024},
+        {RealAcosh, 1.5, 0.9624236501192069},
     };
     for (const auto& [function, x, expected] : cases) {
         EXPECT_TRUE(PartsClose(function(x), expected)) << x;

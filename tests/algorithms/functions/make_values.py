@@ -147,6 +147,9 @@ def modular_forms():
     case("ModularF", "Eisenstein", [high, 8, 200, 14], series_g(8, 1, high), 1e-11)
     for name, tolerance in ("ja", 3e-2), ("jb", 3e-2), ("Es", 1e-13):
         case("ModularF", name, [high], 1728 * mp.kleinj(high), tolerance)
+    # Below the unit circle, where a height of 0.5 leaves q too large for sixteen coefficients.
+    below = -0.4413903434613442 + 0.5137430712312612j
+    case("ModularF", "Es", [below], 1728 * mp.kleinj(below), 1e-12)
     case("Fn", "KleinInvariantJ", [high], mp.kleinj(high))
     case("Fn", "j", [80j], 1728 * mp.kleinj(80j))
     # Up to where j leaves the doubles; J goes a little further.

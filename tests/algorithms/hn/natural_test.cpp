@@ -136,6 +136,26 @@ TEST(SmallIntegers, TakeZeroAndNegativeArguments) {
     EXPECT_EQ(IntGcd(INT32_MIN, 0), 0x80000000);
     const auto [gcd, x, y] = IntExtGcd(240, 46);
     EXPECT_EQ(std::tuple(gcd, x, y), std::tuple(2, -9, 47));
+    // The extended form gives the same gcd, with cofactors to match, whatever the signs.
+    const struct {
+        int32_t a, b;
+        int64_t gcd;
+    } cases[] = {
+        {-1386010441, -1692977670, 1},
+        {-12, 18, 6},
+        {12, -18, 6},
+        {-12, -18, 6},
+        {-7, 0, 7},
+        {0, -5, 5},
+        {INT32_MIN, 0, 0x80000000},
+        {INT32_MIN, 6, 2},
+    };
+    for (const auto& [a, b, expected] : cases) {
+        const ExtendedGcd euclid = IntExtGcd(a, b);
+        EXPECT_EQ(euclid.gcd, expected) << a << ", " << b;
+        EXPECT_EQ(IntGcd(a, b), expected) << a << ", " << b;
+        EXPECT_EQ(a * euclid.x + b * euclid.y, expected) << a << ", " << b;
+    }
     EXPECT_EQ(IntModInverse(3, 7), 5);
     EXPECT_EQ(IntModInverse(-1, 7), 6);
     EXPECT_EQ(IntModInverse(2, 4), -1);

@@ -105,7 +105,7 @@ void TransformByTables(const std::array<uint32_t, 64>& keys, int rounds, ByteSpa
     StoreUnaligned(block.data(), Round<kTables, true>(state, &keys[4 * rounds]));
 }
 
-void EncryptCbcByTables(const staesctx& context, AesBlock& chain, ByteSpan blocks) {
+void EncryptCbcByTables(const AesKeySchedule& context, AesBlock& chain, ByteSpan blocks) {
     for (; !blocks.empty(); blocks = blocks.subspan(kAesBlockSize)) {
         XorBytes(chain, blocks);
         TransformByTables<kForward>(context.encryptionKeys, context.rounds, chain);
@@ -113,7 +113,7 @@ void EncryptCbcByTables(const staesctx& context, AesBlock& chain, ByteSpan block
     }
 }
 
-void DecryptCbcByTables(const staesctx& context, AesBlock& chain, ByteSpan blocks) {
+void DecryptCbcByTables(const AesKeySchedule& context, AesBlock& chain, ByteSpan blocks) {
     for (; !blocks.empty(); blocks = blocks.subspan(kAesBlockSize)) {
         const auto encrypted = LoadUnaligned<AesBlock>(blocks.data());
         TransformByTables<kBackward>(context.decryptionKeys, context.rounds, blocks);
@@ -126,7 +126,7 @@ __m128i RoundKey(const std::array<uint32_t, 64>& keys, int round) {
     return LoadUnaligned<__m128i>(&keys[4 * round]);
 }
 
-[[gnu::target("aes")]] void EncryptCbcByInstructions(const staesctx& context, AesBlock& chain,
+[[gnu::target("aes")]] void EncryptCbcByInstructions(const AesKeySchedule& context, AesBlock& chain,
                                                      ByteSpan blocks) {
     const auto& keys = context.encryptionKeys;
     const int rounds = context.rounds;
@@ -144,8 +144,8 @@ __m128i RoundKey(const std::array<uint32_t, 64>& keys, int round) {
 // Decrypting, no block waits for another, so several go through the rounds side by side.
 // Returns the blocks that do not fill a last group.
 template <size_t kGroup>
-[[gnu::target("aes")]] ByteSpan DecryptCbcByInstructions(const staesctx& context, AesBlock& chain,
-                                                         ByteSpan blocks) {
+[[gnu::target("aes")]] ByteSpan DecryptCbcByInstructions(const AesKeySchedule& context,
+                                                         AesBlock& chain, ByteSpan blocks) {
     const auto& keys = context.decryptionKeys;
     const int rounds = context.rounds;
     auto previous = std::bit_cast<__m128i>(chain);
@@ -175,7 +175,7 @@ template <size_t kGroup>
 
 }  // namespace
 
-void AesSetKey(staesctx& context, ByteView key) {
+void AesSetKey(AesKeySchedule& context, ByteView key) {
     const int keyWords = key.size() / 4;
     const int rounds = keyWords + 6;
     const int words = 4 * (rounds + 1);
@@ -202,22 +202,22 @@ void AesSetKey(staesctx& context, ByteView key) {
     }
 }
 
-void AesEncryptBlock(const staesctx& context, std::span<uint8_t, kAesBlockSize> block) {
+void AesEncryptBlock(const AesKeySchedule& context, std::span<uint8_t, kAesBlockSize> block) {
     AesBlock zeros{};
     AesEncryptCbc(context, zeros, block);
 }
 
-void AesDecryptBlock(const staesctx& context, std::span<uint8_t, kAesBlockSize> block) {
+void AesDecryptBlock(const AesKeySchedule& context, std::span<uint8_t, kAesBlockSize> block) {
     AesBlock zeros{};
     AesDecryptCbc(context, zeros, block);
 }
 
-void AesEncryptCbc(const staesctx& context, AesBlock& chain, ByteSpan wholeBlocks) {
+void AesEncryptCbc(const AesKeySchedule& context, AesBlock& chain, ByteSpan wholeBlocks) {
     if (!g_CryptoInstructions.aes) return EncryptCbcByTables(context, chain, wholeBlocks);
     EncryptCbcByInstructions(context, chain, wholeBlocks);
 }
 
-void AesDecryptCbc(const staesctx& context, AesBlock& chain, ByteSpan wholeBlocks) {
+void AesDecryptCbc(const AesKeySchedule& context, AesBlock& chain, ByteSpan wholeBlocks) {
     if (!g_CryptoInstructions.aes) return DecryptCbcByTables(context, chain, wholeBlocks);
     const ByteSpan rest = DecryptCbcByInstructions<8>(context, chain, wholeBlocks);
     DecryptCbcByInstructions<1>(context, chain, rest);

@@ -11,7 +11,7 @@
 constexpr size_t kAesBlockSize = 16;
 using AesBlock = std::array<uint8_t, kAesBlockSize>;
 
-struct staesctx {
+struct AesKeySchedule {
     std::array<uint32_t, 64> encryptionKeys;
     std::array<uint32_t, 64> decryptionKeys;  // Those of the equivalent inverse cipher.
     int32_t rounds;
@@ -19,14 +19,14 @@ struct staesctx {
     // The functions that encrypt and decrypt rely on this.
     bool HasKey() const { return rounds == 10 || rounds == 12 || rounds == 14; }
 };
-static_assert(sizeof(staesctx) == 516);
+static_assert(sizeof(AesKeySchedule) == 516);
 
 // The key has 16, 24 or 32 bytes.
-void AesSetKey(staesctx& context, ByteView key);
+void AesSetKey(AesKeySchedule& context, ByteView key);
 
-void AesEncryptBlock(const staesctx& context, std::span<uint8_t, kAesBlockSize> block);
-void AesDecryptBlock(const staesctx& context, std::span<uint8_t, kAesBlockSize> block);
+void AesEncryptBlock(const AesKeySchedule& context, std::span<uint8_t, kAesBlockSize> block);
+void AesDecryptBlock(const AesKeySchedule& context, std::span<uint8_t, kAesBlockSize> block);
 
 // The chain comes in as the initialisation vector and goes out as the last encrypted block.
-void AesEncryptCbc(const staesctx& context, AesBlock& chain, ByteSpan wholeBlocks);
-void AesDecryptCbc(const staesctx& context, AesBlock& chain, ByteSpan wholeBlocks);
+void AesEncryptCbc(const AesKeySchedule& context, AesBlock& chain, ByteSpan wholeBlocks);
+void AesDecryptCbc(const AesKeySchedule& context, AesBlock& chain, ByteSpan wholeBlocks);

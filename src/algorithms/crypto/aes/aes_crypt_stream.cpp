@@ -82,8 +82,8 @@ private:
     }
 
     Secret<Key> key_;
-    Secret<staesctx> aes_;
-    Secret<stsha256ctx> inner_;
+    Secret<AesKeySchedule> aes_;
+    Secret<Sha256State> inner_;
     AesBlock chain_;
 };
 

@@ -35,7 +35,7 @@ size_t AesKeySize(AesKey key) {
 // Runs blocks through AES, chained or not, and steals for a tail.
 class BlockMode {
 public:
-    BlockMode(const staesctx& context, const AesBlock& vector, bool chained)
+    BlockMode(const AesKeySchedule& context, const AesBlock& vector, bool chained)
         : context_(context), chain_(vector), chained_(chained) {}
 
     const AesBlock& Chain() const { return chain_; }
@@ -80,7 +80,7 @@ private:
         }
     }
 
-    const staesctx& context_;
+    const AesKeySchedule& context_;
     AesBlock chain_;
     bool chained_;
 };
@@ -92,7 +92,7 @@ void RunAes(Flags<AesOption> options, bool encrypt, ByteSpan data, AesState stat
     if (options.Has(AesOption::StreamPiece) && state.vector) *state.vector = mode.Chain();
 }
 
-bool IsPossible(Flags<AesOption> options, size_t size, const staesctx& context) {
+bool IsPossible(Flags<AesOption> options, size_t size, const AesKeySchedule& context) {
     const bool aes = UsesAes(options, size);
     if (options.Has(AesOption::StreamPiece) && (!aes || size % kAesBlockSize != 0)) return false;
     return !aes || !options.Has(AesOption::KeepKey) || context.HasKey();

@@ -31,9 +31,9 @@ struct AesKey {
 };
 
 struct AesState {
-    staesctx& context;
+    AesKeySchedule& context;
     AesBlock* vector = nullptr;     // None: zeros.
-    stsha256ctx* digest = nullptr;  // Needed for DigestCiphertext, which starts it afresh.
+    Sha256State* digest = nullptr;  // Needed for DigestCiphertext, which starts it afresh.
 };
 
 // Source and destination have one length and may overlap. An error (BadParameters) changes nothing.

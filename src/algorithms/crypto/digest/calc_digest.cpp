@@ -12,7 +12,7 @@ DigestBytes AddPiece(auto& context, ByteView data, Flags<DigestStep> steps) {
     return {digest.begin(), digest.end()};
 }
 
-bool ShaBegin(int sizeCode, stshactx& context) {
+bool ShaBegin(int sizeCode, Sha2State& context) {
     const auto asksFor = [&](int size) { return sizeCode == size || sizeCode == 8 * size; };
     if (asksFor(kSha256Size) || sizeCode == 0 || sizeCode == 2) {
         context.digestSize = kSha256Size;
@@ -34,22 +34,22 @@ bool ShaBegin(int sizeCode, stshactx& context) {
 
 }  // namespace
 
-DigestBytes CalcMd5(stmd5ctx& context, ByteView data, Flags<DigestStep> steps) {
+DigestBytes CalcMd5(Md5State& context, ByteView data, Flags<DigestStep> steps) {
     if (!steps.Has(DigestStep::Continue)) Md5Init(context);
     return AddPiece<Md5Update, Md5Final>(context, data, steps);
 }
 
-DigestBytes CalcSha1(stsha1ctx& context, ByteView data, Flags<DigestStep> steps) {
+DigestBytes CalcSha1(Sha1State& context, ByteView data, Flags<DigestStep> steps) {
     if (!steps.Has(DigestStep::Continue)) Sha1Init(context);
     return AddPiece<Sha1Update, Sha1Final>(context, data, steps);
 }
 
-DigestBytes CalcSha256(stsha256ctx& context, ByteView data, Flags<DigestStep> steps) {
+DigestBytes CalcSha256(Sha256State& context, ByteView data, Flags<DigestStep> steps) {
     if (!steps.Has(DigestStep::Continue)) Sha256Init(context);
     return AddPiece<Sha256Update, Sha256Final>(context, data, steps);
 }
 
-std::optional<DigestBytes> CalcSHA(stshactx& context, int sizeCode, ByteView data,
+std::optional<DigestBytes> CalcSHA(Sha2State& context, int sizeCode, ByteView data,
                                    Flags<DigestStep> steps) {
     if (!steps.Has(DigestStep::Continue) && !ShaBegin(sizeCode, context)) return std::nullopt;
 

@@ -17,19 +17,19 @@ DECLARE_FLAGS(DigestStep);
 // Empty while the message is kept open.
 using DigestBytes = std::vector<uint8_t>;
 
-DigestBytes CalcMd5(stmd5ctx& context, ByteView data, Flags<DigestStep> steps);
-DigestBytes CalcSha1(stsha1ctx& context, ByteView data, Flags<DigestStep> steps);
-DigestBytes CalcSha256(stsha256ctx& context, ByteView data, Flags<DigestStep> steps);
+DigestBytes CalcMd5(Md5State& context, ByteView data, Flags<DigestStep> steps);
+DigestBytes CalcSha1(Sha1State& context, ByteView data, Flags<DigestStep> steps);
+DigestBytes CalcSha256(Sha256State& context, ByteView data, Flags<DigestStep> steps);
 
 // The context of CalcSHA, which remembers which member of the SHA-2 family it began.
-struct stshactx {
+struct Sha2State {
     int32_t digestSize;
     union {
-        stsha512ctx wide;
-        stsha256ctx narrow;
+        Sha512State wide;
+        Sha256State narrow;
     };
 };
-static_assert(sizeof(stshactx) == 216);
+static_assert(sizeof(Sha2State) == 216);
 
 // A size code is the digest's size in bytes or bits, or the number in the algorithm's name.
 // These three are CalcSha1's business.
@@ -38,5 +38,5 @@ constexpr bool IsSha1SizeCode(int sizeCode) {
 }
 
 // Nothing for an unknown size code. A message that is continued keeps the size it began with.
-std::optional<DigestBytes> CalcSHA(stshactx& context, int sizeCode, ByteView data,
+std::optional<DigestBytes> CalcSHA(Sha2State& context, int sizeCode, ByteView data,
                                    Flags<DigestStep> steps);

@@ -41,7 +41,7 @@ uint32_t AddRoundFunction(int round, uint32_t sum, uint32_t b, uint32_t c, uint3
     }
 }
 
-void Md5Transform(stmd5ctx& context, ByteView blocks) {
+void Md5Transform(Md5State& context, ByteView blocks) {
     StoreUnaligned(&context.compressedBytes,
                    std::bit_cast<uint64_t>(context.compressedBytes) + blocks.size());
     auto& state = context.state;
@@ -61,18 +61,18 @@ void Md5Transform(stmd5ctx& context, ByteView blocks) {
 
 }  // namespace
 
-void Md5Init(stmd5ctx& context) {
+void Md5Init(Md5State& context) {
     context = {.state = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476}};
 }
 
-void Md5Update(stmd5ctx& context, ByteView data) {
+void Md5Update(Md5State& context, ByteView data) {
     const size_t waiting = context.waitingBytes % kBlockSize;
     AbsorbBlocks(context.buffer, waiting, data,
                  [&](ByteView blocks) { Md5Transform(context, blocks); });
     context.waitingBytes = (waiting + data.size()) % kBlockSize;
 }
 
-Md5Digest Md5Final(stmd5ctx& context) {
+Md5Digest Md5Final(Md5State& context) {
     const size_t waiting = context.waitingBytes % kBlockSize;
     const uint64_t bitCount = (std::bit_cast<uint64_t>(context.compressedBytes) + waiting) * 8;
     AbsorbPadding(context.buffer, waiting, std::bit_cast<std::array<uint8_t, 8>>(bitCount),
@@ -81,7 +81,7 @@ Md5Digest Md5Final(stmd5ctx& context) {
 }
 
 Md5Digest Md5(ByteView message) {
-    stmd5ctx context;
+    Md5State context;
     Md5Init(context);
     Md5Update(context, message);
     return Md5Final(context);

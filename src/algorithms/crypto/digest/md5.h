@@ -9,16 +9,16 @@
 
 using Md5Digest = std::array<uint8_t, 16>;
 
-struct stmd5ctx {
+struct Md5State {
     std::array<uint32_t, 4> state;
     std::array<uint32_t, 2> compressedBytes;  // Low word first; without the waiting ones.
     uint32_t waitingBytes;
     std::array<uint8_t, 64> buffer;
 };
-static_assert(sizeof(stmd5ctx) == 92);
+static_assert(sizeof(Md5State) == 92);
 
-void Md5Init(stmd5ctx& context);
-void Md5Update(stmd5ctx& context, ByteView data);
-Md5Digest Md5Final(stmd5ctx& context);
+void Md5Init(Md5State& context);
+void Md5Update(Md5State& context, ByteView data);
+Md5Digest Md5Final(Md5State& context);
 
 Md5Digest Md5(ByteView message);

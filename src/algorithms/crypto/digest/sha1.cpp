@@ -36,22 +36,22 @@ void Sha1Transform(std::array<uint32_t, 5>& state, ByteView blocks) {
     }
 }
 
-uint64_t BitCount(const stsha1ctx& context) { return std::bit_cast<uint64_t>(context.bitCount); }
-size_t WaitingBytes(const stsha1ctx& context) { return BitCount(context) / 8 % kBlockSize; }
+uint64_t BitCount(const Sha1State& context) { return std::bit_cast<uint64_t>(context.bitCount); }
+size_t WaitingBytes(const Sha1State& context) { return BitCount(context) / 8 % kBlockSize; }
 
 }  // namespace
 
-void Sha1Init(stsha1ctx& context) {
+void Sha1Init(Sha1State& context) {
     context = {.state = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0}};
 }
 
-void Sha1Update(stsha1ctx& context, ByteView data) {
+void Sha1Update(Sha1State& context, ByteView data) {
     AbsorbBlocks(context.buffer, WaitingBytes(context), data,
                  [&](ByteView blocks) { Sha1Transform(context.state, blocks); });
     StoreUnaligned(&context.bitCount, BitCount(context) + uint64_t{8} * data.size());
 }
 
-Sha1Digest Sha1Final(stsha1ctx& context) {
+Sha1Digest Sha1Final(Sha1State& context) {
     AbsorbPadding(context.buffer, WaitingBytes(context),
                   BigEndianBytes(std::array{BitCount(context)}),
                   [&](ByteView blocks) { Sha1Transform(context.state, blocks); });

@@ -9,13 +9,13 @@
 
 using Sha1Digest = std::array<uint8_t, 20>;
 
-struct stsha1ctx {
+struct Sha1State {
     std::array<uint32_t, 5> state;
     std::array<uint32_t, 2> bitCount;  // Low word first.
     std::array<uint8_t, 64> buffer;
 };
-static_assert(sizeof(stsha1ctx) == 92);
+static_assert(sizeof(Sha1State) == 92);
 
-void Sha1Init(stsha1ctx& context);
-void Sha1Update(stsha1ctx& context, ByteView data);
-Sha1Digest Sha1Final(stsha1ctx& context);  // Clears the context.
+void Sha1Init(Sha1State& context);
+void Sha1Update(Sha1State& context, ByteView data);
+Sha1Digest Sha1Final(Sha1State& context);  // Clears the context.

@@ -122,14 +122,14 @@ void PortableTransform(std::array<Word, 8>& state, ByteView blocks) {
     state = {first[3], first[2], second[3], second[2], first[1], first[0], second[1], second[0]};
 }
 
-auto Sha256Transform(stsha256ctx& context) {
+auto Sha256Transform(Sha256State& context) {
     return [&context](ByteView blocks) {
         g_CryptoInstructions.sha ? InstructionTransform(context.state, blocks)
                                  : PortableTransform<Family256>(context.state, blocks);
     };
 }
 
-auto Sha512Transform(stsha512ctx& context) {
+auto Sha512Transform(Sha512State& context) {
     return [&context](ByteView blocks) { PortableTransform<Family512>(context.state, blocks); };
 }
 
@@ -137,22 +137,22 @@ size_t WaitingBytes(const auto& context) { return context.byteCount % context.bu
 
 }  // namespace
 
-void Sha224Init(stsha256ctx& context) {
+void Sha224Init(Sha256State& context) {
     context = {.state = {0xC1059ED8, 0x367CD507, 0x3070DD17, 0xF70E5939, 0xFFC00B31, 0x68581511,
                          0x64F98FA7, 0xBEFA4FA4}};
 }
 
-void Sha256Init(stsha256ctx& context) {
+void Sha256Init(Sha256State& context) {
     context = {.state = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A, 0x510E527F, 0x9B05688C,
                          0x1F83D9AB, 0x5BE0CD19}};
 }
 
-void Sha256Update(stsha256ctx& context, ByteView data) {
+void Sha256Update(Sha256State& context, ByteView data) {
     AbsorbBlocks(context.buffer, WaitingBytes(context), data, Sha256Transform(context));
     context.byteCount += data.size();
 }
 
-Sha256Digest Sha256Final(stsha256ctx& context) {
+Sha256Digest Sha256Final(Sha256State& context) {
     const std::array bitCount = {context.byteCount * 8};
     AbsorbPadding(context.buffer, WaitingBytes(context), BigEndianBytes(bitCount),
                   Sha256Transform(context));
@@ -161,25 +161,25 @@ Sha256Digest Sha256Final(stsha256ctx& context) {
     return digest;
 }
 
-void Sha384Init(stsha512ctx& context) {
+void Sha384Init(Sha512State& context) {
     context = {.state = {0xCBBB9D5DC1059ED8, 0x629A292A367CD507, 0x9159015A3070DD17,
                          0x152FECD8F70E5939, 0x67332667FFC00B31, 0x8EB44A8768581511,
                          0xDB0C2E0D64F98FA7, 0x47B5481DBEFA4FA4}};
 }
 
-void Sha512Init(stsha512ctx& context) {
+void Sha512Init(Sha512State& context) {
     context = {.state = {0x6A09E667F3BCC908, 0xBB67AE8584CAA73B, 0x3C6EF372FE94F82B,
                          0xA54FF53A5F1D36F1, 0x510E527FADE682D1, 0x9B05688C2B3E6C1F,
                          0x1F83D9ABFB41BD6B, 0x5BE0CD19137E2179}};
 }
 
-void Sha512Update(stsha512ctx& context, ByteView data) {
+void Sha512Update(Sha512State& context, ByteView data) {
     AbsorbBlocks(context.buffer, WaitingBytes(context), data, Sha512Transform(context));
     context.byteCount += data.size();
     if (context.byteCount < data.size()) ++context.byteCountHigh;
 }
 
-Sha512Digest Sha512Final(stsha512ctx& context) {
+Sha512Digest Sha512Final(Sha512State& context) {
     const std::array bitCount = {context.byteCountHigh << 3 | context.byteCount >> 61,
                                  context.byteCount << 3};
     AbsorbPadding(context.buffer, WaitingBytes(context), BigEndianBytes(bitCount),
@@ -190,7 +190,7 @@ Sha512Digest Sha512Final(stsha512ctx& context) {
 }
 
 Sha256Digest Sha256(std::initializer_list<ByteView> pieces) {
-    stsha256ctx context;
+    Sha256State context;
     Sha256Init(context);
     for (const ByteView piece : pieces) Sha256Update(context, piece);
     return Sha256Final(context);

@@ -13,31 +13,31 @@
 using Sha256Digest = std::array<uint8_t, 32>;
 using Sha512Digest = std::array<uint8_t, 64>;
 
-struct stsha256ctx {
+struct Sha256State {
     uint64_t byteCount;
     std::array<uint32_t, 8> state;
     std::array<uint8_t, 64> buffer;
 };
-static_assert(sizeof(stsha256ctx) == 104);
+static_assert(sizeof(Sha256State) == 104);
 
-struct stsha512ctx {
+struct Sha512State {
     uint64_t byteCount;
     uint64_t byteCountHigh;
     std::array<uint64_t, 8> state;
     std::array<uint8_t, 128> buffer;
 };
-static_assert(sizeof(stsha512ctx) == 208);
+static_assert(sizeof(Sha512State) == 208);
 
 // SHA-224 and SHA-384 are their longer siblings with another start and a shortened digest.
-void Sha224Init(stsha256ctx& context);
-void Sha256Init(stsha256ctx& context);
-void Sha256Update(stsha256ctx& context, ByteView data);
-Sha256Digest Sha256Final(stsha256ctx& context);
+void Sha224Init(Sha256State& context);
+void Sha256Init(Sha256State& context);
+void Sha256Update(Sha256State& context, ByteView data);
+Sha256Digest Sha256Final(Sha256State& context);
 
-void Sha384Init(stsha512ctx& context);
-void Sha512Init(stsha512ctx& context);
-void Sha512Update(stsha512ctx& context, ByteView data);
-Sha512Digest Sha512Final(stsha512ctx& context);
+void Sha384Init(Sha512State& context);
+void Sha512Init(Sha512State& context);
+void Sha512Update(Sha512State& context, ByteView data);
+Sha512Digest Sha512Final(Sha512State& context);
 
 // The digest of the pieces, one after the other.
 Sha256Digest Sha256(std::initializer_list<ByteView> pieces);

@@ -70,7 +70,7 @@ Complex ByEisensteinSeries(const Request& request, bool normalised, int weight) 
 }
 
 // factor * (coefficients[0] q^firstPower + ...)
-struct stmodform {
+struct ModularForm {
     std::string name;
     int weight;
     int firstPower;
@@ -89,8 +89,8 @@ public:
         forms_.push_back({"A", 2, 0, MockThetaACoefficients(), 1});
     }
 
-    const stmodform* Find(std::string_view name) const {
-        const auto form = std::ranges::find(forms_, name, &stmodform::name);
+    const ModularForm* Find(std::string_view name) const {
+        const auto form = std::ranges::find(forms_, name, &ModularForm::name);
         return form == forms_.end() ? nullptr : &*form;
     }
 
@@ -120,14 +120,14 @@ private:
     }
 
     void AddMultiple(const std::string& name, std::string_view of, double factor) {
-        stmodform form = *Find(of);
+        ModularForm form = *Find(of);
         form.name = name;
         form.factor *= factor;
         forms_.push_back(form);
     }
 
     std::vector<std::vector<double>> expansions_;
-    std::vector<stmodform> forms_;
+    std::vector<ModularForm> forms_;
 };
 
 // factor * (coefficients[0] q^firstPower + ...). Near the pole of j, where q is too small to
@@ -146,7 +146,7 @@ Complex PowerSeries(std::span<const double> coefficients, int firstPower, Comple
     return IsFinite(value) ? value : standIn;
 }
 
-Complex ByTable(const Request& request, const stmodform& form) {
+Complex ByTable(const Request& request, const ModularForm& form) {
     const size_t length = form.coefficients.size();
     const auto used =
         form.coefficients.first(length - std::min(length, request.DroppedCoefficients()));
@@ -175,9 +175,12 @@ Complex JByColumnSums(const Request& r) {
                             ColumnLatticeSum(tau, 6, r.n, r.options));
 }
 
+// Sixteen coefficients need |q| well below e^-pi: at a height of 0.5 the terms after them still
+// count in the fifth digit, so tau goes all the way into the fundamental domain, where j, of weight
+// 0, has the same value.
 Complex JByShortSeries(const Request& r) {
     constexpr size_t kCoefficients = 16;
-    const ReducedTau reduced = ReduceTau(r.tau, 0, Reduce::ToHeightOfHalf);
+    const ReducedTau reduced = ReduceTau(r.tau, 0, Reduce::ToFundamentalDomain);
     return reduced.Restore(
         PowerSeries(KleinJCoefficients().first(kCoefficients), -1, NomeOf(reduced.tau), 1));
 }
@@ -228,7 +231,7 @@ Complex ModularF(Complex argument, std::string_view name, int32_t v, int32_t n, 
         }
     }
     static const FormTable table;
-    if (const stmodform* form = table.Find(name)) return ByTable(request, *form);
+    if (const ModularForm* form = table.Find(name)) return ByTable(request, *form);
     for (const auto& method : kMethods) {
         if (method.matches(name, method.text)) return method.evaluate(request);
     }

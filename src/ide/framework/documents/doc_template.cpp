@@ -14,8 +14,8 @@ enum Field : size_t { kUntitledName = 1, kFilterName = 3, kExtension = 4 };
 
 }  // namespace
 
-CMultiDocTemplate::CMultiDocTemplate(UINT stringId, CDocument* (*newDocument)(),
-                                     CMDIChildWnd* (*newFrame)(), CCtrlView* (*newView)())
+DocumentTemplate::DocumentTemplate(UINT stringId, EditedDocument* (*newDocument)(),
+                                   MdiChild* (*newFrame)(), DocumentView* (*newView)())
     : newDocument_(newDocument),
       newFrame_(newFrame),
       newView_(newView),
@@ -23,17 +23,17 @@ CMultiDocTemplate::CMultiDocTemplate(UINT stringId, CDocument* (*newDocument)(),
       filterName_(ResourceField(stringId, kFilterName)),
       extension_(ResourceField(stringId, kExtension)) {}
 
-CDocument* CMultiDocTemplate::OpenDocumentFile() { return OpenNewDocument(""); }
+EditedDocument* DocumentTemplate::OpenDocumentFile() { return OpenNewDocument(""); }
 
-CDocument* CMultiDocTemplate::OpenNamedDocument(const std::string& name) {
+EditedDocument* DocumentTemplate::OpenNamedDocument(const std::string& name) {
     return name.empty() ? nullptr : OpenNewDocument(name);
 }
 
 // A number is taken only by a window that comes into being.
-CDocument* CMultiDocTemplate::OpenNewDocument(const std::string& name) {
-    CCtrlView* const view = CreateDocument();
+EditedDocument* DocumentTemplate::OpenNewDocument(const std::string& name) {
+    DocumentView* const view = CreateDocument();
     if (!view) return nullptr;
-    CDocument& document = *view->GetDocument();
+    EditedDocument& document = *view->GetDocument();
     if (name.empty()) {
         document.SetTitle(untitledName_ + std::to_string(++untitledCount_));
     } else {
@@ -42,41 +42,41 @@ CDocument* CMultiDocTemplate::OpenNewDocument(const std::string& name) {
     return ShowOrClose(*view, document.OnNewDocument());
 }
 
-CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path) {
-    CCtrlView* const view = CreateDocument();
+EditedDocument* DocumentTemplate::OpenDocumentFile(const std::string& path) {
+    DocumentView* const view = CreateDocument();
     if (!view) return nullptr;
-    CDocument& document = *view->GetDocument();
+    EditedDocument& document = *view->GetDocument();
     const bool opened = document.OnOpenDocument(path);
     if (opened) document.SetPathName(path, true);
     return ShowOrClose(*view, opened);
 }
 
-void CMultiDocTemplate::OpenWindow(CDocument& document) {
-    if (CCtrlView* view = CreateView(document)) ShowOrClose(*view, true);
+void DocumentTemplate::OpenWindow(EditedDocument& document) {
+    if (DocumentView* view = CreateView(document)) ShowOrClose(*view, true);
 }
 
-CCtrlView* CMultiDocTemplate::CreateDocument() {
-    if (!CWinApp::Instance().MainFrame()) return nullptr;
-    CDocument& document = *documents_.emplace_back(newDocument_());
-    CCtrlView* const view = CreateView(document);
+DocumentView* DocumentTemplate::CreateDocument() {
+    if (!Application::Instance().MainFrame()) return nullptr;
+    EditedDocument& document = *documents_.emplace_back(newDocument_());
+    DocumentView* const view = CreateView(document);
     if (!view) RemoveDocument(document);
     return view;
 }
 
-CCtrlView* CMultiDocTemplate::CreateView(CDocument& document) {
-    CMDIChildWnd* const frame = newFrame_();
+DocumentView* DocumentTemplate::CreateView(EditedDocument& document) {
+    MdiChild* const frame = newFrame_();
     if (frame->Create()) {
-        CCtrlView* const view = newView_();
+        DocumentView* const view = newView_();
         if (view->Create(*frame, document)) return view;
         frame->Destroy();
     }
-    CWinApp::Instance().DoMessageBox("No further window can be opened.");
+    Application::Instance().DoMessageBox("No further window can be opened.");
     return nullptr;
 }
 
 // The program may have been closed while a message box about the file was up.
-CDocument* CMultiDocTemplate::ShowOrClose(CCtrlView& view, bool ready) {
-    CDocument* const document = view.GetDocument();
+EditedDocument* DocumentTemplate::ShowOrClose(DocumentView& view, bool ready) {
+    EditedDocument* const document = view.GetDocument();
     if (!document) return nullptr;
     if (!ready) {
         document->OnCloseDocument();
@@ -88,25 +88,25 @@ CDocument* CMultiDocTemplate::ShowOrClose(CCtrlView& view, bool ready) {
     return document;
 }
 
-void CMultiDocTemplate::RemoveDocument(CDocument& document) {
+void DocumentTemplate::RemoveDocument(EditedDocument& document) {
     if (std::erase(documents_, &document) > 0) document.Retire();
 }
 
-CDocument* CMultiDocTemplate::FindDocument(const std::string& path) const {
-    const auto found = std::ranges::find_if(documents_, [&](const CDocument* document) {
+EditedDocument* DocumentTemplate::FindDocument(const std::string& path) const {
+    const auto found = std::ranges::find_if(documents_, [&](const EditedDocument* document) {
         return !path.empty() && CompareNoCase(document->GetPathName(), path) == 0;
     });
     return found == documents_.end() ? nullptr : *found;
 }
 
 // The list may change while a question waits for its answer.
-bool CMultiDocTemplate::SaveAllModified() {
+bool DocumentTemplate::SaveAllModified() {
     const std::vector open = documents_;
-    return std::ranges::all_of(open, [](CDocument* document) {
+    return std::ranges::all_of(open, [](EditedDocument* document) {
         return document->Views().empty() || document->SaveModified();
     });
 }
 
-void CMultiDocTemplate::CloseAllDocuments() {
-    for (CDocument* document : std::vector(documents_)) document->OnCloseDocument();
+void DocumentTemplate::CloseAllDocuments() {
+    for (EditedDocument* document : std::vector(documents_)) document->OnCloseDocument();
 }

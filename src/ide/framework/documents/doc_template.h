@@ -10,31 +10,32 @@
 
 #include "ide/framework/documents/document.h"
 
-class CMDIChildWnd;
+class MdiChild;
 
-class CMultiDocTemplate {
+class DocumentTemplate {
 public:
     // The string with this id has five lines: program title, name of new documents, name of the
     // file type, name of its filter, and its extension with the dot.
     template <typename Document, typename Frame, typename View>
-    static std::unique_ptr<CMultiDocTemplate> Make(UINT stringId) {
-        return std::unique_ptr<CMultiDocTemplate>(new CMultiDocTemplate(
-            stringId, New<CDocument, Document>, New<CMDIChildWnd, Frame>, New<CCtrlView, View>));
+    static std::unique_ptr<DocumentTemplate> Make(UINT stringId) {
+        return std::unique_ptr<DocumentTemplate>(
+            new DocumentTemplate(stringId, New<EditedDocument, Document>, New<MdiChild, Frame>,
+                                 New<DocumentView, View>));
     }
 
     // A new untitled document, or that of a full path, even if it is open already. Null on failure.
-    CDocument* OpenDocumentFile();
-    CDocument* OpenDocumentFile(const std::string& path);
+    EditedDocument* OpenDocumentFile();
+    EditedDocument* OpenDocumentFile(const std::string& path);
 
     // A new document without a file, under a name of its own: it leaves the untitled numbers to
     // the documents that the user makes. Null on failure.
-    CDocument* OpenNamedDocument(const std::string& name);
+    EditedDocument* OpenNamedDocument(const std::string& name);
 
     // One more window for an open document.
-    void OpenWindow(CDocument& document);
+    void OpenWindow(EditedDocument& document);
 
-    const std::vector<CDocument*>& Documents() const { return documents_; }
-    CDocument* FindDocument(const std::string& path) const;
+    const std::vector<EditedDocument*>& Documents() const { return documents_; }
+    EditedDocument* FindDocument(const std::string& path) const;
     bool SaveAllModified();
     void CloseAllDocuments();
 
@@ -42,28 +43,28 @@ public:
     const std::string& Extension() const { return extension_; }
 
 private:
-    friend class CDocument;
+    friend class EditedDocument;
 
     template <typename Base, typename Derived>
     static Base* New() {
         return new Derived;
     }
 
-    CMultiDocTemplate(UINT stringId, CDocument* (*newDocument)(), CMDIChildWnd* (*newFrame)(),
-                      CCtrlView* (*newView)());
+    DocumentTemplate(UINT stringId, EditedDocument* (*newDocument)(), MdiChild* (*newFrame)(),
+                     DocumentView* (*newView)());
 
-    CDocument* OpenNewDocument(const std::string& name);
-    CCtrlView* CreateDocument();
-    CCtrlView* CreateView(CDocument& document);
-    CDocument* ShowOrClose(CCtrlView& view, bool ready);
-    void RemoveDocument(CDocument& document);
+    EditedDocument* OpenNewDocument(const std::string& name);
+    DocumentView* CreateDocument();
+    DocumentView* CreateView(EditedDocument& document);
+    EditedDocument* ShowOrClose(DocumentView& view, bool ready);
+    void RemoveDocument(EditedDocument& document);
 
-    CDocument* (*newDocument_)();
-    CMDIChildWnd* (*newFrame_)();
-    CCtrlView* (*newView_)();
+    EditedDocument* (*newDocument_)();
+    MdiChild* (*newFrame_)();
+    DocumentView* (*newView_)();
     std::string untitledName_;
     std::string filterName_;
     std::string extension_;
     int untitledCount_ = 0;
-    std::vector<CDocument*> documents_;
+    std::vector<EditedDocument*> documents_;
 };

@@ -23,48 +23,48 @@ size_t FileNameStart(const std::string& path) { return path.find_last_of("\\/:")
 
 // Saving goes through a copy, so a failed save never costs the old file.
 std::optional<FileProblem> WriteSafely(const std::string& path, const std::string& content) {
-    CWinApp::Instance().DoWaitCursor(true);
-    const ScopeExit restoreCursor([] { CWinApp::Instance().DoWaitCursor(false); });
+    Application::Instance().DoWaitCursor(true);
+    const ScopeExit restoreCursor([] { Application::Instance().DoWaitCursor(false); });
     if (Exists(path) && !IsWritableFile(path)) return FileProblem::CannotWrite;
     return ReplaceWholeFile(path, AsBytes(content));
 }
 
 }  // namespace
 
-CDocument::CDocument() {
+EditedDocument::EditedDocument() {
     const auto close = [this] {
         if (SaveModified()) OnCloseDocument();
     };
     Map(this)
         .Command(IDM_FILE_CLOSE, close)
-        .Command(IDM_FILE_SAVE, &CDocument::DoFileSave)
+        .Command(IDM_FILE_SAVE, &EditedDocument::DoFileSave)
         .Command(IDM_FILE_SAVE_AS, [this] { DoSave(""); });
 }
 
-void CDocument::Activate() const {
+void EditedDocument::Activate() const {
     if (!views_.empty()) views_.front()->GetParentFrame()->ActivateFrame();
 }
 
-void CDocument::SetTitle(std::string title) {
+void EditedDocument::SetTitle(std::string title) {
     title_ = std::move(title);
     UpdateFrameTitles();
 }
 
-void CDocument::SetPathName(std::string path, bool addToRecent) {
+void EditedDocument::SetPathName(std::string path, bool addToRecent) {
     path_ = std::move(path);
     SetTitle(path_.substr(FileNameStart(path_)));
-    if (addToRecent) CWinApp::Instance().Recent().Add(path_);
+    if (addToRecent) Application::Instance().Recent().Add(path_);
 }
 
-bool CDocument::OnNewDocument() {
+bool EditedDocument::OnNewDocument() {
     SetModifiedFlag(false);
     return true;
 }
 
-bool CDocument::OnOpenDocument(const std::string& path) {
+bool EditedDocument::OnOpenDocument(const std::string& path) {
     const GlobalBlock file = LoadFileToBuffer(path);
     if (!file) return false;
-    CArchive archive{.storing = false, .content = std::string(file.Text())};
+    FileContent archive{.storing = false, .content = std::string(file.Text())};
     if (!Serialize(archive)) {
         g_FileFeedback.report(FileProblem::CannotLoad, path);
         return false;
@@ -75,8 +75,8 @@ bool CDocument::OnOpenDocument(const std::string& path) {
 }
 
 // A macro may have closed the windows, and the text with them, while a dialog was open.
-bool CDocument::OnSaveDocument(const std::string& path) {
-    CArchive archive{.storing = true};
+bool EditedDocument::OnSaveDocument(const std::string& path) {
+    FileContent archive{.storing = true};
     if (views_.empty() || !Serialize(archive)) {
         g_FileFeedback.report(FileProblem::CannotWrite, path);
         return false;
@@ -86,54 +86,54 @@ bool CDocument::OnSaveDocument(const std::string& path) {
     return true;
 }
 
-bool CDocument::WriteContent(const std::string& path, const std::string& content) {
+bool EditedDocument::WriteContent(const std::string& path, const std::string& content) {
     const auto problem = WriteSafely(path, content);
     if (problem) g_FileFeedback.report(*problem, path);
     return !problem;
 }
 
-std::optional<std::string> CDocument::AskUnlessGiven(const std::string& path) const {
+std::optional<std::string> EditedDocument::AskUnlessGiven(const std::string& path) const {
     if (!path.empty()) return path;
-    return CWinApp::Instance().DoPromptFileName(FileDialogMode::Save, ProposedFileName());
+    return Application::Instance().DoPromptFileName(FileDialogMode::Save, ProposedFileName());
 }
 
-bool CDocument::DoSave(const std::string& path) {
+bool EditedDocument::DoSave(const std::string& path) {
     const auto target = AskUnlessGiven(path);
     if (!target || !OnSaveDocument(*target)) return false;
     SetPathName(*target, true);
     return true;
 }
 
-bool CDocument::DoFileSave() {
+bool EditedDocument::DoFileSave() {
     const bool hasFile = FileNameStart(path_) > 0 && IsWritableFile(path_);
     return DoSave(hasFile ? path_ : "");
 }
 
-std::string CDocument::ProposedFileName() const {
+std::string EditedDocument::ProposedFileName() const {
     if (!path_.empty()) return path_;
     return title_.substr(0, title_.find_first_of(" #%;/\\")) +
-           CWinApp::Instance().DocTemplate().Extension();
+           Application::Instance().DocTemplate().Extension();
 }
 
-bool CDocument::SaveModified() {
+bool EditedDocument::SaveModified() {
     if (!IsModified()) return true;
-    const int answer = CWinApp::Instance().DoMessageBox("Save changes to " + title_ + '?',
-                                                        MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = Application::Instance().DoMessageBox("Save changes to " + title_ + '?',
+                                                            MB_YESNOCANCEL | MB_ICONQUESTION);
     return answer == IDYES ? DoFileSave() : answer == IDNO;
 }
 
-void CDocument::OnCloseDocument() {
-    for (const CCtrlView* view : std::vector(views_)) {
-        if (CMDIChildWnd* frame = view->GetParentFrame()) frame->Destroy();
+void EditedDocument::OnCloseDocument() {
+    for (const DocumentView* view : std::vector(views_)) {
+        if (MdiChild* frame = view->GetParentFrame()) frame->Destroy();
     }
 }
 
-void CDocument::RemoveView(CCtrlView& view) {
+void EditedDocument::RemoveView(DocumentView& view) {
     std::erase(views_, &view);
     UpdateFrameTitles();
-    if (views_.empty()) CWinApp::Instance().DocTemplate().RemoveDocument(*this);
+    if (views_.empty()) Application::Instance().DocTemplate().RemoveDocument(*this);
 }
 
-void CDocument::UpdateFrameTitles() const {
-    for (const CCtrlView* view : views_) view->GetParentFrame()->OnUpdateFrameTitle();
+void EditedDocument::UpdateFrameTitles() const {
+    for (const DocumentView* view : views_) view->GetParentFrame()->OnUpdateFrameTitle();
 }

@@ -10,19 +10,19 @@
 
 #include "ide/framework/command_target.h"
 
-class CCtrlView;
+class DocumentView;
 
 // The whole content of a file: given to a loading document, or filled in by a storing one.
-struct CArchive {
+struct FileContent {
     bool storing;
     std::string content;
 };
 
-class CDocument : public CCmdTarget {
+class EditedDocument : public CommandTarget {
 public:
-    CDocument();
+    EditedDocument();
 
-    const std::vector<CCtrlView*>& Views() const { return views_; }  // oldest first
+    const std::vector<DocumentView*>& Views() const { return views_; }  // oldest first
     void Activate() const;
 
     const std::string& GetTitle() const { return title_; }
@@ -53,7 +53,7 @@ public:
 
 protected:
     // False refuses the content, or the saving.
-    virtual bool Serialize(CArchive& archive) = 0;
+    virtual bool Serialize(FileContent& archive) = 0;
 
     // The path itself, or for an empty one the user's choice. Nothing if the user cancels.
     std::optional<std::string> AskUnlessGiven(const std::string& path) const;
@@ -62,16 +62,16 @@ protected:
     static bool WriteContent(const std::string& path, const std::string& content);
 
 private:
-    friend class CCtrlView;
-    friend class CMultiDocTemplate;
+    friend class DocumentView;
+    friend class DocumentTemplate;
 
     std::string ProposedFileName() const;
     bool DoFileSave();
-    void RemoveView(CCtrlView& view);
+    void RemoveView(DocumentView& view);
     void UpdateFrameTitles() const;
 
     std::string title_;
     std::string path_;
     bool modified_ = false;
-    std::vector<CCtrlView*> views_;
+    std::vector<DocumentView*> views_;
 };

@@ -5,7 +5,7 @@
 #include "ide/framework/documents/document.h"
 #include "ide/framework/mdi_child.h"
 
-bool CCtrlView::Create(CMDIChildWnd& frame, CDocument& document) {
+bool DocumentView::Create(MdiChild& frame, EditedDocument& document) {
     frame_ = &frame;
     document_ = &document;
     frame.view_ = this;
@@ -17,11 +17,11 @@ bool CCtrlView::Create(CMDIChildWnd& frame, CDocument& document) {
     return true;
 }
 
-void CCtrlView::PostNcDestroy() {
+void DocumentView::PostNcDestroy() {
     std::exchange(frame_, nullptr)->view_ = nullptr;
     std::exchange(document_, nullptr)->RemoveView(*this);
 }
 
-bool CCtrlView::OnCmdMsg(const RoutedCommand& command) {
-    return CWnd::OnCmdMsg(command) || (document_ && document_->OnCmdMsg(command));
+bool DocumentView::OnCmdMsg(const RoutedCommand& command) {
+    return Window::OnCmdMsg(command) || (document_ && document_->OnCmdMsg(command));
 }

@@ -3,16 +3,16 @@
 
 #include "ide/framework/window.h"
 
-class CDocument;
-class CMDIChildWnd;
+class EditedDocument;
+class MdiChild;
 
-class CCtrlView : public CWnd {
+class DocumentView : public Window {
 public:
-    CCtrlView(const char* windowClass, DWORD style) : windowClass_(windowClass), style_(style) {}
+    DocumentView(const char* windowClass, DWORD style) : windowClass_(windowClass), style_(style) {}
 
     // Both are set before OnCreate, and are null once the view has been closed.
-    CDocument* GetDocument() const { return document_; }
-    CMDIChildWnd* GetParentFrame() const { return frame_; }
+    EditedDocument* GetDocument() const { return document_; }
+    MdiChild* GetParentFrame() const { return frame_; }
 
     bool OnCmdMsg(const RoutedCommand& command) override;
 
@@ -24,12 +24,12 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    friend class CMultiDocTemplate;
+    friend class DocumentTemplate;
 
-    bool Create(CMDIChildWnd& frame, CDocument& document);
+    bool Create(MdiChild& frame, EditedDocument& document);
 
     const char* windowClass_;
     DWORD style_;
-    CDocument* document_ = nullptr;
-    CMDIChildWnd* frame_ = nullptr;
+    EditedDocument* document_ = nullptr;
+    MdiChild* frame_ = nullptr;
 };

@@ -17,7 +17,7 @@ constexpr char kLineBreak[] = "\r\n";
 ConsoleState g_Console;
 
 void OpenPlainConsole() {
-    CEditWnd* const window = FindOrOpenScratchWindow(kConsoleName, kConsoleWindowNumber);
+    EditWindow* const window = FindOrOpenScratchWindow(kConsoleName, kConsoleWindowNumber);
     if (!window) return;
     window->Activate(false);
     window->ReplaceWholeText("");
@@ -25,9 +25,9 @@ void OpenPlainConsole() {
 
 void OpenConsoleFile() {
     const std::string path = ConsoleFilePath();
-    if (!FindFile(path) && !CFileDoc().SaveFile(path, {})) return;
+    if (!FindFile(path) && !FileDocument().SaveFile(path, {})) return;
     const auto reservation = ReserveWindowNumber(kConsoleFileWindowNumber);
-    CEditWnd* const window = OpenTextWindow(path);
+    EditWindow* const window = OpenTextWindow(path);
     if (!window) return;
     if (window->Length() == 0) {
         window->ReplaceSelection("ClearVar\r\n");
@@ -36,7 +36,7 @@ void OpenConsoleFile() {
     }
 }
 
-void WriteResult(CEditWnd& window, int line, const std::string& result) {
+void WriteResult(EditWindow& window, int line, const std::string& result) {
     const bool hasLineBreak = line + 1 < window.LineCount();
     window.MoveCaret(window.LineStart(line + 1));
     window.ReplaceSelection((hasLineBreak ? "= " : "\r\n= ") + result + kLineBreak);
@@ -44,7 +44,7 @@ void WriteResult(CEditWnd& window, int line, const std::string& result) {
 
 // At the end of the text the caret moves on to a fresh line. Further up it stays where it was, so
 // that a line can be changed and tried again.
-void PlaceCaret(CEditWnd& window, int line, int caretBefore) {
+void PlaceCaret(EditWindow& window, int line, int caretBefore) {
     int next = window.LineOfOffset(window.Caret());
     if (next == line) {
         next = line + 1;
@@ -63,7 +63,7 @@ void PlaceCaret(CEditWnd& window, int line, int caretBefore) {
 }
 
 // The line may run for long, and the window be closed meanwhile.
-void EnterLine(CEditWnd& window) {
+void EnterLine(EditWindow& window) {
     const int caret = window.Caret();
     const int line = window.LineOfOffset(caret);
     const ConsoleAnswer answer = EvaluateConsoleLine(window.Line(line), g_Console);
@@ -83,14 +83,14 @@ void OpenConsoleWindow() {
 }
 
 void AppendConsoleText(std::string_view text) {
-    CEditWnd* const window = FindTextWindow(ConsoleFilePath());
+    EditWindow* const window = FindTextWindow(ConsoleFilePath());
     if (!window) return;
     window->MoveCaret(window->Length());
     window->ReplaceSelection(std::string(text));
 }
 
 // Ctrl+Enter types a line feed.
-bool HandleConsoleKey(CEditWnd& window, char key) {
+bool HandleConsoleKey(EditWindow& window, char key) {
     if (key == '\r' && window.Document().IsConsole()) {
         EnterLine(window);
     } else if (key == '\n' && g_Console.prompts) {

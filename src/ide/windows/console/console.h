@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class CEditWnd;
+class EditWindow;
 
 std::string ConsoleFilePath();
 
@@ -17,4 +17,4 @@ void OpenConsoleWindow();
 void AppendConsoleText(std::string_view text);
 
 // False if the character is to be typed as usual.
-bool HandleConsoleKey(CEditWnd& window, char key);
+bool HandleConsoleKey(EditWindow& window, char key);

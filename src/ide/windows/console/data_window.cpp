@@ -15,15 +15,15 @@ constexpr ULONGLONG kRaiseIntervalMs = 5000;
 int g_WriteCount = 0;
 std::optional<ULONGLONG> g_LastRaised;
 
-CEditWnd* DataWindow() { return FindOrOpenScratchWindow(kDataName, kDataWindowNumber); }
+EditWindow* DataWindow() { return FindOrOpenScratchWindow(kDataName, kDataWindowNumber); }
 
-void RaiseBesideWork(CEditWnd& data) {
+void RaiseBesideWork(EditWindow& data) {
     const ULONGLONG now = GetTickCount64();
     if (g_LastRaised && now - *g_LastRaised < kRaiseIntervalMs) {
         g_LastRaised = now;
         return;
     }
-    CEditWnd& before = *CurrentEditWindow();
+    EditWindow& before = *CurrentEditWindow();
     if (&before == &data) return;
     data.Activate(false);
     if (&before == g_Run.editor.Get() || before.Document().IsConsole()) {
@@ -35,7 +35,7 @@ void RaiseBesideWork(CEditWnd& data) {
 }  // namespace
 
 void WriteDataWindow(std::string_view text, Flags<DataWrite> how) {
-    CEditWnd* const window = DataWindow();
+    EditWindow* const window = DataWindow();
     if (!window) return;
     if (++g_WriteCount > kMaxUndoneWrites) {
         window->EmptyUndoBuffer();
@@ -52,7 +52,7 @@ void WriteDataWindow(std::string_view text, Flags<DataWrite> how) {
 }
 
 void ShowDataWindow(DataShow how) {
-    CEditWnd* const window = FindScratchWindow(kDataName);
+    EditWindow* const window = FindScratchWindow(kDataName);
     if (!window) {
         DataWindow();
     } else if (how == DataShow::Activate) {

@@ -55,7 +55,7 @@ Error Limit(Call& call) {
     } else if (VectorBlock* block = call.Vector(0)) {
         LimitElements(*block, low, high);
     } else {
-        return ReportAtOnce(Error::WrongParameterType);
+        return EndsStatementOnly(call.context, Error::WrongParameterType);
     }
     return Error::None;
 }

@@ -109,7 +109,7 @@ Error WriteField(Call& call, int64_t width, uint32_t value) {
         void* address = reinterpret_cast<void*>(TruncToUInt64(call.Number(0)));
         const ByteSpan bytes = FieldInMemory(address, *field);
         if (!address || !IsWritable(bytes.data(), bytes.size())) {
-            return ReportAtOnce(Error::BadAddress);
+            return EndsStatementOnly(call.context, Error::BadAddress);
         }
         WriteBitField(bytes, *field, value);
     } else {

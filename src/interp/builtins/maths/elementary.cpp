@@ -10,6 +10,7 @@
 
 #include "algorithms/functions/complex.h"
 #include "base/arithmetic/r80_math.h"
+#include "base/arithmetic/sines.h"
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/operands/array_functions.h"
@@ -58,11 +59,14 @@ Complex Promoted(double x) { return {x}; }
 Complex Promoted(Complex z) { return z; }
 
 // The routines of a function of one number. Of an extended element, the function takes the double
-// unless it has a form in 80 bits.
-template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+// unless it has a form in 80 bits. A function may have a loop of its own over doubles, which must
+// give what kOfReal gives for each of them.
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex),
+          DoublesRoutine kOverDoubles = nullptr>
 struct OfRealOrComplex {
     static R80 OfDouble(R80 x) { return kOfReal(static_cast<double>(x)); }
 
+    static constexpr DoublesRoutine overDoubles = kOverDoubles;
     R80Routine ofExtended = OfDouble;
 
     double operator()(double x) const { return kOfReal(x); }
@@ -77,10 +81,11 @@ Error RealOrComplex(Call& call) {
     return call.Return(kOfReal(call.Number(0)));
 }
 
-template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex),
+          DoublesRoutine kOverDoubles = nullptr>
 Error RealOrComplexOverArray(Call& call) {
     const int arrayParam = TakeElementArray(call);
-    OfRealOrComplex<kOfReal, kOfComplex> routine;
+    OfRealOrComplex<kOfReal, kOfComplex, kOverDoubles> routine;
     const R80Routine ofExtended = call.Has(1) ? nullptr : R80FormOf(call.command);
     if (ofExtended) routine.ofExtended = ofExtended;
     return MapOverElements(call, arrayParam, routine);
@@ -204,10 +209,11 @@ Error Arg(Call& call) {
     return call.Return(std::atan2(z.im, z.re));
 }
 
-template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
+template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex),
+          DoublesRoutine kOverDoubles = nullptr>
 constexpr ElementFunction OfOneNumber(Command command, Attributes attributes = {}) {
     return {command, RealOrComplex<kOfReal, kOfComplex>,
-            RealOrComplexOverArray<kOfReal, kOfComplex>, attributes};
+            RealOrComplexOverArray<kOfReal, kOfComplex, kOverDoubles>, attributes};
 }
 
 // Their values are complex for complex numbers, over arrays too.
@@ -226,9 +232,9 @@ constexpr ElementFunction kElementFunctions[] = {
     OfOneNumber<Negated, Negated>(Command::Negative, kComplex),
     OfOneNumber<Unchanged, ComplexConj>(Command::Conj, kComplex),
 
-    OfOneNumber<std::sin, ComplexSin>(Command::sin, kPureComplex),
-    OfOneNumber<std::cos, ComplexCos>(Command::cos, kPureComplex),
-    OfOneNumber<std::tan, ComplexTan>(Command::tan, kPureComplex),
+    OfOneNumber<Sine, ComplexSin, SinesOf>(Command::sin, kPureComplex),
+    OfOneNumber<Cosine, ComplexCos, CosinesOf>(Command::cos, kPureComplex),
+    OfOneNumber<Tangent, ComplexTan, TangentsOf>(Command::tan, kPureComplex),
     OfOneNumber<RealCot, ComplexCot>(Command::cot, kComplex),
     OfOneNumber<std::asin, ComplexAsin>(Command::asin, kPureComplex),
     OfOneNumber<std::acos, ComplexAcos>(Command::acos, kPureComplex),

@@ -70,14 +70,15 @@ Error SetParam(Call& call) {
 // TestSetParam cell or setting, value
 Error TestSetParam(Call& call) {
     constexpr int32_t kSpecialFunctions = 0, kCaption = 272;
-    constexpr size_t kLongestCaption = 31;
+    constexpr size_t kLongestCaption = std::size(g_BoxCaption) - 1;
     const int32_t what = call.Int(0);
 
     if (what == kSpecialFunctions) g_SpecialFnOption = call.UInt32(1);
     if (what < std::ssize(g_ParamCells))
         g_ParamCells[what & (g_ParamCells.size() - 1)] = call.Int(1);
     if (what == kCaption) {
-        if (const auto text = ReadableText(call.Address(1), kLongestCaption)) g_BoxCaption = *text;
+        if (const auto text = ReadableText(call.Address(1), kLongestCaption))
+            CopyStrSafe(g_BoxCaption, *text);
     }
     return Error::None;
 }
@@ -95,7 +96,7 @@ static_assert(sizeof(StatusBlock) == 648);
 Error MStatSave(Call& call) {
     VectorBlock*& vector = call.Holder(0);
     if (Failed(VectAlloc(vector, sizeof(StatusBlock), ElemType::UInt8))) {
-        return ReportAtOnce(Error::CannotCreateVector);
+        return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
     *vector->Data<StatusBlock>() = {g_OleError, g_IoStatus, g_ResultCells, g_StrResult};
     return Error::None;

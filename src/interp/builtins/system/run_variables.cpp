@@ -121,7 +121,8 @@ Error GroupName(Call& call) { return call.ReturnText(call.context.run->groupName
 
 // !MacroVarName[reference word]
 Error MacroVarName(Call& call) {
-    if (call.Int(0) == 0 && !g_LastMemberName.empty()) return call.ReturnText(g_LastMemberName);
+    const std::string& member = call.context.eval->lastMemberName;
+    if (call.Int(0) == 0 && !member.empty()) return call.ReturnText(member);
     const VarRef variable = VariableOfWord(call.context, call.UInt32(0));
     return variable.Exists() ? call.ReturnText(variable.Name()) : Error::BadSymbolName;
 }
@@ -157,8 +158,9 @@ Error LastIndex(Call& call) { return call.Return(call.context.eval->indexEnd); }
 
 // !Mod
 Error Remainder(Call& call) {
-    if (!g_DivRemainder.block) return call.Return(g_DivRemainder.real);
-    return call.ReturnArray(call.Pool().Copy(*g_DivRemainder.block));
+    const DivRemainder& remainder = call.context.eval->divRemainder;
+    if (!remainder.block) return call.Return(remainder.real);
+    return call.ReturnArray(call.Pool().Copy(*remainder.block));
 }
 
 constexpr SystemVariable kRunVariables[] = {

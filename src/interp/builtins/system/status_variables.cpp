@@ -7,7 +7,6 @@
 
 #include "base/numbers/convert.h"
 #include "interp/builtins/builtins.h"
-#include "interp/builtins/system/scratch_buffer.h"
 #include "interp/dispatch.h"
 #include "interp/run/error_report.h"
 #include "interp/run/status_cells.h"
@@ -82,12 +81,13 @@ Error ValidStrPtr(Call& call) {
 Error Buffer(Call& call) {
     constexpr uint32_t kMaxSize = 0x10000000;
     const uint32_t size = call.UInt32(0);
-    if (size != 0 && size == g_ScratchBuffer.Size()) {
-        std::memset(g_ScratchBuffer.Data(), 0, size + kGlobalBlockSlack);
+    GlobalBlock& buffer = call.context.eval->scratchBuffer;
+    if (size != 0 && size == buffer.Size()) {
+        std::memset(buffer.Data(), 0, size + kGlobalBlockSlack);
     } else if (size != 0) {
-        g_ScratchBuffer = size <= kMaxSize ? GlobalBlock(size) : GlobalBlock();
+        buffer = size <= kMaxSize ? GlobalBlock(size) : GlobalBlock();
     }
-    return call.ReturnAddress(g_ScratchBuffer.Data());
+    return call.ReturnAddress(buffer.Data());
 }
 
 // !Status

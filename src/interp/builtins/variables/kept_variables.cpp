@@ -55,7 +55,8 @@ std::string StoredValue(VarRef variable) {
     return StoredText(variable.Text());
 }
 
-Error TakeStoredValue(VarRef variable, std::string stored) {
+// A variable of another kind is passed over, with an error that its statement goes on from.
+Error TakeStoredValue(MacroContext& context, VarRef variable, std::string stored) {
     if (variable.HasText()) {
         std::ranges::replace(stored, kStoredCr, '\r');
         std::ranges::replace(stored, kStoredLf, '\n');
@@ -63,7 +64,8 @@ Error TakeStoredValue(VarRef variable, std::string stored) {
     } else if (variable.Kind() == VarKind::Number) {
         variable.SetNumber(ParseNumber(stored));
     } else {
-        return ReportAtOnce(Error::WrongParameterType);
+        PassError(context, Error::WrongParameterType);
+        return Error::None;
     }
     DdeAdviseVariable(variable);
     return Error::None;
@@ -80,13 +82,14 @@ std::optional<std::string> ReadStoredValue(const RunState& run, std::string_view
 }
 
 // A variable that the file does not have keeps its value.
-Error LoadFromFile(const RunState& run, VarRef variable, std::string_view file) {
+Error LoadFromFile(MacroContext& context, VarRef variable, std::string_view file) {
+    const RunState& run = *context.run;
     const std::string_view name = variable.Name();
     auto stored = ReadStoredValue(run, file, name);
     if (!stored && variable.HasText() && name.ends_with(']')) {
         stored = ReadStoredValue(run, file, name.substr(0, name.size() - 1));
     }
-    return stored ? TakeStoredValue(variable, *stored) : Error::None;
+    return stored ? TakeStoredValue(context, variable, *stored) : Error::None;
 }
 
 enum class Keeping { Global, Permanent };
@@ -144,8 +147,9 @@ void ExportGlobalVars(const MacroContext& context) {
     }
 }
 
-Error ImportGlobalVar(const RunState& run, VarRef variable) {
-    if (!FitsGlobalTable(variable)) return LoadFromFile(run, variable, kGlobalTextFile);
+Error ImportGlobalVar(MacroContext& context, VarRef variable) {
+    const RunState& run = *context.run;
+    if (!FitsGlobalTable(variable)) return LoadFromFile(context, variable, kGlobalTextFile);
     const VarRef global = g_GlobalTable ? g_GlobalTable->Find(GlobalName(run, variable)) : VarRef();
     if (global.Kind() == variable.Kind()) return CopyValue(global, variable);
     return global.Vector() ? global.ChangeVarKind(VarKind::Declared) : Error::None;
@@ -165,8 +169,8 @@ Error Declare(Call& call) {
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
-        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(run, variable, run.permanentFile)
-                                         : ImportGlobalVar(run, variable));
+        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(call.context, variable, run.permanentFile)
+                                         : ImportGlobalVar(call.context, variable));
     }
     return Error::None;
 }
@@ -195,7 +199,7 @@ Error PermanentLoad(Call& call) {
         const std::string stored =
             ReadStoredValue(run, run.permanentFile, variable.Name()).value_or("");
         if (stored.empty() && variable.Kind() == VarKind::Number) continue;
-        RETURN_IF_FAILED(TakeStoredValue(variable, stored));
+        RETURN_IF_FAILED(TakeStoredValue(call.context, variable, stored));
     }
     return Error::None;
 }

@@ -89,6 +89,9 @@ int64_t ListLen(const NameTable& list, LenMode mode) {
 }
 
 int64_t LengthOf(const Call& call, LenMode mode) {
+    if (mode == LenMode::Length && call.IsVariable(0) && call.Variable(0).IsBigString()) {
+        return static_cast<int64_t>(call.Variable(0).Length());
+    }
     if (VectorBlock* block = call.Vector(0)) {
         return call.IsText(0) ? BigStringLen(*block, mode) : BlockLen(*block, mode);
     }

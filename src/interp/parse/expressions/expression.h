@@ -55,10 +55,3 @@ DECLARE_FLAGS(ExprText);
 // code itself is returned only with ReportErrors.
 Error EvalExprText(MacroContext& context, std::string_view text, Flags<ExprText> options,
                    Value& value, double* status = nullptr);
-
-// The remainder of the last DIV, which !Mod reads. `block` is set if it is an Hn number.
-struct DivRemainder {
-    double real = 0;
-    VectorPtr block;
-};
-inline DivRemainder g_DivRemainder;

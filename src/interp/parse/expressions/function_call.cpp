@@ -67,6 +67,9 @@ Error EvalCall(MacroContext& context, Cursor& cursor, Value& value) {
             cursor = start;
             value.kind = ValueKind::Undefined;
             const bool bracketFollows = *AfterBlanks(ScanVarRefExtent(start)) == '(';
+            // A command's name is never a function's, not even a user function's.
+            if (bracketFollows && keyword.kind == Keyword::Kind::Builtin)
+                return Error::ReservedFunctionName;
             return bracketFollows || *start == '.' ? Error::UndefinedFunction : Error::None;
         }
         if (keyword.kind != Keyword::Kind::UserFunction) {

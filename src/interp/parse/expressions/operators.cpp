@@ -133,7 +133,7 @@ Error IntOp32(Operator what, double& left, double right) {
     return IntOp<int32_t>(what, left, right);
 }
 
-Error IntOp64(Operator what, double& left, double right) {
+Error IntOp64(Operator what, double& left, double right, DivRemainder& remainder) {
     if (what.op != Op::Div) return IntOp<int64_t>(what, left, right);
 
     const double dividend = left;
@@ -142,7 +142,7 @@ Error IntOp64(Operator what, double& left, double right) {
     } else {
         RETURN_IF_FAILED(IntOp<int64_t>(what, left, right));
     }
-    g_DivRemainder.real = dividend - right * left;
-    if (g_DivRemainder.block) g_DivRemainder.block = {};
+    remainder.real = dividend - right * left;
+    if (remainder.block) remainder.block = {};
     return Error::None;
 }

@@ -130,9 +130,12 @@ ScannedOperator ScanOperator(Cursor text);
 // AND, XOR, OR, DIV, MOD, FMOD or MUL, in any case; otherwise Op::None.
 Op ScanWordOperator(std::string_view word);
 
-// The word operators and the shifts, on 32-bit integers (arrays) and 64-bit ones (scalars).
+struct DivRemainder;
+
+// The word operators and the shifts, on 32-bit integers (arrays) and 64-bit ones (scalars). DIV
+// on scalars leaves its remainder in `remainder`.
 Error IntOp32(Operator what, double& left, double right);
-Error IntOp64(Operator what, double& left, double right);
+Error IntOp64(Operator what, double& left, double right, DivRemainder& remainder);
 
 inline bool AreEqual(Operator what, double left, double right) {
     constexpr double kTolerance = 1e-14;
@@ -141,7 +144,8 @@ inline bool AreEqual(Operator what, double left, double right) {
 }
 
 // left = left op right. Inline, so that a caller who knows the operator pays for that one alone.
-inline Error ApplyRealOperator(Operator what, double& left, double right) {
+// DIV leaves its remainder in `remainder`, which is the evaluator's of the thread.
+inline Error ApplyRealOperator(Operator what, double& left, double right, DivRemainder& remainder) {
     switch (what.op) {
         case Op::Add: left += right; break;
         case Op::Subtract: left -= right; break;
@@ -157,7 +161,7 @@ inline Error ApplyRealOperator(Operator what, double& left, double right) {
         case Op::DoubleEqual: left = AreEqual(what, left, right); break;
         case Op::NotEqual:
         case Op::TildeEqual: left = !AreEqual(what, left, right); break;
-        default: return IntOp64(what, left, right);
+        default: return IntOp64(what, left, right, remainder);
     }
     return Error::None;
 }

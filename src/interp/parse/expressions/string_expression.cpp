@@ -206,7 +206,8 @@ StringComparison ScanStringComparison(Cursor& cursor) {
 
 double StringComparison::operator()(const char* left, const char* right) const {
     double order = ignoresCase ? lstrcmpiA(left, right) : std::strcmp(left, right);
-    (void)ApplyRealOperator({op}, order, 0);  // Comparisons cannot fail.
+    DivRemainder none;  // Comparisons leave none, and cannot fail.
+    (void)ApplyRealOperator({op}, order, 0, none);
     return order;
 }
 

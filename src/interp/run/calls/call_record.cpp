@@ -39,6 +39,7 @@ void ReturnedValue::Drop() {
     if (std::exchange(ownsObject, false)) ReleaseObject(value.re);
     if (block) block = {};
     value = Value::FromReal(0);
+    argumentError = Error::None;
 }
 
 CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(other.open_) {
@@ -50,7 +51,6 @@ CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(othe
         copy.hasStatics = original.hasStatics;
         copy.parametersAlone = original.parametersAlone;
         copy.bindError = original.bindError;
-        copy.unbound = original.unbound;
     }
 }
 

@@ -29,6 +29,13 @@ struct UnboundArguments {
     Cursor text = nullptr;
     std::string copy;
     double thisObject = 0;  // The handle of the object whose method it is, or 0.
+
+    // An error in the arguments is the caller's. A call inside an expression hands it to the
+    // statement that waits for its value; a call that is a statement reports it at its own line.
+    bool valueAwaited = false;
+    Cursor lineStart = nullptr;
+    int lineOffset = 0;
+    int statementOffset = 0;
 };
 
 // The values that a cached line had found before it opened a call, in the order it found them:
@@ -99,6 +106,9 @@ struct ReturnedValue {
     VectorPtr block;
     bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
 
+    // The call was not made, since its arguments failed: the statement that called it fails so.
+    Error argumentError = Error::None;
+
     // Releases what it holds, and leaves 0.
     void Drop();
 };
@@ -141,8 +151,9 @@ class CallStack {
 public:
     CallStack() : records_(1) {}
 
-    // A copy for a macro thread has the open levels without what they returned or the lines that
-    // wait for them: those are the interpreter thread's, which alone takes them up.
+    // A copy for a macro thread has the open levels without what they returned, the lines that
+    // wait for them and the arguments that wait for a Function line: those are the interpreter
+    // thread's, which alone takes them up.
     CallStack(const CallStack& other);
     CallStack(CallStack&&) = default;
     CallStack& operator=(CallStack&&) = default;

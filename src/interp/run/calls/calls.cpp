@@ -14,6 +14,7 @@
 #include "interp/run/debugger/stepping.h"
 #include "interp/run/error_report.h"
 #include "interp/run/main_loop.h"
+#include "interp/run/source/line_reader.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
 
@@ -208,25 +209,27 @@ void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& fo
 }
 
 // What the Function line would do with the call, done at once: the arguments are evaluated in the
-// caller's frame, and bound in the new one.
-void OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
+// caller's frame, and bound in the new one. An error in the arguments is the calling statement's,
+// and opens no call.
+Error OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
     Error bindError = Error::None;
     ArgumentList list;
     list.AddThis(site.thisObject);
     if (site.byValues && !site.textBehindValues) {
-        bindError = TakeValues(context, site, formals, list.bindings);
+        RETURN_IF_FAILED(TakeValues(context, site, formals, list.bindings));
         context.calls.Open(context.readPos, site.function, context.loopLevel);
-        if (!Failed(bindError)) bindError = BindArguments(context, formals, list.bindings);
+        bindError = BindArguments(context, formals, list.bindings);
     } else {
         StatementScope scope(context);
-        bindError = site.byValues
-                        ? TakeValues(context, site, formals, list.bindings)
-                        : EvalArguments(context, site.text.data(), formals, 0, list.bindings);
+        RETURN_IF_FAILED(site.byValues
+                             ? TakeValues(context, site, formals, list.bindings)
+                             : EvalArguments(context, site.text.data(), formals, 0, list.bindings));
         context.calls.Open(context.readPos, site.function, context.loopLevel);
-        if (!Failed(bindError)) bindError = BindArguments(context, formals, list.bindings);
+        bindError = BindArguments(context, formals, list.bindings);
         if (!Failed(bindError)) bindError = EndStatement(context, scope);
     }
     GoToKnownBody(context, site.function, formals, bindError);
+    return Error::None;
 }
 
 // The call waits for its Function line, which is not known yet or must see the arguments as
@@ -236,6 +239,10 @@ Error OpenUnboundCall(MacroContext& context, const CallSite& site) {
     auto& unbound = context.calls.back().unbound = std::make_shared<UnboundArguments>();
     CachedLine* line = context.eval->cachedLine;
     unbound->thisObject = site.thisObject;
+    unbound->valueAwaited = site.valueAwaited;
+    unbound->lineStart = context.lineStart;
+    unbound->lineOffset = context.lineOffset;
+    unbound->statementOffset = context.statementOffset;
     unbound->text = site.text.data();
     unbound->line = line && line->Holds(unbound->text) ? line : nullptr;
     if (!unbound->line) unbound->copy.assign(site.text) += ')';
@@ -258,6 +265,24 @@ void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
     const bool standsAlone = AfterBlanks(behindList) == text.end() && *text.end() == '\0';
     if (standsAlone) formals->bodyStart = context.readPos;
     label.formals = std::move(formals);
+}
+
+// The arguments of a call that has waited for this Function line have failed: the call is left
+// unmade, and the error goes where it would have gone had they been evaluated at the call.
+Error GiveCallerItsError(MacroContext& context, const UnboundArguments& arguments, Error error) {
+    RETURN_IF_FAILED(ReturnFromCall(context));
+    if (arguments.valueAwaited) {
+        context.calls.Closed()->returned.argumentError = error;
+        return Error::None;
+    }
+    SourceLine line;
+    (void)ReadSourceLineAt(arguments.lineStart, line);  // It has been read before.
+    context.lineStart = arguments.lineStart;
+    context.lineOffset = arguments.lineOffset;
+    context.statementOffset = arguments.statementOffset;
+    context.eval->error.Forget();
+    ReportMacroError(error, line.text);
+    return Error::None;
 }
 
 }  // namespace
@@ -295,14 +320,15 @@ Error OpenCall(MacroContext& context, const CallSite& site) {
     const FormalList* formals = KnownFormals(context, site.function);
     if (!formals || site.waitsForFunctionLine) return OpenUnboundCall(context, site);
     if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
-    OpenBoundCall(context, site, *formals);
-    return Error::None;
+    return OpenBoundCall(context, site, *formals);
 }
 
 Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
     const ScopedValue skipState(context.skipState, {});
     const ScopedValue flags(context.eval->flags, FlagsDuringCall(context.eval->flags));
-    RETURN_IF_FAILED(OpenCall(context, site));
+    CallSite awaited = site;
+    awaited.valueAwaited = true;
+    RETURN_IF_FAILED(OpenCall(context, awaited));
     const CallOutcome outcome = RunCalledFunction(context);
     if (outcome == CallOutcome::LibraryBound) return Error::ReadCallAgain;
     if (outcome == CallOutcome::Stopped) return Error::Stopped;
@@ -331,7 +357,8 @@ Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
 CallRecord& CloseCall(MacroContext& context) {
     CallRecord& call = context.calls.back();
     const int level = context.CallDepth();
-    if (call.frame && !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+    if (call.frame && !HandOverSharedFrame(context, level) &&
+        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
         EmptyFrame(*context.frameTables[level], call.returned);
     }
     context.calls.Close();
@@ -339,10 +366,15 @@ CallRecord& CloseCall(MacroContext& context) {
     return call;
 }
 
-void AbandonCall(MacroContext& context) { CloseCall(context).waitingLine.reset(); }
+CallRecord& AbandonCall(MacroContext& context) {
+    CallRecord& call = CloseCall(context);
+    call.waitingLine.reset();
+    return call;
+}
 
 Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result) {
     Evaluator& eval = *context.eval;
+    RETURN_IF_FAILED(std::exchange(returned.argumentError, Error::None));
     result = std::exchange(returned.value, Value::FromReal(0));
     if (std::exchange(returned.ownsObject, false)) {
         NoteReturnedObject(result.re);
@@ -370,7 +402,10 @@ Error BindAtFunctionLine(MacroContext& context, LabelId function, std::string_vi
     ArgumentList list;
     list.AddThis(arguments->thisObject);
     if (!formals->formals.empty()) {
-        RETURN_IF_FAILED(EvalArgumentsInCaller(*caller, *arguments, *formals, list.bindings));
+        const Error error = EvalArgumentsInCaller(*caller, *arguments, *formals, list.bindings);
+        if (Failed(error)) {
+            return caller == &context ? GiveCallerItsError(context, *arguments, error) : error;
+        }
     }
     RETURN_IF_FAILED(listError);
     RETURN_IF_FAILED(BindArguments(context, *formals, list.bindings));

@@ -35,6 +35,7 @@ struct CallSite {
     bool byValues = false;
     // The statements behind it on its line run before its Function line, which binds the text.
     bool waitsForFunctionLine = false;
+    bool valueAwaited = false;  // By an expression, which takes an error in the arguments.
 };
 
 // How many parameters a call of the function has if it can take this many values that trees have
@@ -43,7 +44,8 @@ std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId f
                                           size_t count);
 
 // Opens the call, binds its arguments if the function is known, and jumps to the body, or to the
-// Function line, which may have to be searched for.
+// Function line, which may have to be searched for. An error in the arguments found here is the
+// calling statement's, and opens no call.
 Error OpenCall(MacroContext& context, const CallSite& site);
 
 // The same, and runs the function to its Return in a main loop of its own. The error is
@@ -65,7 +67,7 @@ CallRecord& CloseCall(MacroContext& context);
 
 // The same for a call whose caller does not go on where it waited: a line that waited for it is
 // dropped.
-void AbandonCall(MacroContext& context);
+CallRecord& AbandonCall(MacroContext& context);
 
 // Hands what the function returned to the statement that called it.
 Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result);

@@ -100,10 +100,18 @@ bool IsFrameEmpty(const MacroContext& context, int level) {
            context.frameTables[level]->Count() == 0;
 }
 
+bool HandOverSharedFrame(MacroContext& context, int level) {
+    std::shared_ptr<VarTable>& frame = context.frameTables[level];
+    if (frame.use_count() <= 1 || context.flags.Has(ContextFlag::ThreadCopy)) return false;
+    frame.reset();
+    return true;
+}
+
 void ClearFrameTables(MacroContext& context, int firstLevel) {
     for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
         if (level < std::ssize(context.keptFrames)) context.keptFrames[level].function = kNoEntry;
-        if (const auto& frame = context.frameTables[level]) EmptyFrame(*frame, ReturnSlot(context));
+        if (!context.frameTables[level] || HandOverSharedFrame(context, level)) continue;
+        EmptyFrame(*context.frameTables[level], ReturnSlot(context));
     }
 }
 

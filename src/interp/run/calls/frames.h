@@ -24,6 +24,11 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
 // nothing else, for a call that is about to give them new values. It keeps them no longer.
 VarTable* TakeKeptParameters(MacroContext& context, LabelId function, size_t count);
 
+// When the interpreter thread leaves a level whose frame a macro thread shares, because it was
+// started there: leaves the frame to that thread, and the level makes a new one when it needs one.
+// False if the frame is not shared.
+bool HandOverSharedFrame(MacroContext& context, int level);
+
 // Empties the frame of this level if it keeps parameters, before another call or GoSub uses it.
 void FreeKeptFrame(MacroContext& context, int level);
 

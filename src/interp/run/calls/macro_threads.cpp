@@ -2,10 +2,13 @@
 
 #include <malloc.h>
 
+#include <map>
+
 #include "base/numbers/convert.h"
 #include "interp/parse/statement.h"
 #include "interp/run/message_box.h"
 #include "interp/run/run_state.h"
+#include "interp/values/variable.h"
 #include "platform/native/exception_guard.h"
 
 namespace {
@@ -20,11 +23,12 @@ thread_local MacroThread* g_ThisThread = nullptr;
 
 std::shared_ptr<MacroThread> MacroThread::Start(int slot, const MacroContext& context,
                                                 std::string statement, bool visible) {
-    const auto thread = g_Slots[slot] = std::make_shared<MacroThread>();
+    const auto thread = std::make_shared<MacroThread>();
     thread->slot_ = slot;
     thread->statement_ = std::move(statement);
     thread->eval_.flags = context.eval->flags & Interp::SilentErrors;
-    thread->CopyContexts(context);
+    if (!thread->CopyContexts(context)) return nullptr;
+    g_Slots[slot] = thread;
 
     g_RunningThreadMask |= 1u << slot;
     if (visible) g_VisibleThreadMask |= 1u << slot;
@@ -53,16 +57,27 @@ void MacroThread::Stop() {
     ResetMessageBoxNesting();
 }
 
-void MacroThread::CopyContexts(const MacroContext& context) {
+bool MacroThread::CopyContexts(const MacroContext& context) {
+    std::map<const LabelTable*, std::shared_ptr<LabelTable>> labelCopies;
     for (const MacroContext* original = &context; original; original = original->caller) {
         MacroContext* const callee = contexts_.empty() ? nullptr : &contexts_.back();
         MacroContext& copy = contexts_.emplace_back(*original);
         if (callee) callee->caller = &copy;
         copy.eval = &eval_;
         copy.flags.Set(ContextFlag::ThreadCopy);
-        // The calls that it makes must not share their variables with those of the macro.
+
+        // A label search enters the labels that it passes: each thread does so in its own table.
+        if (copy.labels) {
+            auto& labels = labelCopies[copy.labels.get()];
+            if (!labels && !(labels = copy.labels->Copy())) return false;
+            copy.labels = labels;
+        }
+        // The calls that it makes have frames of their own, and keep no parameters in them. The
+        // frames of the open calls are the macro's, whose variables it shares.
         copy.frameTables.resize(std::min(copy.frameTables.size(), copy.calls.size()));
+        copy.keptFrames.clear();
     }
+    return true;
 }
 
 DWORD WINAPI MacroThread::MacroThreadProc(void* self) {
@@ -96,6 +111,7 @@ void MacroThread::Terminate() {
 }
 
 void MacroThread::ClearMaskBits() const {
+    ForgetTextLengths();  // The thread may have written texts that were noted before it ran.
     g_VisibleThreadMask &= ~(1u << slot_);
     g_RunningThreadMask &= ~(1u << slot_);
 }

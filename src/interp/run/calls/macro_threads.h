@@ -18,6 +18,7 @@ constexpr int kMacroThreadSlots = 16;
 class MacroThread {
 public:
     // The slot must be free. Where no thread can be had, the statement runs before this returns.
+    // Null without memory for the copies.
     static std::shared_ptr<MacroThread> Start(int slot, const MacroContext& context,
                                               std::string statement, bool visible);
 
@@ -39,7 +40,7 @@ private:
     friend bool IsMacroThreadStopping();
 
     static DWORD WINAPI MacroThreadProc(void* self);
-    void CopyContexts(const MacroContext& context);
+    bool CopyContexts(const MacroContext& context);
     Error Execute();
     void Terminate();
     void ClearMaskBits() const;

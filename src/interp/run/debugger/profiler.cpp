@@ -115,7 +115,7 @@ void WriteProfilerReport(const MacroContext& context) {
     if (std::ranges::count_if(cells, [](int64_t cell) { return cell != 0; }) < 2) return;
 
     const std::string path = GetProgramPath("ProfilerList.txt");
-    if (CFileDoc().SaveFile(path, AsBytes(ComposeReport(*context.text, cells)))) {
+    if (FileDocument().SaveFile(path, AsBytes(ComposeReport(*context.text, cells)))) {
         g_Host->LoadEditor(path);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/scoped.h"
+#include "interp/run/calls/calls.h"
 #include "interp/run/debugger/break_condition.h"
 #include "interp/run/pump.h"
 #include "platform/config/config_flags.h"
@@ -20,12 +21,22 @@ void ReachStepTarget(RunState& run) {
     g_StepArmed = true;
 }
 
-// A step over a line that has turned out to call something becomes a step out of that call.
-void LeaveCallSteppedOver(const MacroContext& context) {
+// A step over a line that has turned out to call something runs the call without halting. Its
+// return to the line asks for a halt again (see CheckStepTarget), which the next line makes,
+// unless the line calls once more.
+void RunCallSteppedOver(const MacroContext& context) {
     RunState& run = *context.run;
-    if (run.stepMode != StepMode::Over || context.CallDepth() <= run.stepTarget) return;
-    run.stepMode = StepMode::OutOfCall;
-    run.flags.Clear(Run::Tracing);
+    if (run.stepMode == StepMode::Over && context.CallDepth() > run.stepTarget) {
+        run.flags.Clear(Run::Tracing);
+    }
+}
+
+// The Function line that a call has just gone to belongs to the call, so a step into it halts at
+// the body's first line, as it does when the call has searched for the function.
+bool EntersCall(const MacroContext& context) {
+    if (context.CallDepth() == 0) return false;
+    const Label& label = (*context.labels)[context.calls.back().label];
+    return label.isFunction && label.position == context.lineStart;
 }
 
 // A line's indentation and its comment belong to it too.
@@ -53,6 +64,47 @@ void FollowLine(SourceEditor& editor, int offset) {
     PumpRunMessages(kMessagesPerPoll);
 }
 
+// The physical line that ends at a read position.
+Cursor StartOfLineBefore(const MacroText& text, Cursor end) {
+    Cursor start = end;
+    if (start > text.Begin() && start[-1] == '\n') --start;
+    if (start > text.Begin() && start[-1] == '\r') --start;
+    while (start > text.Begin() && start[-1] != '\n' && start[-1] != '\r') --start;
+    return start;
+}
+
+// Whether a position lies among the lines of the function that a call level runs: from its
+// Function line to the next one that the run knows, and short of the line that made the call.
+// The lines of a GoSub are not told apart from their caller's.
+bool LiesInCall(MacroContext& context, int level, Cursor position) {
+    LabelTable& labels = *context.labels;
+    const CallRecord& call = context.calls[level];
+    const Cursor first = labels[call.label].position;
+    if (!labels[call.label].isFunction || !first) return true;
+
+    Cursor end = context.text->End();
+    for (LabelId id = 1; id <= labels.Count(); ++id) {
+        const Cursor other = labels[id].position;
+        if (labels[id].isFunction && other > first) end = std::min(end, other);
+    }
+    if (context.text->Contains(call.returnPosition)) {
+        const Cursor caller = StartOfLineBefore(*context.text, call.returnPosition);
+        if (caller > first) end = std::min(end, caller);
+    }
+    return position >= first && position < end;
+}
+
+// Closes the calls that the position lies outside of. The levels left keep the loops they had.
+void LeaveCallsFor(MacroContext& context, Cursor position) {
+    int kept = context.CallDepth();
+    while (kept > 0 && !LiesInCall(context, kept, position)) --kept;
+    if (kept == context.CallDepth()) return;
+    GiveBackWhatWaitingLinesSetAside(context, kept);
+    while (context.CallDepth() > kept) context.loopLevel = AbandonCall(context).loopLevel;
+    context.skipState = {};
+    context.nextStatement = position;
+}
+
 bool ResumesByItself() {
     return !g_Host->IsIde() &&
            (!g_ConfigFlags.Has(Config::ResumeOnlyOnF5) || g_Host->IsKeyDown(VK_F5));
@@ -62,13 +114,15 @@ bool ResumesByItself() {
 
 bool DebugLine(MacroContext& context) {
     RunState& run = *context.run;
-    LeaveCallSteppedOver(context);
+    RunCallSteppedOver(context);
     TestBreakCondition(context);
     if (IsAtCursor(context)) ReachStepTarget(run);
 
     const bool armed = std::exchange(g_StepArmed, true);
     if (SourceEditor* editor = run.editor.Get()) {
-        if (run.flags.Has(Run::Tracing) && armed) run.flags.Set(Run::Pause);
+        if (run.flags.Has(Run::Tracing) && armed && !EntersCall(context)) {
+            run.flags.Set(Run::Pause);
+        }
         if (run.flags.Has(Run::Pause)) {
             if (run.stepMode == StepMode::Over) run.stepMode = StepMode::None;
             ShowHaltedLine(*editor, context.lineOffset);
@@ -96,14 +150,21 @@ bool WaitWhilePaused(RunState& run) {
 
 void CheckStepTarget(StepMode mode, const MacroContext& context) {
     RunState& run = *context.run;
-    if (run.stepMode != mode || context.flags.Has(ContextFlag::ThreadCopy)) return;
+    const bool backInLine = mode == StepMode::OutOfCall && run.stepMode == StepMode::Over;
+    if ((run.stepMode != mode && !backInLine) || context.flags.Has(ContextFlag::ThreadCopy)) return;
     const int level = mode == StepMode::OutOfCall ? context.CallDepth() : context.loopLevel;
-    if (level == run.stepTarget && run.IsMacroRunning()) ReachStepTarget(run);
+    if (level != run.stepTarget || !run.IsMacroRunning()) return;
+    if (backInLine) {
+        run.flags.Set(Run::Tracing);
+    } else {
+        ReachStepTarget(run);
+    }
 }
 
 void SetNextStatement(MacroContext& context, int offset) {
     const MacroText& text = *context.text;
     context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
+    LeaveCallsFor(context, context.readPos);
     context.run->flags.Clear(Run::PausedAtEnd);
     g_NextStatementSet = true;
 }

@@ -13,9 +13,22 @@ Unpacked Unpack(std::string_view stored) {
     return {std::string(AsText(inflated.bytes)), !inflated.Succeeded(), inflated.message};
 }
 
+namespace {
+
+// Many editors begin a file in UTF-8 with this mark. Blanks in its place leave every position in
+// the text where the editor has it.
+void BlankByteOrderMark(std::string& text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kMark)) text.replace(0, kMark.size(), kMark.size(), ' ');
+}
+
+}  // namespace
+
 std::shared_ptr<MacroText> MacroText::Open(std::string_view stored, std::string_view path) {
     Unpacked text = Unpack(stored);
-    return text.damaged ? nullptr : std::make_shared<MacroText>(std::move(text.bytes), path);
+    if (text.damaged) return nullptr;
+    BlankByteOrderMark(text.bytes);
+    return std::make_shared<MacroText>(std::move(text.bytes), path);
 }
 
 MacroText::MacroText(std::string text, std::string_view path)

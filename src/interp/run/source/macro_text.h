@@ -24,7 +24,8 @@ Unpacked Unpack(std::string_view stored);
 class MacroText {
 public:
     // From a source as it is stored: plain, protected, compressed, or both. Null if it is damaged.
-    // Text that was typed or made at run time has no path.
+    // A byte-order mark of UTF-8 at the start is read as blanks. Text that was typed or made at run
+    // time has no path.
     static std::shared_ptr<MacroText> Open(std::string_view stored, std::string_view path = {});
 
     MacroText(std::string text, std::string_view path);

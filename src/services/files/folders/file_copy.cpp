@@ -1,11 +1,14 @@
 #include "services/files/folders/file_copy.h"
 
+#include <vector>
+
 #include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/run/calls/command_string.h"
 #include "interp/run/pump.h"
 #include "interp/run/run_state.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/file_system.h"
 #include "platform/files/program_folders.h"
 #include "platform/text_case.h"
@@ -20,6 +23,7 @@ namespace {
 std::array<double, 4> g_ProgressCells{};
 
 enum class CopyOption : uint32_t { CreateFolders = 0x01, Ansi = 0x1000, Wide = 0x2000 };
+DECLARE_FLAGS(CopyOption);
 
 bool AsksToCancel(const CopyProgress& progress) {
     if (progress.condition.empty()) return false;
@@ -37,6 +41,68 @@ std::wstring NameForWindows(const std::string& path, Flags<CopyOption> options) 
     return options.Has(CopyOption::Ansi) ? AnsiToWide(path) : ToWideName(path);
 }
 
+DWORD ReportProgress(CopyProgress* progress, uint64_t total, uint64_t done) {
+    if (!progress) return PROGRESS_CONTINUE;
+    const LARGE_INTEGER size{.QuadPart = static_cast<int64_t>(total)};
+    const LARGE_INTEGER copied{.QuadPart = static_cast<int64_t>(done)};
+    return CopyProgressCallback(size, copied, size, copied, 1, CALLBACK_CHUNK_FINISHED, nullptr,
+                                nullptr, progress);
+}
+
+bool CopyBytes(File& source, File& target, CopyProgress* progress) {
+    constexpr size_t kChunkSize = 1 << 20;
+    const uint64_t total = source.GetLength().value_or(0);
+    std::vector<uint8_t> chunk(kChunkSize);
+    for (uint64_t done = 0;;) {
+        const auto count = source.Read(chunk);
+        if (!count || !target.Write(ByteView(chunk).first(*count))) return false;
+        if (*count == 0) return true;
+        done += *count;
+        if (ReportProgress(progress, total, done) == PROGRESS_CANCEL) {
+            SetLastError(ERROR_REQUEST_ABORTED);
+            return false;
+        }
+    }
+}
+
+// Two names of one file, such as "a" and ".\a": a copy onto itself fails, as Windows' copy does.
+bool IsSameFile(const File& source, const std::string& target) {
+    File other;
+    if (!other.Open(target, File::Access::None, File::Share::DenyNone, File::Creation::MustExist)) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION a, b;
+    return GetFileInformationByHandle(source.Handle(), &a) &&
+           GetFileInformationByHandle(other.Handle(), &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The target keeps its content until the copy is complete. Like the copy of Windows, it then has
+// the source's attributes and time of writing.
+bool CopyBeside(const std::string& from, const std::string& to, CopyProgress* progress) {
+    File source;
+    if (!source.Open(from, File::Access::Read, File::Share::DenyNone)) return false;
+    if (IsSameFile(source, to)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
+    }
+    const auto facts = DescribeOpenFile(source.Handle());
+    FILETIME written;
+    if (!facts || !GetFileTime(source.Handle(), nullptr, nullptr, &written)) return false;
+
+    FileReplacement target(to);
+    if (!target.Create() || !CopyBytes(source, target.Output(), progress) ||
+        !SetFileTime(target.Output().Handle(), nullptr, nullptr, &written) || !target.Complete()) {
+        return false;
+    }
+    // The content is in its place: the copy has succeeded even if this fails.
+    static_cast<void>(SetNamedFileAttributes(to, facts->attributes));
+    return true;
+}
+
+// With a forced width the names are not as the files of this program take them, and Windows
+// copies.
 bool Copy(std::string_view source, std::string_view target, Flags<CopyOption> options = {},
           CopyProgress* progress = nullptr) {
     const auto from = CompletePath(source), to = CompletePath(target);
@@ -45,6 +111,7 @@ bool Copy(std::string_view source, std::string_view target, Flags<CopyOption> op
     CloseHandlesOfFile(*from);
     CloseHandlesOfFile(*to);
     if (options.Has(CopyOption::CreateFolders) && !CreatePathOfFile(target)) return false;
+    if (!options.Any(CopyOption::Ansi | CopyOption::Wide)) return CopyBeside(*from, *to, progress);
 
     return CopyFileExW(NameForWindows(*from, options).c_str(), NameForWindows(*to, options).c_str(),
                        progress ? CopyProgressCallback : nullptr, progress, nullptr, 0);

@@ -84,7 +84,7 @@ bool RpcCipher::OpenText(RpcBytes& text) {
 void RpcCipher::Crypt(CryptDirection direction, ByteSpan data) const {
     Flags<AesOption> options;
     options.Set(AesOption::OtherDirection, direction == CryptDirection::Encrypt);
-    Secret<staesctx> context{};
+    Secret<AesKeySchedule> context{};
     AesBlock vector = vector_;
     const AesKey key{key_, static_cast<int32_t>(key_.size())};
     (void)CryptAES(options, data, data, key, {context, &vector});  // Only other options can fail.
