@@ -37,6 +37,8 @@ UserCallSite::UserCallSite(std::string_view name, std::vector<Parameter> argumen
     argumentsCall_ = std::ranges::any_of(arguments_, [](const Parameter& p) { return !!p.calls; });
 }
 
+namespace {
+
 // A call whose value has been found before the line waited, or that the line waited for.
 bool TakesFoundValue(TreeRun& run, Value& value, Error& error) {
     if (Replay(*run.calls, value)) return true;
@@ -46,6 +48,8 @@ bool TakesFoundValue(TreeRun& run, Value& value, Error& error) {
     if (!Failed(error)) Record(*run.calls, value);
     return true;
 }
+
+}  // namespace
 
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
     CallRun& calls = *run.calls;

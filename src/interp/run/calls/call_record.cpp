@@ -2,37 +2,19 @@
 
 #include "interp/values/objects.h"
 
-CallTape& CallTape::operator=(const CallTape& other) {
-    count_ = other.count_;
-    std::copy_n(other.entries_.begin(), count_, entries_.begin());
+void CallTape::CopyTexts(const CallTape& other) {
     texts_.clear();
-    if (!other.texts_.empty()) {
-        texts_.reserve(kCapacity);
-        texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
-    }
-    return *this;
+    if (other.texts_.empty()) return;
+    texts_.reserve(kCapacity);
+    texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
 }
 
-bool CallTape::Record(const Value& value) {
-    if (count_ == kCapacity) return false;
-    Entry& entry = entries_[count_];
-    if (value.kind == ValueKind::Text && value.text) {
-        if (texts_.empty()) texts_.reserve(kCapacity);
-        entry.text = static_cast<int>(texts_.size());
-        texts_.emplace_back(value.text);
-    } else if (value.IsPlainReal() && !value.isAddress && value.re == value.re) {
-        entry = {value.re, kNumber};
-    } else {
-        return false;
-    }
-    ++count_;
+bool CallTape::RecordText(const Value& value) {
+    if (count_ == kCapacity || value.kind != ValueKind::Text || !value.text) return false;
+    if (texts_.empty()) texts_.reserve(kCapacity);
+    entries_[count_++] = {0, static_cast<int>(texts_.size())};
+    texts_.emplace_back(value.text);
     return true;
-}
-
-Value CallTape::At(int place) const {
-    const Entry& entry = entries_[place];
-    if (entry.text == kNumber) return Value::FromReal(entry.number);
-    return Value::FromText(texts_[entry.text].c_str());
 }
 
 void ReturnedValue::Drop() {

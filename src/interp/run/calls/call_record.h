@@ -7,6 +7,7 @@
 // that whoever takes up its caller finds the returned value and the waiting line there.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -46,14 +47,28 @@ public:
     // few are.
     CallTape() {}
     CallTape(const CallTape& other) { *this = other; }
-    CallTape& operator=(const CallTape& other);
+    CallTape& operator=(const CallTape& other) {
+        count_ = other.count_;
+        std::copy_n(other.entries_.begin(), count_, entries_.begin());
+        if (!texts_.empty() || !other.texts_.empty()) CopyTexts(other);
+        return *this;
+    }
 
     // False if the tape cannot hold the value, or is full.
-    bool Record(const Value& value);
+    bool Record(const Value& value) {
+        const bool isNumber = value.IsPlainReal() && !value.isAddress && value.re == value.re;
+        if (!isNumber || count_ == kCapacity) return RecordText(value);
+        entries_[count_++] = {value.re, kNumber};
+        return true;
+    }
 
     // The value recorded at this place. A text lasts as long as the tape: recording more moves
     // none.
-    Value At(int place) const;
+    Value At(int place) const {
+        const Entry& entry = entries_[place];
+        if (entry.text == kNumber) return Value::FromReal(entry.number);
+        return Value::FromText(texts_[entry.text].c_str());
+    }
 
     int Count() const { return count_; }
 
@@ -61,6 +76,9 @@ public:
 
 private:
     static constexpr int kNumber = -1;
+
+    void CopyTexts(const CallTape& other);
+    bool RecordText(const Value& value);
 
     struct Entry {
         double number;

@@ -150,11 +150,33 @@ Error BindOne(MacroContext& context, Binding& binding) {
 }
 
 // A NaN may be a handle, which a variable that takes it may own.
+bool IsPlainNumber(const Value& value) {
+    return value.IsPlainReal() && !value.isAddress && value.re == value.re;
+}
+
 bool IsNumberOrNone(const Binding& binding) {
-    const Value& value = binding.value;
-    if (binding.target) return false;
-    return value.kind == ValueKind::Empty ||
-           (value.IsPlainReal() && !value.isAddress && value.re == value.re);
+    return !binding.target &&
+           (binding.value.kind == ValueKind::Empty || IsPlainNumber(binding.value));
+}
+
+// Numbers, or none (Empty), for the `count` parameters of the call that has just been opened,
+// where its frame has kept them: each takes its value where it stands, as binding afresh would
+// give it. False if the frame keeps no parameters of this function.
+template <typename ValueAt>
+bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
+    CallRecord& call = context.calls.back();
+    VarTable* kept = TakeKeptParameters(context, call.label, count);
+    if (!kept) return false;
+    for (size_t k = 0; k < count; ++k) {
+        VarEntry& entry = *kept->EntryAt(static_cast<EntryNumber>(k + 1));
+        const Value& value = valueAt(k);
+        const bool isGiven = value.kind != ValueKind::Empty;
+        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
+        entry.number = isGiven ? value.re : 0;
+    }
+    call.frame = kept;
+    call.parametersAlone = kept->Names().Changes();
+    return true;
 }
 
 // The one binder: gives the arguments of the call that has just been opened to its parameters.
@@ -162,18 +184,10 @@ bool IsNumberOrNone(const Binding& binding) {
 // parameter is declared afresh, in order. A frame that was empty then holds them alone.
 Error BindArguments(MacroContext& context, const FormalList& formals, Bindings& bindings) {
     CallRecord& call = context.calls.back();
-    if (std::ranges::all_of(bindings, IsNumberOrNone)) {
-        if (VarTable* kept = TakeKeptParameters(context, call.label, bindings.size())) {
-            for (size_t k = 0; k < bindings.size(); ++k) {
-                VarEntry& entry = *kept->EntryAt(static_cast<EntryNumber>(k + 1));
-                const bool isGiven = bindings[k].value.kind != ValueKind::Empty;
-                entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
-                entry.number = isGiven ? bindings[k].value.re : 0;
-            }
-            call.frame = kept;
-            call.parametersAlone = kept->Names().Changes();
-            return Error::None;
-        }
+    if (std::ranges::all_of(bindings, IsNumberOrNone) &&
+        RebindKeptFrame(context, bindings.size(),
+                        [&](size_t k) -> const Value& { return bindings[k].value; })) {
+        return Error::None;
     }
     FreeKeptFrame(context, context.CallDepth());
     const bool wasEmpty = IsFrameEmpty(context, context.CallDepth());
@@ -213,6 +227,20 @@ void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& fo
 // and opens no call.
 Error OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
     Error bindError = Error::None;
+    if (site.byValues && !site.textBehindValues && !site.thisObject &&
+        std::ranges::all_of(site.values, IsPlainNumber)) {
+        // The usual call of a function over numbers needs no list of bindings.
+        context.calls.Open(context.readPos, site.function, context.loopLevel);
+        const Value none;
+        const size_t count = formals.formals.size();
+        if (RebindKeptFrame(context, count, [&](size_t k) -> const Value& {
+                return k < site.values.size() ? site.values[k] : none;
+            })) {
+            GoToKnownBody(context, site.function, formals, Error::None);
+            return Error::None;
+        }
+        context.calls.Close();
+    }
     ArgumentList list;
     list.AddThis(site.thisObject);
     if (site.byValues && !site.textBehindValues) {
