@@ -28,7 +28,10 @@ int32_t HnDisplayCut(Flags<Display> flags) {
     return flags.Has(Display::Hex) ? kHexadecimal : kDecimal;
 }
 
-bool IsInRowOrder(const VectorBlock& block) { return block.IsMatrix() && g_MatrixRowOrder; }
+// Matrices are shown as the innermost running macro counts them.
+bool IsInRowOrder(const VectorBlock& block) {
+    return block.IsMatrix() && g_MacroContext && g_MacroContext->matrixRowOrder;
+}
 
 std::string ShapeText(const VectorBlock& block) {
     if (!block.IsMatrix()) return Format("Array %lld * %lld", block.cols, block.rows);
@@ -117,7 +120,9 @@ bool ShownElements::HasRows() const {
     return (isArrayType || block_.IsMatrix()) && block_.cols > 0;
 }
 
-int ShownElements::FirstIndex() const { return block_.IsMatrix() ? g_MatrixBase : 0; }
+int ShownElements::FirstIndex() const {
+    return block_.IsMatrix() && g_MacroContext ? g_MacroContext->matrixBase : 0;
+}
 
 std::string ShownElements::Text(int64_t part, DisplayStyle style) const {
     if (block_.elemType == ElemType::Int64 && style.hexadecimal) {

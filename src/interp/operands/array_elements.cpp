@@ -13,10 +13,10 @@ bool HasSoundShape(const VectorBlock& block) {
            block.rows * block.cols <= ElementCount(block);
 }
 
-Flags<VectFlag> NewMatrixFlags() {
+Flags<VectFlag> NewMatrixFlags(const MacroContext& context) {
     Flags<VectFlag> flags = VectFlag::Matrix;
-    flags.Set(VectFlag::BaseOne, g_MatrixBase == 1);
-    flags.Set(VectFlag::RowOrder, g_MatrixRowOrder);
+    flags.Set(VectFlag::BaseOne, context.matrixBase == 1);
+    flags.Set(VectFlag::RowOrder, context.matrixRowOrder);
     return flags;
 }
 

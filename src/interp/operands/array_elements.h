@@ -10,6 +10,8 @@
 #include "algorithms/linear/matrix_view.h"
 #include "interp/values/temp_pool.h"
 
+struct MacroContext;
+
 // A complex element counts once.
 inline int64_t ElementCount(const VectorBlock& block) {
     return block.IsComplex() ? block.count / 2 : block.count;
@@ -30,7 +32,7 @@ inline bool HoldsComplex(const Value& value) {
 bool HasSoundShape(const VectorBlock& block);
 
 // The flags of a matrix that is made now: they record what SetMatrixBase has chosen.
-Flags<VectFlag> NewMatrixFlags();
+Flags<VectFlag> NewMatrixFlags(const MacroContext& context);
 
 // A block of the pool with that shape, no flags and undefined contents. Null if it cannot be had.
 VectorBlock* TakeMatrix(TempArrayPool& pool, bool isComplex, int64_t rows, int64_t cols);

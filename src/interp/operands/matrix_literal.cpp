@@ -234,7 +234,7 @@ private:
         VectorBlock* matrix =
             TakeMatrix(pool_, isComplex_ || suffix.letter == 'c', size_.rows, size_.cols);
         if (!matrix) return Error::CannotCreateVector;
-        if (suffix.letter != 'a') matrix->flags = NewMatrixFlags();
+        if (suffix.letter != 'a') matrix->flags = NewMatrixFlags(context_);
         WritePieces(*matrix);
         value = ArrayValue(matrix);
         return Error::None;

@@ -127,9 +127,9 @@ public:
     }
 
 private:
-    static int Base(const VectorBlock& block) { return block.IsMatrix() ? g_MatrixBase : 0; }
-    static bool IsRowFirst(const VectorBlock& block) {
-        return block.IsMatrix() && g_MatrixRowOrder;
+    int Base(const VectorBlock& block) const { return block.IsMatrix() ? context_.matrixBase : 0; }
+    bool IsRowFirst(const VectorBlock& block) const {
+        return block.IsMatrix() && context_.matrixRowOrder;
     }
 
     int64_t TextLength() const { return reference_.var.Length(); }

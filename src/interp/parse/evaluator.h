@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "algorithms/curves/current_curve.h"
 #include "base/flags.h"
 #include "interp/parse/lexical.h"
 #include "interp/run/error_record.h"
@@ -75,6 +76,10 @@ struct Evaluator {
     DivRemainder divRemainder;
     std::string lastMemberName;
     GlobalBlock scratchBuffer;
+
+    // The elliptic curve that HnFn's "Ec" operations work on. A macro thread starts with a copy of
+    // the curve of the thread that started it, and selects curves for itself from then on.
+    CurveState curve;
 
     // A copy of the text that lasts until the statement ends; null without memory.
     const char* KeepText(std::string_view text);

@@ -111,6 +111,11 @@ struct MacroContext {
     // left goes on here. Null otherwise.
     Cursor nextStatement = nullptr;
 
+    // How subscripts count in a matrix (SetMatrixBase). Every macro starts with 0 and column
+    // order; a called macro sets its own, and its caller's are untouched by it.
+    int matrixBase = 0;
+    bool matrixRowOrder = false;
+
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;
 
@@ -124,7 +129,3 @@ inline MacroContext* g_MacroContext = nullptr;
 
 // One more than the number of calls that can be open. From [Settings].
 inline int g_CallStackSize = 65;
-
-// How subscripts count in a matrix (SetMatrixBase). Every macro starts with 0 and column order.
-inline int g_MatrixBase = 0;
-inline bool g_MatrixRowOrder = false;

@@ -153,8 +153,8 @@ Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
         g_MacroDir = context.text->Folder();
         if (!context.flags.Has(ContextFlag::SharesLocals)) run.groupName = run.macroName;
     }
-    g_MatrixBase = 0;
-    g_MatrixRowOrder = false;
+    context.matrixBase = 0;
+    context.matrixRowOrder = false;
     g_OleError = 0;
     g_ErrorInfo = 0;
     return Error::None;

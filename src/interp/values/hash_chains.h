@@ -5,8 +5,29 @@
 // items is one such chain. With a single bucket, the chains are one list of all nodes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// Storage that a container has outgrown, kept for a reader on another thread who still holds it.
+using Outgrown = std::vector<std::shared_ptr<void>>;
+
+// Lets the vector hold `reserve` elements. With somewhere to keep it, the old storage stays
+// alive, and the vector goes over to the new one as one change of its start.
+template <typename T>
+void ReserveKeeping(std::vector<T>& vector, size_t reserve, Outgrown* outgrown) {
+    if (reserve <= vector.capacity()) return;
+    if (!outgrown || vector.capacity() == 0) {
+        vector.reserve(reserve);
+        return;
+    }
+    std::vector<T> larger;
+    larger.reserve(reserve);
+    larger.assign(vector.begin(), vector.end());
+    vector.swap(larger);
+    outgrown->push_back(std::make_shared<std::vector<T>>(std::move(larger)));
+}
 
 class HashChains {
 public:
@@ -37,14 +58,17 @@ public:
     }
 
     // Makes room for the nodes 1..nodeCount, and sets memory aside for `reserve` of them.
-    void SetNodeCount(uint32_t nodeCount, size_t reserve) {
-        links_.reserve(reserve);
+    void SetNodeCount(uint32_t nodeCount, size_t reserve, Outgrown* outgrown = nullptr) {
+        ReserveKeeping(links_, reserve, outgrown);
         links_.resize(nodeCount + 1);
     }
 
-    // Empties every chain. The count of chains is a power of two.
-    void Clear(uint32_t bucketCount) {
+    // Empties every chain. The count of chains is a power of two. The mask changes last, so that
+    // a reader on another thread never looks past the heads.
+    void Clear(uint32_t bucketCount, Outgrown* outgrown = nullptr) {
+        ReserveKeeping(heads_, bucketCount, outgrown);
         heads_.assign(bucketCount, 0);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
         mask_ = bucketCount - 1;
     }
 

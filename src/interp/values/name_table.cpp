@@ -6,9 +6,16 @@
 #include <new>
 #include <utility>
 
+#include "interp/run/run_state.h"
 #include "platform/win32.h"
 
 std::recursive_mutex g_NameTableLock;
+
+SharedGrowthLock::SharedGrowthLock() {
+    if (g_RunningThreadMask.load(std::memory_order_relaxed) != 0) {
+        lock_ = std::unique_lock(g_NameTableLock);
+    }
+}
 
 namespace {
 
@@ -311,18 +318,21 @@ Error NameTable::GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries)
     return Resize(ClampTo32Bits(capacity), ClampTo32Bits(poolSize), flags_);
 }
 
+// A reader on another thread follows the heads to the links, the nodes and the entries, so these
+// grow in the opposite order.
 Error NameTable::EnlargeEntries(uint32_t capacity) try {
     const size_t reserve = Reservation(capacity + 1, entries_.capacity());
-    entries_.reserve(reserve);
-    nodes_.reserve(reserve);
+    Outgrown* const outgrown = keepsOutgrown_ ? &outgrown_ : nullptr;
+    ReserveKeeping(entries_, reserve, outgrown);
+    ReserveKeeping(nodes_, reserve, outgrown);
     nodes_.resize(capacity + 1);
-    linkOrder_.SetNodeCount(capacity, reserve);
-    byName_.SetNodeCount(capacity, reserve);
-    if (searchesInside_) byStart_.SetNodeCount(capacity, reserve);
+    linkOrder_.SetNodeCount(capacity, reserve, outgrown);
+    byName_.SetNodeCount(capacity, reserve, outgrown);
+    if (searchesInside_) byStart_.SetNodeCount(capacity, reserve, outgrown);
     if (linkOrder_.BucketCount() == 0) linkOrder_.Clear(1);
     if (searchesInside_ && byStart_.BucketCount() == 0) byStart_.Clear(kStartBuckets);
     if (const uint32_t buckets = std::bit_ceil(capacity); buckets != byName_.BucketCount()) {
-        byName_.Clear(buckets);
+        byName_.Clear(buckets, outgrown);
         hasNameIndex_ = false;
     }
     for (auto entry = static_cast<EntryNumber>(entries_.size()); entry <= capacity; ++entry) {
@@ -360,12 +370,13 @@ Error NameTable::ReservePool(uint64_t bytes) {
     const size_t reserve = Reservation(bytes, poolReserved_);
     std::unique_ptr<char[]> larger(new (std::nothrow) char[reserve]);
     if (!larger) return Error::OutOfMemory;
-    if (pool_) {
-        std::memcpy(larger.get(), Pool(), std::max(PoolSize(), poolEnd_));
+    const bool moves = pool_ != nullptr;
+    if (moves) std::memcpy(larger.get(), Pool(), std::max(PoolSize(), poolEnd_));
+    pool_.swap(larger);
+    if (moves) {
         flags_.Set(TableFlag::PoolMoved);
-        if (keepsOutgrownPools_) outgrownPools_.push_back(std::move(pool_));
+        if (keepsOutgrown_) outgrownPools_.push_back(std::move(larger));
     }
-    pool_ = std::move(larger);
     poolReserved_ = reserve;
     return Error::None;
 }

@@ -68,6 +68,17 @@ struct NameMatch {
 // Held while a table is resized, and by the RPC threads while they reach into variables.
 extern std::recursive_mutex g_NameTableLock;
 
+// Holds g_NameTableLock while a macro thread runs, for whoever adds to a table or a store that
+// more than one thread can reach. The interpreter thread alone takes no lock: only it or a running
+// macro thread starts a macro thread.
+class SharedGrowthLock {
+public:
+    SharedGrowthLock();
+
+private:
+    std::unique_lock<std::recursive_mutex> lock_;
+};
+
 class NameTable {
 public:
     // Null when the table would be too large or there is no memory.
@@ -177,9 +188,10 @@ public:
         return IsCrowded(highest_, Capacity()) || IsCrowded(PoolUsed(), PoolSize());
     }
 
-    // For a table into which macros hold addresses: one that has gone stale then reaches an old
+    // For a table into which macros hold addresses, or that another thread reads while this one
+    // adds to it: a pool, an entry list or a hash chain that has gone stale then reaches an old
     // copy, not freed memory.
-    void KeepOutgrownPools() { keepsOutgrownPools_ = true; }
+    void KeepOutgrownStorage() { keepsOutgrown_ = true; }
 
     // For a table that only the interpreter's thread reaches: its indexes are built when a search
     // first needs them, so that names which are never searched for cost no hashing.
@@ -247,7 +259,8 @@ private:
 
     std::unique_ptr<char[]> pool_;
     std::vector<std::unique_ptr<char[]>> outgrownPools_;
-    bool keepsOutgrownPools_ = false;
+    Outgrown outgrown_;  // Of the entry list, the nodes and the chains.
+    bool keepsOutgrown_ = false;
     std::vector<Entry> entries_;
     mutable std::vector<Node> nodes_;
     HashChains linkOrder_;

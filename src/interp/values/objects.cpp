@@ -1,6 +1,7 @@
 #include "interp/values/objects.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "base/ascii.h"
@@ -15,7 +16,9 @@ struct Object {
     bool unclaimed = false;  // Returned by a function, and held by the variables of calls only.
 };
 
-std::vector<Object> g_SymbolTables;
+// Every slot that a handle can name, so that the store never moves under a thread that reads it
+// while another makes an object. Making and releasing take the SharedGrowthLock.
+std::array<Object, kObjectHandles.count> g_SymbolTables;
 
 constexpr TableSize kMemberTableSize{50, 512, 37};
 
@@ -35,6 +38,7 @@ std::string NameForObjectOf(VarRef variable) {
 // Puts a new, empty object where the variable's handle points, or else into a free slot.
 Error MakeObject(VarRef variable) {
     if (!variable.Exists()) return Error::UndefinedVariable;
+    const SharedGrowthLock making;
     const auto free = std::ranges::find(g_SymbolTables, nullptr, &Object::members);
     const uint32_t slot =
         kObjectHandles.Slot(variable.GetNumber()).value_or(free - g_SymbolTables.begin());
@@ -44,7 +48,6 @@ Error MakeObject(VarRef variable) {
                   {NameForObjectOf(variable)}};
     if (!object.members) return Error::OutOfMemory;
     variable.SetNumber(kObjectHandles.Handle(slot));
-    if (slot >= g_SymbolTables.size()) g_SymbolTables.resize(slot + 1);
     g_SymbolTables[slot] = std::move(object);
     return Error::None;
 }
@@ -145,6 +148,7 @@ bool OwnsObject(VarRef variable) {
 }
 
 void ReleaseObject(double handle) {
+    const SharedGrowthLock releasing;
     Object* object = FindObject(handle);
     if (!object || VarTable::AnyHolds(handle, object->members.get())) return;
 
@@ -163,6 +167,7 @@ bool IsUnclaimedObject(double handle) {
 }
 
 void SettleReturnedObject(double handle) {
+    const SharedGrowthLock settling;
     Object* object = FindObject(handle);
     if (!object) return;
     if (object->unclaimed) {
@@ -171,4 +176,7 @@ void SettleReturnedObject(double handle) {
     ReleaseObject(handle);
 }
 
-void FreeAllSymbolTables() { g_SymbolTables.clear(); }
+void FreeAllSymbolTables() {
+    const SharedGrowthLock freeing;
+    std::ranges::fill(g_SymbolTables, Object{});
+}

@@ -20,6 +20,7 @@ std::shared_ptr<VarTable> VarTable::Create(TableRole role, int roleIndex, TableS
 
 VarTable::~VarTable() {
     if (!names_) return;
+    const SharedGrowthLock leaving;  // Another thread may be looking through every table.
     FreeBlocks();
     Withdraw();
 }
@@ -32,7 +33,7 @@ void VarTable::Clear() {
 Error VarTable::Recreate(TableSize size, Flags<TableFlag> flags) {
     auto names = NameTable::Create(size, flags);
     if (!names) return Error::OutOfMemory;
-    names->KeepOutgrownPools();
+    names->KeepOutgrownStorage();
 
     const std::lock_guard lock(g_NameTableLock);
     if (names_) {

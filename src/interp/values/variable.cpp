@@ -360,6 +360,7 @@ void* VarRef::Address() const {
 
 // VarTable::Add stands here, beside the rest that knows how a text is laid out.
 VarRef VarTable::Add(std::string_view name, VarKind kind, std::optional<uint32_t> hash) {
+    const SharedGrowthLock growing;
     if (role_ != TableRole::Locals && role_ != TableRole::Globals && Count() >= kMaxMembers) {
         return {};
     }

@@ -153,7 +153,7 @@ Error BuildMatrix(Call& call, Flags<VectFlag> flags) {
 }
 
 // Matrix([columns, rows, value, mode])
-Error Matrix(Call& call) { return BuildMatrix(call, NewMatrixFlags()); }
+Error Matrix(Call& call) { return BuildMatrix(call, NewMatrixFlags(call.context)); }
 
 // Array([columns, rows, value, mode])
 Error Array(Call& call) { return BuildMatrix(call, {}); }

@@ -32,9 +32,9 @@ enum class ReshapeOption : uint32_t {
 };
 DECLARE_FLAGS(ReshapeOption);
 
-Flags<VectFlag> ReshapedFlags(uint16_t given) {
+Flags<VectFlag> ReshapedFlags(const MacroContext& context, uint16_t given) {
     constexpr uint16_t kUnusedBits = 0x03;
-    if (given == 0) return NewMatrixFlags();
+    if (given == 0) return NewMatrixFlags(context);
     return Flags<VectFlag>::FromBits(given & ~kUnusedBits)
         .Without(VectFlag::BigString | VectFlag::LockedPages);
 }
@@ -63,7 +63,7 @@ Error Reshape(Call& call) {
 
     VectorBlock* matrix = TakeMatrix(call.Pool(), isComplex, rows, cols);
     if (!matrix) return Error::CannotCreateVector;
-    matrix->flags = ReshapedFlags(static_cast<uint16_t>(options.Bits()));
+    matrix->flags = ReshapedFlags(call.context, static_cast<uint16_t>(options.Bits()));
     std::copy_n(source.Data<double>() + offset * width, matrix->count, matrix->Data<double>());
     call.Pool().Release(array.block);
     return call.ReturnArray(matrix);

@@ -18,10 +18,10 @@ bool IsMatrixType(ElemType type) {
 
 int DoublesPerElement(ElemType type) { return type == ElemType::ComplexMatrix ? 2 : 1; }
 
-void MarkAsMatrix(VectorBlock& vector) {
+void MarkAsMatrix(VectorBlock& vector, const MacroContext& context) {
     vector.flags.Set(VectFlag::Matrix);
-    if (g_MatrixBase == 1) vector.flags.Set(VectFlag::BaseOne);
-    if (g_MatrixRowOrder) vector.flags.Set(VectFlag::RowOrder);
+    if (context.matrixBase == 1) vector.flags.Set(VectFlag::BaseOne);
+    if (context.matrixRowOrder) vector.flags.Set(VectFlag::RowOrder);
 }
 
 void SetCount(VectorBlock& vector, int64_t count) {
@@ -91,11 +91,11 @@ struct FlagCommand {
     static constexpr uint32_t kSettingBits = 0xF000FFFF;
 };
 
-void FollowInstructions(VectorBlock& vector, uint32_t word) {
+void FollowInstructions(VectorBlock& vector, uint32_t word, const MacroContext& context) {
     using F = FlagCommand;
     switch (word & F::kKindMask) {
         case F::kPlain: vector.flags.Clear(kMatrixFlags); break;
-        case F::kMatrixOfRun: MarkAsMatrix(vector); break;
+        case F::kMatrixOfRun: MarkAsMatrix(vector, context); break;
         case F::kBareMatrix: vector.flags.Set(VectFlag::Matrix); break;
     }
     if (word & F::kBaseZero) vector.flags.Clear(VectFlag::BaseOne);
@@ -123,7 +123,7 @@ CommandWord CommandWordOf(int32_t command, uint32_t flags) {
     return {static_cast<uint32_t>(command)};
 }
 
-Error ApplyFlagCommand(VectorBlock& vector, int32_t command) {
+Error ApplyFlagCommand(VectorBlock& vector, int32_t command, const MacroContext& context) {
     using F = FlagCommand;
     if (command == 0 || (command < F::kForgetLock && command > F::kFirstMask)) return Error::None;
 
@@ -136,7 +136,7 @@ Error ApplyFlagCommand(VectorBlock& vector, int32_t command) {
         RETURN_IF_FAILED(SetPageLock(vector, locks));
     }
 
-    FollowInstructions(vector, word.bits);
+    FollowInstructions(vector, word.bits, context);
     if (!word.isFromFlags && (word.bits & F::kSettingBits) == 0) return Error::None;
     const auto kept = Flags<VectFlag>::FromBits(F::kInstructions) | VectFlag::LockedPages;
     const auto given = Flags<VectFlag>::FromBits(word.bits & F::kNewFlags);
@@ -165,8 +165,9 @@ Error VectSetType(Call& call) {
     vector->cols = shape.cols;
     vector->rows = shape.rows;
     if (changes) vector->flags.Clear(kMatrixFlags);
-    if (IsMatrixType(type) && call.Int(4) != FlagCommand::kClearAndUnlock) MarkAsMatrix(*vector);
-    return ApplyFlagCommand(*vector, call.Int(4));
+    if (IsMatrixType(type) && call.Int(4) != FlagCommand::kClearAndUnlock)
+        MarkAsMatrix(*vector, call.context);
+    return ApplyFlagCommand(*vector, call.Int(4), call.context);
 }
 
 // MatrixInfo vector, row length, rows [, element size]
@@ -182,17 +183,17 @@ Error MatrixInfo(Call& call) {
 // SetMatrixBase base [, order]
 Error SetMatrixBase(Call& call) {
     if (call.UInt32(0) > 1) return Error::BadParameters;
-    g_MatrixBase = call.Int(0);
+    call.context.matrixBase = call.Int(0);
     const char order = ToLower(*call.Text(1));
-    if (order == 'r' || order == 'y') g_MatrixRowOrder = true;
-    if (order == 'c' || order == 'x') g_MatrixRowOrder = false;
+    if (order == 'r' || order == 'y') call.context.matrixRowOrder = true;
+    if (order == 'c' || order == 'x') call.context.matrixRowOrder = false;
     return Error::None;
 }
 
 // GetMatrixBase base [, order]
 Error GetMatrixBase(Call& call) {
-    call.SetNumber(0, g_MatrixBase);
-    return call.SetText(1, g_MatrixRowOrder ? "row,col" : "x,y");
+    call.SetNumber(0, call.context.matrixBase);
+    return call.SetText(1, call.context.matrixRowOrder ? "row,col" : "x,y");
 }
 
 constexpr Builtin kVectorShapeBuiltins[] = {

@@ -17,9 +17,7 @@ namespace {
 
 constexpr std::string_view kCurvePrefix = "Ec";
 
-CurveState g_CurrentCurve;
-
-void SelectDefaultCurve() { g_CurrentCurve = DefaultCurveState(); }
+void SelectDefaultCurve() { g_Evaluator.curve = DefaultCurveState(); }
 
 uint32_t DrawRandomWord() {
     uint8_t bytes[sizeof(uint32_t)] = {};
@@ -38,7 +36,8 @@ Error HnFn(Call& call) {
                                DrawRandomWord,
                                call.Has(1)};
         if (StartsWithNoCase(name, kCurvePrefix)) {
-            return EccOperation(g_CurrentCurve, name.substr(kCurvePrefix.size()), in.x, in.y, in.z);
+            return EccOperation(call.context.eval->curve, name.substr(kCurvePrefix.size()), in.x,
+                                in.y, in.z);
         }
         auto result = ::HnFn(name, in);
         if (!result) FailHnComputation(Error::UndefinedFunction);

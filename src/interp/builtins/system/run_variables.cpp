@@ -150,7 +150,8 @@ Error VarSpace(Call& call) {
 // !MatrixBase[what]
 Error MatrixBase(Call& call) {
     constexpr int32_t kRowOrder = 1;
-    return call.Return(call.Int(0) == kRowOrder ? g_MatrixRowOrder : g_MatrixBase);
+    return call.Return(call.Int(0) == kRowOrder ? call.context.matrixRowOrder
+                                                : call.context.matrixBase);
 }
 
 // !M, !Max

@@ -135,7 +135,10 @@ Error CopyValue(VarRef source, VarRef target) {
 }
 
 // The run is over, so there is nobody to tell that memory ran out.
+//
+// Either thread may end a macro or take a Global up, so the table is made under the lock.
 void ExportGlobalVars(const MacroContext& context) {
+    const SharedGrowthLock exporting;
     for (const VarRef variable : KeptVariables(context, Keeping::Global)) {
         if (!g_GlobalTable)
             g_GlobalTable = VarTable::Create(TableRole::Globals, 0, kLocalTableSize);
@@ -150,6 +153,7 @@ void ExportGlobalVars(const MacroContext& context) {
 Error ImportGlobalVar(MacroContext& context, VarRef variable) {
     const RunState& run = *context.run;
     if (!FitsGlobalTable(variable)) return LoadFromFile(context, variable, kGlobalTextFile);
+    const SharedGrowthLock importing;
     const VarRef global = g_GlobalTable ? g_GlobalTable->Find(GlobalName(run, variable)) : VarRef();
     if (global.Kind() == variable.Kind()) return CopyValue(global, variable);
     return global.Vector() ? global.ChangeVarKind(VarKind::Declared) : Error::None;
@@ -217,7 +221,10 @@ void SaveKeptVariables(MacroContext& context) {
     ExportGlobalVars(context);
 }
 
-void FreeGlobalTable() { g_GlobalTable.reset(); }
+void FreeGlobalTable() {
+    const SharedGrowthLock freeing;
+    g_GlobalTable.reset();
+}
 
 }  // namespace
 

@@ -27,6 +27,7 @@ std::shared_ptr<MacroThread> MacroThread::Start(int slot, const MacroContext& co
     thread->slot_ = slot;
     thread->statement_ = std::move(statement);
     thread->eval_.flags = context.eval->flags & Interp::SilentErrors;
+    thread->eval_.curve = context.eval->curve;
     if (!thread->CopyContexts(context)) return nullptr;
     g_Slots[slot] = thread;
 

@@ -35,8 +35,6 @@ struct CallerSettings {
     ScopedValue<std::string> macroDir{g_MacroDir};
     ScopedValue<std::string> groupName;
     ScopedValue<std::string> permanentFile;
-    ScopedValue<int> matrixBase{g_MatrixBase};
-    ScopedValue<bool> matrixRowOrder{g_MatrixRowOrder};
     ScopedValue<Flags<Interp>> interpFlags;
     ScopedValue<EditorRef> editor;
 };
