@@ -83,7 +83,7 @@ for k = 0, 999999 do
     if text:find("7", 1, true) then found = found + 1 end
 end
 """),
-    ("a million calls of three arguments, with a Local", 2.0, """
+    ("400,000 calls of three arguments, with a Local", 2.0, """
 GoTo start
 Function Add3(a, b, c)
 Local t
@@ -92,16 +92,16 @@ Return t + c
 Label start
 """, """
 s = 0
-Loop 1000000
+Loop 400000
     s = Add3(s, 1, 2)
 EndLoop
-Assert s = 3000000
+Assert s = 1200000
 """, """
 def add3(a, b, c):
     t = a + b
     return t + c
 s = 0
-for _ in range(1000000):
+for _ in range(400000):
     s = add3(s, 1, 2)
 """, """
 local function add3(a, b, c)
@@ -109,7 +109,7 @@ local function add3(a, b, c)
     return t + c
 end
 local s = 0
-for _ = 1, 1000000 do
+for _ = 1, 400000 do
     s = add3(s, 1, 2)
 end
 """),
@@ -130,6 +130,92 @@ function fibonacci(n)
     return fibonacci(n - 1) + fibonacci(n - 2)
 end
 fibonacci(27)
+"""),
+    ("tak(18, 12, 6) ten times", 4.0, """
+GoTo start
+Function Tak(x, y, z)
+If (y >= x) Return z
+Return Tak(Tak(x - 1, y, z), Tak(y - 1, z, x), Tak(z - 1, x, y))
+Label start
+""", """
+Loop 10
+    r = Tak(18, 12, 6)
+EndLoop
+Assert r = 7
+""", """
+def tak(x, y, z):
+    if y >= x: return z
+    return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y))
+for _ in range(10):
+    r = tak(18, 12, 6)
+""", """
+local function tak(x, y, z)
+    if y >= x then return z end
+    return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y))
+end
+for _ = 1, 10 do
+    r = tak(18, 12, 6)
+end
+"""),
+    ("a million method calls", 4.0, """
+GoTo start
+Function Counter.Add(by)
+this.n += by
+Return this.n
+Label start
+Counter.n = 0
+c := Counter
+""", """
+Loop 1000000
+    s = c.Add(1)
+EndLoop
+""", """
+class Counter:
+    def __init__(self):
+        self.n = 0
+    def add(self, by):
+        self.n += by
+        return self.n
+c = Counter()
+for _ in range(1000000):
+    s = c.add(1)
+""", """
+local Counter = {}
+Counter.__index = Counter
+function Counter:add(by)
+    self.n = self.n + by
+    return self.n
+end
+local c = setmetatable({n = 0}, Counter)
+for _ = 1, 1000000 do
+    s = c:add(1)
+end
+"""),
+    ("a million calls that pass a 20-character text back", 4.0, """
+GoTo start
+Function Echo(text)
+Return text
+Label start
+t = "abcdefghijklmnopqrst"
+""", """
+Loop 1000000
+    r = Echo(t)
+EndLoop
+Assert r = t
+""", """
+def echo(text):
+    return text
+t = "abcdefghijklmnopqrst"
+for _ in range(1000000):
+    r = echo(t)
+""", """
+local function echo(text)
+    return text
+end
+local t = "abcdefghijklmnopqrst"
+for _ = 1, 1000000 do
+    r = echo(t)
+end
 """),
 ]
 

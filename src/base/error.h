@@ -75,7 +75,8 @@ enum class [[nodiscard]] Error : int{
     OleCallFailed = 67,
     DllCallFailed = 68,
     OutOfLockedPages = 69,
-    Stopped = 99,  // The run was stopped; never shown.
+    ReadCallAgain = 98,  // A call's name has come to mean a library: read it again. Never shown.
+    Stopped = 99,        // The run was stopped; never shown.
     InternalArrayOverflow = 100,
 };
 

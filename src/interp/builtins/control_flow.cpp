@@ -72,7 +72,7 @@ Error Function(Call& call) {
     }
     if (isNew && IsReservedName(context.labels->Name(id)))
         PassError(context, Error::ReservedFunctionName);
-    return context.skipState.Active() ? Error::None : BindFunctionArgs(context, id, call.Raw(1));
+    return context.skipState.Active() ? Error::None : BindAtFunctionLine(context, id, call.Raw(1));
 }
 
 bool NamesCallersLabel(const Call& call) {
@@ -104,7 +104,7 @@ Error GoTo(Call& call) {
 Error GoSub(Call& call) {
     if (NamesCallersLabel(call)) return RunCallersLines(call);
     MacroContext& context = call.context;
-    if (const Error error = PushCall(context, call[0].label); Failed(error)) {
+    if (const Error error = OpenLevel(context, call[0].label); Failed(error)) {
         return EndsStatementOnly(context, error);
     }
     JumpToLabel(context, call[0].label);

@@ -97,7 +97,7 @@ Error ExecuteOnThread(MacroContext& context, Cursor line, double timeout, Flags<
 bool SearchesJumpTarget(const MacroContext& context) {
     const SkipState& skip = context.skipState;
     if (skip.kind != SkipState::Kind::LabelSearch) return false;
-    return !WaitingCall(context) || !(*context.labels)[skip.label].isFunction;
+    return !UnboundCall(context) || !(*context.labels)[skip.label].isFunction;
 }
 
 // The main loop makes the jump or the macro call that a line asks for once the line is done. A text

@@ -13,56 +13,124 @@ bool IsPlainNumber(const Value& value) {
 }
 
 bool Replay(CallRun& calls, Value& value) {
-    if (!calls.tape || calls.replayed == calls.tape->count) return false;
-    value = Value::FromReal(calls.tape->numbers[calls.replayed++]);
+    if (!calls.tape || calls.replayed == calls.tape->Count()) return false;
+    value = calls.tape->At(calls.replayed++);
     return true;
 }
 
 void Record(CallRun& calls, const Value& value) {
     CallTape* tape = calls.tape;
     if (!tape) return;
-    if (!IsPlainNumber(value) || tape->count == CallTape::kCapacity) {
+    if (!tape->Record(value)) {
         calls.tape = nullptr;
         return;
     }
-    tape->numbers[tape->count++] = value.re;
-    calls.replayed = tape->count;
+    calls.replayed = tape->Count();
 }
 
 bool StopsAt(Cursor stop, Cursor planned) {
     return stop == planned || AfterBlanks(stop) == AfterBlanks(planned);
 }
 
+UserCallSite::UserCallSite(std::string_view name, std::vector<Parameter> arguments)
+    : function_(name), arguments_(std::move(arguments)) {
+    argumentsCall_ = std::ranges::any_of(arguments_, [](const Parameter& p) { return !!p.calls; });
+}
+
+namespace {
+
+// A call whose value has been found before the line waited, or that the line waited for.
+bool TakesFoundValue(TreeRun& run, Value& value, Error& error) {
+    if (Replay(*run.calls, value)) return true;
+    ReturnedValue* returned = std::exchange(run.calls->returned, nullptr);
+    if (!returned) return false;
+    error = TakeReturnedValue(run.context, *returned, value);
+    if (!Failed(error)) Record(*run.calls, value);
+    return true;
+}
+
+}  // namespace
+
 Error UserCallSite::Eval(TreeRun& run, Value& value) {
-    if (Replay(*run.calls, value)) return Error::None;
+    CallRun& calls = *run.calls;
+    Error error = Error::None;
+    if (!argumentsCall_ && TakesFoundValue(run, value, error)) return error;
+
+    // Taken up again, the call has passed these before, and something of it has happened.
     MacroContext& context = run.context;
-    if (std::exchange(run.calls->takesReturn, false)) {
-        RETURN_IF_FAILED(TakeReturnedValue(context, value));
-        Record(*run.calls, value);
+    const bool isResumed = calls.returned || (calls.tape && calls.replayed < calls.tape->Count());
+    if (!isResumed && (g_HasDeclarations || IsStackNearlyFull())) return run.Decline(Error::None);
+    const LabelId label = function_.Find(context);
+    const bool isFunction = label != kNoEntry && (*context.labels)[label].isFunction;
+    const std::optional<size_t> parameters =
+        isFunction ? ParametersForValues(context, label, arguments_.size()) : std::nullopt;
+    if (!parameters) return run.Decline(Error::None);  // Only before anything has happened.
+
+    // The arguments beyond the parameters are not evaluated.
+    const size_t count = std::min(arguments_.size(), *parameters);
+    const size_t scratchUsed = run.scratch.Used();
+    Values values;
+    bool hasCalled = isResumed;
+    for (size_t k = 0; k < count; ++k) {
+        Parameter& parameter = arguments_[k];
+        Cursor rest = parameter.start;
+        if (Take(run, parameter, values.at[k], rest, error)) {
+            hasCalled |= parameter.calls != nullptr;
+            continue;
+        }
+        if (Failed(error) || calls.suspended) return error;
+        if (!run.declined) {
+            // The text has stopped it elsewhere than planned, and reads on from there.
+            rest = AfterBlanks(rest);
+            Accept(rest, ',');
+            ++k;
+        } else if (!hasCalled) {
+            return Error::None;
+        }
+        run.declined = false;
+        calls.tape = nullptr;
+        RETURN_IF_FAILED(Open(run, label, values, k, rest, value));
+        KeepOnlyResult(run.scratch, scratchUsed, value);
         return Error::None;
     }
-    if (g_HasDeclarations || IsStackNearlyFull()) return run.Decline(Error::None);
-    const LabelId label = function_.Find(context);
-    if (label == kNoEntry || !(*context.labels)[label].isFunction) return run.Decline(Error::None);
+    if (argumentsCall_ && TakesFoundValue(run, value, error)) return error;
+    RETURN_IF_FAILED(Open(run, label, values, count, nullptr, value));
+    if (!calls.suspended) KeepOnlyResult(run.scratch, scratchUsed, value);
+    return Error::None;
+}
 
-    const size_t scratchUsed = run.scratch.Used();
-    std::array<double, kMostArguments> arguments;
-    for (size_t k = 0; k < arguments_.size(); ++k) {
-        arguments[k] = arguments_[k]->Eval(run);
-        if (run.declined) return Error::None;
+bool UserCallSite::Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop,
+                        Error& error) {
+    if (parameter.calls) {
+        error = parameter.calls->Eval(run, value, stop);
+        return !Failed(error) && !run.calls->suspended && !run.declined &&
+               StopsAt(stop, parameter.end);
     }
-    const std::span<const double> given{arguments.data(), arguments_.size()};
-    Error error = Error::None;
+    if (argumentsCall_ && Replay(*run.calls, value)) return true;
+    value = parameter.real ? Value::FromReal(parameter.real->Eval(run))
+                           : Value::FromText(parameter.text->Eval(run));
+    if (run.declined) return false;
+    // A call behind it may change what the text lies in.
+    if (argumentsCall_) Record(*run.calls, value);
+    if (value.kind == ValueKind::Text && !(value.text = run.context.eval->KeepText(value.text))) {
+        error = Error::OutOfMemory;
+        return false;
+    }
+    return true;
+}
+
+Error UserCallSite::Open(TreeRun& run, LabelId function, const Values& values, size_t count,
+                         Cursor rest, Value& value) {
+    const CallSite site{.function = function,
+                        .values = {values.at, count},
+                        .textBehindValues = rest,
+                        .byValues = true};
     if (run.calls->tape && LinesMayWaitForCalls()) {
-        if (!EnterForWaitingLine(context, label, given, error)) return run.Decline(Error::None);
+        const Error error = OpenCallForWaitingLine(run.context, site);
         run.calls->suspended = !Failed(error);
         return error;
     }
-    if (!CallWithRealArguments(context, label, given, value, error)) {
-        return run.Decline(Error::None);
-    }
-    RETURN_IF_FAILED(error);
-    KeepOnlyResult(run.scratch, scratchUsed, value);
+    RETURN_IF_FAILED(CallForValue(run.context, site, value));
     Record(*run.calls, value);
     return Error::None;
 }
@@ -131,7 +199,7 @@ Error BuiltinCallSite::Eval(TreeRun& run, Value& value) {
     return Error::None;
 }
 
-Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop) {
+Error CallTree::Operand::Eval(TreeRun& run, ExpressionExtent extent, Value& value, Cursor& stop) {
     stop = end;
     if (real) {
         if (Replay(*run.calls, value)) return Error::None;
@@ -148,7 +216,7 @@ Error CallTree::Operand::Eval(TreeRun& run, Reach reach, Value& value, Cursor& s
     run.declined = false;
     run.calls->tape = nullptr;
     stop = start;
-    return EvalOperand(run.context, stop, reach, value);
+    return EvalOperand(run.context, stop, extent, value);
 }
 
 Error CallTree::EvalFirst(TreeRun& run, Value& value, Cursor& stop) {
@@ -187,12 +255,13 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
     if (run.declined || run.calls->suspended) return Error::None;
     if (!IsPlainNumber(value) || !StopsAt(stop, firstEnd)) {
         run.calls->tape = nullptr;
-        RETURN_IF_FAILED(ContinueExpr(context, stop, reach, scratchStart, value, want));
+        RETURN_IF_FAILED(ContinueExpr(context, stop, extent, scratchStart, value, want));
         return asOperand();
     }
     for (Step& step : steps) {
         Value right;
-        RETURN_IF_FAILED(step.right.Eval(run, Reach::RightOf(step.precedence), right, stop));
+        RETURN_IF_FAILED(
+            step.right.Eval(run, ExpressionExtent::RightOf(step.precedence), right, stop));
         if (run.calls->suspended) return Error::None;
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         const bool stopsAsPlanned = StopsAt(stop, step.right.end);
@@ -207,7 +276,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         RETURN_IF_FAILED(value.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, step.what, value, right));
         if (!IsPlainNumber(value) || !stopsAsPlanned) {
-            RETURN_IF_FAILED(ContinueOperators(context, stop, reach, value));
+            RETURN_IF_FAILED(ContinueOperators(context, stop, extent, value));
             return asOperand();
         }
     }

@@ -4,9 +4,10 @@
 // It is evaluated as EvalExpr reads the text, one level of operators after the other. Whatever
 // declines after the first call is evaluated from its text, where it stands, and a value that is
 // no plain number hands the rest of its level to the evaluator, which goes on from where the text
-// stopped. A line may wait for the calls of its trees: see run/calls/suspended_line.h.
+// stopped. A line may wait for the calls of its trees: see run/calls/call_record.h.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,24 +15,47 @@
 #include "interp/parse/expressions/expression.h"
 #include "interp/values/signature.h"
 
-// name(arguments), where name is a function of the macro and each argument a real tree.
+class CallTree;
+using CallTreePtr = std::unique_ptr<CallTree>;
+
+// name(arguments), where name is a function of the macro and each argument a number, a text, or
+// an expression that calls functions of the macro itself, as in `Tak(Tak(x - 1, y, z), ...)`.
 class UserCallSite {
 public:
-    UserCallSite(std::string_view name, std::vector<RealTreePtr> arguments)
-        : function_(name), arguments_(std::move(arguments)) {}
+    struct Parameter {
+        RealTreePtr real;  // One of the three.
+        TextTreePtr text;
+        CallTreePtr calls;
+        Cursor start = nullptr;
+        Cursor end = nullptr;
+    };
 
-    // Declines if it is no longer such a call, or an argument declines.
+    UserCallSite(std::string_view name, std::vector<Parameter> arguments);
+
+    // Declines if it is no longer such a call, or an argument declines before anything of the
+    // call has happened. Once an argument has called, one that declines and those behind it are
+    // read from their text.
     Error Eval(TreeRun& run, Value& value);
 
     static constexpr size_t kMostArguments = 8;
 
 private:
-    LabelSite function_;
-    std::vector<RealTreePtr> arguments_;
-};
+    // Set only as far as there are arguments.
+    union Values {
+        Values() {}
+        ~Values() {}
+        Value at[kMostArguments];
+    };
 
-class CallTree;
-using CallTreePtr = std::unique_ptr<CallTree>;
+    // False where the text takes over from this argument on, or from `stop`, or the line waits.
+    bool Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop, Error& error);
+    Error Open(TreeRun& run, LabelId function, const Values& values, size_t count, Cursor rest,
+               Value& value);
+
+    LabelSite function_;
+    std::vector<Parameter> arguments_;
+    bool argumentsCall_ = false;  // Then every argument goes on the tape as it is found.
+};
 
 // The parameters of a built-in, where some of the numbers call functions of the macro: each is
 // evaluated in its turn, and may make the line wait. What comes after the first parameter is read
@@ -79,10 +103,10 @@ private:
 };
 
 // One level of an expression: its first operand, and the operators behind it that bind within
-// its reach, each with the operand to its right.
+// its extent, each with the operand to its right.
 class CallTree {
 public:
-    // As EvalExpr with this level's reach would give it, and where that would have stopped: at
+    // As EvalExpr with this level's extent would give it, and where that would have stopped: at
     // `end`, unless a value that went through the text stopped it sooner. If it declines, nothing
     // has happened.
     Error Eval(TreeRun& run, Value& value, Cursor& stop);
@@ -94,7 +118,7 @@ public:
         Cursor end;
 
         // Evaluated from its text if its tree declines.
-        Error Eval(TreeRun& run, Reach reach, Value& value, Cursor& stop);
+        Error Eval(TreeRun& run, ExpressionExtent extent, Value& value, Cursor& stop);
     };
     struct Step {
         Operator what;
@@ -102,7 +126,7 @@ public:
         Operand right;
     };
 
-    Reach reach;
+    ExpressionExtent extent;
     Flags<Want> want;
     std::unique_ptr<UserCallSite> call;        // The first operand, or
     std::unique_ptr<BuiltinCallSite> builtin;  // this one, or
@@ -119,13 +143,13 @@ private:
 // What the trees take as a number. A NaN may be a handle.
 bool IsPlainNumber(const Value& value);
 
-// The numbers that a statement finds before a call, on the tape of its line (see
-// run/calls/suspended_line.h). The trees keep theirs there, and so may a statement that reads
+// The values that a statement finds before a call, on the tape of its line (see
+// run/calls/call_record.h). The trees keep theirs there, and so may a statement that reads
 // something before its trees run, such as the target of `s += F(k)`.
 //
-// Replay gives the next number found before the line waited, if it is taken up again. Record keeps
-// one that has been found now; anything but a number ends the line's chance to wait, as does every
-// way through the text, for the tape keeps numbers alone.
+// Replay gives the next value found before the line waited, if it is taken up again. Record keeps
+// one that has been found now; anything but a number or a text ends the line's chance to wait, as
+// does every way through the text, whose values the tape cannot tell.
 bool Replay(CallRun& calls, Value& value);
 void Record(CallRun& calls, const Value& value);
 

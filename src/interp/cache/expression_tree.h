@@ -11,13 +11,13 @@
 #include "interp/parse/expressions/string_expression.h"
 
 // What a statement that calls the macro's own functions keeps while its trees run, so that its line
-// may wait for those calls (see run/calls/suspended_line.h): the numbers found so far, and how many
+// may wait for those calls (see run/calls/call_record.h): the numbers found so far, and how many
 // of them have been read back.
 struct CallRun {
     CallTape* tape;  // Null once the statement can no longer wait.
     int replayed = 0;
-    bool takesReturn = false;  // The call that is reached next has returned: take its value.
-    bool suspended = false;    // A call has been opened, and the line waits for it.
+    ReturnedValue* returned = nullptr;  // Of the call that is reached next, which has returned.
+    bool suspended = false;             // A call has been opened, and the line waits for it.
 };
 
 // One attempt to evaluate trees. Once it is declined, the values that they give mean nothing.
@@ -46,9 +46,9 @@ private:
 };
 
 // A tree that declines again and again only costs time.
-class Patience {
+class RepeatedDeclines {
 public:
-    bool IsOverAfter(const TreeRun& run) {
+    bool AreTooManyAfter(const TreeRun& run) {
         constexpr int kMostDeclines = 16;
         declines_ = run.declined ? declines_ + 1 : 0;
         return declines_ > kMostDeclines;

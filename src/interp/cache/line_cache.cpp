@@ -6,10 +6,10 @@
 
 // An expression inside a statement that runs as text: a parameter, a subscript, an operand.
 struct ExpressionSite {
-    Reach reach;
+    ExpressionExtent extent;
     Cursor end;
     RealTreePtr tree;  // Null if the expression has none.
-    Patience patience;
+    RepeatedDeclines declines;
 
     // If it begins with `name(arguments)`, and that is no built-in.
     std::optional<LabelSite> function;
@@ -18,9 +18,10 @@ struct ExpressionSite {
 
 namespace {
 
-std::unique_ptr<ExpressionSite> MakeSite(MacroContext& context, Cursor text, Reach reach) {
-    auto site = std::make_unique<ExpressionSite>(reach, text);
-    site->tree = TreeBuilder(context, site->end).Real(reach);
+std::unique_ptr<ExpressionSite> MakeSite(MacroContext& context, Cursor text,
+                                         ExpressionExtent extent) {
+    auto site = std::make_unique<ExpressionSite>(extent, text);
+    site->tree = TreeBuilder(context, site->end).Real(extent);
 
     const std::string_view name = IdentifierAt(text);
     if (*name.end() != '(' || !IsNameStart(*text) || FindKeyword(name) != Command::None)
@@ -64,15 +65,16 @@ Error CachedLine::Scan(SkippedLine& skipped) {
     return Error::None;
 }
 
-bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, Reach reach, Value& value) {
+bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                          Value& value) {
     if (sites_.empty()) return false;
     std::unique_ptr<ExpressionSite>& site = sites_[cursor - Text()];
-    if (!site) site = MakeSite(context, cursor, reach);
-    if (!site->tree || site->reach != reach) return false;
+    if (!site) site = MakeSite(context, cursor, extent);
+    if (!site->tree || site->extent != extent) return false;
 
     TreeRun run(context);
     const double result = site->tree->Eval(run);
-    if (site->patience.IsOverAfter(run)) site->tree = nullptr;
+    if (site->declines.AreTooManyAfter(run)) site->tree = nullptr;
     if (run.declined) return false;
     value = Value::FromReal(result);
     cursor = site->end;

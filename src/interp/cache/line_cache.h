@@ -41,15 +41,15 @@ public:
 
     // Goes on with the line once the call that it waited for has returned. Only a planned line
     // waits.
-    Error Resume(MacroContext& context, SuspendedLine& waiting) {
-        return plan_->Resume(context, end, waiting);
+    Error Resume(MacroContext& context, WaitingLine& waiting, ReturnedValue& returned) {
+        return plan_->Resume(context, end, waiting, returned);
     }
 
     // What ScanSkippedLine tells of it.
     Error Scan(SkippedLine& skipped);
 
     // See EvalCachedExpr and FindCachedCall.
-    bool EvalSite(MacroContext& context, Cursor& cursor, Reach reach, Value& value);
+    bool EvalSite(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value);
     LabelId FindCall(const MacroContext& context, Cursor& cursor, std::string_view& arguments);
 
 private:
@@ -101,9 +101,10 @@ private:
 
 // If the cursor stands in the cached line that is being executed, at an expression with a tree that
 // does not decline: gives its value, moves the cursor, and answers true.
-inline bool EvalCachedExpr(MacroContext& context, Cursor& cursor, Reach reach, Value& value) {
+inline bool EvalCachedExpr(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                           Value& value) {
     CachedLine* line = context.eval->cachedLine;
-    return line && line->Holds(cursor) && line->EvalSite(context, cursor, reach, value);
+    return line && line->Holds(cursor) && line->EvalSite(context, cursor, extent, value);
 }
 
 // If the cursor stands there at a call of a function that the macro has defined: gives its label

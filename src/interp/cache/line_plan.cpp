@@ -14,14 +14,14 @@
 
 namespace {
 
-using Then = LinePlan::Then;
+using RestOfLine = LinePlan::RestOfLine;
 using ActionPtr = std::unique_ptr<LinePlan::Action>;
 
 template <typename Function>
 ActionPtr MakeAction(Function function) {
     struct Action final : LinePlan::Action {
         explicit Action(Function function) : function(std::move(function)) {}
-        Then Do(TreeRun& run, Error& error) override { return function(run, error); }
+        RestOfLine Do(TreeRun& run, Error& error) override { return function(run, error); }
         Function function;
     };
     return std::make_unique<Action>(std::move(function));
@@ -49,7 +49,7 @@ ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
         [target = VariableSite(name), value = std::move(value)](TreeRun& run, Error&) mutable {
             const double number = value->Eval(run);
             if (VarEntry* entry = FindNumberTarget(run, target)) entry->number = number;
-            return Then::GoOn;
+            return RestOfLine::Runs;
         });
 }
 
@@ -61,7 +61,7 @@ ActionPtr AssignElement(ElementSite target, RealTreePtr value) {
             int32_t index;
             if (VectorBlock* block = target.Find(run, index))
                 error = VectSetDouble(block, index, number);
-            return Then::GoOn;
+            return RestOfLine::Runs;
         });
 }
 
@@ -76,10 +76,10 @@ ActionPtr CombineElement(ElementSite target, Operator what, RealTreePtr operand)
         const double right = operand->Eval(run);
         if (run.declined ||
             Failed(ApplyRealOperator(what, number, right, run.context.eval->divRemainder))) {
-            return run.Decline<Then>();
+            return run.Decline<RestOfLine>();
         }
         error = VectSetDouble(block, index, number);
-        return Then::GoOn;
+        return RestOfLine::Runs;
     });
 }
 
@@ -92,7 +92,7 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
             error = appends ? variable.AppendText(text) : variable.SetText(text);
             if (!Failed(error)) error = KeepRoomForVariables(run.context);
         }
-        return Then::GoOn;
+        return RestOfLine::Runs;
     });
 }
 
@@ -102,18 +102,17 @@ ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
 // value has been taken. A tree that has opened a call leaves the rest for when the line is taken
 // up again.
 template <typename Finish>
-Then FinishWithCallResult(TreeRun& run, Error& error, CallTree& value, Finish& finish) {
+RestOfLine FinishWithCallResult(TreeRun& run, Error& error, CallTree& value, Finish& finish) {
     StatementScope scope(run.context);
     Value result;
     Cursor stop = nullptr;
     error = value.Eval(run, result, stop);
-    if (run.declined || run.calls->suspended) return Then::GoOn;
+    if (run.declined || run.calls->suspended) return RestOfLine::Runs;
     const Cursor stoppedShort = StopsAt(stop, value.end) ? nullptr : AfterBlanks(stop);
-    Then then = Then::GoOn;
-    if (!Failed(error)) error = finish(run, result, stoppedShort, then);
-    if (!Failed(error)) error = scope.Flush();
-    if (!Failed(error)) error = KeepRoomForVariables(run.context);
-    return then;
+    RestOfLine rest = RestOfLine::Runs;
+    if (!Failed(error)) error = finish(run, result, stoppedShort, rest);
+    if (!Failed(error)) error = EndStatement(run.context, scope);
+    return rest;
 }
 
 template <typename Finish>
@@ -147,21 +146,21 @@ Error CombineCalledValue(TreeRun& run, VariableSite& site, Cursor target, Operat
 }
 
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
-    return WithCallResult(
-        std::move(value), [site = VariableSite(name), target](TreeRun& run, Value& result,
-                                                              Cursor stoppedShort, Then&) mutable {
-            if (stoppedShort) {
-                RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
-                return StoppedShortOfEnd(run, stoppedShort);
-            }
-            VarEntry* entry = site.Find(run.context);
-            if (IsPlainNumber(result) && entry && entry->kind == VarKind::Number &&
-                !g_Hooks.variableChanged) {
-                entry->number = result.re;
-                return Error::None;
-            }
-            return AssignValue(run.context, target, result, AssignMode::Convert);
-        });
+    return WithCallResult(std::move(value), [site = VariableSite(name), target](
+                                                TreeRun& run, Value& result, Cursor stoppedShort,
+                                                RestOfLine&) mutable {
+        if (stoppedShort) {
+            RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
+            return StoppedShortOfEnd(run, stoppedShort);
+        }
+        VarEntry* entry = site.Find(run.context);
+        if (IsPlainNumber(result) && entry && entry->kind == VarKind::Number &&
+            !g_Hooks.variableChanged) {
+            entry->number = result.re;
+            return Error::None;
+        }
+        return AssignValue(run.context, target, result, AssignMode::Convert);
+    });
 }
 
 // s op= value, where the value calls functions of the macro. As the text does, it reads the
@@ -175,10 +174,10 @@ ActionPtr CombineWithCallResult(std::string_view name, Cursor target, Operator w
         if (!Replay(*run.calls, left)) {
             const VarEntry* entry = FindTarget(run, site, VarKind::Number);
             left = Value::FromReal(entry ? UnlessNaN(run, entry->number) : 0);
-            if (run.declined) return Then::GoOn;
+            if (run.declined) return RestOfLine::Runs;
             Record(*run.calls, left);
         }
-        auto finish = [&](TreeRun& run, Value& right, Cursor stoppedShort, Then&) {
+        auto finish = [&](TreeRun& run, Value& right, Cursor stoppedShort, RestOfLine&) {
             RETURN_IF_FAILED(CombineCalledValue(run, site, target, what, left, right));
             return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
         };
@@ -191,19 +190,19 @@ ActionPtr CombineWithCallResult(std::string_view name, Cursor target, Operator w
 // a[k] = value, where the value calls functions of the macro. The subscript is evaluated after the
 // value, as the text evaluates it when it stores the value.
 ActionPtr AssignCallResultToElement(ElementSite element, Cursor target, CallTreePtr value) {
-    return WithCallResult(
-        std::move(value), [element = std::move(element), target](
-                              TreeRun& run, Value& result, Cursor stoppedShort, Then&) mutable {
-            int32_t index = 0;
-            VectorBlock* block = nullptr;
-            if (IsPlainNumber(result) && !stoppedShort && !g_Hooks.variableChanged) {
-                block = element.Find(run, index);
-                run.declined = false;  // Nothing has happened: the text stores the value instead.
-            }
-            if (block) return VectSetDouble(block, index, result.re);
-            RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
-            return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
-        });
+    return WithCallResult(std::move(value), [element = std::move(element), target](
+                                                TreeRun& run, Value& result, Cursor stoppedShort,
+                                                RestOfLine&) mutable {
+        int32_t index = 0;
+        VectorBlock* block = nullptr;
+        if (IsPlainNumber(result) && !stoppedShort && !g_Hooks.variableChanged) {
+            block = element.Find(run, index);
+            run.declined = false;  // Nothing has happened: the text stores the value instead.
+        }
+        if (block) return VectSetDouble(block, index, result.re);
+        RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
+        return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
+    });
 }
 
 // Return value, as its handler runs it. Only the macro's own level needs the whole call.
@@ -216,7 +215,7 @@ Error ExecReturn(MacroContext& context, const Value& value) {
 
 // Return value. Where the text stopped short, its parameter would have ended, and the rest been one
 // too many.
-Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
+Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
     if (stoppedShort) return Error::TooManyParameters;
     return ExecReturn(run.context, result);
 }
@@ -224,10 +223,10 @@ Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then&)
 // Return number, the last statement of most functions.
 ActionPtr ReturnNumber(RealTreePtr value) {
     return MakeAction([value = std::move(value)](TreeRun& run, Error& error) {
-        if (run.context.eval->parameterSlots + 1 > kMaxParams) return run.Decline<Then>();
+        if (run.context.eval->parameterSlots + 1 > kMaxParams) return run.Decline<RestOfLine>();
         const double number = value->Eval(run);
         if (!run.declined) error = ExecReturn(run.context, Value::FromReal(number));
-        return Then::GoOn;
+        return RestOfLine::Runs;
     });
 }
 
@@ -237,12 +236,12 @@ ActionPtr ReturnCallResult(CallTreePtr value) {
 
 // If (condition) statement, where the condition calls functions of the macro. The brackets enclose
 // the parameter list of If, which takes the value as its parameter.
-Error DecideOnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, Then& then) {
+Error DecideOnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine& rest) {
     RETURN_IF_FAILED(TakeAsNumber(run.context, 'b', result));
     if (stoppedShort) return Error::TooManyParameters;
     Call call(run.context, Command::If);
     call.Add(result).letter = 'b';
-    then = call.Bool(0) ? Then::GoOn : Then::EndLine;
+    rest = call.Bool(0) ? RestOfLine::Runs : RestOfLine::Skipped;
     return Error::None;
 }
 
@@ -255,17 +254,17 @@ ActionPtr OneLineIfCalling(CallTreePtr condition) {
 ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value) {
     ActionPtr action =
         MakeAction([command, letter, value = std::move(value)](TreeRun& run, Error& error) mutable {
-            if (run.context.eval->parameterSlots >= kMaxParams) return run.Decline<Then>();
-            auto finish = [&](TreeRun& run, Value& result, Cursor stoppedShort, Then&) {
+            if (run.context.eval->parameterSlots >= kMaxParams) return run.Decline<RestOfLine>();
+            auto finish = [&](TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
                 RETURN_IF_FAILED(TakeAsNumber(run.context, letter, result));
                 if (stoppedShort) return Error::TooManyParameters;
                 Call call(run.context, command);
                 call.Add(result).letter = letter;
                 return ExecCommand(call);
             };
-            const Then then = FinishWithCallResult(run, error, *value, finish);
+            const RestOfLine rest = FinishWithCallResult(run, error, *value, finish);
             if (command == Command::Loop) error = PassOverFailedLoop(run.context, error);
-            return then;
+            return rest;
         });
     action->callsFunctions = true;
     return action;
@@ -279,11 +278,10 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
             StatementScope scope(run.context);
             Call call(run.context, command);
             error = parameters.Eval(run, call);
-            if (run.declined || run.calls->suspended || Failed(error)) return Then::GoOn;
+            if (run.declined || run.calls->suspended || Failed(error)) return RestOfLine::Runs;
             error = ExecCommand(call);
-            if (!Failed(error)) error = scope.Flush();
-            if (!Failed(error)) error = KeepRoomForVariables(run.context);
-            return Then::GoOn;
+            if (!Failed(error)) error = EndStatement(run.context, scope);
+            return RestOfLine::Runs;
         });
     action->callsFunctions = true;
     return action;
@@ -291,7 +289,8 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
 
 ActionPtr OneLineIf(RealTreePtr condition) {
     return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
-        return RoundToIntegerParam(condition->Eval(run)) != 0 ? Then::GoOn : Then::EndLine;
+        return RoundToIntegerParam(condition->Eval(run)) != 0 ? RestOfLine::Runs
+                                                              : RestOfLine::Skipped;
     });
 }
 
@@ -303,7 +302,7 @@ ActionPtr CommandOverNumbers(Command command, std::vector<Argument> arguments) {
             Call call(run.context, command);
             for (Argument& argument : arguments) argument.AddTo(call, run);
             if (!run.declined) error = ExecCommand(call);
-            return Then::GoOn;
+            return RestOfLine::Runs;
         });
 }
 
@@ -315,7 +314,7 @@ ActionPtr LoopCommand(Command command, std::vector<Argument>& arguments) {
         if (arity != 0) return nullptr;
         return MakeAction([](TreeRun& run, Error& error) {
             error = EndLoopPass(run.context);
-            return Then::GoOn;
+            return RestOfLine::Runs;
         });
     }
     if (arity > 1 || (arity == 1 && !arguments[0].real)) return nullptr;
@@ -323,10 +322,11 @@ ActionPtr LoopCommand(Command command, std::vector<Argument>& arguments) {
     RealTreePtr condition = arity == 0 ? MakeConstant(1) : std::move(arguments[0].real);
     return MakeAction(
         [continues, arity, condition = std::move(condition)](TreeRun& run, Error& error) {
-            if (run.context.eval->parameterSlots + arity > kMaxParams) return run.Decline<Then>();
+            if (run.context.eval->parameterSlots + arity > kMaxParams)
+                return run.Decline<RestOfLine>();
             const bool holds = RoundToIntegerParam(condition->Eval(run)) != 0;
             if (holds && !run.declined) error = LeaveLoopPass(run.context, continues);
-            return Then::GoOn;
+            return RestOfLine::Runs;
         });
 }
 
@@ -349,10 +349,10 @@ ActionPtr DeclareLocals(std::string_view list) {
         for (const Name& name : names) {
             VarRef variable;
             error = DeclareLocalVar(run.context, name.text, name.hash, VarKind::Declared, variable);
-            if (Failed(error)) return Then::GoOn;
+            if (Failed(error)) return RestOfLine::Runs;
         }
         error = KeepRoomForVariables(run.context);
-        return Then::GoOn;
+        return RestOfLine::Runs;
     });
 }
 
@@ -360,17 +360,17 @@ ActionPtr DeclareLocals(std::string_view list) {
 ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_view rest) {
     return MakeAction([command, label = LabelSite(name), rest](TreeRun& run, Error& error) mutable {
         Call call(run.context, command);
-        if ((call.Add().label = label.Find(run.context)) == kNoEntry) return run.Decline<Then>();
+        if ((call.Add().label = label.Find(run.context)) == kNoEntry)
+            return run.Decline<RestOfLine>();
         if (rest.empty()) {
             error = ExecCommand(call);
         } else {
             StatementScope scope(run.context);
             call.Add().raw = rest;
             error = ExecCommand(call);
-            if (!Failed(error)) error = scope.Flush();
-            if (!Failed(error)) error = KeepRoomForVariables(run.context);
+            if (!Failed(error)) error = EndStatement(run.context, scope);
         }
-        return Then::GoOn;
+        return RestOfLine::Runs;
     });
 }
 
@@ -571,9 +571,8 @@ private:
             param.letter = 'a';
             param.raw = names;
             error = ExecCommand(call);
-            if (!Failed(error)) error = scope.Flush();
-            if (!Failed(error)) error = KeepRoomForVariables(run.context);
-            return Then::GoOn;
+            if (!Failed(error)) error = EndStatement(run.context, scope);
+            return RestOfLine::Runs;
         });
     }
 
@@ -613,17 +612,17 @@ LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
 }
 
 Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
-    if (callsFunctions_) return RunSteps(context, behindLine, steps_.begin(), nullptr);
+    if (callsFunctions_) return RunSteps(context, behindLine, steps_.begin(), nullptr, nullptr);
     context.eval->error.Forget();
     for (Step& step : steps_) {
         if (!step.isGivenUp) {
             context.statementOffset = static_cast<int>(step.statement.text - line_);
             TreeRun run(context);
             Error error = Error::None;
-            const Then then = step.action->Do(run, error);
-            step.isGivenUp = step.patience.IsOverAfter(run);
+            const RestOfLine rest = step.action->Do(run, error);
+            step.isGivenUp = step.declines.AreTooManyAfter(run);
             if (!run.declined) {
-                if (Failed(error) || then == Then::EndLine) return error;
+                if (Failed(error) || rest == RestOfLine::Skipped) return error;
                 continue;
             }
         }
@@ -632,12 +631,14 @@ Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
     return Error::None;
 }
 
-Error LinePlan::Resume(MacroContext& context, Cursor behindLine, SuspendedLine& waiting) {
-    return RunSteps(context, behindLine, steps_.begin() + waiting.statement, &waiting.tape);
+Error LinePlan::Resume(MacroContext& context, Cursor behindLine, WaitingLine& waiting,
+                       ReturnedValue& returned) {
+    return RunSteps(context, behindLine, steps_.begin() + waiting.statement, &waiting.tape,
+                    &returned);
 }
 
 Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator step,
-                         CallTape* resumed) {
+                         CallTape* resumed, ReturnedValue* returned) {
     context.eval->error.Forget();
     for (; step != steps_.end(); ++step) {
         // A statement that waited goes on from its tree, even if it has been given up meanwhile.
@@ -646,24 +647,24 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
             TreeRun run(context);
             Error error = Error::None;
             const int parameterSlots = context.eval->parameterSlots;
-            Then then;
+            RestOfLine rest;
             if (!step->action->callsFunctions) {
-                then = step->action->Do(run, error);
+                rest = step->action->Do(run, error);
             } else {
                 CallTape tape;
                 CallRun calls{resumed ? std::exchange(resumed, nullptr) : &tape};
-                calls.takesReturn = calls.tape != &tape;
+                calls.returned = std::exchange(returned, nullptr);
                 run.calls = &calls;
-                then = step->action->Do(run, error);
+                rest = step->action->Do(run, error);
                 if (calls.suspended) {
                     Wait(context, static_cast<int>(step - steps_.begin()), *calls.tape,
                          parameterSlots);
                     return error;
                 }
             }
-            step->isGivenUp = step->patience.IsOverAfter(run);
+            step->isGivenUp = step->declines.AreTooManyAfter(run);
             if (!run.declined) {
-                if (Failed(error) || then == Then::EndLine) return error;
+                if (Failed(error) || rest == RestOfLine::Skipped) return error;
                 continue;
             }
         }
@@ -674,7 +675,7 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
 
 void LinePlan::Wait(MacroContext& context, int statement, const CallTape& tape,
                     int parameterSlots) {
-    SuspendedLine& waiting = context.suspendedLines.back();
+    WaitingLine& waiting = *context.calls.back().waitingLine;
     waiting.parameterSlots = parameterSlots;
     waiting.line = context.eval->cachedLine;
     waiting.statement = statement;

@@ -14,16 +14,19 @@ public:
     LinePlan(MacroContext& context, Cursor line);
 
     // See ExecLine for `behindLine`. A statement whose trees open a call of the macro's own may
-    // leave the line waiting for it (see run/calls/suspended_line.h); Resume takes it up again.
+    // leave the line waiting for it (see run/calls/call_record.h); Resume takes it up again with
+    // what the call has returned.
     Error Run(MacroContext& context, Cursor behindLine);
-    Error Resume(MacroContext& context, Cursor behindLine, SuspendedLine& waiting);
+    Error Resume(MacroContext& context, Cursor behindLine, WaitingLine& waiting,
+                 ReturnedValue& returned);
 
-    enum class Then { GoOn, EndLine };
+    // What becomes of the statements behind one that has run.
+    enum class RestOfLine { Runs, Skipped };
 
     // If the run is declined afterwards, it has done nothing.
     struct Action {
         virtual ~Action() = default;
-        virtual Then Do(TreeRun& run, Error& error) = 0;
+        virtual RestOfLine Do(TreeRun& run, Error& error) = 0;
         bool callsFunctions = false;  // Of the macro: then the line may wait for them.
     };
 
@@ -31,13 +34,13 @@ private:
     struct Step {
         NextStatement statement;
         std::unique_ptr<Action> action;  // Null where the text takes over.
-        Patience patience;
+        RepeatedDeclines declines;
         bool isGivenUp = false;
     };
 
     using Steps = std::vector<Step>;
     Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
-                   CallTape* resumed);
+                   CallTape* resumed, ReturnedValue* returned);
     static void Wait(MacroContext& context, int statement, const CallTape& tape,
                      int parameterSlots);
 

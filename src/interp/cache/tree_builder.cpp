@@ -25,39 +25,40 @@ bool IsPureCall(Command function, size_t argumentCount) {
 
 }  // namespace
 
-RealTreePtr TreeBuilder::Real(Reach reach) {
-    if (reach.place == Place::LiteralElement) return nullptr;
+RealTreePtr TreeBuilder::Real(ExpressionExtent extent) {
+    if (extent.place == Place::LiteralElement) return nullptr;
     SkipBlanks(cursor_);
-    RealTreePtr left = Primary(reach);
+    RealTreePtr left = Primary(extent);
     if (!left || *cursor_ == '\'') return nullptr;
 
     for (SkipBlanks(cursor_);;) {
         const ScannedOperator next = ScanOperator(cursor_);
-        if (!next.BindsWithin(reach)) return left;
+        if (!next.BindsWithin(extent)) return left;
         cursor_ = next.end;
-        RealTreePtr right =
-            next.what.op == Op::Unknown ? nullptr : Real(Reach::RightOf(next.precedence));
+        RealTreePtr right = next.what.op == Op::Unknown
+                                ? nullptr
+                                : Real(ExpressionExtent::RightOf(next.precedence));
         if (!right) return nullptr;
         left = MakeOperation(next.what, std::move(left), std::move(right));
     }
 }
 
-RealTreePtr TreeBuilder::Primary(Reach reach) {
+RealTreePtr TreeBuilder::Primary(ExpressionExtent extent) {
     const char c = *cursor_;
     if (IsDigit(c) || (c == '.' && IsDigit(cursor_[1]))) return Number();
     if (c == '(') return Enclosed(')');
     if (c == '!') return SystemVariable();
     if (c == '-') {
         ++cursor_;
-        RealTreePtr operand = Real(Reach::RightOf(Precedence::Sign));
+        RealTreePtr operand = Real(ExpressionExtent::RightOf(Precedence::Sign));
         return operand ? MakeNegation(std::move(operand)) : nullptr;
     }
     if (c == '\'' && cursor_[1] && cursor_[2] == '\'') {
         return MakeConstant(static_cast<uint8_t>(std::exchange(cursor_, cursor_ + 3)[1]));
     }
-    if (StartsText()) return reach.TakesComparisons() ? Comparison() : nullptr;
+    if (StartsText()) return extent.TakesComparisons() ? Comparison() : nullptr;
     if (!IsNameStart(c)) return nullptr;
-    return LooksLikeCall(cursor_, reach.place) ? BuiltinCall() : Variable();
+    return LooksLikeCall(cursor_, extent.place) ? BuiltinCall() : Variable();
 }
 
 RealTreePtr TreeBuilder::Number() {
@@ -201,18 +202,18 @@ bool TreeBuilder::OneArgument(bool anyKind, Argument& argument) {
     return (argument.real = Real(Place::Statement)) != nullptr;
 }
 
-CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
-    auto level = std::make_unique<CallTree>(CallTree{.reach = reach, .want = want});
+CallTreePtr TreeBuilder::Calling(ExpressionExtent extent, Flags<Want> want) {
+    auto level = std::make_unique<CallTree>(CallTree{.extent = extent, .want = want});
     SkipBlanks(cursor_);
     const Cursor start = cursor_;
-    if (StartsUserCall(reach)) {
+    if (StartsUserCall(extent)) {
         level->call = UserCall();
         if (!level->call) return nullptr;
-    } else if (!(level->first = Primary(reach))) {
+    } else if (!(level->first = Primary(extent))) {
         cursor_ = start;
         if (*cursor_ == '(') {
             if (!(level->bracketed = BracketedCalls())) return nullptr;
-        } else if (!IsNameStart(*cursor_) || !LooksLikeCall(cursor_, reach.place) ||
+        } else if (!IsNameStart(*cursor_) || !LooksLikeCall(cursor_, extent.place) ||
                    !(level->builtin = BuiltinCalling())) {
             return nullptr;
         }
@@ -223,11 +224,11 @@ CallTreePtr TreeBuilder::Calling(Reach reach, Flags<Want> want) {
     bool hasCall = level->call || level->bracketed || level->builtin;
     for (SkipBlanks(cursor_);;) {
         const ScannedOperator next = ScanOperator(cursor_);
-        if (!next.BindsWithin(reach)) break;
+        if (!next.BindsWithin(extent)) break;
         if (next.what.op == Op::Unknown) return nullptr;
         cursor_ = next.end;
         CallTree::Step& step = level->steps.emplace_back(next.what, next.precedence);
-        if (!CallingOperand(Reach::RightOf(next.precedence), step.right)) return nullptr;
+        if (!CallingOperand(ExpressionExtent::RightOf(next.precedence), step.right)) return nullptr;
         hasCall |= step.right.calls != nullptr;
     }
     level->end = cursor_;
@@ -280,11 +281,11 @@ std::unique_ptr<BuiltinCallSite> TreeBuilder::BuiltinCalling() {
     return std::make_unique<BuiltinCallSite>(function, std::move(parameters));
 }
 
-bool TreeBuilder::CallingOperand(Reach reach, CallTree::Operand& operand) {
+bool TreeBuilder::CallingOperand(ExpressionExtent extent, CallTree::Operand& operand) {
     operand.start = cursor_;
-    if (!(operand.real = Real(reach))) {
+    if (!(operand.real = Real(extent))) {
         cursor_ = operand.start;
-        if (!(operand.calls = Calling(reach, Want::Operand))) return false;
+        if (!(operand.calls = Calling(extent, Want::Operand))) return false;
     }
     operand.end = cursor_;
     return true;
@@ -300,10 +301,10 @@ CallTreePtr TreeBuilder::BracketedCalls() {
 }
 
 // A function that the macro has defined, called by a plain name.
-bool TreeBuilder::StartsUserCall(Reach reach) const {
+bool TreeBuilder::StartsUserCall(ExpressionExtent extent) const {
     const std::string_view name = IdentifierAt(cursor_);
     if (!IsNameStart(*cursor_) || *cursor_ == '@' || *name.end() != '(') return false;
-    if (!LooksLikeCall(cursor_, reach.place) || FindKeyword(name) != Command::None) return false;
+    if (!LooksLikeCall(cursor_, extent.place) || FindKeyword(name) != Command::None) return false;
     Cursor probe = cursor_;
     if (ResolveBuiltin(probe) != Command::None || !context_.labels) return false;
     const LabelId label = context_.labels->Find(name);
@@ -313,15 +314,27 @@ bool TreeBuilder::StartsUserCall(Reach reach) const {
 std::unique_ptr<UserCallSite> TreeBuilder::UserCall() {
     const std::string_view name = IdentifierAt(cursor_);
     cursor_ = AfterBlanks(name.end() + 1);
-    std::vector<RealTreePtr> arguments;
+    std::vector<UserCallSite::Parameter> arguments;
     if (*cursor_ != ')') {
         do {
             if (arguments.size() == UserCallSite::kMostArguments) return nullptr;
-            RealTreePtr argument = Real(Place::UserArgument);
-            if (!argument) return nullptr;
-            arguments.push_back(std::move(argument));
+            if (!UserArgument(arguments.emplace_back())) return nullptr;
         } while (Accept(cursor_, ','));
     }
     if (*cursor_++ != ')') return nullptr;
     return std::make_unique<UserCallSite>(name, std::move(arguments));
+}
+
+bool TreeBuilder::UserArgument(UserCallSite::Parameter& argument) {
+    argument.start = AfterBlanks(cursor_);
+    if (!(argument.real = Real(Place::UserArgument))) {
+        cursor_ = argument.start;
+        if (!(argument.text = Text()) || (*cursor_ != ',' && *cursor_ != ')')) {
+            argument.text = nullptr;
+            cursor_ = argument.start;
+            if (!(argument.calls = Calling(Place::UserArgument))) return false;
+        }
+    }
+    argument.end = cursor_;
+    return true;
 }

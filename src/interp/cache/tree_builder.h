@@ -14,7 +14,7 @@ public:
     TreeBuilder(MacroContext& context, Cursor& cursor) : context_(context), cursor_(cursor) {}
 
     // Like EvalExpr, these leave the cursor behind the expression and its blanks.
-    RealTreePtr Real(Reach reach);
+    RealTreePtr Real(ExpressionExtent extent);
     TextTreePtr Text();
     bool StartsText() const;
 
@@ -24,9 +24,9 @@ public:
     // name[index]
     std::optional<ElementSite> Element();
 
-    // An expression that calls functions of the macro, as EvalExpr with this reach would read it.
+    // An expression that calls functions of the macro, as EvalExpr with this extent would read it.
     // Null for one that calls none, or has calls where a CallTree cannot hold them.
-    CallTreePtr Calling(Reach reach, Flags<Want> want = {});
+    CallTreePtr Calling(ExpressionExtent extent, Flags<Want> want = {});
 
     // As many parameters as stand there, separated by commas. False if they do not fit the
     // signature, or it asks for something else than numbers and strings.
@@ -38,7 +38,7 @@ public:
 
 private:
     VarKind KindOfName() const;
-    RealTreePtr Primary(Reach reach);
+    RealTreePtr Primary(ExpressionExtent extent);
     RealTreePtr Number();
     RealTreePtr Variable();  // Or an element.
     RealTreePtr Enclosed(char close);
@@ -47,10 +47,11 @@ private:
     RealTreePtr BuiltinCall();
     TextTreePtr Piece();
     bool OneArgument(bool anyKind, Argument& argument);
-    bool StartsUserCall(Reach reach) const;
+    bool StartsUserCall(ExpressionExtent extent) const;
     std::unique_ptr<UserCallSite> UserCall();
+    bool UserArgument(UserCallSite::Parameter& argument);
     std::unique_ptr<BuiltinCallSite> BuiltinCalling();
-    bool CallingOperand(Reach reach, CallTree::Operand& operand);
+    bool CallingOperand(ExpressionExtent extent, CallTree::Operand& operand);
     CallTreePtr BracketedCalls();
 
     MacroContext& context_;

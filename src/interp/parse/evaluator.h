@@ -34,17 +34,6 @@ enum class Interp : uint16_t {
 };
 DECLARE_FLAGS(Interp);
 
-// What the last Return left, in storage of its own, because the function's variables are gone.
-struct ReturnedValue {
-    Value value;
-    std::string text;
-    VectorPtr block;
-    bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
-
-    // The call was not made, since its arguments failed: the statement that called it fails so.
-    Error argumentError = Error::None;
-};
-
 // While `d = f(a)` evaluates f(a): f and d. An element function may then store its elements in d's
 // block itself and spare the copy out of a temporary (see TakeAssignedBlock).
 struct AssignedCall {
@@ -71,8 +60,6 @@ struct Evaluator {
     int32_t indexEnd = 0;    // Inside a subscript, the last index: what !M reads.
 
     int strExecuteDepth = 0;
-
-    ReturnedValue returned;
 
     AssignedCall assignedCall;
 

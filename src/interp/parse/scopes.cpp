@@ -132,6 +132,11 @@ Error KeepRoomForVariables(const MacroContext& context) {
     return mustStay ? Error::None : names.Grow();
 }
 
+Error EndStatement(MacroContext& context, StatementScope& scope) {
+    RETURN_IF_FAILED(scope.Flush());
+    return KeepRoomForVariables(context);
+}
+
 void ResetNumberedVars(VarTable& locals, uint32_t base) {
     for (EntryNumber entry = 1; entry <= locals.Count(); ++entry) {
         const VarRef variable = locals[entry];

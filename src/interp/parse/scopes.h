@@ -45,5 +45,9 @@ std::shared_ptr<VarTable> CreateLocalTable();
 // one of them has taken good while it runs.
 Error KeepRoomForVariables(const MacroContext& context);
 
+// The end of a statement that runs in this scope: the elements it has read are stored back, and
+// the variables get room for the next one.
+Error EndStatement(MacroContext& context, StatementScope& scope);
+
 // After a CallCommon: forgets the values of the Static variables whose prefix is above `base`.
 void ResetNumberedVars(VarTable& locals, uint32_t base);

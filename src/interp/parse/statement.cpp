@@ -174,7 +174,7 @@ private:
     Error RunUserFunction(Cursor start, const Keyword& function) {
         command_ = Command::UserFunction;
         if (!ownsScopes_ || eval_.flags.Any(Interp::CommandString | Interp::SilentErrors) ||
-            context_.flags.Has(ContextFlag::ThreadCopy) || WaitingCall(context_) ||
+            context_.flags.Has(ContextFlag::ThreadCopy) || UnboundCall(context_) ||
             context_.skipState.Active()) {
             Value result;
             const Error error = EvalCall(context_, cursor_ = start, result);
@@ -183,7 +183,10 @@ private:
         }
         std::string_view arguments;
         RETURN_IF_FAILED(ScanArguments(cursor_, arguments));
-        return StartUserFunction(context_, function, arguments, *AfterBlanks(cursor_) == '\0');
+        return OpenCall(context_, {.function = function.function,
+                                   .thisObject = function.object,
+                                   .text = arguments,
+                                   .waitsForFunctionLine = *AfterBlanks(cursor_) != '\0'});
     }
 
     void DropRestOfLine() { cursor_ += std::strlen(cursor_); }

@@ -17,8 +17,8 @@
 #include "base/flags.h"
 #include "interp/parse/evaluator.h"
 #include "interp/parse/lexical.h"
+#include "interp/run/calls/call_record.h"
 #include "interp/run/calls/macro_request.h"
-#include "interp/run/calls/suspended_line.h"
 #include "interp/run/run_state.h"
 #include "interp/run/skip_state.h"
 #include "interp/values/labels.h"
@@ -56,44 +56,6 @@ struct LoopLevel {
     Cursor start;
 };
 
-// The arguments of a call whose Function line has not been reached yet, as text. They lie, with
-// their closing bracket, in a cached line, or else in a copy.
-struct WaitingArguments {
-    CachedLine* line = nullptr;
-    Cursor text = nullptr;
-    std::string copy;
-    double thisObject = 0;  // The handle of the object whose method it is, or 0.
-
-    // An error in the arguments is the caller's. A call inside an expression hands it to the
-    // statement that waits for its value; a call that is a statement reports it at its own line.
-    bool valueAwaited = false;
-    Cursor lineStart = nullptr;
-    int lineOffset = 0;
-    int statementOffset = 0;
-};
-
-// The macro's top level, or one open GoSub or function call.
-struct CallRecord {
-    Cursor returnPosition = nullptr;
-    LabelId label = kNoEntry;
-    int loopLevel = 0;          // At the moment of the call.
-    VarTable* frame = nullptr;  // Of its parameters and Locals, once it has declared one.
-    bool hasStatics = false;
-
-    // How often the frame's names had changed when the call had bound its arguments by position
-    // into an empty frame. While that stays so, the frame begins with them, and whatever stands
-    // behind them has come since.
-    std::optional<uint64_t> parametersAlone;
-    bool resumesLine = false;  // Made by the innermost of the context's suspended lines.
-
-    // What went wrong when the arguments were bound at the call. The Function line reports it, as
-    // it would have if it had bound them itself.
-    Error bindError = Error::None;
-
-    // Of a call that waits for its Function line.
-    std::shared_ptr<WaitingArguments> waiting;
-};
-
 constexpr int kMaxLoopLevels = 32;
 
 struct MacroContext {
@@ -126,8 +88,7 @@ struct MacroContext {
     int loopLevel = 0;
     std::array<LoopLevel, kMaxLoopLevels> loops{};
 
-    // Never empty: the first is the top level.
-    std::vector<CallRecord> calls{CallRecord{}};
+    CallStack calls;
     int CallDepth() const { return static_cast<int>(calls.size()) - 1; }
 
     // Null while no macro runs.
@@ -144,11 +105,6 @@ struct MacroContext {
         uint64_t nameChanges = 0;
     };
     std::vector<KeptFrame> keptFrames;
-
-    // The lines that wait for calls they have made, the innermost last; and the one whose call has
-    // just returned, which the main loop takes up again before it reads on.
-    std::vector<SuspendedLine> suspendedLines;
-    std::optional<SuspendedLine> lineToResume;
 
     // Where the debugger has moved the run out of the calls that it stood in. Those calls are
     // closed, the lines that waited for them are given up, and the main loop of the level that is

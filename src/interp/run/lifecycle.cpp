@@ -66,7 +66,6 @@ void ReleaseVariables() {
     DeleteAllLists();
     g_MacroContext = nullptr;
     g_TopContext = NewTopContext();
-    g_Evaluator.returned = {};
     g_Evaluator.pool.FreeCached();
     DdeAdviseVariable({});
 }

@@ -70,7 +70,7 @@ private:
             } else if (!DebuggerWantsLine() || onMacroThread_ || DebugLine(context_)) {
                 ExecuteLine(unreadable);
             }
-            if (context_.lineToResume) ResumeWaitingLines();
+            TakeUpWaitingLines();
             if (g_Hooks.serveOtherThreads && !onMacroThread_) g_Hooks.serveOtherThreads();
             PumpIfTickMoved();
         }
@@ -130,20 +130,22 @@ private:
     }
 
     // Takes up the lines whose calls have returned, as the main loop that ran each call's body
-    // would have given its value back to the line. See run/calls/suspended_line.h.
-    void ResumeWaitingLines() {
-        while (context_.lineToResume && !eval_.error.IsUnwinding()) {
-            SuspendedLine waiting = std::move(*context_.lineToResume);
-            context_.lineToResume.reset();
-            PutBackWaitingLine(context_, waiting);
+    // would have given its value back to the line. See run/calls/call_record.h.
+    void TakeUpWaitingLines() {
+        for (CallRecord* closed; (closed = context_.calls.Closed()) && closed->waitingLine;) {
+            if (eval_.error.IsUnwinding()) return closed->waitingLine.reset();
+            PutBackWaitingLine(context_, *closed);
+            // The line may open the next call in the place of this one, before it has read all
+            // of its tape, but not before it has taken the value.
+            resumed_ = *closed->waitingLine;
+            closed->waitingLine.reset();
             lastExecuted_ = context_.lineStart;
-            cached_ = eval_.cachedLine = waiting.line;
+            cached_ = eval_.cachedLine = resumed_.line;
             line_ = eval_.error.executing = cached_->Text();
             skipShortcut_.Reset();
-            const Error error = cached_->Resume(context_, waiting);
+            const Error error = cached_->Resume(context_, resumed_, closed->returned);
             if (Failed(error)) ReportMacroError(error);
         }
-        context_.lineToResume.reset();
     }
 
     // The Label or Function line that ends a search runs, and the profiler counts it so.
@@ -182,7 +184,7 @@ private:
         if (now == g_LastPumpTick && !g_QueuedCommand.IsPending()) return;
         if (onMacroThread_ || !run_.IsMacroRunning() ||
             context_.flags.Has(ContextFlag::DisableMsg) || context_.skipState.Active() ||
-            WaitingCall(context_) || context_.nextStatement) {
+            UnboundCall(context_) || context_.nextStatement) {
             return;
         }
         constexpr DWORD kMessagesPerMs = 2;
@@ -233,17 +235,17 @@ private:
     // of this loop waits for, or else those that were open when the loop began.
     int OwnLoopLevel() const {
         for (int level = context_.CallDepth(); level > entryDepth_; --level) {
-            if (context_.calls[level].resumesLine) return context_.calls[level].loopLevel;
+            if (context_.calls[level].waitingLine) return context_.calls[level].loopLevel;
         }
         return entryLoopLevel_;
     }
 
     std::optional<CallOutcome> FinishFailedSearch(const SkipState& search) {
         const std::string name(context_.labels->Name(search.label));
-        if (WaitingCall(context_) && (*context_.labels)[search.label].isFunction) {
+        if (UnboundCall(context_) && (*context_.labels)[search.label].isFunction) {
             return search.origin ? FinishCallOfMissing(name) : CallOutcome::Undefined;
         }
-        if (search.forGoSub) PopCall(context_);
+        if (search.forGoSub) AbandonCall(context_);
         ReportAtLine(lastExecuted_, Error::LabelNotFound, name);
         if (search.origin) {
             context_.readPos = search.origin;
@@ -257,7 +259,8 @@ private:
         if (ResolveMissingFunction(context_, name)) return std::nullopt;
         if (!GoesOn()) return CallOutcome::Stopped;
 
-        context_.readPos = PopCall(context_).returnPosition;
+        context_.readPos = context_.calls.back().returnPosition;
+        AbandonCall(context_);
         const bool bound =
             g_Hooks.resolveLibraryPrefix && g_Hooks.resolveLibraryPrefix(context_, name);
         if (context_.CallDepth() < entryDepth_) {
@@ -293,6 +296,7 @@ private:
     CachedLine* cached_ = nullptr;  // Null if the line is in the buffer.
     SkipShortcut skipShortcut_;
     std::unique_ptr<SourceLine> buffer_;  // For lines that are not cached; made when first needed.
+    WaitingLine resumed_;                 // The line that is being taken up.
 };
 
 Error SearchStartLabel(MacroContext& context, const std::string& label) {
@@ -300,7 +304,7 @@ Error SearchStartLabel(MacroContext& context, const std::string& label) {
     Call call(context, Command::GoTo);
     Cursor cursor = AfterBlanks(label.c_str());
     RETURN_IF_FAILED(ParseParams(call, cursor, "n", Place::Statement));
-    (*context.labels)[call[0].label].isFunction = WaitingCall(context) != nullptr;
+    (*context.labels)[call[0].label].isFunction = UnboundCall(context) != nullptr;
     context.skipState = {.kind = Skip::LabelSearch, .label = call[0].label};
     return Error::None;
 }

@@ -21,7 +21,7 @@ enum class CallOutcome {
     LibraryBound,  // There is none, but the name before its dot is now a library's variable.
 };
 
-// Runs the function that StartUserFunction has just entered until it has left its call level.
+// Runs the function that OpenCall has just entered until it has left its call level.
 // However that ends, the call depth, the read position and the skip state are as before the call.
 CallOutcome RunCalledFunction(MacroContext& context);
 

@@ -13,7 +13,7 @@ struct RunPosition {
     // Closes the calls and loops that were opened since. A call that has returned stays left.
     void Restore(MacroContext& context) const {
         if (context.CallDepth() < callDepth) return;
-        while (context.CallDepth() > callDepth) PopCall(context);
+        while (context.CallDepth() > callDepth) AbandonCall(context);
         context.loopLevel = loopLevel;
         context.readPos = readPos;
         context.skipState = skipState;

@@ -39,7 +39,8 @@ Error EvalBracketed(MacroContext& context, Cursor& cursor, Value& value, Flags<W
 }
 
 Error EvalNegated(MacroContext& context, Cursor& cursor, Value& value) {
-    RETURN_IF_FAILED(EvalOperand(context, ++cursor, Reach::RightOf(Precedence::Sign), value));
+    RETURN_IF_FAILED(
+        EvalOperand(context, ++cursor, ExpressionExtent::RightOf(Precedence::Sign), value));
     if (value.kind == ValueKind::Empty) return Error::NotEnoughParameters;
     if (value.IsArray()) return NegateArray(context, value);
     value.re = -value.re;
@@ -56,8 +57,9 @@ Error EvalAddress(MacroContext& context, Cursor& cursor, Value& value) {
     return Error::None;
 }
 
-Error EvalName(MacroContext& context, Cursor& cursor, Reach reach, Value& value, Flags<Want> want) {
-    if (IsNameStart(*cursor) && LooksLikeCall(cursor, reach.place)) {
+Error EvalName(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value,
+               Flags<Want> want) {
+    if (IsNameStart(*cursor) && LooksLikeCall(cursor, extent.place)) {
         RETURN_IF_FAILED(EvalCall(context, cursor, value));
         if (value.kind != ValueKind::Undefined) return Error::None;
     }
@@ -69,7 +71,7 @@ Error EvalName(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
     return ReadReference(context, reference, value);
 }
 
-Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
+Error EvalPrimary(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value,
                   Flags<Want> want) {
     while (Accept(cursor, '+')) {
     }
@@ -86,18 +88,18 @@ Error EvalPrimary(MacroContext& context, Cursor& cursor, Reach reach, Value& val
         cursor += 3;
         return Error::None;
     }
-    return EvalName(context, cursor, reach, value, want);
+    return EvalName(context, cursor, extent, value, want);
 }
 
 // A text can be joined with more, and compared, which makes it a number.
-Error ContinueText(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
-                   Value& value) {
+Error ContinueText(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                   size_t scratchStart, Value& value) {
     SkipBlanks(cursor);
     RETURN_IF_FAILED(JoinStringPieces(context, cursor, scratchStart, value));
-    if (reach.TakesComparisons() && IsStringComparison(cursor)) {
+    if (extent.TakesComparisons() && IsStringComparison(cursor)) {
         RETURN_IF_FAILED(CompareStrOperands(context, cursor, value));
         context.eval->scratch.DropTo(scratchStart);
-    } else if (reach.place == Place::UserArgument && value.var.IsBigString()) {
+    } else if (extent.place == Place::UserArgument && value.var.IsBigString()) {
         value = Value::Lend(value.var);
     }
     return Error::None;
@@ -106,10 +108,10 @@ Error ContinueText(MacroContext& context, Cursor& cursor, Reach reach, size_t sc
 bool IsTransposed(Cursor cursor) { return *cursor == '\'' && !IsBlank(cursor[-1]); }
 
 // A vector that no operator touches is handed on with its own element type.
-bool StandsAlone(Cursor cursor, Reach reach, Flags<Want> want) {
+bool StandsAlone(Cursor cursor, ExpressionExtent extent, Flags<Want> want) {
     if (want.Has(Want::Operand) || IsTransposed(cursor)) return false;
-    if (reach.MakesArrayOperand()) return false;
-    return !ScanOperator(AfterBlanks(cursor)).BindsWithin(reach);
+    if (extent.MakesArrayOperand()) return false;
+    return !ScanOperator(AfterBlanks(cursor)).BindsWithin(extent);
 }
 
 // In [1 -2] the minus is a sign.
@@ -117,10 +119,10 @@ bool EndsLiteralElement(Cursor cursor) {
     return *cursor == '-' && IsBlank(cursor[-1]) && !IsBlank(cursor[1]);
 }
 
-Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& left) {
+Error EvalOperators(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& left) {
     for (;;) {
         const ScannedOperator next = ScanOperator(cursor);
-        if (!next.BindsWithin(reach)) return Error::None;
+        if (!next.BindsWithin(extent)) return Error::None;
         if (next.what.op == Op::Unknown) return Error::UnknownOperator;
 
         // `a or= b` is an assignment, which has no place inside an expression.
@@ -132,7 +134,8 @@ Error EvalOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& l
 
         Value right;
         cursor = next.end;
-        RETURN_IF_FAILED(EvalOperand(context, cursor, Reach::RightOf(next.precedence), right));
+        RETURN_IF_FAILED(
+            EvalOperand(context, cursor, ExpressionExtent::RightOf(next.precedence), right));
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         RETURN_IF_FAILED(left.Refresh());
         RETURN_IF_FAILED(ApplyExtBinaryOp(context, next.what, left, right));
@@ -151,26 +154,27 @@ void DropComplexNoise(Value& value) {
 
 }  // namespace
 
-Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, Value& value, Flags<Want> want) {
+Error EvalExpr(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value,
+               Flags<Want> want) {
     if (IsStackNearlyFull()) return Error::OutOfMemory;
     SkipBlanks(cursor);
     value = {};
     if (*cursor == '\0' || *cursor == ':') return Error::None;
-    if (EvalCachedExpr(context, cursor, reach, value)) return Error::None;
+    if (EvalCachedExpr(context, cursor, extent, value)) return Error::None;
 
     const size_t scratchStart = context.eval->scratch.Used();
-    RETURN_IF_FAILED(EvalPrimary(context, cursor, reach, value, want));
-    return ContinueExpr(context, cursor, reach, scratchStart, value, want);
+    RETURN_IF_FAILED(EvalPrimary(context, cursor, extent, value, want));
+    return ContinueExpr(context, cursor, extent, scratchStart, value, want);
 }
 
-Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
-                   Value& value, Flags<Want> want) {
+Error ContinueExpr(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                   size_t scratchStart, Value& value, Flags<Want> want) {
     if (!value.IsScalar() && !value.IsArray()) {
         if (value.Text()) {
             if (!want.Has(Want::TextPiece)) {
-                RETURN_IF_FAILED(ContinueText(context, cursor, reach, scratchStart, value));
+                RETURN_IF_FAILED(ContinueText(context, cursor, extent, scratchStart, value));
             }
-        } else if (value.Vector() && !StandsAlone(cursor, reach, want)) {
+        } else if (value.Vector() && !StandsAlone(cursor, extent, want)) {
             RETURN_IF_FAILED(ObjectToNumber(context, value));
         }
         if (!value.IsScalar() && !value.IsArray()) {
@@ -184,20 +188,21 @@ Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t sc
         if (value.IsArray()) RETURN_IF_FAILED(TransposeArray(context, value));
     }
     SkipBlanks(cursor);
-    if (reach.TakesNoOperator()) return Error::None;
-    if (reach.place == Place::LiteralElement && EndsLiteralElement(cursor)) return Error::None;
+    if (extent.TakesNoOperator()) return Error::None;
+    if (extent.place == Place::LiteralElement && EndsLiteralElement(cursor)) return Error::None;
 
-    return ContinueOperators(context, cursor, reach, value);
+    return ContinueOperators(context, cursor, extent, value);
 }
 
-Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& value) {
-    RETURN_IF_FAILED(EvalOperators(context, cursor, reach, value));
+Error ContinueOperators(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                        Value& value) {
+    RETURN_IF_FAILED(EvalOperators(context, cursor, extent, value));
     if (value.IsComplex()) DropComplexNoise(value);
     return Error::None;
 }
 
-Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
+Error EvalOperand(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value,
                   Flags<Want> want) {
-    RETURN_IF_FAILED(EvalExpr(context, cursor, reach, value, want | Want::Operand));
+    RETURN_IF_FAILED(EvalExpr(context, cursor, extent, value, want | Want::Operand));
     return value.IsScalar() || value.IsArray() ? Error::None : Error::WrongParameterType;
 }

@@ -18,21 +18,22 @@ enum class Want : uint8_t {
 };
 DECLARE_FLAGS(Want);
 
-// Evaluates as much as its reach allows and leaves the cursor behind it and the following blanks.
+// Evaluates as much as its extent allows and leaves the cursor behind it and the following blanks.
 // The value can be of any kind, Undefined included.
-Error EvalExpr(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
+Error EvalExpr(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value,
                Flags<Want> want = {});
 
 // The same where only a number or an array operand will do.
-Error EvalOperand(MacroContext& context, Cursor& cursor, Reach reach, Value& value,
+Error EvalOperand(MacroContext& context, Cursor& cursor, ExpressionExtent extent, Value& value,
                   Flags<Want> want = {});
 
 // The rest of EvalExpr, for the caches, which may have evaluated a part already: the first
 // operand, which `value` holds, stands in front of the cursor, and its evaluation began when the
 // scratch area was used up to `scratchStart`. ContinueOperators goes on behind a later operand.
-Error ContinueExpr(MacroContext& context, Cursor& cursor, Reach reach, size_t scratchStart,
-                   Value& value, Flags<Want> want = {});
-Error ContinueOperators(MacroContext& context, Cursor& cursor, Reach reach, Value& value);
+Error ContinueExpr(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                   size_t scratchStart, Value& value, Flags<Want> want = {});
+Error ContinueOperators(MacroContext& context, Cursor& cursor, ExpressionExtent extent,
+                        Value& value);
 
 // left = left op right, for scalars and array operands of every kind.
 Error ApplyExtBinaryOp(MacroContext& context, Operator what, Value& left, Value& right);

@@ -76,8 +76,12 @@ Error EvalCall(MacroContext& context, Cursor& cursor, Value& value) {
             RETURN_IF_FAILED(ParseAndCall(context, keyword, cursor, false, value));
             break;
         }
-        RETURN_IF_FAILED(CallUserFunctionInExpr(context, keyword, arguments, value, retry));
+        const Error error = CallForValue(
+            context,
+            {.function = keyword.function, .thisObject = keyword.object, .text = arguments}, value);
+        retry = error == Error::ReadCallAgain;
         if (retry && !first) return Error::UndefinedFunction;
+        if (!retry) RETURN_IF_FAILED(error);
     }
     KeepOnlyResult(context.eval->scratch, scratchUsed, value);
     return Error::None;

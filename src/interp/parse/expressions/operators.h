@@ -83,21 +83,21 @@ enum class Place : uint8_t {
 constexpr bool IsInsideExpression(Place place) { return place < Place::Statement; }
 
 // How far an expression reaches: where it stands, and the operators that bind within it.
-struct Reach {
+struct ExpressionExtent {
     Place place;
     Precedence limit;  // An operator binds within the expression if its precedence is lower.
 
     // The two lone operands take no operator; every other place takes them all.
-    constexpr Reach(Place at)
+    constexpr ExpressionExtent(Place at)
         : place(at),
           limit(at == Place::SoleArgument || at == Place::Operand ? Precedence::Primary
                                                                   : Precedence::Open) {}
 
     // The operand to the right of an operator, or behind a sign, takes the tighter operators.
-    static constexpr Reach RightOf(Precedence precedence) {
-        Reach reach(Place::RightOperand);
-        reach.limit = precedence;
-        return reach;
+    static constexpr ExpressionExtent RightOf(Precedence precedence) {
+        ExpressionExtent extent(Place::RightOperand);
+        extent.limit = precedence;
+        return extent;
     }
 
     // A lone operand, which operators do not continue.
@@ -111,7 +111,7 @@ struct Reach {
         return place == Place::RightOperand || place == Place::Bracketed;
     }
 
-    constexpr bool operator==(const Reach&) const = default;
+    constexpr bool operator==(const ExpressionExtent&) const = default;
 };
 
 struct ScannedOperator {
@@ -119,8 +119,8 @@ struct ScannedOperator {
     Precedence precedence = Precedence::Open;
     Cursor end = nullptr;  // Behind the operator and the blanks that follow it.
 
-    constexpr bool BindsWithin(Reach reach) const {
-        return what.op != Op::None && precedence < reach.limit;
+    constexpr bool BindsWithin(ExpressionExtent extent) const {
+        return what.op != Op::None && precedence < extent.limit;
     }
 };
 

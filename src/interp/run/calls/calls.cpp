@@ -20,30 +20,6 @@
 
 namespace {
 
-void DropReturnValue(ReturnedValue& returned) {
-    if (std::exchange(returned.ownsObject, false)) ReleaseObject(returned.value.re);
-    if (returned.block) returned.block = {};
-    returned.value = Value::FromReal(0);
-    returned.argumentError = Error::None;
-}
-
-// Hands what the function left to the statement that called it.
-Error TakeReturnValue(Evaluator& eval, Value& result) {
-    ReturnedValue& returned = eval.returned;
-    RETURN_IF_FAILED(std::exchange(returned.argumentError, Error::None));
-    result = std::exchange(returned.value, Value::FromReal(0));
-    if (std::exchange(returned.ownsObject, false)) {
-        NoteReturnedObject(result.re);
-        eval.statement->AdoptObject(result.re);
-    }
-    if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));
-    if (result.kind != ValueKind::Text) return Error::None;
-
-    const char* text = eval.KeepText(returned.text);
-    result = Value::FromText(text ? text : "");
-    return text ? Error::None : Error::OutOfMemory;
-}
-
 // A formal parameter and what it is to become: a copy of `value`, or a name for `target`.
 struct Binding {
     std::string_view name;
@@ -52,6 +28,23 @@ struct Binding {
 };
 
 using Bindings = std::pmr::vector<Binding>;
+
+// The usual few parameters need no heap.
+class ArgumentList {
+public:
+    ArgumentList() { bindings.reserve(kUsualCount); }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+
+    void AddThis(double object) {
+        if (object != 0) bindings.push_back({"this", Value::FromReal(object)});
+    }
+
+    static constexpr size_t kUsualCount = 8;
+    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
+    std::pmr::monotonic_buffer_resource memory{room, sizeof room};
+    Bindings bindings{&memory};
+};
 
 Error EvalReferenceArgument(MacroContext& caller, Cursor& actual, VarRef& target) {
     if (!IsNameStart(*actual)) return Error::ReferenceNeedsVariable;
@@ -65,23 +58,29 @@ Error EvalReferenceArgument(MacroContext& caller, Cursor& actual, VarRef& target
 
 // A plain vector is always passed by reference. Whatever else belongs to a variable is copied at
 // once if more arguments follow, since they could change it.
-Error EvalValueArgument(MacroContext& caller, Cursor& actual, Binding& binding) {
+Error PassValue(MacroContext& caller, bool isLast, Binding& binding) {
     Value& value = binding.value;
-    RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, value));
     if (value.kind == ValueKind::Undefined) return Error::WrongParameterType;
     if (value.kind == ValueKind::Variable && !value.Text()) binding.target = value.var;
-    if (binding.target || *actual == ')') return Error::None;
+    if (binding.target || isLast) return Error::None;
 
     if (value.kind != ValueKind::Variable) return caller.eval->pool.MakeWritable(value);
     value = Value::FromText(caller.eval->KeepText(value.Text()));
     return value.text ? Error::None : Error::OutOfMemory;
 }
 
-// The formals that have no argument get none.
-Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& formals,
+Error EvalValueArgument(MacroContext& caller, Cursor& actual, Binding& binding) {
+    RETURN_IF_FAILED(EvalExpr(caller, actual, Place::UserArgument, binding.value));
+    return PassValue(caller, *actual == ')', binding);
+}
+
+// The formals from `first` on take the arguments of the text in turn; those that have no argument
+// get none.
+Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& formals, size_t first,
                     Bindings& bindings) {
     SkipBlanks(actual);
-    for (const FormalList::Formal& formal : formals.formals) {
+    for (size_t k = first; k < formals.formals.size(); ++k) {
+        const FormalList::Formal& formal = formals.formals[k];
         Binding binding{formal.name};
         if (*actual != ',' && *actual != ')') {
             RETURN_IF_FAILED(formal.byReference
@@ -94,32 +93,49 @@ Error EvalArguments(MacroContext& caller, Cursor actual, const FormalList& forma
     return Error::None;
 }
 
+// The values that trees have found, for the parameters that they fill, as if the text had given
+// them; then the text behind them, if any, and else none for the others.
+Error TakeValues(MacroContext& caller, const CallSite& site, const FormalList& formals,
+                 Bindings& bindings) {
+    const size_t count = site.values.size();
+    for (size_t k = 0; k < formals.formals.size(); ++k) {
+        if (k >= count && site.textBehindValues) {
+            return EvalArguments(caller, site.textBehindValues, formals, k, bindings);
+        }
+        Binding& binding = bindings.emplace_back(formals.formals[k].name);
+        if (k >= count) continue;
+        binding.value = site.values[k];
+        const bool isLast = k + 1 == count && !site.textBehindValues;
+        if (!binding.value.IsPlainReal()) RETURN_IF_FAILED(PassValue(caller, isLast, binding));
+    }
+    return Error::None;
+}
+
 // The arguments see the caller's variables, and may call functions themselves, so the new level
 // steps aside meanwhile.
-Error EvalArgumentsInCaller(MacroContext& caller, const WaitingArguments& arguments,
+Error EvalArgumentsInCaller(MacroContext& caller, const UnboundArguments& arguments,
                             const FormalList& formals, Bindings& bindings) {
     std::optional<ScopedValue<MacroContext*>> current;
     if (g_MacroContext && g_MacroContext->caller == &caller)
         current.emplace(g_MacroContext, &caller);
 
-    CallRecord level = std::move(caller.calls.back());
-    caller.calls.pop_back();
+    CallRecord level = caller.calls.TakeOut();
     const ScopedValue line(caller.eval->cachedLine, arguments.line);
     const Cursor actuals = arguments.line ? arguments.text : arguments.copy.c_str();
-    const Error error = EvalArguments(caller, actuals, formals, bindings);
-    caller.calls.push_back(std::move(level));
+    const Error error = EvalArguments(caller, actuals, formals, 0, bindings);
+    caller.calls.PutBack(std::move(level));
     return error;
 }
 
 // The macro whose newest call waits for the Function line that this one runs, or null.
 template <typename Context>
-Context* OwnerOfWaitingCall(Context& context) {
-    if (context.calls.back().waiting) return &context;
+Context* OwnerOfUnboundCall(Context& context) {
+    if (context.calls.back().unbound) return &context;
     Context* caller = context.findsCallersFunction ? context.caller : nullptr;
-    return caller && caller->calls.back().waiting ? caller : nullptr;
+    return caller && caller->calls.back().unbound ? caller : nullptr;
 }
 
-Error Bind(MacroContext& context, Binding& binding) {
+Error BindOne(MacroContext& context, Binding& binding) {
     const bool hasValue = !binding.target && binding.value.kind != ValueKind::Empty;
     const VarKind kind = hasValue ? KindToHold(binding.value) : VarKind::Declared;
     Reference local{.kind = RefKind::Variable};
@@ -133,44 +149,60 @@ Error Bind(MacroContext& context, Binding& binding) {
     return Error::None;
 }
 
-// The usual few parameters need no heap.
-class ArgumentList {
-public:
-    ArgumentList() { bindings.reserve(kUsualCount); }
-    ArgumentList(const ArgumentList&) = delete;
-    ArgumentList& operator=(const ArgumentList&) = delete;
+// A NaN may be a handle, which a variable that takes it may own.
+bool IsPlainNumber(const Value& value) {
+    return value.IsPlainReal() && !value.isAddress && value.re == value.re;
+}
 
-    void AddThis(double object) {
-        if (object != 0) bindings.push_back({"this", Value::FromReal(object)});
+bool IsNumberOrNone(const Binding& binding) {
+    return !binding.target &&
+           (binding.value.kind == ValueKind::Empty || IsPlainNumber(binding.value));
+}
+
+// Numbers, or none (Empty), for the `count` parameters of the call that has just been opened,
+// where its frame has kept them: each takes its value where it stands, as binding afresh would
+// give it. False if the frame keeps no parameters of this function.
+template <typename ValueAt>
+bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
+    CallRecord& call = context.calls.back();
+    VarTable* kept = TakeKeptParameters(context, call.label, count);
+    if (!kept) return false;
+    for (size_t k = 0; k < count; ++k) {
+        VarEntry& entry = *kept->EntryAt(static_cast<EntryNumber>(k + 1));
+        const Value& value = valueAt(k);
+        const bool isGiven = value.kind != ValueKind::Empty;
+        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
+        entry.number = isGiven ? value.re : 0;
     }
+    call.frame = kept;
+    call.parametersAlone = kept->Names().Changes();
+    return true;
+}
 
-    Error BindAll(MacroContext& context) {
-        for (Binding& binding : bindings) RETURN_IF_FAILED(Bind(context, binding));
+// The one binder: gives the arguments of the call that has just been opened to its parameters.
+// Numbers for a frame that has kept this function's parameters take their places; otherwise each
+// parameter is declared afresh, in order. A frame that was empty then holds them alone.
+Error BindArguments(MacroContext& context, const FormalList& formals, Bindings& bindings) {
+    CallRecord& call = context.calls.back();
+    if (std::ranges::all_of(bindings, IsNumberOrNone) &&
+        RebindKeptFrame(context, bindings.size(),
+                        [&](size_t k) -> const Value& { return bindings[k].value; })) {
         return Error::None;
     }
-
-    static constexpr size_t kUsualCount = 8;
-    alignas(Binding) std::byte room[kUsualCount * sizeof(Binding)];
-    std::pmr::monotonic_buffer_resource memory{room, sizeof room};
-    Bindings bindings{&memory};
-};
+    FreeKeptFrame(context, context.CallDepth());
+    const bool wasEmpty = IsFrameEmpty(context, context.CallDepth());
+    for (Binding& binding : bindings) RETURN_IF_FAILED(BindOne(context, binding));
+    if (wasEmpty && call.frame && call.frame->Count() == formals.formals.size()) {
+        call.parametersAlone = call.frame->Names().Changes();
+    }
+    return Error::None;
+}
 
 // The parameters of a function of this macro whose Function line has bound a call before. The
 // label keeps them as long as the macro's labels last.
 const FormalList* KnownFormals(const MacroContext& context, LabelId function) {
     const Label& label = (*context.labels)[function];
     return label.isFunction && label.position ? label.formals.get() : nullptr;
-}
-
-// The parameters of a known function that takes this many numbers by value; otherwise null.
-const FormalList* TakesRealArguments(const MacroContext& context, LabelId function, size_t count) {
-    const FormalList* formals = KnownFormals(context, function);
-    if (!formals) return nullptr;
-    const auto& parameters = formals->formals;
-    for (size_t k = 0; k < std::min(count, parameters.size()); ++k) {
-        if (parameters[k].byReference) return nullptr;
-    }
-    return formals;
 }
 
 // The debugger and the profiler see the Function line run at every call.
@@ -193,114 +225,63 @@ void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& fo
 // What the Function line would do with the call, done at once: the arguments are evaluated in the
 // caller's frame, and bound in the new one. An error in the arguments is the calling statement's,
 // and opens no call.
-Error EnterWithArgumentText(MacroContext& context, const Keyword& function,
-                            std::string_view arguments, const FormalList& formals) {
-    Error bindError;
-    {
-        StatementScope scope(context);
-        ArgumentList list;
-        list.AddThis(function.object);
-        RETURN_IF_FAILED(EvalArguments(context, arguments.data(), formals, list.bindings));
-        context.calls.emplace_back(context.readPos, function.function, context.loopLevel);
-        FreeKeptFrame(context, context.CallDepth());
-        bindError = list.BindAll(context);
-        if (!Failed(bindError)) bindError = scope.Flush();
-    }
-    if (!Failed(bindError)) bindError = KeepRoomForVariables(context);
-    GoToKnownBody(context, function.function, formals, bindError);
-    return Error::None;
-}
-
-const VarTable* FrameOf(const MacroContext& context, int level) {
-    return level < std::ssize(context.frameTables) ? context.frameTables[level].get() : nullptr;
-}
-
-// Binds numbers to the parameters of a call that has just been opened, in a frame that keeps
-// none of them. A frame that was empty then holds them alone.
-Error BindNumbers(MacroContext& context, const FormalList& formals,
-                  std::span<const double> arguments) {
-    const VarTable* frame = FrameOf(context, context.CallDepth());
-    const bool wasEmpty = !frame || frame->Count() == 0;
-    ArgumentList list;
-    for (size_t k = 0; k < formals.formals.size(); ++k) {
-        const bool isGiven = k < arguments.size();
-        list.bindings.push_back(
-            {formals.formals[k].name, isGiven ? Value::FromReal(arguments[k]) : Value()});
-    }
-    RETURN_IF_FAILED(list.BindAll(context));
-    CallRecord& call = context.calls.back();
-    if (wasEmpty && call.frame && call.frame->Count() == formals.formals.size()) {
-        call.parametersAlone = call.frame->Names().Changes();
-    }
-    return Error::None;
-}
-
-// What EnterWithArgumentText does, for arguments that are numbers already, which need none of the
-// statement's care.
-void EnterWithNumbers(MacroContext& context, LabelId function, const FormalList& formals,
-                      std::span<const double> arguments) {
-    CallRecord& call = context.calls.emplace_back(context.readPos, function, context.loopLevel);
+Error OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
     Error bindError = Error::None;
-    if (RebindKeptParameters(context, function, formals, arguments)) {
-        call.parametersAlone = call.frame->Names().Changes();
-    } else {
-        FreeKeptFrame(context, context.CallDepth());
-        if (!formals.formals.empty()) bindError = BindNumbers(context, formals, arguments);
+    if (site.byValues && !site.textBehindValues && !site.thisObject &&
+        std::ranges::all_of(site.values, IsPlainNumber)) {
+        // The usual call of a function over numbers needs no list of bindings.
+        context.calls.Open(context.readPos, site.function, context.loopLevel);
+        const Value none;
+        const size_t count = formals.formals.size();
+        if (RebindKeptFrame(context, count, [&](size_t k) -> const Value& {
+                return k < site.values.size() ? site.values[k] : none;
+            })) {
+            GoToKnownBody(context, site.function, formals, Error::None);
+            return Error::None;
+        }
+        context.calls.Close();
     }
-    GoToKnownBody(context, function, formals, bindError);
+    ArgumentList list;
+    list.AddThis(site.thisObject);
+    if (site.byValues && !site.textBehindValues) {
+        RETURN_IF_FAILED(TakeValues(context, site, formals, list.bindings));
+        context.calls.Open(context.readPos, site.function, context.loopLevel);
+        bindError = BindArguments(context, formals, list.bindings);
+    } else {
+        StatementScope scope(context);
+        RETURN_IF_FAILED(site.byValues
+                             ? TakeValues(context, site, formals, list.bindings)
+                             : EvalArguments(context, site.text.data(), formals, 0, list.bindings));
+        context.calls.Open(context.readPos, site.function, context.loopLevel);
+        bindError = BindArguments(context, formals, list.bindings);
+        if (!Failed(bindError)) bindError = EndStatement(context, scope);
+    }
+    GoToKnownBody(context, site.function, formals, bindError);
+    return Error::None;
 }
 
 // The call waits for its Function line, which is not known yet or must see the arguments as
 // text.
-Error EnterWaitingFunction(MacroContext& context, const Keyword& function,
-                           std::string_view arguments, bool valueAwaited) {
-    RETURN_IF_FAILED(PushCall(context, function.function));
-    auto& waiting = context.calls.back().waiting = std::make_shared<WaitingArguments>();
+Error OpenUnboundCall(MacroContext& context, const CallSite& site) {
+    RETURN_IF_FAILED(OpenLevel(context, site.function));
+    auto& unbound = context.calls.back().unbound = std::make_shared<UnboundArguments>();
     CachedLine* line = context.eval->cachedLine;
-    waiting->thisObject = function.object;
-    waiting->valueAwaited = valueAwaited;
-    waiting->lineStart = context.lineStart;
-    waiting->lineOffset = context.lineOffset;
-    waiting->statementOffset = context.statementOffset;
-    waiting->text = arguments.data();
-    waiting->line = line && line->Holds(waiting->text) ? line : nullptr;
-    if (!waiting->line) waiting->copy.assign(arguments) += ')';
-    JumpToLabel(context, function.function);
+    unbound->thisObject = site.thisObject;
+    unbound->valueAwaited = site.valueAwaited;
+    unbound->lineStart = context.lineStart;
+    unbound->lineOffset = context.lineOffset;
+    unbound->statementOffset = context.statementOffset;
+    unbound->text = site.text.data();
+    unbound->line = line && line->Holds(unbound->text) ? line : nullptr;
+    if (!unbound->line) unbound->copy.assign(site.text) += ')';
+    JumpToLabel(context, site.function);
     return Error::None;
 }
 
-Error EnterUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
-                        bool valueAwaited) {
-    const FormalList* formals = KnownFormals(context, function.function);
-    if (!formals) return EnterWaitingFunction(context, function, arguments, valueAwaited);
-    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    return EnterWithArgumentText(context, function, arguments, *formals);
+// The caller's flags while a call that it waits for runs: the function may create variables.
+Flags<Interp> FlagsDuringCall(Flags<Interp> callers) {
+    return callers.Without(Interp::Quiet) | Interp::FunctionInExpression;
 }
-
-// What a call inside an expression sets aside while the function runs.
-class CallInExpression {
-public:
-    explicit CallInExpression(MacroContext& context)
-        : eval_(*context.eval),
-          skipState_(context.skipState, {}),
-          flags_(eval_.flags, eval_.flags.Without(Interp::Quiet) | Interp::FunctionInExpression) {
-        DropReturnValue(eval_.returned);
-    }
-
-    // Runs the function that has been entered to its Return and takes its value.
-    Error Finish(MacroContext& context, Value& result, bool& retry) {
-        const CallOutcome outcome = RunCalledFunction(context);
-        retry = outcome == CallOutcome::LibraryBound;
-        if (outcome == CallOutcome::Stopped) return Error::Stopped;
-        if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
-        return TakeReturnValue(eval_, result);
-    }
-
-private:
-    Evaluator& eval_;
-    ScopedValue<SkipState> skipState_;
-    ScopedValue<Flags<Interp>> flags_;
-};
 
 // A call that binds by position later needs to know where the body begins: behind the line, if
 // nothing else stands on it.
@@ -314,37 +295,12 @@ void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
     label.formals = std::move(formals);
 }
 
-// Closes the innermost level and deletes its variables. A line that waited for it gets back what
-// it had set aside, and stops waiting: it is kept in `resume` to be taken up, if that is given.
-LeftCall CloseLevel(MacroContext& context, std::optional<SuspendedLine>* resume) {
-    const CallRecord& call = context.calls.back();
-    const LeftCall left{call.returnPosition, call.loopLevel};
-    const int level = context.CallDepth();
-    if (call.frame && !HandOverSharedFrame(context, level) &&
-        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
-        EmptyFrame(*context.frameTables[level], context.eval->returned);
-    }
-    const bool resumesLine = call.resumesLine;
-    context.calls.pop_back();
-    if (resumesLine) {
-        const SuspendedLine& waiting = context.suspendedLines.back();
-        context.eval->flags = waiting.flags;
-        if (resume) {
-            SuspendedLine& line = resume->emplace(waiting);
-            line.returnPosition = left.returnPosition;
-            line.loopLevel = left.loopLevel;
-        }
-        context.suspendedLines.pop_back();
-    }
-    return left;
-}
-
 // The arguments of a call that has waited for this Function line have failed: the call is left
 // unmade, and the error goes where it would have gone had they been evaluated at the call.
-Error GiveCallerItsError(MacroContext& context, const WaitingArguments& arguments, Error error) {
+Error GiveCallerItsError(MacroContext& context, const UnboundArguments& arguments, Error error) {
     RETURN_IF_FAILED(ReturnFromCall(context));
     if (arguments.valueAwaited) {
-        context.eval->returned.argumentError = error;
+        context.calls.Closed()->returned.argumentError = error;
         return Error::None;
     }
     SourceLine line;
@@ -359,80 +315,115 @@ Error GiveCallerItsError(MacroContext& context, const WaitingArguments& argument
 
 }  // namespace
 
-Error PushCall(MacroContext& context, LabelId label) {
-    if (context.CallDepth() + 1 >= g_CallStackSize) return Error::TooManyGoSubs;
-    context.calls.emplace_back(context.readPos, label, context.loopLevel);
+ReturnedValue& ReturnSlot(MacroContext& context) {
+    if (context.CallDepth() == 0 && context.findsCallersFunction && context.caller) {
+        return context.caller->calls.back().returned;
+    }
+    return context.calls.back().returned;
+}
+
+bool HasRoomForCall(const MacroContext& context) {
+    return context.CallDepth() + 1 < g_CallStackSize;
+}
+
+Error OpenLevel(MacroContext& context, LabelId label) {
+    if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
+    context.calls.Open(context.readPos, label, context.loopLevel);
     FreeKeptFrame(context, context.CallDepth());
     return Error::None;
 }
 
-LeftCall PopCall(MacroContext& context) { return CloseLevel(context, nullptr); }
-
-Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
-                        bool endsLine) {
-    // The statements behind it on its line run before its Function line does.
-    if (!endsLine) return EnterWaitingFunction(context, function, arguments, false);
-    return EnterUserFunction(context, function, arguments, false);
-}
-
-Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
-                             std::string_view arguments, Value& result, bool& retry) {
-    CallInExpression call(context);
-    RETURN_IF_FAILED(EnterUserFunction(context, function, arguments, true));
-    return call.Finish(context, result, retry);
-}
-
-bool CallWithRealArguments(MacroContext& context, LabelId function,
-                           std::span<const double> arguments, Value& result, Error& error) {
-    const FormalList* formals = TakesRealArguments(context, function, arguments.size());
-    if (!formals) return false;
-    CallInExpression call(context);
-    if (context.CallDepth() + 1 >= g_CallStackSize) {
-        error = Error::TooManyGoSubs;
-        return true;
+std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId function,
+                                          size_t count) {
+    const FormalList* formals = KnownFormals(context, function);
+    if (!formals) return std::nullopt;
+    const auto& parameters = formals->formals;
+    for (size_t k = 0; k < std::min(count, parameters.size()); ++k) {
+        if (parameters[k].byReference) return std::nullopt;
     }
-    EnterWithNumbers(context, function, *formals, arguments);
-    bool retry = false;
-    error = call.Finish(context, result, retry);
-    return true;
+    return parameters.size();
+}
+
+Error OpenCall(MacroContext& context, const CallSite& site) {
+    const FormalList* formals = KnownFormals(context, site.function);
+    if (!formals || site.waitsForFunctionLine) return OpenUnboundCall(context, site);
+    if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
+    return OpenBoundCall(context, site, *formals);
+}
+
+Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
+    const ScopedValue skipState(context.skipState, {});
+    const ScopedValue flags(context.eval->flags, FlagsDuringCall(context.eval->flags));
+    CallSite awaited = site;
+    awaited.valueAwaited = true;
+    RETURN_IF_FAILED(OpenCall(context, awaited));
+    const CallOutcome outcome = RunCalledFunction(context);
+    if (outcome == CallOutcome::LibraryBound) return Error::ReadCallAgain;
+    if (outcome == CallOutcome::Stopped) return Error::Stopped;
+    if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
+    return TakeReturnedValue(context, context.calls.Closed()->returned, result);
 }
 
 bool LinesMayWaitForCalls() { return !g_ProfilerOn && !DebuggerWantsLine(); }
 
-bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<const double> arguments,
-                         Error& error) {
-    const FormalList* formals = TakesRealArguments(context, function, arguments.size());
-    if (!formals) return false;
-    if (context.CallDepth() + 1 >= g_CallStackSize) {
-        error = Error::TooManyGoSubs;
-        return true;
+Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
+    if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
+    Flags<Interp>& flags = context.eval->flags;
+    const Flags<Interp> callers = std::exchange(flags, FlagsDuringCall(flags));
+    SkipState skipState;
+    if (context.skipState.Active()) skipState = std::exchange(context.skipState, {});
+    if (const Error error = OpenCall(context, site); Failed(error)) {
+        flags = callers;
+        return error;
     }
+    WaitingLine& waiting = context.calls.back().waitingLine.emplace();
+    waiting.flags = callers;
+    waiting.skipState = skipState;
+    return Error::None;
+}
 
-    // What a call inside an expression sets aside while the function runs; see CallInExpression.
+CallRecord& CloseCall(MacroContext& context) {
+    CallRecord& call = context.calls.back();
+    const int level = context.CallDepth();
+    if (call.frame && !HandOverSharedFrame(context, level) &&
+        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+        EmptyFrame(*context.frameTables[level], call.returned);
+    }
+    context.calls.Close();
+    if (call.waitingLine) context.eval->flags = call.waitingLine->flags;
+    return call;
+}
+
+CallRecord& AbandonCall(MacroContext& context) {
+    CallRecord& call = CloseCall(context);
+    call.waitingLine.reset();
+    return call;
+}
+
+Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result) {
     Evaluator& eval = *context.eval;
-    SuspendedLine& waiting = context.suspendedLines.emplace_back();
-    waiting.flags =
-        std::exchange(eval.flags, eval.flags.Without(Interp::Quiet) | Interp::FunctionInExpression);
-    if (context.skipState.Active()) waiting.skipState = std::exchange(context.skipState, {});
-    DropReturnValue(eval.returned);
+    RETURN_IF_FAILED(std::exchange(returned.argumentError, Error::None));
+    result = std::exchange(returned.value, Value::FromReal(0));
+    if (std::exchange(returned.ownsObject, false)) {
+        NoteReturnedObject(result.re);
+        eval.statement->AdoptObject(result.re);
+    }
+    if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));
+    if (result.kind != ValueKind::Text) return Error::None;
 
-    EnterWithNumbers(context, function, *formals, arguments);
-    context.calls.back().resumesLine = true;
-    return true;
+    const char* text = eval.KeepText(returned.text);
+    result = Value::FromText(text ? text : "");
+    return text ? Error::None : Error::OutOfMemory;
 }
 
-Error TakeReturnedValue(MacroContext& context, Value& result) {
-    return TakeReturnValue(*context.eval, result);
-}
-
-Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view text) {
+Error BindAtFunctionLine(MacroContext& context, LabelId function, std::string_view text) {
     CallRecord& call = context.calls.back();
     if (Failed(call.bindError) && call.label == function) {
         return std::exchange(call.bindError, Error::None);
     }
-    MacroContext* caller = OwnerOfWaitingCall(context);
+    MacroContext* caller = OwnerOfUnboundCall(context);
     if (!caller) return Error::None;
-    const std::shared_ptr<WaitingArguments> arguments = std::move(caller->calls.back().waiting);
+    const std::shared_ptr<UnboundArguments> arguments = std::move(caller->calls.back().unbound);
 
     auto formals = std::make_shared<FormalList>();
     const Error listError = ReadFormalList(text, *formals);
@@ -445,7 +436,7 @@ Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view
         }
     }
     RETURN_IF_FAILED(listError);
-    RETURN_IF_FAILED(list.BindAll(context));
+    RETURN_IF_FAILED(BindArguments(context, *formals, list.bindings));
     KeepFormals(context, function, text, std::move(formals));
     return Error::None;
 }
@@ -453,17 +444,18 @@ Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view
 Error ReturnFromCall(MacroContext& context) {
     // Chained behind a call, this leaves it before it has begun. A search for it that went on and
     // failed would close the level a second time.
-    if (context.calls.back().waiting || context.skipState.forGoSub) context.skipState = {};
-    const LeftCall call = CloseLevel(context, &context.lineToResume);
+    if (context.calls.back().unbound || context.skipState.forGoSub) context.skipState = {};
+    const CallRecord& call = CloseCall(context);
     if (call.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
     context.readPos = call.returnPosition;
     CheckStepTarget(StepMode::OutOfCall, context);
     return Error::None;
 }
 
-void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
-    context.readPos = waiting.returnPosition;
-    context.loopLevel = waiting.loopLevel;
+void PutBackWaitingLine(MacroContext& context, const CallRecord& closed) {
+    const WaitingLine& waiting = *closed.waitingLine;
+    context.readPos = closed.returnPosition;
+    context.loopLevel = closed.loopLevel;
     if (waiting.skipState.Active() || context.skipState.Active())
         context.skipState = waiting.skipState;
     context.lineStart = waiting.lineStart;
@@ -473,30 +465,27 @@ void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting) {
 }
 
 void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel) {
-    int waiting = 0;
-    for (int level = 1; level <= context.CallDepth(); ++level) {
-        if (!context.calls[level].resumesLine) continue;
-        if (level > lowestLevel) {
-            context.eval->flags = context.suspendedLines[waiting].flags;
-            context.eval->parameterSlots = context.suspendedLines[waiting].parameterSlots;
+    for (int level = lowestLevel + 1; level <= context.CallDepth(); ++level) {
+        if (const auto& waiting = context.calls[level].waitingLine) {
+            context.eval->flags = waiting->flags;
+            context.eval->parameterSlots = waiting->parameterSlots;
             return;
         }
-        ++waiting;
     }
 }
 
 bool ReturnToWaitingLine(MacroContext& context, int lowestLevel) {
     int level = context.CallDepth();
-    while (level > lowestLevel && !context.calls[level].resumesLine) --level;
+    while (level > lowestLevel && !context.calls[level].waitingLine) --level;
     if (level <= lowestLevel) return false;
-    while (context.CallDepth() > level) PopCall(context);
-    CloseLevel(context, &context.lineToResume);
+    while (context.CallDepth() > level) AbandonCall(context);
+    CloseCall(context);
     return true;
 }
 
-const WaitingArguments* WaitingCall(const MacroContext& context) {
-    const MacroContext* owner = OwnerOfWaitingCall(context);
-    return owner ? owner->calls.back().waiting.get() : nullptr;
+const UnboundArguments* UnboundCall(const MacroContext& context) {
+    const MacroContext* owner = OwnerOfUnboundCall(context);
+    return owner ? owner->calls.back().unbound.get() : nullptr;
 }
 
 Error ReturnWithValue(MacroContext& context, const Value& value) {
@@ -506,8 +495,8 @@ Error ReturnWithValue(MacroContext& context, const Value& value) {
 }
 
 Error SetReturnValue(MacroContext& context, const Value& value) {
-    ReturnedValue& returned = context.eval->returned;
-    DropReturnValue(returned);
+    ReturnedValue& returned = ReturnSlot(context);
+    returned.Drop();
 
     if (const VectorBlock* block = value.Vector()) {
         if (Failed(VectCopy(returned.block.Holder(), *block))) return Error::CannotCreateVector;

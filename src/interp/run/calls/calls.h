@@ -1,12 +1,14 @@
 // Call levels and user functions.
 //
-// Calling a function pushes a level and jumps, like GoSub. The first call leaves the arguments
-// behind as text: they are evaluated when the Function line is reached, which is the first to know
+// Calling a function opens a level and jumps, like GoSub. The first call leaves the arguments
+// behind as text: they are bound when the Function line is reached, which is the first to know
 // what it wants of them, and the line's parameter list is then kept with the function. Later calls
-// evaluate their arguments at once, bind them by position and go straight to the body. A call that
-// is a statement of its own ends there, and the main loop runs the body as its next lines. So does
-// a call inside a cached line's trees, whose line waits meanwhile (see suspended_line.h); a call
-// inside an expression that is read from its text runs a main loop of its own.
+// evaluate their arguments at once, bind them by position and go straight to the body.
+//
+// Who runs the body: a call that is a statement lets the main loop run it as its next lines. So
+// does a call that a cached line's trees open, whose line waits meanwhile in the call's record
+// (see call_record.h). Only a call inside an expression that is read from its text runs a main
+// loop of its own, since that reading cannot be interrupted.
 #pragma once
 
 #include <optional>
@@ -17,55 +19,63 @@
 #include "interp/run/context.h"
 #include "interp/values/value.h"
 
-// Opens a level that will return to the current read position.
-Error PushCall(MacroContext& context, LabelId label);
+// Whether one more call may be opened: [Settings] CallStack.
+bool HasRoomForCall(const MacroContext& context);
 
-// Where a closed level's caller goes on, and the loops that were open at the call.
-struct LeftCall {
-    Cursor returnPosition;
-    int loopLevel;
+// Opens a GoSub level that will return to the current read position.
+Error OpenLevel(MacroContext& context, LabelId label);
+
+// A call of one of the macro's own functions, with its arguments as the caller found them.
+struct CallSite {
+    LabelId function = kNoEntry;
+    double thisObject = 0;              // The handle of the object whose method it is, or 0.
+    std::string_view text;              // The arguments as text, inside their brackets, or
+    std::span<const Value> values;      // the values that a cached line's trees have found, and
+    Cursor textBehindValues = nullptr;  // the rest as text, where the trees left it to the text.
+    bool byValues = false;
+    // The statements behind it on its line run before its Function line, which binds the text.
+    bool waitsForFunctionLine = false;
+    bool valueAwaited = false;  // By an expression, which takes an error in the arguments.
 };
 
-// Closes the innermost level and deletes its variables. Does not move the read position.
-LeftCall PopCall(MacroContext& context);
+// How many parameters a call of the function has if it can take this many values that trees have
+// found: the function is known, and none of them is passed by reference. None otherwise.
+std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId function,
+                                          size_t count);
 
-// Deletes the variables of every level from this one up.
-void ClearFrameTables(MacroContext& context, int firstLevel);
+// Opens the call, binds its arguments if the function is known, and jumps to the body, or to the
+// Function line, which may have to be searched for. An error in the arguments found here is the
+// calling statement's, and opens no call.
+Error OpenCall(MacroContext& context, const CallSite& site);
 
-// At the end of a macro: deletes its variables, unless a caller or a macro thread shares them.
-void DeleteMacroVariables(MacroContext& context);
-
-// Pushes the level and jumps. `endsLine` tells whether the call is the line's last statement.
-Error StartUserFunction(MacroContext& context, const Keyword& function, std::string_view arguments,
-                        bool endsLine);
-
-// The same, and runs the function to its Return. `retry` is set instead if the name has turned out
-// to mean a library, so that the call must be parsed again.
-Error CallUserFunctionInExpr(MacroContext& context, const Keyword& function,
-                             std::string_view arguments, Value& result, bool& retry);
-
-// The same for a call whose arguments the caches have evaluated already, to real numbers: the
-// function must be known, and take them by value. False if it is not so and nothing has happened.
-bool CallWithRealArguments(MacroContext& context, LabelId function,
-                           std::span<const double> arguments, Value& result, Error& error);
+// The same, and runs the function to its Return in a main loop of its own. The error is
+// LibraryBound if the name has turned out to mean a library, so that the call must be parsed again.
+Error CallForValue(MacroContext& context, const CallSite& site, Value& result);
 
 // Whether a cached line that calls a function may wait for it in the main loop: not while the
 // debugger or the profiler follows the lines one by one.
 bool LinesMayWaitForCalls();
 
-// Opens a call as CallWithRealArguments does, and jumps to the body, for a line that is about to
-// wait for it. The line's plan completes the newest of `suspendedLines`. False if the call cannot
-// be made so and nothing has happened.
-bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<const double> arguments,
-                         Error& error);
+// Opens the call for a cached line that waits for it: the new record keeps what the caller sets
+// aside, and the line's plan completes its `waitingLine`.
+Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site);
 
-// The value that the last call returned, for the statement that called it.
-Error TakeReturnedValue(MacroContext& context, Value& result);
+// Closes the innermost level and deletes its variables. Does not move the read position. The
+// record stays readable (CallStack::Closed) with what the call returned and the line that waits
+// for it, which the main loop takes up.
+CallRecord& CloseCall(MacroContext& context);
 
-// Puts back what a suspended line had set aside for its call, which has returned, so that the
-// line goes on as if the call had run inside it: where the caller reads, its loops, what it skips
-// and the line and statement that it shows.
-void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting);
+// The same for a call whose caller does not go on where it waited: a line that waited for it is
+// dropped.
+CallRecord& AbandonCall(MacroContext& context);
+
+// Hands what the function returned to the statement that called it.
+Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result);
+
+// Puts back what the line that waited for this closed call had set aside, so that the line goes
+// on as if the call had run inside it: where the caller reads, its loops, what it skips and the
+// line and statement that it shows.
+void PutBackWaitingLine(MacroContext& context, const CallRecord& closed);
 
 // A main loop that ends before the calls that its lines wait for have returned (the run stops, or
 // the macro ends inside one) gives the evaluator back the flags and parameter slots that the
@@ -73,25 +83,36 @@ void PutBackWaitingLine(MacroContext& context, const SuspendedLine& waiting);
 // open.
 void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel);
 
-// A function that runs out of its text returns 0: if a suspended line waits for a call above
-// `lowestLevel`, closes the levels down to the innermost such call, keeps its line in
-// `lineToResume` and answers true.
+// A function that runs out of its text returns 0: if a line waits for a call above `lowestLevel`,
+// closes the levels down to the innermost such call, whose line the main loop then takes up, and
+// answers true.
 bool ReturnToWaitingLine(MacroContext& context, int lowestLevel);
 
-// What a Function line does: gives the pending call's arguments to the parameters that `formals`
-// names, and keeps the list with the function for the calls to come. The caller may be another
-// macro, if the function had to be loaded. Nothing without such a call.
-Error BindFunctionArgs(MacroContext& context, LabelId function, std::string_view formals);
+// Deletes the variables of every level from this one up.
+void ClearFrameTables(MacroContext& context, int firstLevel);
+
+// At the end of a macro: deletes its variables, unless a caller or a macro thread shares them.
+void DeleteMacroVariables(MacroContext& context);
+
+// What a Function line does: binds the unbound arguments of the call to the parameters that
+// `formals` names, and keeps the list with the function for the calls to come. The caller may be
+// another macro, if the function had to be loaded. Nothing without such a call.
+Error BindAtFunctionLine(MacroContext& context, LabelId function, std::string_view formals);
 
 // The arguments of the call that waits for the next Function line to run in this macro: its own
 // newest call, or its caller's if it was started to find the function. Null if none waits.
-const WaitingArguments* WaitingCall(const MacroContext& context);
+const UnboundArguments* UnboundCall(const MacroContext& context);
 
 // What Return does in a GoSub or a call, after SetReturnValue: closes the level, and goes on where
 // the caller does.
 Error ReturnFromCall(MacroContext& context);
 
-// What Return does before it leaves: saves the value from the variables that are about to go.
+// Where the value of a Return goes: the record of the call it closes. At the top level of a
+// macro that was started to find its caller's function, that call's; else the top level's own.
+ReturnedValue& ReturnSlot(MacroContext& context);
+
+// What Return does before it leaves: saves the value from the variables that are about to go, in
+// the record of the call that it closes.
 Error SetReturnValue(MacroContext& context, const Value& value);
 
 // Both, as Return with this value runs in a GoSub or a call. An error in leaving is reported.

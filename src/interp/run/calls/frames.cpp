@@ -1,6 +1,7 @@
 #include "interp/run/calls/frames.h"
 
 #include "interp/hooks.h"
+#include "interp/run/calls/calls.h"
 #include "interp/values/handles.h"
 #include "interp/values/objects.h"
 
@@ -62,7 +63,8 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
 
 void FreeKeptFrame(MacroContext& context, int level) {
     if (std::exchange(KeptFrame(context, level).function, kNoEntry) == kNoEntry) return;
-    EmptyFrame(*context.frameTables[level], context.eval->returned);
+    ReturnedValue none;  // A kept frame holds plain numbers alone.
+    EmptyFrame(*context.frameTables[level], none);
 }
 
 bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
@@ -79,25 +81,23 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
     return true;
 }
 
-bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
-                          std::span<const double> arguments) {
+VarTable* TakeKeptParameters(MacroContext& context, LabelId function, size_t count) {
     const int level = context.CallDepth();
     MacroContext::KeptFrame& kept = KeptFrame(context, level);
-    if (kept.function != function || g_Hooks.variableChanged) return false;
+    if (count == 0 || kept.function == kNoEntry || kept.function != function ||
+        g_Hooks.variableChanged) {
+        return nullptr;
+    }
     // The frame may be shared with a macro thread, which changes the names if it changes anything.
     VarTable& frame = *context.frameTables[level];
-    if (frame.Names().Changes() != kept.nameChanges || frame.Count() != formals.formals.size()) {
-        return false;
-    }
-    for (size_t k = 0; k < formals.formals.size(); ++k) {
-        VarEntry& entry = *frame.EntryAt(static_cast<EntryNumber>(k + 1));
-        const bool isGiven = k < arguments.size();
-        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
-        entry.number = isGiven ? arguments[k] : 0;
-    }
+    if (frame.Names().Changes() != kept.nameChanges || frame.Count() != count) return nullptr;
     kept.function = kNoEntry;
-    context.calls.back().frame = &frame;
-    return true;
+    return &frame;
+}
+
+bool IsFrameEmpty(const MacroContext& context, int level) {
+    return level >= std::ssize(context.frameTables) || !context.frameTables[level] ||
+           context.frameTables[level]->Count() == 0;
 }
 
 bool HandOverSharedFrame(MacroContext& context, int level) {
@@ -111,11 +111,11 @@ void ClearFrameTables(MacroContext& context, int firstLevel) {
     for (int level = static_cast<int>(context.frameTables.size()); level-- > firstLevel;) {
         if (level < std::ssize(context.keptFrames)) context.keptFrames[level].function = kNoEntry;
         if (!context.frameTables[level] || HandOverSharedFrame(context, level)) continue;
-        EmptyFrame(*context.frameTables[level], context.eval->returned);
+        EmptyFrame(*context.frameTables[level], ReturnSlot(context));
     }
 }
 
 void DeleteMacroVariables(MacroContext& context) {
     ClearFrameTables(context, 0);
-    if (context.locals.use_count() == 1) EmptyFrame(*context.locals, context.eval->returned);
+    if (context.locals.use_count() == 1) EmptyFrame(*context.locals, ReturnSlot(context));
 }

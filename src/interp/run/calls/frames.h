@@ -8,8 +8,6 @@
 // them: it empties the frame first.
 #pragma once
 
-#include <span>
-
 #include "interp/run/calls/formals.h"
 #include "interp/run/context.h"
 
@@ -22,10 +20,9 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned);
 bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
                     const FormalList* formals);
 
-// Gives kept parameters their new values, as binding these numbers afresh would. False if the
-// frame of the current level keeps no parameters of this function.
-bool RebindKeptParameters(MacroContext& context, LabelId function, const FormalList& formals,
-                          std::span<const double> arguments);
+// The frame of the current level, if it has kept the `count` parameters of this function and
+// nothing else, for a call that is about to give them new values. It keeps them no longer.
+VarTable* TakeKeptParameters(MacroContext& context, LabelId function, size_t count);
 
 // When the interpreter thread leaves a level whose frame a macro thread shares, because it was
 // started there: leaves the frame to that thread, and the level makes a new one when it needs one.
@@ -34,3 +31,6 @@ bool HandOverSharedFrame(MacroContext& context, int level);
 
 // Empties the frame of this level if it keeps parameters, before another call or GoSub uses it.
 void FreeKeptFrame(MacroContext& context, int level);
+
+// Whether the level has no frame yet, or an empty one.
+bool IsFrameEmpty(const MacroContext& context, int level);

@@ -77,14 +77,6 @@ bool MacroThread::CopyContexts(const MacroContext& context) {
         // frames of the open calls are the macro's, whose variables it shares.
         copy.frameTables.resize(std::min(copy.frameTables.size(), copy.calls.size()));
         copy.keptFrames.clear();
-        // The lines that wait for calls, and the arguments that wait for a Function line, are the
-        // interpreter thread's, which alone takes them up.
-        copy.suspendedLines.clear();
-        copy.lineToResume.reset();
-        for (CallRecord& call : copy.calls) {
-            call.resumesLine = false;
-            call.waiting.reset();
-        }
     }
     return true;
 }

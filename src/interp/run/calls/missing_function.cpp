@@ -34,8 +34,9 @@ Cursor FunctionPosition(const MacroContext& context, std::string_view name) {
 bool CallInOtherMacro(MacroContext& context, MacroRequest request) {
     if (context.flags.Has(ContextFlag::ThreadCopy) || !context.run->IsMacroRunning()) return false;
     RunMacroForFunction(context, std::move(request));
-    if (context.calls.back().waiting) return false;
-    context.readPos = PopCall(context).returnPosition;
+    if (context.calls.back().unbound) return false;
+    context.readPos = context.calls.back().returnPosition;
+    AbandonCall(context);
     return true;
 }
 
@@ -60,7 +61,7 @@ bool Autoload(MacroContext& context, std::string_view name) {
 }  // namespace
 
 bool ResolveMissingFunction(MacroContext& context, std::string_view name) {
-    const auto inherited = InheritedNames(WaitingCall(context)->thisObject, name);
+    const auto inherited = InheritedNames(UnboundCall(context)->thisObject, name);
     return std::ranges::any_of(inherited, [&](auto& n) { return LookupInGroup(context, n); }) ||
            Autoload(context, name) ||
            std::ranges::any_of(inherited, [&](auto& n) { return Autoload(context, n); });

@@ -100,7 +100,7 @@ void LeaveCallsFor(MacroContext& context, Cursor position) {
     while (kept > 0 && !LiesInCall(context, kept, position)) --kept;
     if (kept == context.CallDepth()) return;
     GiveBackWhatWaitingLinesSetAside(context, kept);
-    while (context.CallDepth() > kept) context.loopLevel = PopCall(context).loopLevel;
+    while (context.CallDepth() > kept) context.loopLevel = AbandonCall(context).loopLevel;
     context.skipState = {};
     context.nextStatement = position;
 }

@@ -1,0 +1,61 @@
+#include "interp/run/calls/call_record.h"
+
+#include "interp/values/objects.h"
+
+void CallTape::CopyTexts(const CallTape& other) {
+    texts_.clear();
+    if (other.texts_.empty()) return;
+    texts_.reserve(kCapacity);
+    texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
+}
+
+bool CallTape::RecordText(const Value& value) {
+    if (count_ == kCapacity || value.kind != ValueKind::Text || !value.text) return false;
+    if (texts_.empty()) texts_.reserve(kCapacity);
+    entries_[count_++] = {0, static_cast<int>(texts_.size())};
+    texts_.emplace_back(value.text);
+    return true;
+}
+
+void ReturnedValue::Drop() {
+    if (std::exchange(ownsObject, false)) ReleaseObject(value.re);
+    if (block) block = {};
+    value = Value::FromReal(0);
+    argumentError = Error::None;
+}
+
+CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(other.open_) {
+    for (int level = 0; level < open_; ++level) {
+        const CallRecord& original = other.records_[level];
+        CallRecord& copy = records_[level];
+        copy = CallRecord(original.returnPosition, original.label, original.loopLevel);
+        copy.frame = original.frame;
+        copy.hasStatics = original.hasStatics;
+        copy.parametersAlone = original.parametersAlone;
+        copy.bindError = original.bindError;
+    }
+}
+
+CallRecord& CallStack::Open(Cursor returnPosition, LabelId label, int loopLevel) {
+    if (open_ == std::ssize(records_)) records_.emplace_back();
+    CallRecord& record = records_[open_++];
+    record.returnPosition = returnPosition;
+    record.label = label;
+    record.loopLevel = loopLevel;
+    record.frame = nullptr;
+    record.hasStatics = false;
+    record.parametersAlone.reset();
+    record.bindError = Error::None;
+    record.unbound.reset();
+    record.waitingLine.reset();
+    record.returned.Drop();
+    return record;
+}
+
+CallRecord CallStack::TakeOut() {
+    CallRecord record = std::move(back());
+    Close();
+    return record;
+}
+
+void CallStack::PutBack(CallRecord record) { Open(nullptr, kNoEntry, 0) = std::move(record); }

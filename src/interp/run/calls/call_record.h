@@ -1,0 +1,203 @@
+// The record of one open call level: a GoSub, or a call of one of the macro's own functions.
+//
+// Everything a call needs across its life lives in its record: where its caller goes on, the
+// arguments that wait as text for its Function line, the caller's line that waits for it, and the
+// value that it returns. The records form the one stack of a macro's calls. A record that has just
+// been closed stays readable above the open ones until the next call is opened at its level, so
+// that whoever takes up its caller finds the returned value and the waiting line there.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/flags.h"
+#include "interp/parse/evaluator.h"
+#include "interp/parse/lexical.h"
+#include "interp/run/skip_state.h"
+#include "interp/values/labels.h"
+#include "interp/values/variable.h"
+
+class CachedLine;
+
+// The arguments of a first call of a function, whose Function line has not yet bound them. They
+// lie, with their closing bracket, in a cached line, or else in a copy.
+struct UnboundArguments {
+    CachedLine* line = nullptr;
+    Cursor text = nullptr;
+    std::string copy;
+    double thisObject = 0;  // The handle of the object whose method it is, or 0.
+
+    // An error in the arguments is the caller's. A call inside an expression hands it to the
+    // statement that waits for its value; a call that is a statement reports it at its own line.
+    bool valueAwaited = false;
+    Cursor lineStart = nullptr;
+    int lineOffset = 0;
+    int statementOffset = 0;
+};
+
+// The values that a cached line had found before it opened a call, in the order it found them:
+// numbers, and texts, which it copies, since the call may change whatever held them.
+class CallTape {
+public:
+    // Leaves the entries unset, and copies only those in use: a line waits at every call, so
+    // few are.
+    CallTape() {}
+    CallTape(const CallTape& other) { *this = other; }
+    CallTape& operator=(const CallTape& other) {
+        count_ = other.count_;
+        std::copy_n(other.entries_.begin(), count_, entries_.begin());
+        if (!texts_.empty() || !other.texts_.empty()) CopyTexts(other);
+        return *this;
+    }
+
+    // False if the tape cannot hold the value, or is full.
+    bool Record(const Value& value) {
+        const bool isNumber = value.IsPlainReal() && !value.isAddress && value.re == value.re;
+        if (!isNumber || count_ == kCapacity) return RecordText(value);
+        entries_[count_++] = {value.re, kNumber};
+        return true;
+    }
+
+    // The value recorded at this place. A text lasts as long as the tape: recording more moves
+    // none.
+    Value At(int place) const {
+        const Entry& entry = entries_[place];
+        if (entry.text == kNumber) return Value::FromReal(entry.number);
+        return Value::FromText(texts_[entry.text].c_str());
+    }
+
+    int Count() const { return count_; }
+
+    static constexpr int kCapacity = 16;
+
+private:
+    static constexpr int kNumber = -1;
+
+    void CopyTexts(const CallTape& other);
+    bool RecordText(const Value& value);
+
+    struct Entry {
+        double number;
+        int text;  // In `texts_`, or kNumber.
+    };
+    std::array<Entry, kCapacity> entries_;
+    int count_ = 0;
+    std::vector<std::string> texts_;  // Never grows beyond the room it takes for the first.
+};
+
+// A cached line whose trees have opened a call and wait for its value.
+//
+// Such a line does not run the function's body itself: it opens the call, ends for the moment, and
+// the main loop goes on with the body's lines as it does after a GoSub. When the function returns,
+// the main loop takes the line up again where it stood. Its trees are evaluated once more from the
+// statement that waited, but every number that they had found before the call, and the values of
+// the calls that have returned, are read back from the tape instead of being found again, so that
+// nothing is evaluated twice and the line goes on with what it had.
+struct WaitingLine {
+    WaitingLine() {}  // Leaves the tape unset.
+
+    CachedLine* line = nullptr;
+    int statement = 0;  // The step of the line's plan that waits.
+    CallTape tape;
+
+    // What the call set aside, and where the line showed, as the function found them.
+    Cursor lineStart = nullptr;
+    int lineOffset = 0;
+    int statementOffset = 0;
+    Flags<Interp> flags;
+    SkipState skipState;
+
+    // The parameter slots that the statement found taken. Those of the lists that it has begun
+    // stay taken while the call runs, as they do while a call that is read from the text runs.
+    int parameterSlots = 0;
+};
+
+// What the last Return of a call left, in storage of its own, because the function's variables
+// are gone.
+struct ReturnedValue {
+    Value value;
+    std::string text;
+    VectorPtr block;
+    bool ownsObject = false;  // `value` is the handle of an object whose variable is gone.
+
+    // The call was not made, since its arguments failed: the statement that called it fails so.
+    Error argumentError = Error::None;
+
+    // Releases what it holds, and leaves 0.
+    void Drop();
+};
+
+struct CallRecord {
+    CallRecord() {}
+    CallRecord(Cursor returnPosition, LabelId label, int loopLevel)
+        : returnPosition(returnPosition), label(label), loopLevel(loopLevel) {}
+
+    // Where it was opened.
+    Cursor returnPosition = nullptr;
+    LabelId label = kNoEntry;
+    int loopLevel = 0;
+
+    // Its parameters and Locals, once it has declared one; and whether it has Statics.
+    VarTable* frame = nullptr;
+    bool hasStatics = false;
+
+    // How often the frame's names had changed when the call had bound its arguments by position
+    // into an empty frame. While that stays so, the frame begins with them, and whatever stands
+    // behind them has come since.
+    std::optional<uint64_t> parametersAlone;
+
+    // What went wrong when the arguments were bound at the call. The Function line reports it, as
+    // it would have if it had bound them itself.
+    Error bindError = Error::None;
+
+    // Of a first call, until its Function line binds them.
+    std::shared_ptr<UnboundArguments> unbound;
+
+    // The caller's line that waits for this call, if one does.
+    std::optional<WaitingLine> waitingLine;
+
+    // Written by Return, read by whoever takes up the caller.
+    ReturnedValue returned;
+};
+
+// The open levels of one macro, the first of which is its top level, which never closes.
+class CallStack {
+public:
+    CallStack() : records_(1) {}
+
+    // A copy for a macro thread has the open levels without what they returned, the lines that
+    // wait for them and the arguments that wait for a Function line: those are the interpreter
+    // thread's, which alone takes them up.
+    CallStack(const CallStack& other);
+    CallStack(CallStack&&) = default;
+    CallStack& operator=(CallStack&&) = default;
+
+    // Opens a level in the place of the record closed last there.
+    CallRecord& Open(Cursor returnPosition, LabelId label, int loopLevel);
+
+    // Closes the innermost level; its record stays readable as Closed().
+    void Close() { --open_; }
+
+    // The record of the level closed last, if no call has been opened in its place since.
+    CallRecord* Closed() { return open_ < std::ssize(records_) ? &records_[open_] : nullptr; }
+
+    // Takes the innermost level out of the stack for a while, and puts it back.
+    CallRecord TakeOut();
+    void PutBack(CallRecord record);
+
+    size_t size() const { return static_cast<size_t>(open_); }
+    CallRecord& back() { return records_[open_ - 1]; }
+    const CallRecord& back() const { return records_[open_ - 1]; }
+    CallRecord& operator[](int level) { return records_[level]; }
+    const CallRecord& operator[](int level) const { return records_[level]; }
+    auto begin() { return records_.begin(); }
+    auto end() { return records_.begin() + open_; }
+
+private:
+    std::vector<CallRecord> records_;
+    int open_ = 1;
+};
