@@ -67,13 +67,6 @@ struct RunState {
         flags = flags.Without(Run::Running | Run::PausedAtEnd) | Run::ErrorShown;
     }
 
-    // Of the running macro. Its folder is g_MacroDir; the offset of its line is in its context.
-    std::string macroName;
-
-    // The group of the Permanent variables, and their file. A called macro's changes end with it.
-    std::string groupName;
-    std::string permanentFile = kDefaultPermanentFile;
-
     // The command string to execute when the run ends.
     std::string exitCommand;
 
@@ -83,7 +76,8 @@ struct RunState {
     StepMode stepMode = StepMode::None;
     int stepTarget = 0;
 
-    // The editor that shows the running macro, if one does.
+    // The editor that shows the macro that runs now, if one does: the one a run starts with, then
+    // that of the current context (MakeCurrent). Code inside a run changes the context's.
     EditorRef editor;
 
     // Tested before every line; empty if there is none. The first character tells how: '$' pauses

@@ -5,6 +5,7 @@
 #include "base/scoped.h"
 #include "interp/run/calls/calls.h"
 #include "interp/run/debugger/break_condition.h"
+#include "interp/run/lifecycle.h"
 #include "interp/run/pump.h"
 #include "platform/config/config_flags.h"
 
@@ -170,8 +171,10 @@ void SetNextStatement(MacroContext& context, int offset) {
 }
 
 SourceEditor* ShowRunningMacro() {
-    if (!g_Run.editor.Get() && g_MacroContext && !g_MacroContext->text->Name().empty()) {
-        g_Run.editor = g_Host->OpenEditor(g_MacroContext->text->Path());
+    MacroContext* const context = g_MacroContext;
+    if (!g_Run.editor.Get() && context && !context->text->Name().empty()) {
+        context->editor = g_Host->OpenEditor(context->text->Path());
+        MakeCurrent(*context);
     }
     SourceEditor* editor = g_Run.editor.Get();
     if (editor) editor->Activate(false);
