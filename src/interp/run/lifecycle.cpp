@@ -127,14 +127,14 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
         g_Run.Stop();
         return error;
     }
-    g_StepArmed = !label.empty();
+    g_Run.stepArmed = !label.empty();
     g_Host->UpdateEditStatus();
     PumpRunMessages(kMessagesAroundRun);
-    StartProfilerClock();
+    StartProfilerClock(g_Run);
     RunMacro(g_TopContext, label);
 
     RunExitCommand();
-    if (g_ProfilerOn) WriteProfilerReport(g_TopContext);
+    if (g_Run.profilerOn) WriteProfilerReport(g_TopContext);
     EndMacroRun();
     return Error::None;
 }

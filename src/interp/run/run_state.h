@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/flags.h"
 #include "interp/host.h"
+#include "interp/values/variable.h"
 #include "platform/handle.h"
 
 // Macros read these through !MacroStat.
@@ -36,6 +38,16 @@ enum class StepMode : uint8_t {
     // Wishes for the next macro that is started by name.
     StartStepping = 17,
     StartToCursor = 18,
+};
+
+// How the debugger follows a run that it does not hold.
+enum class TraceMode {
+    Off,
+    Follow,  // The caret follows the running macro.
+
+    // The profiler notes how a line was passed instead of how long it took.
+    MarkLines,
+    MarkSkippedLines,
 };
 
 // Where Permanent variables are kept unless the group says otherwise.
@@ -89,6 +101,29 @@ struct RunState {
     // editor.
     uint32_t breakCrc = 0;
     EditorRef breakEditor;
+
+    // The debugger's and the profiler's own state. Only the interpreter thread uses it: a macro
+    // thread runs neither. The options (the trace mode, Stop disabled, the profiler on) are the
+    // user's and last from one run to the next.
+    TraceMode traceMode = TraceMode::Off;
+    bool stopDisabled = false;  // The statement Stop does nothing.
+    bool profilerOn = false;
+
+    // False while a run stands at its very first line, which the step that has started it
+    // executes.
+    bool stepArmed = false;
+
+    // Set next statement has moved the run while it paused.
+    bool nextStatementSet = false;
+
+    // Of a condition that pauses when its value changes: the value it had last. And whether the
+    // condition is being evaluated now, which no line of it tests again.
+    std::optional<double> breakLastValue;
+    bool testingCondition = false;
+
+    // The macro's vector of profiler data, and the counter of the clock when the last line began.
+    VarRef profilerVector;
+    int64_t profilerClock = 0;
 };
 
 // The run of the interpreter thread. A context reaches it as `run`; this name is for code outside

@@ -175,7 +175,7 @@ const FormalList* TakesRealArguments(const MacroContext& context, LabelId functi
 
 // The debugger and the profiler see the Function line run at every call.
 bool MayPassFunctionLine(const FormalList& formals) {
-    return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
+    return formals.bodyStart && !g_Run.profilerOn && !DebuggerWantsLine();
 }
 
 // Goes to the body of a function whose call is open. A fault in binding its arguments is left for
@@ -397,7 +397,7 @@ bool CallWithRealArguments(MacroContext& context, LabelId function,
     return true;
 }
 
-bool LinesMayWaitForCalls() { return !g_ProfilerOn && !DebuggerWantsLine(); }
+bool LinesMayWaitForCalls() { return !g_Run.profilerOn && !DebuggerWantsLine(); }
 
 bool EnterForWaitingLine(MacroContext& context, LabelId function, std::span<const double> arguments,
                          Error& error) {
