@@ -13,6 +13,7 @@
 #include "interp/host.h"
 #include "interp/values/variable.h"
 #include "platform/handle.h"
+#include "platform/system/random.h"
 
 // Macros read these through !MacroStat.
 enum class Run : uint32_t {
@@ -48,6 +49,14 @@ enum class TraceMode {
     // The profiler notes how a line was passed instead of how long it took.
     MarkLines,
     MarkSkippedLines,
+};
+
+// The generator behind Random: its two words, the draws since the last seed, and whether a seed has
+// been given since the run started.
+struct RandomGenerator {
+    RandomState words;
+    uint32_t draws = 0;
+    bool seeded = false;
 };
 
 // Where Permanent variables are kept unless the group says otherwise.
@@ -101,6 +110,9 @@ struct RunState {
     // editor.
     uint32_t breakCrc = 0;
     EditorRef breakEditor;
+
+    // Its words go on from one run to the next, and a macro thread draws from them too.
+    RandomGenerator random;
 
     // The debugger's and the profiler's own state. Only the interpreter thread uses it: a macro
     // thread runs neither. The options (the trace mode, Stop disabled, the profiler on) are the
