@@ -173,9 +173,10 @@ void IdeMainFrame::MapDebugMenu() {
         .Command(IDM_DEBUG_SHOW_VALUE_NOW, [] { RouteDebugCommand(RunCommand::EvaluateSelection); })
         .Command(IDM_DEBUG_STOP, OnDebugStop)
         .Update(IDM_DEBUG_TRACE,
-                [](CommandState& item) { item.checked = g_TraceMode != TraceMode::Off; })
-        .Update(IDM_DEBUG_DISABLE_STOP, [](CommandState& item) { item.checked = g_StopDisabled; })
-        .Update(IDM_DEBUG_PROFILER, [](CommandState& item) { item.checked = g_ProfilerOn; });
+                [](CommandState& item) { item.checked = g_Run.traceMode != TraceMode::Off; })
+        .Update(IDM_DEBUG_DISABLE_STOP,
+                [](CommandState& item) { item.checked = g_Run.stopDisabled; })
+        .Update(IDM_DEBUG_PROFILER, [](CommandState& item) { item.checked = g_Run.profilerOn; });
 }
 
 bool IdeMainFrame::OnCreate() {

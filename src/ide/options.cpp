@@ -20,7 +20,7 @@ void ReadOptions() {
     const IniFile ini = ProgramIni();
     ini.WriteInt("State", "AppOpen", 1);
     g_HexDisplay = ParseInt(ini.GetString("State", "BinSettings", "0")) & kHexDisplayBit;
-    g_ProfilerOn = ini.GetInt("Options", "UseProfiler", 0);
+    g_Run.profilerOn = ini.GetInt("Options", "UseProfiler", 0);
     g_Options = {.autoSave = ini.GetInt("Options", "AutoSave", 1) != 0,
                  .onDesktop = ini.GetInt("Options", "OnDesktop", 0) != 0,
                  .loadMacro = ini.GetInt("StartOptions", "LoadMacro", 1) != 0,

@@ -323,7 +323,7 @@ TEST_F(Debugger, TheCaretsLineIsExecutedAndItsWordLookedUp) {
 TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
     const TempFolder folder;
     const ScopedValue programDir(g_ProgramDir, folder.Path());
-    const ScopedValue profiler(g_ProfilerOn, true);
+    const ScopedValue profiler(g_Run.profilerOn, true);
     editor.text = "Loop 2000\r\n; none\r\nEndLoop\r\nIf 0\r\na = 1\r\nEndIf\r\nEnd\r\nnever";
     DispatchRunCommand(Go);
     const std::regex timed(
@@ -347,7 +347,7 @@ TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
 TEST_F(Debugger, TheProfilerMarksTheLinesOfAMacroThatCalls) {
     const TempFolder folder;
     const ScopedValue programDir(g_ProgramDir, folder.Path());
-    const ScopedValue profiler(g_ProfilerOn, true);
+    const ScopedValue profiler(g_Run.profilerOn, true);
     const std::string comment = "; " + std::string(60, '-');
     editor.text = "x = Sq(2)\r\na = 1\r\nIf a = 5\r\n    a = Sq(a)\r\nEndIf\r\n" + comment +
                   "\r\nEnd\r\nFunction Sq(v)\r\n    Return v * v\r\n\r\n";

@@ -180,7 +180,8 @@ Error CompareAndSkip(Call& call) {
 
 // Stop
 Error Stop(Call& call) {
-    if (g_StopDisabled || call.context.flags.Has(ContextFlag::ThreadCopy)) return Error::None;
+    if (call.context.run->stopDisabled || call.context.flags.Has(ContextFlag::ThreadCopy))
+        return Error::None;
     call.context.run->flags.Set(Run::Pause);
     ShowRunningMacro();
     return Error::None;

@@ -116,6 +116,17 @@ struct MacroContext {
     int matrixBase = 0;
     bool matrixRowOrder = false;
 
+    // The group of the Permanent variables, and their file (SetGroup). A called macro starts with
+    // its caller's file and, unless it shares its caller's variables, with its own name as the
+    // group; what it sets ends with it.
+    std::string groupName;
+    std::string permanentFile = kDefaultPermanentFile;
+
+    // The folder of the macro's file, ending in '\', and the editor that shows it, if one does.
+    // A macro without a file has its caller's.
+    std::string folder;
+    EditorRef editor;
+
     // Keeps the Static variables of macros apart that share their locals.
     uint32_t labelIdBase = 0;
 
@@ -124,7 +135,7 @@ struct MacroContext {
     bool findsCallersFunction = false;
 };
 
-// The innermost running macro; null while there is none.
+// The innermost running macro; null while there is none. MakeCurrent (lifecycle.h) changes it.
 inline MacroContext* g_MacroContext = nullptr;
 
 // One more than the number of calls that can be open. From [Settings].

@@ -31,15 +31,21 @@ MacroContext NewTopContext() { return {g_Evaluator, g_Run}; }
 
 MacroContext g_TopContext = NewTopContext();
 
+// The group name lasts from one run to the next: a macro without a name keeps the last one.
+void RenewTopContext() {
+    std::string groupName = std::move(g_TopContext.groupName);
+    g_TopContext = NewTopContext();
+    g_TopContext.groupName = std::move(groupName);
+}
+
 // What the empty macro of command strings has acquired stays, and is released with this run's.
 Error PrepareRun(std::shared_ptr<MacroText> text) {
     DeleteMacroVariables(g_TopContext);
-    g_TopContext = NewTopContext();
+    RenewTopContext();
     g_TopContext.flags = kDefaultBreakOptions;
     g_MacroContext = nullptr;
     g_Evaluator.flags = {};
     g_Evaluator.error.statement.clear();
-    g_Run.permanentFile = kDefaultPermanentFile;
     g_Run.exitCommand.clear();
     g_Utf8Mode = false;
     ResetMessageBoxNesting();
@@ -47,6 +53,8 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
     ClearMacroModules();
     if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition();
 
+    g_TopContext.folder = g_MacroDir;
+    g_TopContext.editor = g_Run.editor;
     RETURN_IF_FAILED(EnterMacro(g_TopContext, std::move(text)));
     g_Lifecycle.runStart();
     return Error::None;
@@ -65,7 +73,7 @@ void ReleaseVariables() {
     FreeAllSymbolTables();
     DeleteAllLists();
     g_MacroContext = nullptr;
-    g_TopContext = NewTopContext();
+    RenewTopContext();
     g_Evaluator.pool.FreeCached();
     DdeAdviseVariable({});
 }
@@ -118,14 +126,14 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
         g_Run.Stop();
         return error;
     }
-    g_StepArmed = !label.empty();
+    g_Run.stepArmed = !label.empty();
     g_Host->UpdateEditStatus();
     PumpRunMessages(kMessagesAroundRun);
-    StartProfilerClock();
+    StartProfilerClock(g_Run);
     RunMacro(g_TopContext, label);
 
     RunExitCommand();
-    if (g_ProfilerOn) WriteProfilerReport(g_TopContext);
+    if (g_Run.profilerOn) WriteProfilerReport(g_TopContext);
     EndMacroRun();
     return Error::None;
 }
@@ -146,18 +154,22 @@ Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
     if (!context.locals) context.locals = CreateLocalTable();
     if (!context.locals) return Error::OutOfMemory;
 
-    g_MacroContext = &context;
     if (!context.text->Name().empty()) {
-        RunState& run = *context.run;
-        run.macroName = context.text->Name();
-        g_MacroDir = context.text->Folder();
-        if (!context.flags.Has(ContextFlag::SharesLocals)) run.groupName = run.macroName;
+        context.folder = context.text->Folder();
+        if (!context.flags.Has(ContextFlag::SharesLocals)) context.groupName = context.text->Name();
     }
+    MakeCurrent(context);
     context.matrixBase = 0;
     context.matrixRowOrder = false;
     g_OleError = 0;
     g_ErrorInfo = 0;
     return Error::None;
+}
+
+void MakeCurrent(MacroContext& context) {
+    g_MacroContext = &context;
+    g_MacroDir = context.folder;
+    context.run->editor = context.editor;
 }
 
 void AbandonRun() {
@@ -172,7 +184,7 @@ void AbandonRun() {
     g_Evaluator.parameterSlots = g_Evaluator.textNesting = g_Evaluator.strExecuteDepth = 0;
     g_Evaluator.scratch.DropTo(0);
     g_Evaluator.pool.DropTo(0);
-    if (g_MacroContext) g_MacroContext = &g_TopContext;
+    if (g_MacroContext) MakeCurrent(g_TopContext);
     g_Run.Stop();
     EndMacroRun();
     RunActivity::Reset();

@@ -27,5 +27,9 @@ inline bool HasMacroVariables() { return g_MacroContext && g_MacroContext->local
 // Gives a fresh context its text, and tables where it has none, and makes it the current one.
 Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text);
 
+// Makes the context the one that runs now: code outside it, and the program's folder of the running
+// macro, see this one. A called macro's caller becomes current again when it ends.
+void MakeCurrent(MacroContext& context);
+
 // Cleans up after a run that a fault has thrown off the stack.
 void AbandonRun();

@@ -126,7 +126,7 @@ private:
             error = cached_ ? cached_->Execute(context_)
                             : ExecLine(context_, line_, nullptr, context_.readPos);
         if (Failed(error)) ReportMacroError(error);
-        if (g_ProfilerOn) ProfileLine(context_, {});
+        if (context_.run->profilerOn) ProfileLine(context_, {});
     }
 
     // Takes up the lines whose calls have returned, as the main loop that ran each call's body
@@ -152,13 +152,13 @@ private:
     void PassOverLine(Error unreadable) {
         const SkipState skip = context_.skipState;
         ScanPassedLine(unreadable);
-        if (!g_ProfilerOn) return;
+        if (!context_.run->profilerOn) return;
         const bool endsSearch = skip.kind == Skip::LabelSearch && !context_.skipState.Active();
         ProfileLine(context_, endsSearch ? SkipState{} : skip);
     }
 
     void ScanPassedLine(Error unreadable) {
-        if (cached_ && !g_ProfilerOn && skipShortcut_.Take(context_, *cached_)) return;
+        if (cached_ && !context_.run->profilerOn && skipShortcut_.Take(context_, *cached_)) return;
         if (!MattersWhileSkipping(context_.skipState, line_)) return;
         const Error error = Failed(unreadable) ? unreadable : ScanAndSkip();
         if (!Failed(error)) return;

@@ -6,11 +6,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/flags.h"
 #include "interp/host.h"
+#include "interp/values/variable.h"
 #include "platform/handle.h"
+#include "platform/system/random.h"
 
 // Macros read these through !MacroStat.
 enum class Run : uint32_t {
@@ -36,6 +39,24 @@ enum class StepMode : uint8_t {
     // Wishes for the next macro that is started by name.
     StartStepping = 17,
     StartToCursor = 18,
+};
+
+// How the debugger follows a run that it does not hold.
+enum class TraceMode {
+    Off,
+    Follow,  // The caret follows the running macro.
+
+    // The profiler notes how a line was passed instead of how long it took.
+    MarkLines,
+    MarkSkippedLines,
+};
+
+// The generator behind Random: its two words, the draws since the last seed, and whether a seed has
+// been given since the run started.
+struct RandomGenerator {
+    RandomState words;
+    uint32_t draws = 0;
+    bool seeded = false;
 };
 
 // Where Permanent variables are kept unless the group says otherwise.
@@ -67,13 +88,6 @@ struct RunState {
         flags = flags.Without(Run::Running | Run::PausedAtEnd) | Run::ErrorShown;
     }
 
-    // Of the running macro. Its folder is g_MacroDir; the offset of its line is in its context.
-    std::string macroName;
-
-    // The group of the Permanent variables, and their file. A called macro's changes end with it.
-    std::string groupName;
-    std::string permanentFile = kDefaultPermanentFile;
-
     // The command string to execute when the run ends.
     std::string exitCommand;
 
@@ -83,7 +97,8 @@ struct RunState {
     StepMode stepMode = StepMode::None;
     int stepTarget = 0;
 
-    // The editor that shows the running macro, if one does.
+    // The editor that shows the macro that runs now, if one does: the one a run starts with, then
+    // that of the current context (MakeCurrent). Code inside a run changes the context's.
     EditorRef editor;
 
     // Tested before every line; empty if there is none. The first character tells how: '$' pauses
@@ -95,6 +110,32 @@ struct RunState {
     // editor.
     uint32_t breakCrc = 0;
     EditorRef breakEditor;
+
+    // Its words go on from one run to the next, and a macro thread draws from them too.
+    RandomGenerator random;
+
+    // The debugger's and the profiler's own state. Only the interpreter thread uses it: a macro
+    // thread runs neither. The options (the trace mode, Stop disabled, the profiler on) are the
+    // user's and last from one run to the next.
+    TraceMode traceMode = TraceMode::Off;
+    bool stopDisabled = false;  // The statement Stop does nothing.
+    bool profilerOn = false;
+
+    // False while a run stands at its very first line, which the step that has started it
+    // executes.
+    bool stepArmed = false;
+
+    // Set next statement has moved the run while it paused.
+    bool nextStatementSet = false;
+
+    // Of a condition that pauses when its value changes: the value it had last. And whether the
+    // condition is being evaluated now, which no line of it tests again.
+    std::optional<double> breakLastValue;
+    bool testingCondition = false;
+
+    // The macro's vector of profiler data, and the counter of the clock when the last line began.
+    VarRef profilerVector;
+    int64_t profilerClock = 0;
 };
 
 // The run of the interpreter thread. A context reaches it as `run`; this name is for code outside

@@ -229,7 +229,7 @@ uint32_t OnKeyPoll(uint32_t state, int key) {
 }
 
 void OnRandomDraw() {
-    const RandomState words = g_RandomWords;
+    const RandomState words = RandomWords();
     if (IsInMode(RecordFlag::Replay)) return ReplayedInput(InputKind::RandomDraw).CheckDraw(words);
     if (!IsInMode(RecordFlag::Record)) return;
     if (uint16_t* entry = LineMapEntry(words.value)) *entry = CurrentMapEntry();
@@ -279,7 +279,7 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
     if (flags.Has(RecordFlag::Record)) {
         RETURN_IF_FAILED(recording.Begin(fileName));
         MakeRandomRepeatable();
-        recording.Header()->randomWords = g_RandomWords;
+        recording.Header()->randomWords = RandomWords();
     } else {
         IoStatus status;
         RETURN_IF_FAILED(recording.Load(fileName, status));

@@ -6,6 +6,7 @@
 #include "interp/builtins/builtins.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
+#include "interp/run/run_state.h"
 
 namespace {
 
@@ -22,16 +23,13 @@ enum StateRequest : int32_t {
 };
 
 // From a seed on, the sequence can be repeated: nothing is mixed into it.
-bool g_IsSeeded = false;
-uint32_t g_RandomCount = 0;
-
-RandomMode ChooseMode(int32_t request) {
-    if (request == kGoOn) return g_IsSeeded ? RandomMode::Plain : RandomMode::Mixed;
+RandomMode ChooseMode(RandomGenerator& generator, int32_t request) {
+    if (request == kGoOn) return generator.seeded ? RandomMode::Plain : RandomMode::Mixed;
     if (request > 0 || request <= kLastSeed) {
-        g_IsSeeded = true;
-        g_RandomCount = 0;
+        generator.seeded = true;
+        generator.draws = 0;
     } else if (request >= kLastUnseeding) {
-        if (std::exchange(g_IsSeeded, false)) return RandomMode::MixedFromClock;
+        if (std::exchange(generator.seeded, false)) return RandomMode::MixedFromClock;
         if (request == kMixClockIn) return RandomMode::Mixed;
     }
     return static_cast<RandomMode>(request);
@@ -40,33 +38,34 @@ RandomMode ChooseMode(int32_t request) {
 Error AccessState(Call& call, int32_t request) {
     constexpr int32_t kQuery = -1;
     const int32_t value = RoundWrap32(call.Number(0));
-    auto& [first, second] = g_RandomWords;
+    RandomGenerator& generator = call.context.run->random;
+    auto& [first, second] = generator.words;
     if (request == kSetFirstWord) first = value;
     if (request == kSetSecondWord) second = value;
     switch (value == kQuery ? request : 0) {
         case kGetFirstWord: return call.Return(first);
         case kGetSecondWord: return call.Return(second);
-        case kGetCount: return call.Return(g_RandomCount);
+        case kGetCount: return call.Return(generator.draws);
         case kAddressOfFirstWord: return call.ReturnAddress(&first);
         case kAddressOfSecondWord: return call.ReturnAddress(&second);
         default: return Error::None;
     }
 }
 
-double NextUniform(RandomMode mode) {
+double NextUniform(RandomGenerator& generator, RandomMode mode) {
     double uniform = 0;
     VectRandom({reinterpret_cast<uint8_t*>(&uniform), sizeof uniform}, ElemType::Double, mode, {},
-               &g_RandomWords);
+               &generator.words);
     return uniform;
 }
 
-double DrawUniform(RandomMode mode) {
+double DrawUniform(RandomGenerator& generator, RandomMode mode) {
     if (g_Hooks.beforeRandomDraw) {
         if (mode == RandomMode::MixedFromClock) mode = RandomMode::Plain;
         g_Hooks.beforeRandomDraw();
     }
-    ++g_RandomCount;
-    return NextUniform(mode);
+    ++generator.draws;
+    return NextUniform(generator, mode);
 }
 
 // Random([highest, seed or mode])
@@ -76,7 +75,8 @@ Error Random(Call& call) {
         return AccessState(call, request);
 
     const int32_t highest = RoundToInt32Checked(call.Number(0)).value;
-    const double uniform = DrawUniform(ChooseMode(request));
+    RandomGenerator& generator = call.context.run->random;
+    const double uniform = DrawUniform(generator, ChooseMode(generator, request));
     if (highest >= 1) {
         const auto values = RoundSaturated<int64_t>(call.Number(0) + 1);
         return call.Return(std::trunc(static_cast<double>(values) * uniform));
@@ -90,16 +90,18 @@ constexpr Builtin kRandomBuiltins[] = {
 
 }  // namespace
 
+RandomState RandomWords() { return g_Run.random.words; }
+
 void MakeRandomRepeatable() {
-    if (!std::exchange(g_IsSeeded, true)) NextUniform(RandomMode::Mixed);
+    if (!std::exchange(g_Run.random.seeded, true)) NextUniform(g_Run.random, RandomMode::Mixed);
 }
 
 void RepeatRandomFrom(RandomState words) {
-    g_RandomWords = words;
-    g_IsSeeded = true;
+    g_Run.random.words = words;
+    g_Run.random.seeded = true;
 }
 
 void RegisterRandomBuiltins() {
     RegisterBuiltins(kRandomBuiltins);
-    g_Lifecycle.runStart.Add([] { g_IsSeeded = false; });
+    g_Lifecycle.runStart.Add([] { g_Run.random.seeded = false; });
 }

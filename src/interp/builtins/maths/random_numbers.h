@@ -3,11 +3,12 @@
 
 #include "platform/system/random.h"
 
-inline RandomState g_RandomWords;
+// The words of the run's generator, before the next draw.
+RandomState RandomWords();
 
-// From now on the draws depend on g_RandomWords alone. Unless the macro has given a seed, the words
-// are stirred first, so that no two recordings are alike.
+// From now on the draws depend on the generator's words alone. Unless the macro has given a seed,
+// the words are stirred first, so that no two recordings are alike.
 void MakeRandomRepeatable();
 
-// Lets the draws repeat those that followed when g_RandomWords had this value.
+// Lets the draws repeat those that followed when the words had this value.
 void RepeatRandomFrom(RandomState words);

@@ -81,7 +81,7 @@ Error StrVal(Call& call) {
 
 // MsgBox(text [, caption [, style]])
 Error MsgBox(Call& call) {
-    const std::string caption = *call.Text(1) ? call.Text(1) : call.context.run->groupName;
+    const std::string caption = *call.Text(1) ? call.Text(1) : call.context.groupName;
     return call.Return(g_Host->ShowBox(GetActiveWindow(), call.Text(0), caption, call.UInt32(2)));
 }
 

@@ -117,7 +117,7 @@ Error ThreadStatus(Call& call) {
 }
 
 // !GroupName
-Error GroupName(Call& call) { return call.ReturnText(call.context.run->groupName); }
+Error GroupName(Call& call) { return call.ReturnText(call.context.groupName); }
 
 // !MacroVarName[reference word]
 Error MacroVarName(Call& call) {

@@ -71,23 +71,23 @@ Error TakeStoredValue(MacroContext& context, VarRef variable, std::string stored
     return Error::None;
 }
 
-// Under the run's group.
-std::optional<std::string> ReadStoredValue(const RunState& run, std::string_view file,
+// Under the macro's group.
+std::optional<std::string> ReadStoredValue(const MacroContext& macro, std::string_view file,
                                            std::string_view name) {
     constexpr char kMissing[] = "\xFF\xFE\xFF";
     const auto ini = OpenIni(file);
     const std::string value =
-        ini ? ini->GetString(run.groupName, std::string(name), kMissing) : kMissing;
+        ini ? ini->GetString(macro.groupName, std::string(name), kMissing) : kMissing;
     return value != kMissing ? std::optional(value) : std::nullopt;
 }
 
 // A variable that the file does not have keeps its value.
 Error LoadFromFile(MacroContext& context, VarRef variable, std::string_view file) {
-    const RunState& run = *context.run;
+    const MacroContext& macro = context;
     const std::string_view name = variable.Name();
-    auto stored = ReadStoredValue(run, file, name);
+    auto stored = ReadStoredValue(macro, file, name);
     if (!stored && variable.HasText() && name.ends_with(']')) {
-        stored = ReadStoredValue(run, file, name.substr(0, name.size() - 1));
+        stored = ReadStoredValue(macro, file, name.substr(0, name.size() - 1));
     }
     return stored ? TakeStoredValue(context, variable, *stored) : Error::None;
 }
@@ -108,16 +108,16 @@ std::vector<VarRef> KeptVariables(const MacroContext& context, Keeping keeping) 
 }
 
 void SavePermanentVars(const MacroContext& context) {
-    const RunState& run = *context.run;
-    const auto ini = OpenIni(run.permanentFile);
+    const MacroContext& macro = context;
+    const auto ini = OpenIni(macro.permanentFile);
     if (!ini) return;
     for (const VarRef variable : KeptVariables(context, Keeping::Permanent)) {
-        ini->WriteString(run.groupName, std::string(variable.Name()), StoredValue(variable));
+        ini->WriteString(macro.groupName, std::string(variable.Name()), StoredValue(variable));
     }
 }
 
-std::string GlobalName(const RunState& run, VarRef variable) {
-    return run.groupName + "." + std::string(variable.Name());
+std::string GlobalName(const MacroContext& macro, VarRef variable) {
+    return macro.groupName + "." + std::string(variable.Name());
 }
 
 bool FitsGlobalTable(VarRef variable) {
@@ -143,7 +143,7 @@ void ExportGlobalVars(const MacroContext& context) {
         if (!g_GlobalTable)
             g_GlobalTable = VarTable::Create(TableRole::Globals, 0, kLocalTableSize);
         if (!g_GlobalTable || !FitsGlobalTable(variable)) continue;
-        const std::string name = GlobalName(*context.run, variable);
+        const std::string name = GlobalName(context, variable);
         VarRef global = g_GlobalTable->Find(name);
         if (!global) global = g_GlobalTable->Add(name, VarKind::Number);
         (void)CopyValue(variable, global);
@@ -151,10 +151,11 @@ void ExportGlobalVars(const MacroContext& context) {
 }
 
 Error ImportGlobalVar(MacroContext& context, VarRef variable) {
-    const RunState& run = *context.run;
+    const MacroContext& macro = context;
     if (!FitsGlobalTable(variable)) return LoadFromFile(context, variable, kGlobalTextFile);
     const SharedGrowthLock importing;
-    const VarRef global = g_GlobalTable ? g_GlobalTable->Find(GlobalName(run, variable)) : VarRef();
+    const VarRef global =
+        g_GlobalTable ? g_GlobalTable->Find(GlobalName(macro, variable)) : VarRef();
     if (global.Kind() == variable.Kind()) return CopyValue(global, variable);
     return global.Vector() ? global.ChangeVarKind(VarKind::Declared) : Error::None;
 }
@@ -162,7 +163,7 @@ Error ImportGlobalVar(MacroContext& context, VarRef variable) {
 // Global variable, ...; the same for Permanent
 template <Keeping kKeeping>
 Error Declare(Call& call) {
-    const RunState& run = *call.context.run;
+    const MacroContext& macro = call.context;
     call.context.flags.Set(ContextFlag::HasKeptVariables);
     for (int k = 0; k < call.Count(); ++k) {
         const VarRef variable = call.Variable(k);
@@ -173,7 +174,7 @@ Error Declare(Call& call) {
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
-        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(call.context, variable, run.permanentFile)
+        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(call.context, variable, macro.permanentFile)
                                          : ImportGlobalVar(call.context, variable));
     }
     return Error::None;
@@ -184,9 +185,9 @@ Error GroupName(Call& call) {
     const std::string_view group = call.Text(0);
     const std::string_view file = call.Text(1);
     SavePermanentVars(call.context);
-    RunState& run = *call.context.run;
-    if (!group.empty()) run.groupName = group.substr(0, kMaxSplitName);
-    if (!file.empty()) run.permanentFile = file.substr(0, kMaxJoinedPath);
+    MacroContext& macro = call.context;
+    if (!group.empty()) macro.groupName = group.substr(0, kMaxSplitName);
+    if (!file.empty()) macro.permanentFile = file.substr(0, kMaxJoinedPath);
     return Error::None;
 }
 
@@ -198,10 +199,10 @@ Error PermanentSave(Call& call) {
 
 // PermanentLoad
 Error PermanentLoad(Call& call) {
-    const RunState& run = *call.context.run;
+    const MacroContext& macro = call.context;
     for (const VarRef variable : KeptVariables(call.context, Keeping::Permanent)) {
         const std::string stored =
-            ReadStoredValue(run, run.permanentFile, variable.Name()).value_or("");
+            ReadStoredValue(macro, macro.permanentFile, variable.Name()).value_or("");
         if (stored.empty() && variable.Kind() == VarKind::Number) continue;
         RETURN_IF_FAILED(TakeStoredValue(call.context, variable, stored));
     }

@@ -207,7 +207,7 @@ const FormalList* KnownFormals(const MacroContext& context, LabelId function) {
 
 // The debugger and the profiler see the Function line run at every call.
 bool MayPassFunctionLine(const FormalList& formals) {
-    return formals.bodyStart && !g_ProfilerOn && !DebuggerWantsLine();
+    return formals.bodyStart && !g_Run.profilerOn && !DebuggerWantsLine();
 }
 
 // Goes to the body of a function whose call is open. A fault in binding its arguments is left for
@@ -364,7 +364,7 @@ Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
     return TakeReturnedValue(context, context.calls.Closed()->returned, result);
 }
 
-bool LinesMayWaitForCalls() { return !g_ProfilerOn && !DebuggerWantsLine(); }
+bool LinesMayWaitForCalls() { return !g_Run.profilerOn && !DebuggerWantsLine(); }
 
 Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
     if (!HasRoomForCall(context)) return Error::TooManyGoSubs;

@@ -21,24 +21,6 @@ constexpr int kMaxMacroDepth = 4095;
 constexpr auto kFlagsOfLocals = ContextFlag::LockVarPtr | ContextFlag::HasKeptVariables |
                                 ContextFlag::HasExternFn | ContextFlag::HasExternObj;
 
-// What a called macro may change for itself, and its caller gets back.
-struct CallerSettings {
-    explicit CallerSettings(MacroContext& caller)
-        : macroName(caller.run->macroName),
-          groupName(caller.run->groupName),
-          permanentFile(caller.run->permanentFile),
-          interpFlags(caller.eval->flags),
-          editor(caller.run->editor) {}
-
-    ScopedValue<MacroContext*> context{g_MacroContext};
-    ScopedValue<std::string> macroName;
-    ScopedValue<std::string> macroDir{g_MacroDir};
-    ScopedValue<std::string> groupName;
-    ScopedValue<std::string> permanentFile;
-    ScopedValue<Flags<Interp>> interpFlags;
-    ScopedValue<EditorRef> editor;
-};
-
 std::unique_ptr<MacroContext> MakeCalleeContext(MacroContext& caller, const MacroRequest& request) {
     const MacroStart how = request.how;
     auto callee = std::make_unique<MacroContext>(*caller.eval, *caller.run);
@@ -46,6 +28,9 @@ std::unique_ptr<MacroContext> MakeCalleeContext(MacroContext& caller, const Macr
     callee->findsCallersFunction = request.findsFunction;
     callee->macroDepth = caller.macroDepth + 1;
     callee->flags = caller.flags & kBreakOptions;
+    callee->groupName = caller.groupName;
+    callee->permanentFile = caller.permanentFile;
+    callee->folder = caller.folder;
     if (how == MacroStart::CallCommon) {
         callee->flags.Set((caller.flags & kFlagsOfLocals) | ContextFlag::SharesLocals);
         callee->locals = caller.locals;
@@ -79,16 +64,20 @@ std::optional<MacroRequest> RunCallee(MacroContext& caller, const MacroRequest& 
     }
     const auto callee = MakeCalleeContext(caller, request);
     StepAcrossMacro stepping(run);
-    const CallerSettings settings(caller);
-    caller.eval->flags.Clear(Interp::Quiet | Interp::ExpressionText | Interp::CommandString);
-    run.editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
+    // How the caller evaluates its statement is not the callee's.
+    Flags<Interp>& modes = caller.eval->flags;
+    const ScopedValue callersModes(
+        modes, modes.Without(Interp::Quiet | Interp::ExpressionText | Interp::CommandString));
+    callee->editor = text->Name().empty() ? nullptr : g_Host->FindEditor(text->Path());
     if (const Error error = EnterMacro(*callee, std::move(text)); Failed(error)) {
+        MakeCurrent(caller);
         ReportMacroError(error);
         return {};
     }
     stepping.EnterCallee();
     RunMacro(*callee, request.label);
     LeaveCallee(*callee);
+    MakeCurrent(caller);
     return run.flags.Has(Run::ChangingMacro) ? std::move(callee->request) : std::nullopt;
 }
 

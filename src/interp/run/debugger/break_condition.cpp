@@ -15,10 +15,6 @@ constexpr char kWhenChanged = '%';
 constexpr char kStatement = '>';
 constexpr char kSwitchedOff = '~';
 
-std::optional<double> g_BreakLastValue;
-
-// A condition may call functions, whose lines must not test it in turn.
-bool g_TestingCondition = false;
 bool g_PromptOpen = false;
 
 // A text counts as its checksum, so that its changes can be watched too.
@@ -46,8 +42,9 @@ Error TestCondition(MacroContext& context, const std::string& condition, bool& h
     if (condition[0] == kWhenTrue) {
         holds = value != 0;
     } else {
-        holds = g_BreakLastValue && *g_BreakLastValue != value;
-        g_BreakLastValue = value;
+        std::optional<double>& last = context.run->breakLastValue;
+        holds = last && *last != value;
+        last = value;
     }
     return Error::None;
 }
@@ -67,7 +64,7 @@ void SetBreakCondition(std::string_view text) {
     constexpr char kMarks[] = {kWhenTrue, kWhenChanged, kStatement, kSwitchedOff};
     const bool marked = text.empty() || std::ranges::count(kMarks, text.front());
     g_Run.breakCondition = marked ? std::string(text) : kWhenTrue + std::string(text);
-    g_BreakLastValue.reset();
+    g_Run.breakLastValue.reset();
     if (text.empty()) {
         g_Run.breakCrc = 0;
         g_Run.breakEditor = {};
@@ -83,8 +80,8 @@ void BindBreakCondition(std::string_view path) {
 void DropForeignBreakCondition() {
     const SourceEditor* editor = g_Host->ActiveEditor();
     if (!editor || Crc32String(editor->Path()) != g_Run.breakCrc) SetBreakCondition({});
-    g_BreakLastValue.reset();
-    g_TestingCondition = false;
+    g_Run.breakLastValue.reset();
+    g_Run.testingCondition = false;
 }
 
 bool SetStopCondDialog(std::string_view addition, bool showCurrent) {
@@ -112,9 +109,10 @@ void ToggleBreakpoint(int lineNumber) {
 
 void TestBreakCondition(MacroContext& context) {
     RunState& run = *context.run;
-    if (run.breakCondition.empty() || run.breakCondition[0] == kSwitchedOff || g_TestingCondition)
+    // A condition may call functions, whose lines must not test it in turn.
+    if (run.breakCondition.empty() || run.breakCondition[0] == kSwitchedOff || run.testingCondition)
         return;
-    const ScopedValue testing(g_TestingCondition, true);
+    const ScopedValue testing(run.testingCondition, true);
     const std::string condition = run.breakCondition;  // A statement may replace it.
     const ScopedValue executing(context.eval->error.executing, condition.c_str() + 1);
 

@@ -17,10 +17,7 @@ using Cells = std::span<const int64_t>;
 
 constexpr std::string_view kVectorName = "_vProfiler_";
 
-int64_t g_LastCount = 0;
-VarRef g_ProfilerVector;
-
-bool MarksLines() { return g_TraceMode >= TraceMode::MarkLines; }
+bool MarksLines(const RunState& run) { return run.traceMode >= TraceMode::MarkLines; }
 
 // The number by which the report tells why a line was passed over; 0 for an executed one.
 uint32_t SkipCode(const SkipState& skip) {
@@ -39,9 +36,10 @@ uint32_t SkipCode(const SkipState& skip) {
 
 int64_t* CellOfLine(MacroContext& context) {
     VarTable& locals = *context.locals;
-    if (g_ProfilerVector.Table() != &locals) g_ProfilerVector = locals.Find(kVectorName);
-    if (!g_ProfilerVector) g_ProfilerVector = locals.Add(kVectorName, VarKind::Object);
-    VectorBlock** holder = g_ProfilerVector.Holder();
+    VarRef& vector = context.run->profilerVector;
+    if (vector.Table() != &locals) vector = locals.Find(kVectorName);
+    if (!vector) vector = locals.Add(kVectorName, VarKind::Object);
+    VectorBlock** holder = vector.Holder();
     if (!holder) return nullptr;
 
     constexpr int kSpareCells = 100;
@@ -75,14 +73,14 @@ std::string_view FirstLine(std::string_view text) {
     return text.substr(0, end + (text.substr(end).starts_with("\r\n") ? 2 : 1));
 }
 
-std::string ComposeReport(const MacroText& text, Cells cells) {
+std::string ComposeReport(const MacroText& text, Cells cells, bool marks) {
     std::string report =
         "\r\n" + Milliseconds(cells) + "ms total, file: \"" + text.Name() + "\"\r\n\r\n";
     while (cells.back() == 0) cells = cells.first(cells.size() - 1);
     for (std::string_view rest = text.View(); !rest.empty() && !cells.empty();) {
         const std::string_view line = FirstLine(rest);
         const Cells ofLine = cells.first(std::min(line.size(), cells.size()));
-        report += MarksLines() ? Mark(ofLine) : Milliseconds(ofLine);
+        report += marks ? Mark(ofLine) : Milliseconds(ofLine);
         report += line;
         rest.remove_prefix(line.size());
         cells = cells.subspan(ofLine.size());
@@ -92,20 +90,21 @@ std::string ComposeReport(const MacroText& text, Cells cells) {
 
 }  // namespace
 
-void StartProfilerClock() { g_LastCount = ReadPerformanceCounter(); }
+void StartProfilerClock(RunState& run) { run.profilerClock = ReadPerformanceCounter(); }
 
 void ProfileLine(MacroContext& context, const SkipState& skip) {
     if (context.flags.Has(ContextFlag::ThreadCopy)) return;
-    const int64_t ticks = ReadPerformanceCounter() - g_LastCount;
+    RunState& run = *context.run;
+    const int64_t ticks = ReadPerformanceCounter() - run.profilerClock;
     if (int64_t* cell = CellOfLine(context)) {
-        if (!MarksLines()) {
+        if (!MarksLines(run)) {
             *cell += std::max<int64_t>(ticks, 1);
-        } else if (skip.Active() || g_TraceMode == TraceMode::MarkLines) {
+        } else if (skip.Active() || run.traceMode == TraceMode::MarkLines) {
             *cell = int64_t{SkipCode(skip)} + 1;
         }
     }
-    if (!skip.Active() && context.run->flags.Has(Run::Pause)) WriteProfilerReport(context);
-    StartProfilerClock();
+    if (!skip.Active() && run.flags.Has(Run::Pause)) WriteProfilerReport(context);
+    StartProfilerClock(run);
 }
 
 void WriteProfilerReport(const MacroContext& context) {
@@ -115,7 +114,8 @@ void WriteProfilerReport(const MacroContext& context) {
     if (std::ranges::count_if(cells, [](int64_t cell) { return cell != 0; }) < 2) return;
 
     const std::string path = GetProgramPath("ProfilerList.txt");
-    if (FileDocument().SaveFile(path, AsBytes(ComposeReport(*context.text, cells)))) {
+    if (FileDocument().SaveFile(
+            path, AsBytes(ComposeReport(*context.text, cells, MarksLines(*context.run))))) {
         g_Host->LoadEditor(path);
     }
 }

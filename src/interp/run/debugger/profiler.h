@@ -6,9 +6,7 @@
 
 #include "interp/run/context.h"
 
-inline bool g_ProfilerOn = false;
-
-void StartProfilerClock();
+void StartProfilerClock(RunState& run);
 
 // Books the context's line, which was executed or else passed over in this state.
 void ProfileLine(MacroContext& context, const SkipState& skip);

@@ -129,7 +129,7 @@ void Step(RunCommand command) {
         if (over && !IsPausedInText()) return;
         Resume(over ? StepMode::Over : StepMode::None, g_MacroContext->CallDepth());
         g_Run.flags.Set(Run::Tracing);
-        g_StepArmed = true;
+        g_Run.stepArmed = true;
         ShowRunningMacro();
     } else if (IsBusy()) {
         RestartWith(command);
@@ -164,14 +164,15 @@ void RunToCursor() {
 }
 
 void ToggleTrace() {
-    const TraceMode marking = g_StopDisabled ? TraceMode::MarkSkippedLines : TraceMode::MarkLines;
-    const TraceMode on = g_ProfilerOn ? marking : TraceMode::Follow;
-    g_TraceMode = g_TraceMode == TraceMode::Off ? on : TraceMode::Off;
+    const TraceMode marking =
+        g_Run.stopDisabled ? TraceMode::MarkSkippedLines : TraceMode::MarkLines;
+    const TraceMode on = g_Run.profilerOn ? marking : TraceMode::Follow;
+    g_Run.traceMode = g_Run.traceMode == TraceMode::Off ? on : TraceMode::Off;
 }
 
 void ToggleProfiler() {
-    StartProfilerClock();
-    g_ProfilerOn = !g_ProfilerOn;
+    StartProfilerClock(g_Run);
+    g_Run.profilerOn = !g_Run.profilerOn;
 }
 
 }  // namespace
@@ -186,7 +187,7 @@ void DispatchRunCommand(RunCommand command, LPARAM lParam) {
         case RunCommand::StepOut: return StepOut();
         case RunCommand::RunToCursor: return RunToCursor();
         case RunCommand::Trace: return ToggleTrace();
-        case RunCommand::DisableStop: g_StopDisabled = !g_StopDisabled; return;
+        case RunCommand::DisableStop: g_Run.stopDisabled = !g_Run.stopDisabled; return;
         case RunCommand::Profiler: return ToggleProfiler();
         case RunCommand::Continue: return Continue();
         case RunCommand::WatchWindow:

@@ -5,6 +5,7 @@
 #include "base/scoped.h"
 #include "interp/run/calls/calls.h"
 #include "interp/run/debugger/break_condition.h"
+#include "interp/run/lifecycle.h"
 #include "interp/run/pump.h"
 #include "platform/config/config_flags.h"
 
@@ -13,12 +14,10 @@ namespace {
 constexpr int kMessagesPerPoll = 1000;
 constexpr DWORD kPollMs = 10;
 
-bool g_NextStatementSet = false;
-
 void ReachStepTarget(RunState& run) {
     run.flags.Set(Run::Tracing);
     run.stepMode = StepMode::None;
-    g_StepArmed = true;
+    run.stepArmed = true;
 }
 
 // A step over a line that has turned out to call something runs the call without halting. Its
@@ -118,7 +117,7 @@ bool DebugLine(MacroContext& context) {
     TestBreakCondition(context);
     if (IsAtCursor(context)) ReachStepTarget(run);
 
-    const bool armed = std::exchange(g_StepArmed, true);
+    const bool armed = std::exchange(run.stepArmed, true);
     if (SourceEditor* editor = run.editor.Get()) {
         if (run.flags.Has(Run::Tracing) && armed && !EntersCall(context)) {
             run.flags.Set(Run::Pause);
@@ -126,7 +125,7 @@ bool DebugLine(MacroContext& context) {
         if (run.flags.Has(Run::Pause)) {
             if (run.stepMode == StepMode::Over) run.stepMode = StepMode::None;
             ShowHaltedLine(*editor, context.lineOffset);
-        } else if (g_TraceMode == TraceMode::Follow) {
+        } else if (run.traceMode == TraceMode::Follow) {
             FollowLine(*editor, context.lineOffset);
         }
     }
@@ -137,15 +136,15 @@ bool WaitWhilePaused(RunState& run) {
     const auto isAlive = [&run] { return run.flags.Any(Run::Running | Run::ChangingMacro); };
     if (!run.flags.Has(Run::Pause)) return isAlive();
 
-    g_NextStatementSet = false;
+    run.nextStatementSet = false;
     g_Host->UpdateEditStatus();
-    while (run.flags.Has(Run::Pause) && isAlive() && !g_NextStatementSet) {
+    while (run.flags.Has(Run::Pause) && isAlive() && !run.nextStatementSet) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ResumesByItself() ? 0 : kPollMs, QS_ALLINPUT);
         PumpRunMessages(kMessagesPerPoll);
         if (ResumesByItself()) run.flags.Clear(Run::Pause);
     }
     if (!run.flags.Has(Run::Pause)) g_Host->UpdateEditStatus();
-    return !std::exchange(g_NextStatementSet, false) && isAlive();
+    return !std::exchange(run.nextStatementSet, false) && isAlive();
 }
 
 void CheckStepTarget(StepMode mode, const MacroContext& context) {
@@ -166,12 +165,14 @@ void SetNextStatement(MacroContext& context, int offset) {
     context.readPos = text.Begin() + std::clamp(offset, 0, text.OffsetOf(text.End()));
     LeaveCallsFor(context, context.readPos);
     context.run->flags.Clear(Run::PausedAtEnd);
-    g_NextStatementSet = true;
+    context.run->nextStatementSet = true;
 }
 
 SourceEditor* ShowRunningMacro() {
-    if (!g_Run.editor.Get() && g_MacroContext && !g_MacroContext->text->Name().empty()) {
-        g_Run.editor = g_Host->OpenEditor(g_MacroContext->text->Path());
+    MacroContext* const context = g_MacroContext;
+    if (!g_Run.editor.Get() && context && !context->text->Name().empty()) {
+        context->editor = g_Host->OpenEditor(context->text->Path());
+        MakeCurrent(*context);
     }
     SourceEditor* editor = g_Run.editor.Get();
     if (editor) editor->Activate(false);

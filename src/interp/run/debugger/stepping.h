@@ -7,27 +7,10 @@
 #include "interp/run/context.h"
 #include "interp/run/run_state.h"
 
-enum class TraceMode {
-    Off,
-    Follow,  // The caret follows the running macro.
-
-    // The profiler notes how a line was passed instead of how long it took.
-    MarkLines,
-    MarkSkippedLines,
-};
-
-inline TraceMode g_TraceMode = TraceMode::Off;
-
-// Makes the statement Stop do nothing.
-inline bool g_StopDisabled = false;
-
-// False while a run stands at its very first line, which the step that has started it executes.
-inline bool g_StepArmed = false;
-
 // Whether DebugLine has anything to do. The main loop asks before every line.
 inline bool DebuggerWantsLine() {
     return g_Run.flags.Any(Run::Pause | Run::Tracing) || !g_Run.breakCondition.empty() ||
-           g_Run.stepMode == StepMode::ToCursor || g_TraceMode == TraceMode::Follow;
+           g_Run.stepMode == StepMode::ToCursor || g_Run.traceMode == TraceMode::Follow;
 }
 
 // Tests the break condition and the step target for the line that has just been read, and waits if
