@@ -41,8 +41,14 @@ constexpr double kNearLimit = 0x1p24;
 constexpr double kQuarterTurnHead = 0x1.921fb54442d18p+0;
 constexpr double kQuarterTurnTail = 0x1.1a62633145c07p-54;
 
+// The fields of a double's bits.
+constexpr int kMantissaBits = 52;
+constexpr uint64_t kExponentMask = 0x7FF;
+constexpr int kExponentBias = 1023;
+constexpr uint64_t kSignBit = uint64_t{1} << 63;
+
 // Below 2^-27, sin x and tan x round to x itself, which also keeps the sign of a zero.
-constexpr uint64_t kTinyExponent = 1023 - 27;
+constexpr uint64_t kTinyExponent = kExponentBias - 27;
 
 // The binary digits of 2/pi, 32 to a word, from the first one after the point.
 constexpr uint32_t kTwoOverPiWords[] = {
@@ -56,8 +62,6 @@ constexpr uint32_t kTwoOverPiWords[] = {
 // How many words of 2/pi multiply an argument: enough for r to 120 bits beyond its leading one,
 // however close x comes to a multiple of pi/2.
 constexpr int kWindowWords = 7;
-constexpr int kMantissaBits = 52;
-constexpr int kExponentBias = 1023;
 
 // sin r = r + r^3 S(r^2) and cos r = 1 - r^2/2 + r^4 C(r^2) for |r| <= 0.7859, with the
 // coefficients that make the largest relative error the smallest (found by Remez's exchange).
@@ -148,7 +152,7 @@ Reduced ReduceFar(double x) {
     constexpr uint64_t kLow62 = (uint64_t{1} << 62) - 1;
     const uint64_t bits = std::bit_cast<uint64_t>(x);
     const int exponent =
-        static_cast<int>((bits >> kMantissaBits) & 0x7FF) - kExponentBias - kMantissaBits;
+        static_cast<int>((bits >> kMantissaBits) & kExponentMask) - kExponentBias - kMantissaBits;
     const uint64_t mantissa =
         (bits & ((uint64_t{1} << kMantissaBits) - 1)) | (uint64_t{1} << kMantissaBits);
     const Product product = TimesTwoOverPi(mantissa, exponent);
@@ -211,7 +215,7 @@ SINES_INLINE Pair Select(uint64_t mask, Pair a, Pair b) {
 // All ones where |x| < 2^-27. Found from the bits, as comparisons of doubles make masks that the
 // compiler does not vectorise here.
 SINES_INLINE uint64_t TinyMask(double x) {
-    const uint64_t exponent = (Bits(x) >> kMantissaBits) & 0x7FF;
+    const uint64_t exponent = (Bits(x) >> kMantissaBits) & kExponentMask;
     return 0 - ((exponent - kTinyExponent) >> 63);
 }
 
@@ -265,7 +269,7 @@ constexpr double kWithinOctant = 0.78;
 
 // 1 if |x| lies above the limit or is no number. Found from the bits, as for TinyMask.
 SINES_INLINE uint64_t IsBeyond(double x, double limit) {
-    constexpr uint64_t kMagnitude = ~(uint64_t{1} << 63);
+    constexpr uint64_t kMagnitude = ~kSignBit;
     return (Bits(limit) - (Bits(x) & kMagnitude)) >> 63;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/files/file_system.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -77,4 +78,17 @@ size_t File::WriteWhatFits(ByteView bytes) {
         }
     }
     return total;
+}
+
+bool CopyRest(File& from, File& to, const std::function<bool(uint64_t)>& afterChunk) {
+    constexpr size_t kChunkSize = 1 << 20;
+    std::vector<uint8_t> chunk(kChunkSize);
+    for (uint64_t done = 0;;) {
+        const auto count = from.Read(chunk);
+        if (!count) return false;
+        if (*count == 0) return true;
+        if (!to.Write(ByteView(chunk).first(*count))) return false;
+        done += *count;
+        if (afterChunk && !afterChunk(done)) return false;
+    }
 }

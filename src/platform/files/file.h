@@ -6,6 +6,7 @@
 #include "base/bytes.h"
 #include "platform/handle.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -67,3 +68,7 @@ public:
 private:
     FileHandle handle_;
 };
+
+// Copies what `from` holds from its position on into `to`, a megabyte at a time. `afterChunk`, if
+// given, hears the count of bytes copied so far; when it says false, the copy stops and fails.
+bool CopyRest(File& from, File& to, const std::function<bool(uint64_t)>& afterChunk = nullptr);

@@ -1,7 +1,5 @@
 #include "platform/files/file_replacement.h"
 
-#include <vector>
-
 #include "platform/files/file_system.h"
 
 namespace {
@@ -30,14 +28,7 @@ bool CopyOver(const std::string& target, const std::string& source) {
                  File::Creation::CreateOrTruncate)) {
         return false;
     }
-    constexpr size_t kChunk = 1 << 20;
-    std::vector<uint8_t> buffer(kChunk);
-    for (;;) {
-        const auto got = from.Read(buffer);
-        if (!got) return false;
-        if (*got == 0) return to.Close();
-        if (!to.Write(ByteView(buffer.data(), *got))) return false;
-    }
+    return CopyRest(from, to) && to.Close();
 }
 
 }  // namespace

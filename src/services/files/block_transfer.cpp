@@ -20,10 +20,6 @@ WriteStart StartFor(int64_t offset, Flags<WriteOption> options) {
     return offset < 0 ? WriteStart::AtEnd : WriteStart::AtBeginning;
 }
 
-bool IsWholeFile(Flags<WriteOption> options) {
-    return options.Has(WriteOption::Truncate | WriteOption::CloseAfter);
-}
-
 }  // namespace
 
 WholeFileWrite ReplaceFileContent(std::string_view name, ByteView bytes, int64_t offset,

@@ -22,6 +22,11 @@ enum class WriteOption : uint32_t {
 };
 DECLARE_FLAGS(WriteOption);
 
+// Truncate with CloseAfter: the write gives the file the whole of its new content.
+inline bool IsWholeFile(Flags<WriteOption> options) {
+    return options.Has(WriteOption::Truncate | WriteOption::CloseAfter);
+}
+
 // Writes through the write handle. A file that is not open yet is appended to at kCurrentPosition.
 // Truncate with CloseAfter gives a whole file, which ReplaceFileContent writes.
 IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,

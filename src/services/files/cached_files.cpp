@@ -32,9 +32,10 @@ File* WithoutOldError(File* file) {
 
 // `\\.\PhysicalDrive0`, `\\.\C:`, `\\?\Volume{...}`: a disk or another device, not a file on one.
 bool NamesDevice(std::string_view path) {
-    if (path.starts_with(R"(\\.\)")) return true;
-    if (!path.starts_with(R"(\\?\)")) return false;
-    const std::string_view rest = path.substr(4);
+    constexpr std::string_view kDevicePrefix = R"(\\.\)", kLongPathPrefix = R"(\\?\)";
+    if (path.starts_with(kDevicePrefix)) return true;
+    if (!path.starts_with(kLongPathPrefix)) return false;
+    const std::string_view rest = path.substr(kLongPathPrefix.size());
     const bool isOnDrive = rest.size() >= 3 && rest[1] == ':' && IsSeparator(rest[2]);
     return !isOnDrive && !StartsWithNoCase(rest, R"(UNC\)");
 }

@@ -19,7 +19,7 @@ namespace {
 Error WriteFile(Call& call) {
     const auto options = call.Options<WriteOption>(2);
     const ByteView bytes = AsBytes(call.Text(1));
-    if (options.Has(WriteOption::Truncate | WriteOption::CloseAfter)) {
+    if (IsWholeFile(options)) {
         return EndWithStatus(ReplaceFileContent(call.Text(0), bytes).status);
     }
     const auto start =

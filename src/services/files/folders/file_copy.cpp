@@ -1,7 +1,5 @@
 #include "services/files/folders/file_copy.h"
 
-#include <vector>
-
 #include "base/numbers/convert.h"
 #include "interp/dispatch.h"
 #include "interp/parse/expressions/expression.h"
@@ -50,19 +48,12 @@ DWORD ReportProgress(CopyProgress* progress, uint64_t total, uint64_t done) {
 }
 
 bool CopyBytes(File& source, File& target, CopyProgress* progress) {
-    constexpr size_t kChunkSize = 1 << 20;
     const uint64_t total = source.GetLength().value_or(0);
-    std::vector<uint8_t> chunk(kChunkSize);
-    for (uint64_t done = 0;;) {
-        const auto count = source.Read(chunk);
-        if (!count || !target.Write(ByteView(chunk).first(*count))) return false;
-        if (*count == 0) return true;
-        done += *count;
-        if (ReportProgress(progress, total, done) == PROGRESS_CANCEL) {
-            SetLastError(ERROR_REQUEST_ABORTED);
-            return false;
-        }
-    }
+    return CopyRest(source, target, [&](uint64_t done) {
+        if (ReportProgress(progress, total, done) != PROGRESS_CANCEL) return true;
+        SetLastError(ERROR_REQUEST_ABORTED);
+        return false;
+    });
 }
 
 // Two names of one file, such as "a" and ".\a": a copy onto itself fails, as Windows' copy does.
