@@ -77,13 +77,15 @@ File* CachedFile::Find(std::string_view path) {
 }
 
 File* CachedFile::FindReadingAheadByName(std::string_view name, ReadAhead*& ahead) {
-    if (!file_.Handle() || name.empty() || name != name_) return nullptr;
-    ahead = canReadAhead_ ? &ahead_ : nullptr;
-    return &file_;
+    const bool isNoted = file_.Handle() && !name.empty() && name == name_;
+    return isNoted ? WithReadAhead(ahead) : nullptr;
 }
 
 File* CachedFile::FindReadingAhead(std::string_view path, ReadAhead*& ahead) {
-    if (!file_.Handle() || !IsSamePath(path, path_)) return nullptr;
+    return file_.Handle() && IsSamePath(path, path_) ? WithReadAhead(ahead) : nullptr;
+}
+
+File* CachedFile::WithReadAhead(ReadAhead*& ahead) {
     ahead = canReadAhead_ ? &ahead_ : nullptr;
     return &file_;
 }

@@ -57,6 +57,8 @@ public:
     void GiveBackReadAhead();
 
 private:
+    File* WithReadAhead(ReadAhead*& ahead);
+
     File file_;
     std::string path_;
     std::string name_;  // as a macro named it, if noted

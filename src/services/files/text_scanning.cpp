@@ -46,7 +46,8 @@ private:
 };
 
 std::optional<size_t> RecordEnd(std::string_view text, std::string_view terminators, size_t from) {
-    std::array<bool, 256> ends{};
+    constexpr size_t kByteValues = 256;
+    std::array<bool, kByteValues> ends{};
     for (const char c : terminators) ends[static_cast<uint8_t>(c)] = true;
     ends[0] = true;
     for (size_t i = from; i < text.size(); ++i) {
