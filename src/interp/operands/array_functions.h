@@ -101,6 +101,27 @@ constexpr DoublesRoutine kOverDoubles = [] {
 // the header that the copy would give it. Null for any other call, which takes a temporary.
 VectorBlock* TakeAssignedBlock(Call& call, const Value& array, ElemType type);
 
+// out[k] = routine(elements[k]), by the routine's own loop where it has one for these types.
+template <typename Stored, typename Elements, typename Routine>
+void MapInto(Stored* out, const Elements& elements, const Routine& routine) {
+    using Element = decltype(Unpack(elements[0]));
+    if constexpr (std::is_same_v<Element, double> && std::is_same_v<Stored, double> &&
+                  kOverDoubles<Routine> != nullptr) {
+        kOverDoubles<Routine>(elements, std::span(out, elements.size()));
+    } else {
+        for (size_t k = 0; k < elements.size(); ++k) {
+            if constexpr (std::is_same_v<Element, R80>) {
+                const PackedR80 x = elements[k];
+                const R80 value = UnpackR80(x);
+                out[k] = x.HasValue() ? AsStored<Stored>(routine(value))
+                                      : AsStored<Stored>(routine(static_cast<double>(value)));
+            } else {
+                out[k] = AsStored<Stored>(routine(elements[k]));
+            }
+        }
+    }
+}
+
 // result[k] = routine(array[k]) for the array of TakeElementArray. The result may be the array's
 // own block, also where that is the variable assigned to; each element is read before its result
 // is stored.
@@ -118,25 +139,7 @@ Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
     VisitElements(*array.block, [&](auto elements) {
         using Element = decltype(Unpack(elements[0]));
         if constexpr (!std::is_same_v<Element, R80> || kTakesExtended<Routine>) {
-            VisitStorage(*result, [&](auto* out) {
-                using Stored = std::remove_pointer_t<decltype(out)>;
-                if constexpr (std::is_same_v<Element, double> && std::is_same_v<Stored, double> &&
-                              kOverDoubles<Routine> != nullptr) {
-                    kOverDoubles<Routine>(elements, std::span(out, elements.size()));
-                } else {
-                    for (size_t k = 0; k < elements.size(); ++k) {
-                        if constexpr (std::is_same_v<Element, R80>) {
-                            const PackedR80 x = elements[k];
-                            const R80 value = UnpackR80(x);
-                            out[k] = x.HasValue()
-                                         ? AsStored<Stored>(routine(value))
-                                         : AsStored<Stored>(routine(static_cast<double>(value)));
-                        } else {
-                            out[k] = AsStored<Stored>(routine(elements[k]));
-                        }
-                    }
-                }
-            });
+            VisitStorage(*result, [&](auto* out) { MapInto(out, elements, routine); });
         }
     });
     ReplaceOperands(pool, result, array);

@@ -147,14 +147,23 @@ bool OwnsObject(VarRef variable) {
     return object && EqualsNoCase(object->names.front(), NameForObjectOf(variable));
 }
 
-void ReleaseObject(double handle) {
-    const SharedGrowthLock releasing;
+namespace {
+
+// The caller holds the SharedGrowthLock, once for the object and all its parts.
+void ReleaseUnheld(double handle) {
     Object* object = FindObject(handle);
     if (!object || VarTable::AnyHolds(handle, object->members.get())) return;
 
     const std::vector<double> parts = PartsOf(handle);
     *object = {};
-    std::ranges::for_each(parts, ReleaseObject);
+    std::ranges::for_each(parts, ReleaseUnheld);
+}
+
+}  // namespace
+
+void ReleaseObject(double handle) {
+    const SharedGrowthLock releasing;
+    ReleaseUnheld(handle);
 }
 
 void NoteReturnedObject(double handle) {
@@ -173,7 +182,7 @@ void SettleReturnedObject(double handle) {
     if (object->unclaimed) {
         object->unclaimed = !VarTable::AnyHolds(handle, object->members.get(), false);
     }
-    ReleaseObject(handle);
+    ReleaseUnheld(handle);
 }
 
 void FreeAllSymbolTables() {

@@ -83,11 +83,10 @@ std::optional<std::string> ReadStoredValue(const MacroContext& macro, std::strin
 
 // A variable that the file does not have keeps its value.
 Error LoadFromFile(MacroContext& context, VarRef variable, std::string_view file) {
-    const MacroContext& macro = context;
     const std::string_view name = variable.Name();
-    auto stored = ReadStoredValue(macro, file, name);
+    auto stored = ReadStoredValue(context, file, name);
     if (!stored && variable.HasText() && name.ends_with(']')) {
-        stored = ReadStoredValue(macro, file, name.substr(0, name.size() - 1));
+        stored = ReadStoredValue(context, file, name.substr(0, name.size() - 1));
     }
     return stored ? TakeStoredValue(context, variable, *stored) : Error::None;
 }
@@ -108,11 +107,10 @@ std::vector<VarRef> KeptVariables(const MacroContext& context, Keeping keeping) 
 }
 
 void SavePermanentVars(const MacroContext& context) {
-    const MacroContext& macro = context;
-    const auto ini = OpenIni(macro.permanentFile);
+    const auto ini = OpenIni(context.permanentFile);
     if (!ini) return;
     for (const VarRef variable : KeptVariables(context, Keeping::Permanent)) {
-        ini->WriteString(macro.groupName, std::string(variable.Name()), StoredValue(variable));
+        ini->WriteString(context.groupName, std::string(variable.Name()), StoredValue(variable));
     }
 }
 
@@ -151,11 +149,10 @@ void ExportGlobalVars(const MacroContext& context) {
 }
 
 Error ImportGlobalVar(MacroContext& context, VarRef variable) {
-    const MacroContext& macro = context;
     if (!FitsGlobalTable(variable)) return LoadFromFile(context, variable, kGlobalTextFile);
     const SharedGrowthLock importing;
     const VarRef global =
-        g_GlobalTable ? g_GlobalTable->Find(GlobalName(macro, variable)) : VarRef();
+        g_GlobalTable ? g_GlobalTable->Find(GlobalName(context, variable)) : VarRef();
     if (global.Kind() == variable.Kind()) return CopyValue(global, variable);
     return global.Vector() ? global.ChangeVarKind(VarKind::Declared) : Error::None;
 }
@@ -163,7 +160,6 @@ Error ImportGlobalVar(MacroContext& context, VarRef variable) {
 // Global variable, ...; the same for Permanent
 template <Keeping kKeeping>
 Error Declare(Call& call) {
-    const MacroContext& macro = call.context;
     call.context.flags.Set(ContextFlag::HasKeptVariables);
     for (int k = 0; k < call.Count(); ++k) {
         const VarRef variable = call.Variable(k);
@@ -174,8 +170,9 @@ Error Declare(Call& call) {
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
-        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(call.context, variable, macro.permanentFile)
-                                         : ImportGlobalVar(call.context, variable));
+        RETURN_IF_FAILED(entry.permanent
+                             ? LoadFromFile(call.context, variable, call.context.permanentFile)
+                             : ImportGlobalVar(call.context, variable));
     }
     return Error::None;
 }
@@ -185,9 +182,8 @@ Error GroupName(Call& call) {
     const std::string_view group = call.Text(0);
     const std::string_view file = call.Text(1);
     SavePermanentVars(call.context);
-    MacroContext& macro = call.context;
-    if (!group.empty()) macro.groupName = group.substr(0, kMaxSplitName);
-    if (!file.empty()) macro.permanentFile = file.substr(0, kMaxJoinedPath);
+    if (!group.empty()) call.context.groupName = group.substr(0, kMaxSplitName);
+    if (!file.empty()) call.context.permanentFile = file.substr(0, kMaxJoinedPath);
     return Error::None;
 }
 
@@ -199,10 +195,9 @@ Error PermanentSave(Call& call) {
 
 // PermanentLoad
 Error PermanentLoad(Call& call) {
-    const MacroContext& macro = call.context;
     for (const VarRef variable : KeptVariables(call.context, Keeping::Permanent)) {
         const std::string stored =
-            ReadStoredValue(macro, macro.permanentFile, variable.Name()).value_or("");
+            ReadStoredValue(call.context, call.context.permanentFile, variable.Name()).value_or("");
         if (stored.empty() && variable.Kind() == VarKind::Number) continue;
         RETURN_IF_FAILED(TakeStoredValue(call.context, variable, stored));
     }
