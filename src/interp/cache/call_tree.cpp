@@ -8,10 +8,6 @@
 #include "interp/run/calls/calls.h"
 #include "platform/native/stack_space.h"
 
-bool IsPlainNumber(const Value& value) {
-    return value.IsPlainReal() && !value.isAddress && value.re == value.re;
-}
-
 bool Replay(CallRun& calls, Value& value) {
     if (!calls.tape || calls.replayed == calls.tape->Count()) return false;
     value = calls.tape->At(calls.replayed++);

@@ -140,9 +140,6 @@ private:
     Error EvalFirst(TreeRun& run, Value& value, Cursor& stop);
 };
 
-// What the trees take as a number. A NaN may be a handle.
-bool IsPlainNumber(const Value& value);
-
 // The values that a statement finds before a call, on the tape of its line (see
 // run/calls/call_record.h). The trees keep theirs there, and so may a statement that reads
 // something before its trees run, such as the target of `s += F(k)`.

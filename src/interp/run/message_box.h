@@ -19,5 +19,6 @@ void ForgetLastMessageBox();
 
 // The caption of OkBox, YesNoBox and the input dialogs. TestSetParam changes it for good, from any
 // thread: a text in place, which is never without its end, so that no thread reads freed memory.
-inline std::array<char, 32> g_BoxCaption{"Macro"};
+inline constexpr size_t kBoxCaptionRoom = 32;  // With the end of the text.
+inline std::array<char, kBoxCaptionRoom> g_BoxCaption{"Macro"};
 inline std::string BoxCaption() { return g_BoxCaption.data(); }

@@ -79,3 +79,9 @@ struct Value {
     // the variable has become something else.
     Error Refresh();
 };
+
+// What a call's arguments and the caches take as a number. A NaN may be a handle, which a variable
+// that takes it may own.
+inline bool IsPlainNumber(const Value& value) {
+    return value.IsPlainReal() && !value.isAddress && value.re == value.re;
+}

@@ -56,8 +56,7 @@ public:
 
     // False if the tape cannot hold the value, or is full.
     bool Record(const Value& value) {
-        const bool isNumber = value.IsPlainReal() && !value.isAddress && value.re == value.re;
-        if (!isNumber || count_ == kCapacity) return RecordText(value);
+        if (!IsPlainNumber(value) || count_ == kCapacity) return RecordText(value);
         entries_[count_++] = {value.re, kNumber};
         return true;
     }

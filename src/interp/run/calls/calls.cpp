@@ -149,11 +149,6 @@ Error BindOne(MacroContext& context, Binding& binding) {
     return Error::None;
 }
 
-// A NaN may be a handle, which a variable that takes it may own.
-bool IsPlainNumber(const Value& value) {
-    return value.IsPlainReal() && !value.isAddress && value.re == value.re;
-}
-
 bool IsNumberOrNone(const Binding& binding) {
     return !binding.target &&
            (binding.value.kind == ValueKind::Empty || IsPlainNumber(binding.value));
