@@ -172,7 +172,11 @@ Error NameTable::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> f
     return Error::None;
 }
 
+// A lookup may build the index it needs. Two threads that looked up at once would build it
+// together and could tie a chain into a loop, so building takes the growth lock, and looks again.
 const HashChains& NameTable::NameIndex() const {
+    if (hasNameIndex_ && staleNodesFrom_ == UINT32_MAX) return byName_;
+    const SharedGrowthLock building;
     RefreshNodeEntries();
     if (!hasNameIndex_) {
         BuildIndex(byName_, [&](Node& node) { return node.hash = Hash(NameOf(node)); });
@@ -182,6 +186,8 @@ const HashChains& NameTable::NameIndex() const {
 }
 
 const HashChains& NameTable::StartIndex() const {
+    if (hasStartIndex_ && staleNodesFrom_ == UINT32_MAX) return byStart_;
+    const SharedGrowthLock building;
     RefreshNodeEntries();
     if (!hasStartIndex_) {
         BuildIndex(byStart_, [&](Node& node) {
