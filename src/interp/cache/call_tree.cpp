@@ -249,6 +249,13 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
     };
     RETURN_IF_FAILED(EvalFirst(run, value, stop));
     if (run.declined || run.calls->suspended) return Error::None;
+    if (steps.empty() && value.kind == ValueKind::Text && StopsAt(stop, firstEnd) &&
+        IsStatementEnd(*AfterBlanks(stop)) && extent.place != Place::UserArgument &&
+        !want.Has(Want::Operand)) {
+        // A text that ends the statement: nothing is left for the text to join or compare.
+        stop = AfterBlanks(stop);
+        return Error::None;
+    }
     if (!IsPlainNumber(value) || !StopsAt(stop, firstEnd)) {
         run.calls->tape = nullptr;
         RETURN_IF_FAILED(ContinueExpr(context, stop, extent, scratchStart, value, want));

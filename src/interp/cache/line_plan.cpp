@@ -154,10 +154,14 @@ ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr val
             return StoppedShortOfEnd(run, stoppedShort);
         }
         VarEntry* entry = site.Find(run.context);
-        if (IsPlainNumber(result) && entry && entry->kind == VarKind::Number &&
-            !g_Hooks.variableChanged) {
-            entry->number = result.re;
-            return Error::None;
+        if (entry && !g_Hooks.variableChanged) {
+            if (IsPlainNumber(result) && entry->kind == VarKind::Number) {
+                entry->number = result.re;
+                return Error::None;
+            }
+            // A text that the statement holds, into a variable that holds one already.
+            if (result.kind == ValueKind::Text && entry->kind == VarKind::String)
+                return site.Variable(run.context).SetText(result.text);
         }
         return AssignValue(run.context, target, result, AssignMode::Convert);
     });
@@ -657,7 +661,7 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
                 run.calls = &calls;
                 rest = step->action->Do(run, error);
                 if (calls.suspended) {
-                    Wait(context, static_cast<int>(step - steps_.begin()), *calls.tape,
+                    Wait(context, static_cast<int>(step - steps_.begin()), std::move(*calls.tape),
                          parameterSlots);
                     return error;
                 }
@@ -673,13 +677,12 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
     return Error::None;
 }
 
-void LinePlan::Wait(MacroContext& context, int statement, const CallTape& tape,
-                    int parameterSlots) {
+void LinePlan::Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots) {
     WaitingLine& waiting = *context.calls.back().waitingLine;
     waiting.parameterSlots = parameterSlots;
     waiting.line = context.eval->cachedLine;
     waiting.statement = statement;
-    waiting.tape = tape;
+    waiting.tape = std::move(tape);
     waiting.lineStart = context.lineStart;
     waiting.lineOffset = context.lineOffset;
     waiting.statementOffset = context.statementOffset;

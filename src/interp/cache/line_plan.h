@@ -41,8 +41,7 @@ private:
     using Steps = std::vector<Step>;
     Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
                    CallTape* resumed, ReturnedValue* returned);
-    static void Wait(MacroContext& context, int statement, const CallTape& tape,
-                     int parameterSlots);
+    static void Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots);
 
     const Cursor line_;
     Steps steps_;

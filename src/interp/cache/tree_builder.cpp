@@ -193,7 +193,7 @@ bool TreeBuilder::OneArgument(bool anyKind, Argument& argument) {
     if (const VarKind kind = KindOfName(); anyKind && kind != VarKind::Number) {
         const std::string_view name = PlainName();
         const Cursor next = name.empty() ? cursor_ : AfterBlanks(name.end());
-        if (!name.empty() && (*next == ',' || *next == ')')) {
+        if (!name.empty() && (*next == ',' || *next == ')' || IsStatementEnd(*next))) {
             argument.variable = std::make_unique<VariableSite>(name);
             cursor_ = next;
             return true;

@@ -137,7 +137,7 @@ private:
             PutBackWaitingLine(context_, *closed);
             // The line may open the next call in the place of this one, before it has read all
             // of its tape, but not before it has taken the value.
-            resumed_ = *closed->waitingLine;
+            resumed_ = std::move(*closed->waitingLine);
             closed->waitingLine.reset();
             lastExecuted_ = context_.lineStart;
             cached_ = eval_.cachedLine = resumed_.line;

@@ -53,6 +53,15 @@ public:
         if (!texts_.empty() || !other.texts_.empty()) CopyTexts(other);
         return *this;
     }
+    // The texts move with their room, so that what was read of them stays where it is.
+    CallTape(CallTape&& other) noexcept { *this = std::move(other); }
+    CallTape& operator=(CallTape&& other) noexcept {
+        count_ = other.count_;
+        std::copy_n(other.entries_.begin(), count_, entries_.begin());
+        texts_ = std::move(other.texts_);
+        other.count_ = 0;
+        return *this;
+    }
 
     // False if the tape cannot hold the value, or is full.
     bool Record(const Value& value) {
