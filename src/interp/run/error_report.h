@@ -34,13 +34,6 @@ void PassError(MacroContext& context, Error error);
 // if that ends its statement only. Gives the error that is left.
 Error SettleBuiltinErrors(MacroContext& context, Error error);
 
-// The return of a user function reports its errors in place, and gives Error::None. It is the one
-// that still does.
-inline Error ReportAtOnce(Error error) {
-    ReportMacroError(error);
-    return Error::None;
-}
-
 // After NoteShownError: stops, pauses or continues the run, by its break options and the keys held.
 void SettleShownError();
 

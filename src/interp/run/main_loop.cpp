@@ -47,19 +47,19 @@ public:
           cache_(g_CacheUse != CacheUse::Off && !onMacroThread_ ? &context.text->Lines() : nullptr),
           lastExecuted_(context.lineStart) {}
 
-    CallOutcome Run() {
-        const CallOutcome outcome = RunLines();
+    Error Run() {
+        const Error outcome = RunLines();
         if (context_.CallDepth() > entryDepth_)
             GiveBackWhatWaitingLinesSetAside(context_, entryDepth_);
         return outcome;
     }
 
 private:
-    CallOutcome RunLines() {
+    Error RunLines() {
         const ScopedValue executing(eval_.error.executing);
         const ScopedValue cachedLine(eval_.cachedLine);
         while (context_.CallDepth() >= entryDepth_) {
-            if (!GoesOn()) return CallOutcome::Stopped;
+            if (!GoesOn()) return Error::Stopped;
             if (context_.nextStatement)
                 context_.readPos = std::exchange(context_.nextStatement, {});
             const Error unreadable = ReadMacroLine();
@@ -74,7 +74,7 @@ private:
             if (g_Hooks.serveOtherThreads && !onMacroThread_) g_Hooks.serveOtherThreads();
             PumpIfTickMoved();
         }
-        return eval_.error.IsUnwinding() ? CallOutcome::Stopped : CallOutcome::Returned;
+        return eval_.error.IsUnwinding() ? Error::Stopped : Error::None;
     }
 
     // Does what the last line has left to be done first.
@@ -195,7 +195,7 @@ private:
 
     // These give no outcome if the loop is to go on.
 
-    std::optional<CallOutcome> HandleEndOfText() {
+    std::optional<Error> HandleEndOfText() {
         NoteFurthestPosition(context_);
         const SkipState skip = std::exchange(context_.skipState, {});
         if (skip.kind == Skip::None) return FinishText();
@@ -205,7 +205,7 @@ private:
         return OutOfText();
     }
 
-    std::optional<CallOutcome> FinishText() {
+    std::optional<Error> FinishText() {
         const bool ended = context_.readPos == kEndedText;
         if (!ended && context_.loopLevel > OwnLoopLevel()) {
             ReportAtLine(context_.loops[context_.loopLevel - 1].start, Error::LoopWithoutEndLoop);
@@ -219,16 +219,16 @@ private:
         }
         if (!ended) return OutOfText();
         EndMacro(context_);
-        return CallOutcome::Stopped;
+        return Error::Stopped;
     }
 
     // A function that runs out of text has the value 0. If a line of this loop waits for it, the
     // loop goes on with that line.
-    std::optional<CallOutcome> OutOfText() {
-        if (!GoesOn()) return CallOutcome::Stopped;
+    std::optional<Error> OutOfText() {
+        if (!GoesOn()) return Error::Stopped;
         (void)SetReturnValue(context_, {});  // Cannot fail without a value to copy.
         if (ReturnToWaitingLine(context_, entryDepth_)) return std::nullopt;
-        return CallOutcome::Returned;
+        return Error::None;
     }
 
     // The loops that the running function has found open: those of the innermost call that a line
@@ -240,10 +240,10 @@ private:
         return entryLoopLevel_;
     }
 
-    std::optional<CallOutcome> FinishFailedSearch(const SkipState& search) {
+    std::optional<Error> FinishFailedSearch(const SkipState& search) {
         const std::string name(context_.labels->Name(search.label));
         if (UnboundCall(context_) && (*context_.labels)[search.label].isFunction) {
-            return search.origin ? FinishCallOfMissing(name) : CallOutcome::Undefined;
+            return search.origin ? FinishCallOfMissing(name) : Error::UndefinedFunction;
         }
         if (search.forGoSub) AbandonCall(context_);
         ReportAtLine(lastExecuted_, Error::LabelNotFound, name);
@@ -252,19 +252,19 @@ private:
             return std::nullopt;
         }
         if (!eval_.error.IsUnwinding()) run_.Stop();
-        return CallOutcome::Stopped;
+        return Error::Stopped;
     }
 
-    std::optional<CallOutcome> FinishCallOfMissing(const std::string& name) {
+    std::optional<Error> FinishCallOfMissing(const std::string& name) {
         if (ResolveMissingFunction(context_, name)) return std::nullopt;
-        if (!GoesOn()) return CallOutcome::Stopped;
+        if (!GoesOn()) return Error::Stopped;
 
         context_.readPos = context_.calls.back().returnPosition;
         AbandonCall(context_);
         const bool bound =
             g_Hooks.resolveLibraryPrefix && g_Hooks.resolveLibraryPrefix(context_, name);
         if (context_.CallDepth() < entryDepth_) {
-            return bound ? CallOutcome::LibraryBound : CallOutcome::Undefined;
+            return bound ? Error::ReadCallAgain : Error::UndefinedFunction;
         }
         if (bound) {
             context_.readPos = lastExecuted_;
@@ -319,7 +319,8 @@ void RunMacro(MacroContext& context, std::string_view label) {
             return;
         }
     }
-    MainLoop(context).Run();
+    // Whatever ended the macro has been reported on its way.
+    (void)MainLoop(context).Run();
 }
 
 void JumpToLabel(MacroContext& context, LabelId label) {
@@ -332,7 +333,7 @@ void JumpToLabel(MacroContext& context, LabelId label) {
     context.readPos = context.furthestPos;
 }
 
-CallOutcome RunCalledFunction(MacroContext& context) {
+Error RunCalledFunction(MacroContext& context) {
     RunPosition before(context);
     --before.callDepth;
     before.readPos = context.calls.back().returnPosition;
@@ -341,8 +342,8 @@ CallOutcome RunCalledFunction(MacroContext& context) {
     const ScopedValue lineOffset(context.lineOffset);
     const ScopedValue statementOffset(context.statementOffset);
 
-    const CallOutcome outcome = MainLoop(context).Run();
-    if (context.nextStatement) return CallOutcome::Stopped;  // The caller's line is given up.
+    const Error outcome = MainLoop(context).Run();
+    if (context.nextStatement) return Error::Stopped;  // The caller's line is given up.
     before.Restore(context);
     return outcome;
 }

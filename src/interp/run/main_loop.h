@@ -14,16 +14,12 @@ void RunMacro(MacroContext& context, std::string_view label);
 // Continues at a label, or starts the search for it if the run has not passed it yet.
 void JumpToLabel(MacroContext& context, LabelId label);
 
-enum class CallOutcome {
-    Returned,
-    Stopped,       // The run has ended, or a silent error has ended the statement.
-    Undefined,     // There is no such function.
-    LibraryBound,  // There is none, but the name before its dot is now a library's variable.
-};
-
 // Runs the function that OpenCall has just entered until it has left its call level.
 // However that ends, the call depth, the read position and the skip state are as before the call.
-CallOutcome RunCalledFunction(MacroContext& context);
+// The error is Stopped if the run has ended or a silent error has ended the statement,
+// UndefinedFunction if there is no such function, and ReadCallAgain if there is none but the name
+// before its dot is now a library's variable, so that the call is to be read again.
+Error RunCalledFunction(MacroContext& context);
 
 // Ends the macro after this line. A called one returns to its caller.
 void EndMacro(const MacroContext& context);

@@ -298,14 +298,15 @@ Error GiveCallerItsError(MacroContext& context, const UnboundArguments& argument
         context.calls.Closed()->returned.argumentError = error;
         return Error::None;
     }
+    // The report shows the calling line, and the editor selects it.
     SourceLine line;
     (void)ReadSourceLineAt(arguments.lineStart, line);  // It has been read before.
     context.lineStart = arguments.lineStart;
     context.lineOffset = arguments.lineOffset;
     context.statementOffset = arguments.statementOffset;
     context.eval->error.Forget();
-    ReportMacroError(error, line.text);
-    return Error::None;
+    context.eval->error.NoteStatement(line.text);
+    return error;
 }
 
 }  // namespace
@@ -352,10 +353,7 @@ Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
     CallSite awaited = site;
     awaited.valueAwaited = true;
     RETURN_IF_FAILED(OpenCall(context, awaited));
-    const CallOutcome outcome = RunCalledFunction(context);
-    if (outcome == CallOutcome::LibraryBound) return Error::ReadCallAgain;
-    if (outcome == CallOutcome::Stopped) return Error::Stopped;
-    if (outcome == CallOutcome::Undefined) return Error::UndefinedFunction;
+    RETURN_IF_FAILED(RunCalledFunction(context));
     return TakeReturnedValue(context, context.calls.Closed()->returned, result);
 }
 
@@ -441,10 +439,13 @@ Error ReturnFromCall(MacroContext& context) {
     // failed would close the level a second time.
     if (context.calls.back().unbound || context.skipState.forGoSub) context.skipState = {};
     const CallRecord& call = CloseCall(context);
-    if (call.loopLevel != context.loopLevel) return Error::LoopWithoutEndLoop;
+    // A loop left open inside the call is an error; if the run goes on, it goes on in the caller,
+    // without the loops that the call opened.
+    const bool leavesLoopOpen = call.loopLevel != context.loopLevel;
+    context.loopLevel = call.loopLevel;
     context.readPos = call.returnPosition;
     CheckStepTarget(StepMode::OutOfCall, context);
-    return Error::None;
+    return leavesLoopOpen ? Error::LoopWithoutEndLoop : Error::None;
 }
 
 void PutBackWaitingLine(MacroContext& context, const CallRecord& closed) {
@@ -485,8 +486,7 @@ const UnboundArguments* UnboundCall(const MacroContext& context) {
 
 Error ReturnWithValue(MacroContext& context, const Value& value) {
     RETURN_IF_FAILED(SetReturnValue(context, value));
-    const Error error = ReturnFromCall(context);
-    return Failed(error) ? ReportAtOnce(error) : error;
+    return ReturnFromCall(context);
 }
 
 Error SetReturnValue(MacroContext& context, const Value& value) {
