@@ -610,29 +610,12 @@ LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
         step.action = planner.Plan();
         step.isGivenUp = !step.action;
         if (step.isGivenUp) break;
-        callsFunctions_ = callsFunctions_ || step.action->callsFunctions;
         isChained = planner.NextIsChained();
     }
 }
 
 Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
-    if (callsFunctions_) return RunSteps(context, behindLine, steps_.begin(), nullptr, nullptr);
-    context.eval->error.Forget();
-    for (Step& step : steps_) {
-        if (!step.isGivenUp) {
-            context.statementOffset = static_cast<int>(step.statement.text - line_);
-            TreeRun run(context);
-            Error error = Error::None;
-            const RestOfLine rest = step.action->Do(run, error);
-            step.isGivenUp = step.declines.AreTooManyAfter(run);
-            if (!run.declined) {
-                if (Failed(error) || rest == RestOfLine::Skipped) return error;
-                continue;
-            }
-        }
-        return ExecRestOfLine(context, line_, step.statement, behindLine);
-    }
-    return Error::None;
+    return RunSteps(context, behindLine, steps_.begin(), nullptr, nullptr);
 }
 
 Error LinePlan::Resume(MacroContext& context, Cursor behindLine, WaitingLine& waiting,

@@ -45,5 +45,4 @@ private:
 
     const Cursor line_;
     Steps steps_;
-    bool callsFunctions_ = false;  // Then the steps run as RunSteps runs them.
 };
