@@ -67,6 +67,7 @@ public:
     Value result = Value::FromReal(0);
 
     TempArrayPool& Pool() const { return context.eval->pool; }
+    ResultCells& Cells() const { return context.run->cells; }
 
     // What was given.
 

@@ -218,7 +218,7 @@ Error SetNativeCallback(Call& call, int index, Callback callback) {
     const auto address =
         callback.text.empty() ? 0 : reinterpret_cast<uintptr_t>(kNativeEntries[index]);
     g_NativeSlots[index].callback = std::move(callback);
-    SetWideResult(address);
+    call.Cells().SetWideResult(address);
     if (call.IsNumberVariable(1)) call.SetNumber(1, static_cast<double>(address));
     return Error::None;
 }
@@ -230,7 +230,7 @@ Error SetCallback(Call& call) {
     if (callback.window >= 1 && callback.window <= kSlotsOfEachKind) {
         return SetNativeCallback(call, static_cast<int>(callback.window) - 1, callback);
     }
-    g_ResultCells[0] = 0;
+    call.Cells().results[0] = 0;
     if (callback.window != 0) {
         RETURN_IF_FAILED(
             CompleteCall(call.Raw(3), "(!par[1], !par[2], !par[3], !par[4])", callback.text));

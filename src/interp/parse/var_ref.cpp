@@ -115,8 +115,9 @@ private:
         const VarRef member = members ? (*members)[number] : VarRef();
         if (!member.Exists()) return Error::BadIndex;
 
-        g_ResultCells[0] = static_cast<int32_t>(member.Kind());
-        g_ResultCells[1] = static_cast<int32_t>(ReferenceWord(member));
+        ResultCells& cells = context_.run->cells;
+        cells.results[0] = static_cast<int32_t>(member.Kind());
+        cells.results[1] = static_cast<int32_t>(ReferenceWord(member));
         context_.eval->lastMemberName = member.Name();
         reference_ = {.kind = RefKind::Variable, .var = member};
         return Error::None;
@@ -282,7 +283,8 @@ Error VarPtr(MacroContext& context, Cursor& cursor, void*& address) {
         }
         default:
             if (reference.sysVar == SysVar::Result && reference.index != -1) {
-                address = &g_ResultCells[reference.index & (g_ResultCells.size() - 1)];
+                auto& results = context.run->cells.results;
+                address = &results[reference.index & (results.size() - 1)];
                 return Error::None;
             }
             return AddressOfCopy(context, reference, address);

@@ -161,8 +161,8 @@ Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
     MakeCurrent(context);
     context.matrixBase = 0;
     context.matrixRowOrder = false;
-    g_OleError = 0;
-    g_ErrorInfo = 0;
+    context.run->cells.oleError = 0;
+    context.run->cells.errorInfo = 0;
     return Error::None;
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/flags.h"
 #include "interp/host.h"
+#include "interp/run/status_cells.h"
 #include "interp/values/variable.h"
 #include "platform/handle.h"
 #include "platform/system/random.h"
@@ -113,6 +114,10 @@ struct RunState {
 
     // Its words go on from one run to the next, and a macro thread draws from them too.
     RandomGenerator random;
+
+    // What built-ins leave for the macro to read (!Result, !StrResult, !Error, ...). Macro threads
+    // write and read the same cells, and they last from one run to the next.
+    ResultCells cells;
 
     // The debugger's and the profiler's own state. Only the interpreter thread uses it: a macro
     // thread runs neither. The options (the trace mode, Stop disabled, the profiler on) are the

@@ -57,7 +57,7 @@ Error FileDialog(Call& call) {
     const auto options = call.Options<DialogOption>(kFlags);
     const bool isShown = g_Host->IsIde() || !options.Has(DialogOption::OnlyInIde);
     const FileRequest request = RequestOf(call);
-    const auto paths = isShown ? ::FileDialog(request) : std::vector<std::string>();
+    const auto paths = isShown ? ::FileDialog(request, call.Cells()) : std::vector<std::string>();
     if (call.IsVariable(kList)) {
         RETURN_IF_FAILED(FillList(call, paths, !paths.empty() && ChoosesSeveral(request)));
     }

@@ -53,10 +53,13 @@ bool IsInMode(RecordFlag mode) {
     return (g_RecordFlags & kModeBits) == mode && g_Session.recording.Header();
 }
 
-void StopAndSave() {
-    if (IsInMode(RecordFlag::Record)) SetIoStatus(g_Session.recording.Save());
+void StopAndSave(ResultCells& cells) {
+    if (IsInMode(RecordFlag::Record)) SetIoStatus(cells, g_Session.recording.Save(cells));
     SetRecordFlags({});
 }
+
+// No macro is left to hold a context.
+void StopAndSaveAtRunEnd() { StopAndSave(g_Run.cells); }
 
 int CurrentLineOffset() { return g_MacroContext->lineOffset; }
 
@@ -79,7 +82,7 @@ uint16_t CurrentMapEntry() { return CurrentLineOffset() / kLineMapUnit; }
 // A recording with a gap would be worthless, so without memory it ends here.
 void Append(const InputRecord& record) {
     if (const Error error = g_Session.recording.Append(record); Failed(error)) {
-        StopAndSave();
+        StopAndSave(g_Run.cells);
         ReportMacroError(error);
     }
 }
@@ -282,8 +285,8 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
         recording.Header()->randomWords = RandomWords();
     } else {
         IoStatus status;
-        RETURN_IF_FAILED(recording.Load(fileName, status));
-        SetIoStatus(status);
+        RETURN_IF_FAILED(recording.Load(fileName, status, call.Cells()));
+        SetIoStatus(call.Cells(), status);
         if (status != IoStatus::Ok) return Error::None;
         RepeatRandomFrom(recording.Header()->randomWords);
         recording.Header()->stopAfter = call.Int(2);
@@ -297,7 +300,7 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
 Error SetRecordInput(Call& call) {
     constexpr int32_t kStop = -1, kFindVariableAgain = -2;
     const int32_t request = call.Int(0);
-    if (request == kStop) StopAndSave();
+    if (request == kStop) StopAndSave(call.Cells());
     if (request == kFindVariableAgain && !g_RecordFlags.Empty() &&
         !g_Session.recording.Variable().Exists()) {
         return FindRecording(call.context, g_Session.recording);
@@ -314,7 +317,8 @@ Error SetRecordInput(Call& call) {
 // A recording that a called macro has begun is about to vanish with that macro's variables.
 void OnCalleeEnded(MacroContext& callee) {
     const bool ownsRecording = g_Session.recording.Variable().Table() == callee.locals.get();
-    if (ownsRecording && !callee.flags.Has(ContextFlag::SharesLocals)) StopAndSave();
+    if (ownsRecording && !callee.flags.Has(ContextFlag::SharesLocals))
+        StopAndSave(callee.run->cells);
 }
 
 constexpr Builtin kRecorderBuiltins[] = {
@@ -327,5 +331,5 @@ constexpr Builtin kRecorderBuiltins[] = {
 void RegisterRecorderBuiltins() {
     RegisterBuiltins(kRecorderBuiltins);
     g_Lifecycle.calleeEnded.Add(OnCalleeEnded);
-    g_Lifecycle.stopRecording.Add(StopAndSave);
+    g_Lifecycle.stopRecording.Add(StopAndSaveAtRunEnd);
 }

@@ -27,7 +27,7 @@ Error IsList(Call& call) { return call.Return(ListTable(call.Number(0)) != nullp
 // ListSize(list)
 Error ListSize(Call& call) {
     const NameTable* list = ListTable(call.Number(0));
-    g_OleError = ErrorStatus(list ? Error::None : Error::WrongParameterType);
+    call.Cells().oleError = ErrorStatus(list ? Error::None : Error::WrongParameterType);
     return call.Return(list ? list->Highest() : 0);
 }
 

@@ -57,7 +57,7 @@ const CallRecord* ChosenCall(const Call& call) {
 }
 
 Error ReturnResultText(Call& call, std::string_view text) {
-    SetStrResult(text);
+    call.Cells().SetStrResult(text);
     return call.ReturnText(text);
 }
 
