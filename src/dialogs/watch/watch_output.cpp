@@ -5,7 +5,6 @@
 #include "dialogs/engine/bound_values.h"
 #include "interp/run/lifecycle.h"
 #include "interp/run/run_state.h"
-#include "interp/values/objects.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ void WatchOutput::ShowItems(std::span<const std::string> items, Flags<Display> f
 
 void WatchOutput::ShowMembers(double object, std::span<const std::string> members,
                               Flags<Display> flags) {
-    const auto names = ObjectNames(object);
+    const auto names = g_Run.objects.Names(object);
     owner_ = names.empty() ? "" : names.front() + '.';
     ListEntries entries = EntriesOf(members);
     SortEntries(entries);

@@ -22,7 +22,7 @@ StatementScope::StatementScope(MacroContext& context)
       poolLevel_(eval_.pool.Level()) {}
 
 StatementScope::~StatementScope() {
-    std::ranges::for_each(returnedObjects_, SettleReturnedObject);
+    for (const double handle : returnedObjects_) context_.run->objects.SettleReturned(handle);
     eval_.scratch.DropTo(scratchUsed_);
     eval_.pool.DropTo(poolLevel_);
     eval_.statement = outer_;

@@ -70,8 +70,8 @@ void RunExitCommand() {
 
 void ReleaseVariables() {
     DeleteMacroVariables(g_TopContext);
-    FreeAllSymbolTables();
-    DeleteAllLists();
+    g_Run.objects.FreeAll();
+    g_Run.lists.DeleteAll();
     g_MacroContext = nullptr;
     RenewTopContext();
     g_Evaluator.pool.FreeCached();

@@ -12,6 +12,8 @@
 #include "base/flags.h"
 #include "interp/host.h"
 #include "interp/run/status_cells.h"
+#include "interp/values/objects.h"
+#include "interp/values/string_list.h"
 #include "interp/values/variable.h"
 #include "platform/handle.h"
 #include "platform/system/random.h"
@@ -118,6 +120,11 @@ struct RunState {
     // What built-ins leave for the macro to read (!Result, !StrResult, !Error, ...). Macro threads
     // write and read the same cells, and they last from one run to the next.
     ResultCells cells;
+
+    // The objects and the string lists, which macro threads make, use and delete too. The run's
+    // end deletes them.
+    ObjectTable objects;
+    StringLists lists;
 
     // The debugger's and the profiler's own state. Only the interpreter thread uses it: a macro
     // thread runs neither. The options (the trace mode, Stop disabled, the profiler on) are the

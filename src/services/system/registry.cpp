@@ -150,9 +150,9 @@ Error ListReg(Call& call) {
     const LSTATUS status = CollectNames(call.Text(2), call.Int(3), names);
 
     double list = call.Number(0);
-    RETURN_IF_FAILED(ListInit(list));
+    RETURN_IF_FAILED(call.Lists().Init(list));
     call.SetNumber(0, list);
-    for (const std::string& name : names) RETURN_IF_FAILED(AddListItem(list, name));
+    for (const std::string& name : names) RETURN_IF_FAILED(call.Lists().AddItem(list, name));
     call.SetNumber(1, names.size());
     return EndWithOutcome(call, status);
 }

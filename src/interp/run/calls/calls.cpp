@@ -400,7 +400,7 @@ Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& r
     RETURN_IF_FAILED(std::exchange(returned.argumentError, Error::None));
     result = std::exchange(returned.value, Value::FromReal(0));
     if (std::exchange(returned.ownsObject, false)) {
-        NoteReturnedObject(result.re);
+        context.run->objects.NoteReturned(result.re);
         eval.statement->AdoptObject(result.re);
     }
     if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));

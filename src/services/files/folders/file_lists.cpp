@@ -75,7 +75,7 @@ public:
 
 private:
     Error Add(std::string_view line) {
-        RETURN_IF_FAILED(AddListItem(list_, line));
+        RETURN_IF_FAILED(run_.lists.AddItem(list_, line));
         ++count_;
         return Error::None;
     }
@@ -159,8 +159,9 @@ Error ListFiles(Call& call) {
     const std::string pattern = call.Text(2);
     const auto options = call.Options<ListOption>(3);
     double list = call.Number(0);
-    if (!options.Has(ListOption::Append) || !ListTable(list)) {
-        RETURN_IF_FAILED(ListInit(list, options.Has(ListOption::Searchable) ? 0 : kHashWholeNames));
+    if (!options.Has(ListOption::Append) || !call.Lists().Table(list)) {
+        RETURN_IF_FAILED(
+            call.Lists().Init(list, options.Has(ListOption::Searchable) ? 0 : kHashWholeNames));
         call.SetNumber(0, list);
     }
     Lister lister(*call.context.run, list, options);
