@@ -13,7 +13,7 @@ double g_FirstMove = -1;
 int64_t g_SolutionCount = -1;
 
 void RecordLeftovers() {
-    const VarTable& locals = *g_MacroContext->locals;
+    const VarTable& locals = *g_Run.currentMacro->locals;
     const VectorBlock* moves = locals.Find("moves").Vector();
     g_FirstMove = moves ? VectGetDouble(moves, 0) : -1;
     const NameTable* solutions = g_Run.lists.Table(locals.Find("solutions").GetNumber());

@@ -30,7 +30,7 @@ int32_t HnDisplayCut(Flags<Display> flags) {
 
 // Matrices are shown as the innermost running macro counts them.
 bool IsInRowOrder(const VectorBlock& block) {
-    return block.IsMatrix() && g_MacroContext && g_MacroContext->matrixRowOrder;
+    return block.IsMatrix() && g_Run.currentMacro && g_Run.currentMacro->matrixRowOrder;
 }
 
 std::string ShapeText(const VectorBlock& block) {
@@ -121,7 +121,7 @@ bool ShownElements::HasRows() const {
 }
 
 int ShownElements::FirstIndex() const {
-    return block_.IsMatrix() && g_MacroContext ? g_MacroContext->matrixBase : 0;
+    return block_.IsMatrix() && g_Run.currentMacro ? g_Run.currentMacro->matrixBase : 0;
 }
 
 std::string ShownElements::Text(int64_t part, DisplayStyle style) const {

@@ -85,7 +85,7 @@ int64_t Evaluate(MacroContext& context, const std::string text) {
 int64_t EvaluateAside(MacroContext& context, const Callback& callback) {
     constexpr auto kOwnOptions = kBreakOptions | ContextFlag::DisableMsg | ContextFlag::DisableWait;
     constexpr auto kDebugging = Run::Pause | Run::Tracing;
-    const ScopedValue current(g_MacroContext, &context);
+    const ScopedValue current(context.run->currentMacro, &context);
     const Flags<ContextFlag> options = context.flags & kOwnOptions;
     RunState& run = *context.run;
     const Flags<Run> debugging = run.flags & kDebugging;
@@ -99,7 +99,7 @@ int64_t EvaluateAside(MacroContext& context, const Callback& callback) {
 }
 
 bool CanRun(const CallbackSlot& slot) {
-    return !slot.callback.text.empty() && g_Run.IsMacroRunning() && g_MacroContext &&
+    return !slot.callback.text.empty() && g_Run.IsMacroRunning() && g_Run.currentMacro &&
            (slot.running == 0 || slot.callback.flags.Has(CallbackFlag::Reentrant));
 }
 

@@ -97,7 +97,7 @@ void WatchOutput::ShowVariables() {
     const VariableListStyle style{IsSet(WatchOption::Hex), IsSet(WatchOption::Unhide)};
     owner_.clear();
     Show(Content::Variables,
-         HasMacroVariables() ? VariableEntries(*g_MacroContext, style) : ListEntries());
+         HasMacroVariables() ? VariableEntries(*g_Run.currentMacro, style) : ListEntries());
 }
 
 // Whoever lists labels or variables again and again finds the same one selected.

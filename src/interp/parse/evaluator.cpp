@@ -1,12 +1,8 @@
 #include "interp/parse/evaluator.h"
 
-#include <algorithm>
-
 #include "interp/parse/assignment.h"
 #include "interp/parse/var_ref.h"
 #include "interp/values/objects.h"
-
-Evaluator g_Evaluator;
 
 const char* Evaluator::KeepText(std::string_view text) {
     if (const char* copy = scratch.Push(text, StrScratch::kCopyLimit)) return copy;

@@ -61,8 +61,6 @@ void StopAndSave(ResultCells& cells) {
 // No macro is left to hold a context.
 void StopAndSaveAtRunEnd() { StopAndSave(g_Run.cells); }
 
-int CurrentLineOffset() { return g_MacroContext->lineOffset; }
-
 // Where the draw is noted that begins with this word of the generator. Null without a usable map.
 uint16_t* LineMapEntry(uint32_t randomWord) {
     constexpr size_t kFewestEntries = 65536;
@@ -75,7 +73,8 @@ uint16_t* LineMapEntry(uint32_t randomWord) {
     return &entries[randomWord % entries.size()];
 }
 
-uint16_t CurrentMapEntry() { return CurrentLineOffset() / kLineMapUnit; }
+// The place in the line map of the line that the context executes.
+uint16_t MapEntryOfLine(const MacroContext& context) { return context.lineOffset / kLineMapUnit; }
 
 // Recording.
 
@@ -99,8 +98,8 @@ void RecordKeyPoll(uint32_t state, uint32_t key) {
     g_Session.idlePolls = state != 0 ? 0 : g_Session.idlePolls + 1;
 }
 
-void RecordValues(InputKind kind, uint32_t first, uint32_t second) {
-    Append({kind, static_cast<uint32_t>(CurrentLineOffset()), first, second});
+void RecordValues(const MacroContext& context, InputKind kind, uint32_t first, uint32_t second) {
+    Append({kind, static_cast<uint32_t>(context.lineOffset), first, second});
 }
 
 // Replaying.
@@ -126,7 +125,7 @@ int LineOrOffset(int offset) {
 // One input of the run that is being replayed.
 class ReplayedInput {
 public:
-    explicit ReplayedInput(InputKind kind) : kind_(kind) {
+    ReplayedInput(const MacroContext& context, InputKind kind) : context_(context), kind_(kind) {
         if (g_RecordFlags.Has(RecordFlag::StopAfterCount) &&
             replayedBefore_ >= g_Session.recording.Header()->stopAfter) {
             g_Run.RequestStop();
@@ -165,7 +164,7 @@ public:
             return;
         }
         if (const uint16_t* entry = LineMapEntry(words.value);
-            entry && *entry != CurrentMapEntry()) {
+            entry && *entry != MapEntryOfLine(context_)) {
             ReportWrongLine(*entry * kLineMapUnit + kLineMapUnit / 2);
         }
     }
@@ -196,12 +195,12 @@ private:
     bool CheckLine(int32_t recordedOffset) const {
         constexpr int64_t kToleratedShift = 128;
         return g_RecordFlags.Has(RecordFlag::AnyLine) ||
-               std::abs(int64_t{recordedOffset} - CurrentLineOffset()) <= kToleratedShift ||
+               std::abs(int64_t{recordedOffset} - context_.lineOffset) <= kToleratedShift ||
                ReportWrongLine(recordedOffset);
     }
 
     bool ReportWrongLine(int recordedOffset) const {
-        return ReportRecordDiscrepancy(Difference::Line, LineOrOffset(CurrentLineOffset()),
+        return ReportRecordDiscrepancy(Difference::Line, LineOrOffset(context_.lineOffset),
                                        LineOrOffset(recordedOffset));
     }
 
@@ -219,25 +218,30 @@ private:
         return false;
     }
 
+    const MacroContext& context_;
     const InputKind kind_;
     const int64_t replayedBefore_ = g_Session.replayed;
 };
 
 // The three inputs.
 
-uint32_t OnKeyPoll(uint32_t state, int key) {
-    if (IsInMode(RecordFlag::Replay)) return ReplayedInput(InputKind::KeyPolls).IsKeyDown(key);
+uint32_t OnKeyPoll(const MacroContext& context, uint32_t state, int key) {
+    if (IsInMode(RecordFlag::Replay)) {
+        return ReplayedInput(context, InputKind::KeyPolls).IsKeyDown(key);
+    }
     if (IsInMode(RecordFlag::Record)) RecordKeyPoll(state, key);
     return state;
 }
 
-void OnRandomDraw() {
+void OnRandomDraw(const MacroContext& context) {
     const RandomState words = RandomWords();
-    if (IsInMode(RecordFlag::Replay)) return ReplayedInput(InputKind::RandomDraw).CheckDraw(words);
+    if (IsInMode(RecordFlag::Replay)) {
+        return ReplayedInput(context, InputKind::RandomDraw).CheckDraw(words);
+    }
     if (!IsInMode(RecordFlag::Record)) return;
-    if (uint16_t* entry = LineMapEntry(words.value)) *entry = CurrentMapEntry();
+    if (uint16_t* entry = LineMapEntry(words.value)) *entry = MapEntryOfLine(context);
     if (g_RecordFlags.Has(RecordFlag::Draws)) {
-        RecordValues(InputKind::RandomDraw, words.value, words.carry);
+        RecordValues(context, InputKind::RandomDraw, words.value, words.carry);
     }
 }
 
@@ -247,9 +251,9 @@ Error TestValue(Call& call) {
     const InputKind kind = call.IsVariable(2) ? InputKind::FedBackValue : InputKind::CheckedValue;
     uint32_t value = call.IsVariable(2) ? TruncToUInt64(call.Number(2)) : call.UInt32(0);
     if (IsInMode(RecordFlag::Replay)) {
-        value = ReplayedInput(kind).CompareValues(value, call.UInt32(1)).value_or(0);
+        value = ReplayedInput(call.context, kind).CompareValues(value, call.UInt32(1)).value_or(0);
     } else if (IsInMode(RecordFlag::Record)) {
-        RecordValues(kind, value, call.UInt32(1));
+        RecordValues(call.context, kind, value, call.UInt32(1));
     }
     call.SetNumber(2, value);
     return Error::None;

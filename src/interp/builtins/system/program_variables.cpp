@@ -191,7 +191,8 @@ Error KeyStat(Call& call) {
     const int key = static_cast<uint8_t>(call.Int(0));
     const SHORT state = call.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
     const uint32_t isSet = call.Int(0) & kToggled ? state & kKeyToggledOn : state < 0;
-    return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(isSet, key) : isSet);
+    return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(call.context, isSet, key)
+                                              : isSet);
 }
 
 constexpr uint32_t kOnBattery = 1u << 31;

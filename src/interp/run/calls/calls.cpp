@@ -116,8 +116,8 @@ Error TakeValues(MacroContext& caller, const CallSite& site, const FormalList& f
 Error EvalArgumentsInCaller(MacroContext& caller, const UnboundArguments& arguments,
                             const FormalList& formals, Bindings& bindings) {
     std::optional<ScopedValue<MacroContext*>> current;
-    if (g_MacroContext && g_MacroContext->caller == &caller)
-        current.emplace(g_MacroContext, &caller);
+    if (g_Run.currentMacro && g_Run.currentMacro->caller == &caller)
+        current.emplace(g_Run.currentMacro, &caller);
 
     CallRecord level = caller.calls.TakeOut();
     const ScopedValue line(caller.eval->cachedLine, arguments.line);

@@ -31,12 +31,12 @@ enum class Access { Read, Write };
 bool Evaluate(Access access, const std::function<Error(MacroContext&)>& work) {
     std::optional<MacroContext> noMacro;
     if (!HasMacroVariables()) {
-        noMacro.emplace(g_Evaluator, g_Run);
+        noMacro.emplace(g_Run.mainEval, g_Run);
         noMacro->text = std::make_shared<MacroText>("", "");
         noMacro->readPos = noMacro->furthestPos = noMacro->lineStart = noMacro->text->Begin();
         noMacro->labels = std::make_shared<LabelTable>();
     }
-    MacroContext& context = noMacro ? *noMacro : *g_MacroContext;
+    MacroContext& context = noMacro ? *noMacro : *g_Run.currentMacro;
     const ScopedValue flags(context.eval->flags);
     context.eval->flags.Set(Interp::Quiet, access == Access::Read);
     const StatementScope scope(context);
