@@ -15,7 +15,6 @@
 #include "interp/run/error_report.h"
 #include "interp/run/lifecycle.h"
 #include "interp/run/pump.h"
-#include "interp/run/status_cells.h"
 #include "platform/config/protocol.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/paths.h"
@@ -30,7 +29,7 @@ void ShowNotice(const std::string& text) { g_Host->ShowBox(GetActiveWindow(), te
 std::optional<MacroRequest> ChooseMacro(std::string_view commandLine) {
     const StartMacro start = FindStartMacro();
     const CommandLine parts = SplitCommandLine(commandLine, start.ownsProgram);
-    SetStrResult(parts.arguments);
+    g_Run.cells.SetStrResult(parts.arguments);
 
     MacroRequest request{.name = parts.macro.empty() ? start.path : parts.macro,
                          .label = parts.label};

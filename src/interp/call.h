@@ -67,6 +67,9 @@ public:
     Value result = Value::FromReal(0);
 
     TempArrayPool& Pool() const { return context.eval->pool; }
+    ResultCells& Cells() const { return context.run->cells; }
+    StringLists& Lists() const { return context.run->lists; }
+    ObjectTable& Objects() const { return context.run->objects; }
 
     // What was given.
 

@@ -24,7 +24,7 @@ struct Hooks {
     void (*serveOtherThreads)();
 
     // Input recording. Set only while it watches the draws of Random.
-    void (*beforeRandomDraw)();
+    void (*beforeRandomDraw)(const MacroContext& context);
 
     // Libraries and automation.
 
@@ -68,7 +68,7 @@ struct Hooks {
     std::string (*macroPoolFolder)();
 
     // Input recording: notes what !KeyStat has found, or replaces it by what was noted.
-    uint32_t (*recordKeyState)(uint32_t state, int key);
+    uint32_t (*recordKeyState)(const MacroContext& context, uint32_t state, int key);
 
     // Dialogs.
 

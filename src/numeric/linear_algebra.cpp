@@ -56,8 +56,9 @@ Error SolveLinEqu(Call& call) {
     const int32_t n = std::max(call.Int(2), 0);
     const auto a = WritableMatrix(call, 0, n, n), b = WritableMatrix(call, 1, n, 1);
     const Error error = !a || !b ? Error::BadAddress : n == 0 ? Error::BadParameters : Error::None;
-    g_OleError = ErrorStatus(error);
-    if (!Failed(error) && !::SolveLinEqu(*a, b->Elements())) g_OleError = kZeroPivotStatus;
+    call.Cells().oleError = ErrorStatus(error);
+    if (!Failed(error) && !::SolveLinEqu(*a, b->Elements()))
+        call.Cells().oleError = kZeroPivotStatus;
     return error;
 }
 
@@ -117,7 +118,7 @@ Error VectMatrixInv(Call& call) {
                              RealMatrix{call.Holder(0)->Data<double>() + at, n, n}));
         }
     }
-    g_OleError = 0;
+    call.Cells().oleError = 0;
     return Error::None;
 }
 

@@ -78,7 +78,7 @@ Error quoFindCLitLines(Call& call) {
     for (char* line : puzzle.lines) {
         if (!IsWritable(line, puzzle.rules.codeLength + 1)) return Error::BadAddress;
     }
-    const NameTable* list = ListTable(call.Number(1));
+    const NameTable* list = call.Lists().Table(call.Number(1));
     const ClueSource source{.candidateCount = list ? list->Highest() : 0,
                             .candidate = [list](size_t index) { return list->Name(index + 1); },
                             .random = DrawUniform,
@@ -129,14 +129,15 @@ Error quoCLitSolveLst(Call& call) {
         lines.emplace_back(*line);
     }
     double list = call.Number(0);
-    RETURN_IF_FAILED(ListInit(list));
+    RETURN_IF_FAILED(call.Lists().Init(list));
     call.SetNumber(0, list);
 
     StopWatcher watcher(call.context, call.Text(7));
     const auto solutions =
         SolveClueLines(puzzle.rules, lines, call.Int(1), [&] { return watcher.KeepGoing(); });
     if (!solutions) return watcher.Outcome();
-    for (const std::string& solution : *solutions) RETURN_IF_FAILED(AddListItem(list, solution));
+    for (const std::string& solution : *solutions)
+        RETURN_IF_FAILED(call.Lists().AddItem(list, solution));
     return Error::None;
 }
 

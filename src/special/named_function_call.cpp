@@ -69,12 +69,12 @@ Error SortParameters(const Call& call, Request& request) {
     return request.name ? Error::None : Error::BadParameters;
 }
 
-FnValue Evaluate(const Request& request, Complex a, Complex b) {
+FnValue Evaluate(ResultCells& cells, const Request& request, Complex a, Complex b) {
     const FnValue result = EvalNamedFn(request.name, a, b, request.rest);
     for (size_t cell = 0; result.cofactors && cell < result.cofactors->size(); ++cell) {
-        g_ResultCells[cell] = static_cast<int32_t>((*result.cofactors)[cell]);
-        g_DResultCells[cell] = static_cast<double>((*result.cofactors)[cell]);
-        g_SignedResultCells |= 1u << cell;
+        cells.results[cell] = static_cast<int32_t>((*result.cofactors)[cell]);
+        cells.dResults[cell] = static_cast<double>((*result.cofactors)[cell]);
+        cells.signedResults |= 1u << cell;
     }
     return result;
 }
@@ -108,11 +108,12 @@ Error ReturnElements(Call& call, const Argument& pattern, bool isComplex, const 
 // The two elements of a lone array are both arguments of one evaluation.
 Error ApplyToPair(Call& call, const Request& request) {
     const Argument& a = request.a;
-    const FnValue result = Evaluate(request, a[0], a[1]);
+    const FnValue result = Evaluate(call.Cells(), request, a[0], a[1]);
     if (result.tookPeriods) return call.Return(result.value);
 
     const auto values =
-        result.pair ? *result.pair : std::array{result.value, Evaluate(request, a[1], {}).value};
+        result.pair ? *result.pair
+                    : std::array{result.value, Evaluate(call.Cells(), request, a[1], {}).value};
     const bool isComplex =
         request.isComplex || (result.pair && (values[0].im != 0 || values[1].im != 0));
     return ReturnElements(call, a, isComplex, [&](int64_t i) { return values[i]; });
@@ -132,7 +133,7 @@ Error Fn(Call& call) {
     Request request;
     RETURN_IF_FAILED(SortParameters(call, request));
     const auto elementAt = [&](int64_t i) {
-        return Evaluate(request, request.a[i], request.b[i]).value;
+        return Evaluate(call.Cells(), request, request.a[i], request.b[i]).value;
     };
 
     if (!request.a.array && !request.b.array) {

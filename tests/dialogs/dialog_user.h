@@ -44,7 +44,7 @@ protected:
     }
 
     static double Number(const char* name) {
-        return g_MacroContext->locals->Find(name).GetNumber();
+        return g_Run.currentMacro->locals->Find(name).GetNumber();
     }
 
     static void Press(HWND dialog, int id) {

@@ -194,7 +194,7 @@ TEST_F(ValueDisplay, OnlyTwoQuestionMarksUseTheWatchWindow) {
 TEST_F(ValueDisplay, ListsTheVariablesOfACall) {
     Lines macro, frame, all;
     host.onPause = [&] {
-        const MacroContext& context = *g_MacroContext;
+        const MacroContext& context = *g_Run.currentMacro;
         if (context.CallDepth() == 1) {
             macro = ListVariables(context, *context.locals, {});
             frame = ListVariables(context, *context.frameTables[1], {.hexadecimal = true});

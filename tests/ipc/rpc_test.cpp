@@ -231,7 +231,7 @@ TEST_F(Rpc, ACommandWaitsForItsTurnWhileVariablesAreServed) {
 // Shows a box until `done` is set. The box after that asks the program to quit.
 struct ModalHost : TestHost {
     int ShowBox(HWND, const std::string&, const std::string&, UINT) override {
-        const VarRef done = g_MacroContext->locals->Find("done");
+        const VarRef done = g_Run.currentMacro->locals->Find("done");
         if (done.GetNumber() != 0) PostQuitMessage(0);
         for (MSG message; done.GetNumber() == 0 && GetMessageA(&message, nullptr, 0, 0);) {
             DispatchMessageA(&message);

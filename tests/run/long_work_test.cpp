@@ -13,10 +13,10 @@ double g_FirstMove = -1;
 int64_t g_SolutionCount = -1;
 
 void RecordLeftovers() {
-    const VarTable& locals = *g_MacroContext->locals;
+    const VarTable& locals = *g_Run.currentMacro->locals;
     const VectorBlock* moves = locals.Find("moves").Vector();
     g_FirstMove = moves ? VectGetDouble(moves, 0) : -1;
-    const NameTable* solutions = ListTable(locals.Find("solutions").GetNumber());
+    const NameTable* solutions = g_Run.lists.Table(locals.Find("solutions").GetNumber());
     g_SolutionCount = solutions ? solutions->Highest() : -1;
 }
 

@@ -17,7 +17,7 @@ inline std::map<std::string, double> g_Final;
 inline void RecordFinalVariables() {
     g_Final.clear();
     g_Lifecycle.stopRecording.Add([] {
-        const VarTable& locals = *g_MacroContext->locals;
+        const VarTable& locals = *g_Run.currentMacro->locals;
         g_Final.clear();
         for (EntryNumber entry = 1; entry <= locals.Count(); ++entry) {
             g_Final[std::string(locals[entry].Name())] = locals[entry].GetNumber();
@@ -26,7 +26,7 @@ inline void RecordFinalVariables() {
 }
 
 inline double CurrentValue(std::string_view name) {
-    return g_MacroContext->locals->Find(name).GetNumber();
+    return g_Run.currentMacro->locals->Find(name).GetNumber();
 }
 
 // Lets the command Beep do something else for the length of a test.

@@ -105,7 +105,7 @@ TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesHangsOrShowsTheCaches) {
         const std::vector<int> plainWay = run(CacheUse::Off);
         ASSERT_FALSE(plainWay.empty()) << source;
         ASSERT_EQ(run(round % 2 ? CacheUse::Normal : CacheUse::PlanAtOnce), plainWay) << source;
-        ASSERT_TRUE(g_Run.flags.Empty() && !g_Evaluator.statement) << source;
+        ASSERT_TRUE(g_Run.flags.Empty() && !g_Run.mainEval.statement) << source;
     }
     SetBreakCondition({});
 }

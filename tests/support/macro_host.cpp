@@ -36,7 +36,7 @@ struct Place {
 };
 
 Place CurrentPlace() {
-    const MacroContext* context = g_MacroContext;
+    const MacroContext* context = g_Run.currentMacro;
     while (context && context->text->Name().empty()) context = context->caller;
     if (!context) return {};
     const FakeEditor source(context->text->Path(), std::string(context->text->View()));
@@ -90,7 +90,7 @@ private:
     void NoteEndOfRun() {
         const std::string line = RunningLineText();
         const bool finished =
-            g_MacroContext->CallDepth() == 0 && (line.empty() || EndsWithEnd(line));
+            g_Run.currentMacro->CallDepth() == 0 && (line.empty() || EndsWithEnd(line));
         stoppedAt_ = finished ? std::nullopt : std::optional(CurrentPlace());
     }
 

@@ -1,5 +1,4 @@
 #include "interp/run/run_state.h"
-#include "interp/run/status_cells.h"
 #include "system/system_fixture.h"
 
 namespace {
@@ -115,7 +114,7 @@ Assert GetProcessID(folder + "missing.exe", 2) = 0)");
 
 TEST_F(Processes, CanBeStartedSuspended) {
     Check("Assert GetProcessID(quick, 0x202) <> 0");
-    EXPECT_EQ(ResumeThread(LongToHandle(g_ResultCells[2])), 1u);
+    EXPECT_EQ(ResumeThread(LongToHandle(g_Run.cells.results[2])), 1u);
     EXPECT_TRUE(Eventually([&] { return folder.Has("shown"); }));
 }
 

@@ -81,7 +81,8 @@ void FillOutputBox(const MacroContext& context, OutputBox& box, const Value& val
     const ValueClass sort = Classify(value, shown.flags);
     if (sort == ValueClass::List || sort == ValueClass::Vector) {
         box.ShowItems(DisplayItems(value, shown.flags), shown.flags);
-    } else if (const VarTable* members = ObjectMembers(value.re); members && g_Host->IsIde()) {
+    } else if (const VarTable* members = context.run->objects.Members(value.re);
+               members && g_Host->IsIde()) {
         const VariableListStyle style{.hexadecimal = shown.flags.Has(Hex)};
         box.ShowMembers(value.re, ListVariables(context, *members, style), shown.flags);
     }

@@ -10,8 +10,8 @@
 #include "dialogs/display/variable_list.h"
 #include "interp/host.h"
 #include "interp/operands/hn_block.h"
+#include "interp/run/run_state.h"
 #include "interp/values/handles.h"
-#include "interp/values/objects.h"
 #include "interp/values/string_list.h"
 #include "platform/memory/address_probe.h"
 #include "services/system/console.h"
@@ -36,7 +36,7 @@ public:
         if (out_.size() > kMaxTitle) out_.replace(kCutTitle, out_.npos, "...");
 
         switch (Classify(value_, flags_)) {
-            case ValueClass::List: AppendList(*ListTable(value_.re)); break;
+            case ValueClass::List: AppendList(*g_Run.lists.Table(value_.re)); break;
             case ValueClass::Object: AppendObject(value_.re); break;
             case ValueClass::Text: AppendText(value_.Text()); break;
             case ValueClass::Hn: AppendHn(*value_.Vector()); break;
@@ -111,12 +111,13 @@ private:
     }
 
     void AppendObject(double handle) {
-        const VarTable* members = ObjectMembers(handle);
+        const VarTable* members = g_Run.objects.Members(handle);
         if (!members) {
             return AppendFormat(out_, "\r\nType: Object #%u", *kObjectHandles.Slot(handle) + 1);
         }
         std::string type = ObjectTitle(handle);
-        for (const std::string& name : ObjectNames(handle).subspan(1)) type += " of " + name;
+        for (const std::string& name : g_Run.objects.Names(handle).subspan(1))
+            type += " of " + name;
         AppendType(type + Format(", Lenght: %u", members->Count()));
         if (!g_Host->IsIde()) return;
 

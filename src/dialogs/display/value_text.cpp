@@ -7,8 +7,8 @@
 #include "base/numbers/number_text.h"
 #include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
+#include "interp/run/run_state.h"
 #include "interp/values/handles.h"
-#include "interp/values/objects.h"
 #include "interp/values/string_list.h"
 
 namespace {
@@ -30,7 +30,7 @@ int32_t HnDisplayCut(Flags<Display> flags) {
 
 // Matrices are shown as the innermost running macro counts them.
 bool IsInRowOrder(const VectorBlock& block) {
-    return block.IsMatrix() && g_MacroContext && g_MacroContext->matrixRowOrder;
+    return block.IsMatrix() && g_Run.currentMacro && g_Run.currentMacro->matrixRowOrder;
 }
 
 std::string ShapeText(const VectorBlock& block) {
@@ -73,7 +73,7 @@ ValueClass Classify(const Value& value, Flags<Display> flags) {
     }
     if (value.Text()) return ValueClass::Text;
     if (!value.IsScalar() || value.kind == ValueKind::Empty) return ValueClass::Undefined;
-    if (ListTable(value.re)) return ValueClass::List;
+    if (g_Run.lists.Table(value.re)) return ValueClass::List;
     return kObjectHandles.Slot(value.re) ? ValueClass::Object : ValueClass::Number;
 }
 
@@ -104,7 +104,7 @@ std::string HnText(const VectorBlock& number, Flags<Display> flags, int32_t cut)
 
 std::string ObjectTitle(double handle) {
     const uint32_t number = kObjectHandles.Slot(handle).value_or(0) + 1;
-    const auto names = ObjectNames(handle);
+    const auto names = g_Run.objects.Names(handle);
     if (names.empty()) return Format("Undefined Object #%u", number);
     return Format("Object #%u: %s", number, names.front().c_str());
 }
@@ -121,7 +121,7 @@ bool ShownElements::HasRows() const {
 }
 
 int ShownElements::FirstIndex() const {
-    return block_.IsMatrix() && g_MacroContext ? g_MacroContext->matrixBase : 0;
+    return block_.IsMatrix() && g_Run.currentMacro ? g_Run.currentMacro->matrixBase : 0;
 }
 
 std::string ShownElements::Text(int64_t part, DisplayStyle style) const {
@@ -142,7 +142,7 @@ std::string DisplayText(const Value& value, Flags<Display> flags) {
         case ValueClass::Number: return NumberText(value, NumberStyleOf(flags));
         case ValueClass::List:
             return Format("String list %u, Lenght %u", *kListHandles.Slot(value.re) + 1,
-                          ListTable(value.re)->Highest());
+                          g_Run.lists.Table(value.re)->Highest());
         case ValueClass::Object: return ObjectTitle(value.re);
         case ValueClass::Text: return QuotedText(value.Text());
         case ValueClass::Hn: return HnText(*value.Vector(), flags, HnDisplayCut(flags));
@@ -158,7 +158,7 @@ std::vector<std::string> DisplayItems(const Value& value, Flags<Display> flags) 
         for (int64_t index = 0; index < count; ++index) {
             items.push_back(ElementLine(*block, index, NumberStyleOf(flags)));
         }
-    } else if (const NameTable* list = ListTable(value.re)) {
+    } else if (const NameTable* list = g_Run.lists.Table(value.re)) {
         for (EntryNumber number = 1; number <= kMaxItems && list->Contains(number); ++number) {
             items.push_back(Format("%u: %s", number, list->NameAddress(number)));
         }

@@ -49,7 +49,7 @@ std::string Summary(VarRef variable, Flags<Display> flags, size_t room) {
     if (variable.Kind() != VarKind::Number) return "Undefined";
 
     const double value = variable.GetNumber();
-    if (const NameTable* list = ListTable(value)) {
+    if (const NameTable* list = g_Run.lists.Table(value)) {
         return Format("List %u, Len %u", *kListHandles.Slot(value) + 1, list->Highest());
     }
     return DisplayText(Value::FromReal(value), flags);

@@ -28,11 +28,11 @@ Cancel CancelButton(const Call& call) {
 }
 
 Error FinishInput(Call& call, bool confirmed) {
-    g_ResultCells[0] = confirmed;
+    call.Cells().results[0] = confirmed;
     if (!confirmed && ModeOf(call) == InputMode::AsSetBreakSays && BoxesOfferCancel(call)) {
         call.context.run->Stop();
     } else {
-        g_OleError = !confirmed;
+        call.Cells().oleError = !confirmed;
     }
     if (!confirmed) call.NotifyChange(0);
     return Error::None;
@@ -57,7 +57,8 @@ Error StrInput(Call& call) {
 // YesNoBox variable, question
 Error YesNoBox(Call& call) {
     const UINT buttons = BoxesOfferCancel(call) ? MB_YESNOCANCEL : MB_YESNO;
-    const int answer = ShowMessageBox(call.Text(1), BoxCaption(), buttons | MB_ICONQUESTION);
+    const int answer =
+        ShowMessageBox(call.Text(1), call.Cells().BoxCaption(), buttons | MB_ICONQUESTION);
     if (answer == IDCANCEL) {
         call.context.run->Stop();
     } else {
@@ -69,7 +70,8 @@ Error YesNoBox(Call& call) {
 // OkBox message
 Error OkBox(Call& call) {
     const UINT buttons = BoxesOfferCancel(call) ? MB_OKCANCEL : MB_OK;
-    if (ShowMessageBox(call.Text(0), BoxCaption(), buttons | MB_ICONINFORMATION) == IDCANCEL) {
+    if (ShowMessageBox(call.Text(0), call.Cells().BoxCaption(), buttons | MB_ICONINFORMATION) ==
+        IDCANCEL) {
         call.context.run->Stop();
     }
     return Error::None;

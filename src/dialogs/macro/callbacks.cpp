@@ -85,7 +85,7 @@ int64_t Evaluate(MacroContext& context, const std::string text) {
 int64_t EvaluateAside(MacroContext& context, const Callback& callback) {
     constexpr auto kOwnOptions = kBreakOptions | ContextFlag::DisableMsg | ContextFlag::DisableWait;
     constexpr auto kDebugging = Run::Pause | Run::Tracing;
-    const ScopedValue current(g_MacroContext, &context);
+    const ScopedValue current(context.run->currentMacro, &context);
     const Flags<ContextFlag> options = context.flags & kOwnOptions;
     RunState& run = *context.run;
     const Flags<Run> debugging = run.flags & kDebugging;
@@ -99,7 +99,7 @@ int64_t EvaluateAside(MacroContext& context, const Callback& callback) {
 }
 
 bool CanRun(const CallbackSlot& slot) {
-    return !slot.callback.text.empty() && g_Run.IsMacroRunning() && g_MacroContext &&
+    return !slot.callback.text.empty() && g_Run.IsMacroRunning() && g_Run.currentMacro &&
            (slot.running == 0 || slot.callback.flags.Has(CallbackFlag::Reentrant));
 }
 
@@ -218,7 +218,7 @@ Error SetNativeCallback(Call& call, int index, Callback callback) {
     const auto address =
         callback.text.empty() ? 0 : reinterpret_cast<uintptr_t>(kNativeEntries[index]);
     g_NativeSlots[index].callback = std::move(callback);
-    SetWideResult(address);
+    call.Cells().SetWideResult(address);
     if (call.IsNumberVariable(1)) call.SetNumber(1, static_cast<double>(address));
     return Error::None;
 }
@@ -230,7 +230,7 @@ Error SetCallback(Call& call) {
     if (callback.window >= 1 && callback.window <= kSlotsOfEachKind) {
         return SetNativeCallback(call, static_cast<int>(callback.window) - 1, callback);
     }
-    g_ResultCells[0] = 0;
+    call.Cells().results[0] = 0;
     if (callback.window != 0) {
         RETURN_IF_FAILED(
             CompleteCall(call.Raw(3), "(!par[1], !par[2], !par[3], !par[4])", callback.text));

@@ -126,7 +126,7 @@ void CloseMacroDialogs(int macroDepth) {
 }
 
 MacroContext* GetDialogContext(const MacroDialog& dialog) {
-    MacroContext* context = g_MacroContext;
+    MacroContext* context = g_Run.currentMacro;
     while (context && dialog.inUse && context->macroDepth > dialog.macroDepth) {
         context = context->caller;
     }

@@ -32,9 +32,10 @@ Error Menue(Call& call) {
             [[fallthrough]];
         case MenuQuery::IsChecked: return call.Return(IsChecked(menu, item));
         case MenuQuery::ItemText: {
-            const bool hasText = menu && GetMenuStringA(menu, item, g_StrResult.data(),
-                                                        g_StrResult.size(), MF_BYCOMMAND) > 0;
-            return call.ReturnAddress(hasText ? g_StrResult.data() : nullptr);
+            auto& text = call.Cells().strResult;
+            const bool hasText =
+                menu && GetMenuStringA(menu, item, text.data(), text.size(), MF_BYCOMMAND) > 0;
+            return call.ReturnAddress(hasText ? text.data() : nullptr);
         }
     }
     return call.Return(0);

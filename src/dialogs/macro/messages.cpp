@@ -55,8 +55,8 @@ Error StoreWideAnswer(Call& call, const std::string& text) {
     const size_t copied =
         CopyStrSafe({reinterpret_cast<char*>(buffer->data()), buffer->size()}, text);
     if (call.Variable(kLParam).HasText()) call.Variable(kLParam).SetLength(copied);
-    g_ResultCells[0] = static_cast<int32_t>(text.size());
-    if (copied < text.size()) g_OleError = static_cast<uint32_t>(Error::NotEnoughSpace);
+    call.Cells().results[0] = static_cast<int32_t>(text.size());
+    if (copied < text.size()) call.Cells().oleError = static_cast<uint32_t>(Error::NotEnoughSpace);
     return Error::None;
 }
 
@@ -76,22 +76,23 @@ Error SendWide(Call& call, HWND window, LRESULT& answer) {
 // SendDlgMsg(target, message [, wParam, lParam, length])
 Error SendDlgMsg(Call& call) {
     constexpr int kAnswerCell = 30;
-    g_OleError = 0;
+    call.Cells().oleError = 0;
     LRESULT answer = 0;
     if (const HWND window = FindTarget(call.Int64(0))) {
         RETURN_IF_FAILED(WantsWideText(call, window)
                              ? SendWide(call, window, answer)
                              : Send(SendMessageA, window, call, call.Int64(kLParam), answer));
     }
-    g_ResultCells[kAnswerCell] = static_cast<int32_t>(answer);
-    g_ResultCells[kAnswerCell + 1] = static_cast<int32_t>(answer >> 32);
+    auto& results = call.Cells().results;
+    results[kAnswerCell] = static_cast<int32_t>(answer);
+    results[kAnswerCell + 1] = static_cast<int32_t>(answer >> 32);
     return call.Return(static_cast<double>(answer));
 }
 
-void StoreExtent(int cell, std::string_view text, HFONT font) {
+void StoreExtent(ResultCells& cells, int cell, std::string_view text, HFONT font) {
     const SIZE size = font && !text.empty() ? GetTextExtent(text, font) : SIZE{};
-    g_ResultCells[cell] = size.cx;
-    g_ResultCells[cell + 1] = size.cy;
+    cells.results[cell] = size.cx;
+    cells.results[cell + 1] = size.cy;
 }
 
 // GetFont(name, size [, style, width, slot])
@@ -101,8 +102,8 @@ Error GetFont(Call& call) {
         ::GetFont({call.Text(0), call.Int(1), call.Int(2), call.Int(3), call.Int(4)});
     const GlobalBlock& buffer = call.context.eval->scratchBuffer;
     const bool measuresBuffer = buffer && buffer.Size() <= kLargestMeasuredBuffer;
-    StoreExtent(0, kTenDigits, font);
-    StoreExtent(2, measuresBuffer ? buffer.Text().data() : "", font);
+    StoreExtent(call.Cells(), 0, kTenDigits, font);
+    StoreExtent(call.Cells(), 2, measuresBuffer ? buffer.Text().data() : "", font);
     return call.ReturnAddress(font);
 }
 

@@ -128,10 +128,10 @@ Error ShowData(PlotRequest& request) {
     return Error::None;
 }
 
-Error ShowImageFile(const std::string& name, const PlotOptions& options) {
+Error ShowImageFile(ResultCells& cells, const std::string& name, const PlotOptions& options) {
     const bool shown = PlotImageFile(name, options);
     if (name.empty()) return shown ? Error::None : Error::BadParameters;
-    return EndWithStatus(OkIf(shown));
+    return EndWithStatus(cells, OkIf(shown));
 }
 
 // Plot [options,] [x,] data [, number or options ...]
@@ -151,14 +151,15 @@ Error Plot(Call& call) {
     for (const auto& [window, parameter, value] : options.settingsBefore) {
         SetDiagramParameter(window, parameter, value);
     }
-    return request.imageFile ? ShowImageFile(*request.imageFile, options) : ShowData(request);
+    return request.imageFile ? ShowImageFile(call.Cells(), *request.imageFile, options)
+                             : ShowData(request);
 }
 
 // !PixolaQ[module]
 Error PixolaQ(Call& call) {
     constexpr uintptr_t kFromParamCells = 31, kHighestNonHandle = 32;
     uintptr_t handle = call.UInt32(0);
-    if (handle == kFromParamCells) handle = LoadUnaligned<uintptr_t>(g_ParamCells.data());
+    if (handle == kFromParamCells) handle = LoadUnaligned<uintptr_t>(call.Cells().params.data());
     const auto path =
         handle > kHighestNonHandle ? AdoptPixola(reinterpret_cast<HMODULE>(handle)) : LoadPixola();
     return call.ReturnText(path.value_or(""));
@@ -166,15 +167,18 @@ Error PixolaQ(Call& call) {
 
 // The last click is kept in the result cells, where macros read and even change it.
 struct ClickCells {
-    int32_t& state = g_ResultCells[0];
-    int32_t& window = g_ResultCells[1];
-    int32_t& seenCount = g_ResultCells[30];
-    int32_t& count = g_ResultCells[31];
-    double& x = g_DResultCells[0];
-    double& y = g_DResultCells[1];
-    double& seenState = g_DResultCells[2];
-    double& seenWindow = g_DResultCells[3];
-    double& newClicks = g_DResultCells[4];
+    explicit ClickCells(ResultCells& cells) : cells(cells) {}
+
+    ResultCells& cells;
+    int32_t& state = cells.results[0];
+    int32_t& window = cells.results[1];
+    int32_t& seenCount = cells.results[30];
+    int32_t& count = cells.results[31];
+    double& x = cells.dResults[0];
+    double& y = cells.dResults[1];
+    double& seenState = cells.dResults[2];
+    double& seenWindow = cells.dResults[3];
+    double& newClicks = cells.dResults[4];
 
     // Whether there has been a click since the last time.
     bool Fetch(bool leftOnly) {
@@ -199,8 +203,8 @@ struct ClickCells {
 template <bool kLeftOnly>
 Error ImgClick(Call& call) {
     enum Item { IsNew, X, Y, Keys, Button, Window, Clicks };
-    ClickCells click;
-    g_SignedResultCells = 0;
+    ClickCells click(call.Cells());
+    click.cells.signedResults = 0;
     const int item = call.Int(0);
     const bool fetches = item == IsNew || click.seenCount != click.count;
     if (fetches && !click.Fetch(kLeftOnly)) return call.Return(0);

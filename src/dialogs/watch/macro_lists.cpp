@@ -78,9 +78,9 @@ void AddSystemVariables(ListEntries& entries) {
 
 std::vector<CallPlace> CallStack() {
     std::vector<CallPlace> places;
-    if (!g_MacroContext || !g_Run.IsMacroRunning()) return places;
-    for (int level = 0; level <= g_MacroContext->CallDepth(); ++level) {
-        places.push_back(PlaceOfLevel(*g_MacroContext, level));
+    if (!g_Run.currentMacro || !g_Run.IsMacroRunning()) return places;
+    for (int level = 0; level <= g_Run.currentMacro->CallDepth(); ++level) {
+        places.push_back(PlaceOfLevel(*g_Run.currentMacro, level));
     }
     return places;
 }

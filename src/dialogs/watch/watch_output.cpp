@@ -5,7 +5,6 @@
 #include "dialogs/engine/bound_values.h"
 #include "interp/run/lifecycle.h"
 #include "interp/run/run_state.h"
-#include "interp/values/objects.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ void WatchOutput::ShowItems(std::span<const std::string> items, Flags<Display> f
 
 void WatchOutput::ShowMembers(double object, std::span<const std::string> members,
                               Flags<Display> flags) {
-    const auto names = ObjectNames(object);
+    const auto names = g_Run.objects.Names(object);
     owner_ = names.empty() ? "" : names.front() + '.';
     ListEntries entries = EntriesOf(members);
     SortEntries(entries);
@@ -98,7 +97,7 @@ void WatchOutput::ShowVariables() {
     const VariableListStyle style{IsSet(WatchOption::Hex), IsSet(WatchOption::Unhide)};
     owner_.clear();
     Show(Content::Variables,
-         HasMacroVariables() ? VariableEntries(*g_MacroContext, style) : ListEntries());
+         HasMacroVariables() ? VariableEntries(*g_Run.currentMacro, style) : ListEntries());
 }
 
 // Whoever lists labels or variables again and again finds the same one selected.

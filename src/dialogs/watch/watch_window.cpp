@@ -61,7 +61,7 @@ void Report(const std::string& text, Flags<Display> extra = {}) {
 }
 
 void PlotQuietly(const std::string& text) {
-    if (Failed(ExecCommandString("Plot " + text))) g_Evaluator.error.statement.clear();
+    if (Failed(ExecCommandString("Plot " + text))) g_Run.mainEval.error.statement.clear();
     AddToHistory(text);
 }
 
@@ -119,7 +119,8 @@ void Press(WatchButton button) {
 
 // A button can run macro code for long, and the window has to stay usable from inside that run.
 void OnButton(DialogSlot& slot, WatchButton button) {
-    if (g_MacroContext && g_MacroContext->flags.Has(ContextFlag::OnlyStopInterrupts)) return;
+    if (g_Run.currentMacro && g_Run.currentMacro->flags.Has(ContextFlag::OnlyStopInterrupts))
+        return;
     slot.flags.Clear(DialogFlag::Busy);
     Press(button);
 }

@@ -35,7 +35,7 @@ void ReportFaultyLines(const std::string& path) {
 
 // Like a call in a command string, it runs at once if the macro is paused.
 void CallMacro(MacroRequest request) {
-    const ScopedValue flags(g_Evaluator.flags, g_Evaluator.flags | Interp::CommandString);
+    const ScopedValue flags(g_Run.mainEval.flags, g_Run.mainEval.flags | Interp::CommandString);
     RequestMacroStart(std::move(request));
 }
 

@@ -53,7 +53,7 @@ Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
         g_Hooks.execToText(line, Flags<Display>::FromBits(displayFlags), error);
     const VarRef output = call.Variable(kOutput);
     if (!output || Failed(output.MakeBigString(text.size())) || Failed(output.SetText(text))) {
-        SetStrResult(text);
+        call.Cells().SetStrResult(text);
     }
     return options.Has(Execute::KeepDisplayError) ? error : Error::None;
 }

@@ -40,11 +40,11 @@ Error AssignConverting(VarRef variable, const Value& value) {
     return Error::None;
 }
 
-Error AssignKeepingNumber(VarRef variable, const Value& value) {
+Error AssignKeepingNumber(ObjectTable& objects, VarRef variable, const Value& value) {
     if (const char* text = value.Text()) {
         variable.SetNumber(static_cast<uint8_t>(*text));
     } else if (kObjectHandles.Slot(value.re)) {
-        return CopyObjectMembers(value.re, variable, CopyMode::Replace);
+        return objects.CopyMembers(value.re, variable, CopyMode::Replace);
     } else {
         variable.SetNumber(value.kind == ValueKind::Variable ? VectGetDouble(value.Vector(), 0)
                                                              : value.re);
@@ -88,7 +88,8 @@ Error AssignKeepingObject(MacroContext& context, VarRef variable, Value& value) 
 
 Error AssignToVariable(MacroContext& context, VarRef variable, Value& value, AssignMode mode) {
     if (mode == AssignMode::KeepKind) {
-        if (variable.Kind() == VarKind::Number) return AssignKeepingNumber(variable, value);
+        if (variable.Kind() == VarKind::Number)
+            return AssignKeepingNumber(context.run->objects, variable, value);
         if (variable.Kind() == VarKind::String) return AssignToString(variable, value);
         if (variable.Vector()) return AssignKeepingObject(context, variable, value);
     }
@@ -190,8 +191,8 @@ Error CombineAndAssign(MacroContext& context, const Reference& reference, Operat
 }
 
 // "+=" on a string appends to it, and on a string list adds an item.
-Error AddText(VarRef variable, const Value& text) {
-    if (ListTable(variable.GetNumber())) return AddListItem(variable.GetNumber(), text.Text());
+Error AddText(StringLists& lists, VarRef variable, const Value& text) {
+    if (lists.Table(variable.GetNumber())) return lists.AddItem(variable.GetNumber(), text.Text());
     RETURN_IF_FAILED(variable.AppendText(text.Text()));
     DdeAdviseVariable(variable);
     return Error::None;
@@ -269,10 +270,11 @@ Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what
     if (reference.kind == RefKind::Missing) return Error::UndefinedVariable;
     const VarRef whole = reference.kind == RefKind::Variable ? reference.var : VarRef();
 
+    StringLists& lists = context.run->lists;
     Value left, right;
-    if (what.op == Op::Add && (whole.HasText() || ListTable(whole.GetNumber()))) {
+    if (what.op == Op::Add && (whole.HasText() || lists.Table(whole.GetNumber()))) {
         RETURN_IF_FAILED(EvalStrExpr(context, cursor, right));
-        return AddText(whole, right);
+        return AddText(lists, whole, right);
     }
     const bool isFirstUse = whole.Kind() == VarKind::Declared;
     if (!isFirstUse) RETURN_IF_FAILED(ReadReference(context, reference, left));
@@ -281,7 +283,8 @@ Error ExecCompoundAssignment(MacroContext& context, Cursor target, Operator what
 
     RETURN_IF_FAILED(EvalRightSide(context, cursor, right, Want::Operand));
     if (right.Text()) {
-        return isFirstUse && what.op == Op::Add ? AddText(whole, right) : Error::WrongParameterType;
+        return isFirstUse && what.op == Op::Add ? AddText(lists, whole, right)
+                                                : Error::WrongParameterType;
     }
     return CombineAndAssign(context, reference, what, left, right);
 }

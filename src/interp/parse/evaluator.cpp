@@ -1,12 +1,8 @@
 #include "interp/parse/evaluator.h"
 
-#include <algorithm>
-
 #include "interp/parse/assignment.h"
 #include "interp/parse/var_ref.h"
 #include "interp/values/objects.h"
-
-Evaluator g_Evaluator;
 
 const char* Evaluator::KeepText(std::string_view text) {
     if (const char* copy = scratch.Push(text, StrScratch::kCopyLimit)) return copy;
@@ -22,7 +18,7 @@ StatementScope::StatementScope(MacroContext& context)
       poolLevel_(eval_.pool.Level()) {}
 
 StatementScope::~StatementScope() {
-    std::ranges::for_each(returnedObjects_, SettleReturnedObject);
+    for (const double handle : returnedObjects_) context_.run->objects.SettleReturned(handle);
     eval_.scratch.DropTo(scratchUsed_);
     eval_.pool.DropTo(poolLevel_);
     eval_.statement = outer_;

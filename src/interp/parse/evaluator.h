@@ -85,9 +85,6 @@ struct Evaluator {
     const char* KeepText(std::string_view text);
 };
 
-// The evaluator of the interpreter thread.
-extern Evaluator g_Evaluator;
-
 // An element or a character that stands in for a number variable during one statement.
 struct WriteBack {
     Reference target;

@@ -79,17 +79,17 @@ Error ResolveMethod(MacroContext& context, Cursor& cursor, Cursor dot, Keyword& 
     cursor = dot;
     if (IsForeignObject(object.re))
         return ResolveForeignMethod(context, cursor, object.re, keyword);
-    if (!ObjectMembers(object.re)) {
+    if (!context.run->objects.Members(object.re)) {
         if (path.kind != RefKind::Variable) return Error::UndefinedFunction;
-        RETURN_IF_FAILED(CreateObjectTable(path.var));
+        RETURN_IF_FAILED(context.run->objects.Create(path.var));
         object.re = path.var.GetNumber();
     }
     const std::string_view method = IdentifierAt(dot + 1);
     if (method.empty()) return Error::UndefinedFunction;
     cursor = method.end();
     keyword.object = object.re;
-    return ResolveUserFunction(context, (ObjectNames(object.re).front() + ".").append(method),
-                               keyword);
+    return ResolveUserFunction(
+        context, (context.run->objects.Names(object.re).front() + ".").append(method), keyword);
 }
 
 Error ResolveName(MacroContext& context, Cursor& cursor, Keyword& keyword) {

@@ -153,7 +153,8 @@ VarRef VariableOfWord(const MacroContext& context, uint32_t word) {
 
     const uint32_t number = (word & kWordTableMask) >> kWordTableShift;
     const uint32_t level = kFirstFrameTable - number;
-    const VarTable* table = level < context.frameTables.size() ? context.frameTables[level].get()
-                                                               : GetSymbolTableSlot(number);
+    const VarTable* table = level < context.frameTables.size()
+                                ? context.frameTables[level].get()
+                                : context.run->objects.MembersAt(number);
     return table ? (*table)[entry & ~kWordTableMask] : VarRef();
 }

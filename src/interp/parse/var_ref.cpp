@@ -63,7 +63,7 @@ private:
         VarRef variable;
         if (!isMember_) {
             RETURN_IF_FAILED(FindOrCreateVar(context_, name, lookUp, variable));
-        } else if (VarTable* members = ObjectMembers(object_)) {
+        } else if (VarTable* members = context_.run->objects.Members(object_)) {
             RETURN_IF_FAILED(FindOrCreateIn(*members, name, lookUp, variable));
         }
         reference_ = {.kind = variable ? RefKind::Variable : RefKind::Missing, .var = variable};
@@ -83,7 +83,7 @@ private:
                 return ParseSubscript(context_, ++cursor_, reference_);
             }
             RETURN_IF_FAILED(ParseIndex(context_, cursor_, reference_.index));
-            if (ListTable(reference_.var.GetNumber())) {
+            if (context_.run->lists.Table(reference_.var.GetNumber())) {
                 reference_.kind = RefKind::ListItem;
                 return Error::None;
             }
@@ -98,7 +98,7 @@ private:
     Error ParseMember() {
         if (reference_.kind == RefKind::Variable && lookUp_.create) {
             if (reference_.var.Kind() != VarKind::Number) return Error::WrongParameterType;
-            RETURN_IF_FAILED(CreateObjectTable(reference_.var));
+            RETURN_IF_FAILED(context_.run->objects.Create(reference_.var));
         }
         Value holder;
         RETURN_IF_FAILED(ReadReference(context_, reference_, holder));
@@ -111,12 +111,13 @@ private:
     Error ParseNumberedMember() {
         int32_t number;
         RETURN_IF_FAILED(ParseIndex(context_, cursor_, number));
-        const VarTable* members = ObjectMembers(object_);
+        const VarTable* members = context_.run->objects.Members(object_);
         const VarRef member = members ? (*members)[number] : VarRef();
         if (!member.Exists()) return Error::BadIndex;
 
-        g_ResultCells[0] = static_cast<int32_t>(member.Kind());
-        g_ResultCells[1] = static_cast<int32_t>(ReferenceWord(member));
+        ResultCells& cells = context_.run->cells;
+        cells.results[0] = static_cast<int32_t>(member.Kind());
+        cells.results[1] = static_cast<int32_t>(ReferenceWord(member));
         context_.eval->lastMemberName = member.Name();
         reference_ = {.kind = RefKind::Variable, .var = member};
         return Error::None;
@@ -129,7 +130,7 @@ private:
         cursor_ += slot.length;
         if (!Accept(cursor_, '}')) return Error::BadBracket;
         Accept(cursor_, '.');
-        if (!GetSymbolTableSlot(slot.value)) return Error::WrongParameterType;
+        if (!context_.run->objects.MembersAt(slot.value)) return Error::WrongParameterType;
         object_ = kObjectHandles.Handle(slot.value);
         isMember_ = true;
         return Error::None;
@@ -252,7 +253,8 @@ Error ReadReference(MacroContext& context, const Reference& reference, Value& va
         case RefKind::Selection: return ReadIndexed(context, reference, value);
         case RefKind::ListItem: {
             std::string_view item;
-            RETURN_IF_FAILED(GetListItem(reference.var.GetNumber(), reference.index, item));
+            RETURN_IF_FAILED(
+                context.run->lists.GetItem(reference.var.GetNumber(), reference.index, item));
             return TextValue(context.eval->KeepText(item), value);
         }
         case RefKind::System:
@@ -282,7 +284,8 @@ Error VarPtr(MacroContext& context, Cursor& cursor, void*& address) {
         }
         default:
             if (reference.sysVar == SysVar::Result && reference.index != -1) {
-                address = &g_ResultCells[reference.index & (g_ResultCells.size() - 1)];
+                auto& results = context.run->cells.results;
+                address = &results[reference.index & (results.size() - 1)];
                 return Error::None;
             }
             return AddressOfCopy(context, reference, address);

@@ -135,8 +135,5 @@ struct MacroContext {
     bool findsCallersFunction = false;
 };
 
-// The innermost running macro; null while there is none. MakeCurrent (lifecycle.h) changes it.
-inline MacroContext* g_MacroContext = nullptr;
-
 // One more than the number of calls that can be open. From [Settings].
 inline int g_CallStackSize = 65;

@@ -45,8 +45,8 @@ bool ErrorsStop(const MacroContext* context) {
 }
 
 void SelectFailingStatement() {
-    if (!g_MacroContext) return;
-    const int offset = g_MacroContext->lineOffset + g_MacroContext->statementOffset;
+    if (!g_Run.currentMacro) return;
+    const int offset = g_Run.currentMacro->lineOffset + g_Run.currentMacro->statementOffset;
     if (SourceEditor* editor = ShowRunningMacro()) {
         editor->Select({offset, offset});
         editor->Activate(true);
@@ -65,7 +65,7 @@ void ApplyKeysToPausedRun() {
 // Shift keeps the run alive whatever its break options say, and Ctrl ends it likewise.
 void ApplyBreakOptions() {
     if (!g_Host->IsKeyDown(VK_SHIFT)) {
-        if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) g_Run.Stop();
+        if (ErrorsStop(g_Run.currentMacro) || g_Host->IsKeyDown(VK_CONTROL)) g_Run.Stop();
         return;
     }
     if (g_Host->IsIde()) g_Run.flags.Set(Run::Pause);
@@ -83,7 +83,7 @@ void ReportOnMacroThread(Error error, MacroContext& context) {
 
 Evaluator& EvaluatorOfThisThread() {
     MacroContext* const threadContext = MacroThreadContext();
-    return threadContext ? *threadContext->eval : g_Evaluator;
+    return threadContext ? *threadContext->eval : g_Run.mainEval;
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void ReportMacroError(Error error, ErrorSource source) {
     const bool interactive = source == ErrorSource::Interactive;
     if (Failed(error)) {
         const bool offerCancel =
-            g_Run.IsMacroRunning() && (interactive || !ErrorsStop(g_MacroContext));
+            g_Run.IsMacroRunning() && (interactive || !ErrorsStop(g_Run.currentMacro));
         if (!ShowReport(error, eval, offerCancel)) g_Run.flags.Clear(Run::Running);
         if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
     }
@@ -133,7 +133,7 @@ Error SettleBuiltinErrors(MacroContext& context, Error error) {
 void SettleShownError() {
     if (g_Run.IsMacroRunning() || !g_Run.flags.Has(Run::ErrorShown)) return;
     g_Run.flags.Clear(Run::ErrorShown);
-    if (ErrorsStop(g_MacroContext) || g_Host->IsKeyDown(VK_CONTROL)) {
+    if (ErrorsStop(g_Run.currentMacro) || g_Host->IsKeyDown(VK_CONTROL)) {
         ReportMacroError(Error::None);
         if (!g_Run.flags.Has(Run::Pause)) return;
     }
@@ -150,10 +150,10 @@ std::string ErrorMessage(Error error) {
 }
 
 std::string RunningLineText() {
-    if (!g_MacroContext) return {};
-    if (g_TypedContext == g_MacroContext) return g_TypedText;
+    if (!g_Run.currentMacro) return {};
+    if (g_TypedContext == g_Run.currentMacro) return g_TypedText;
     SourceLine line;
-    (void)ReadSourceLineAt(g_MacroContext->lineStart,
+    (void)ReadSourceLineAt(g_Run.currentMacro->lineStart,
                            line);  // The beginning of a long one will do.
     return line.text;
 }

@@ -26,26 +26,25 @@ namespace {
 constexpr int kMessagesAroundRun = 500;
 constexpr auto kDefaultBreakOptions = kBreakOptions.Without(ContextFlag::ReportDllFaults);
 
-// The context of the run's top-level macro, on the interpreter thread.
-MacroContext NewTopContext() { return {g_Evaluator, g_Run}; }
-
-MacroContext g_TopContext = NewTopContext();
+MacroContext& TopContext() { return *g_Run.topContext; }
 
 // The group name lasts from one run to the next: a macro without a name keeps the last one.
 void RenewTopContext() {
-    std::string groupName = std::move(g_TopContext.groupName);
-    g_TopContext = NewTopContext();
-    g_TopContext.groupName = std::move(groupName);
+    MacroContext& top = TopContext();
+    std::string groupName = std::move(top.groupName);
+    top = MacroContext(g_Run.mainEval, g_Run);
+    top.groupName = std::move(groupName);
 }
 
 // What the empty macro of command strings has acquired stays, and is released with this run's.
 Error PrepareRun(std::shared_ptr<MacroText> text) {
-    DeleteMacroVariables(g_TopContext);
+    MacroContext& top = TopContext();
+    DeleteMacroVariables(top);
     RenewTopContext();
-    g_TopContext.flags = kDefaultBreakOptions;
-    g_MacroContext = nullptr;
-    g_Evaluator.flags = {};
-    g_Evaluator.error.statement.clear();
+    top.flags = kDefaultBreakOptions;
+    g_Run.currentMacro = nullptr;
+    g_Run.mainEval.flags = {};
+    g_Run.mainEval.error.statement.clear();
     g_Run.exitCommand.clear();
     g_Utf8Mode = false;
     ResetMessageBoxNesting();
@@ -53,9 +52,9 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
     ClearMacroModules();
     if (g_Run.breakCrc == 0 || g_Run.editor.Get()) DropForeignBreakCondition();
 
-    g_TopContext.folder = g_MacroDir;
-    g_TopContext.editor = g_Run.editor;
-    RETURN_IF_FAILED(EnterMacro(g_TopContext, std::move(text)));
+    top.folder = g_MacroDir;
+    top.editor = g_Run.editor;
+    RETURN_IF_FAILED(EnterMacro(top, std::move(text)));
     g_Lifecycle.runStart();
     return Error::None;
 }
@@ -64,29 +63,29 @@ Error PrepareRun(std::shared_ptr<MacroText> text) {
 void RunExitCommand() {
     const std::string command = std::exchange(g_Run.exitCommand, {});
     if (command.empty() || (command[0] > ' ' && command[0] <= '>')) return;
-    g_TopContext.skipState = {};
+    TopContext().skipState = {};
     (void)ExecCommandString(command);  // Nobody is left to be told.
 }
 
 void ReleaseVariables() {
-    DeleteMacroVariables(g_TopContext);
-    FreeAllSymbolTables();
-    DeleteAllLists();
-    g_MacroContext = nullptr;
+    DeleteMacroVariables(TopContext());
+    g_Run.objects.FreeAll();
+    g_Run.lists.DeleteAll();
+    g_Run.currentMacro = nullptr;
     RenewTopContext();
-    g_Evaluator.pool.FreeCached();
+    g_Run.mainEval.pool.FreeCached();
     DdeAdviseVariable({});
 }
 
 void EndMacroRun() {
     StopAllMacroThreads();
     if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
-    if (!g_MacroContext) return;
+    if (!g_Run.currentMacro) return;
 
     PumpRunMessages(kMessagesAroundRun);
     g_Lifecycle.closeDialogs();
     g_Lifecycle.stopRecording();
-    g_Lifecycle.saveKeptVariables(g_TopContext);
+    g_Lifecycle.saveKeptVariables(TopContext());
     g_Lifecycle.freeLibraries();
     g_Run.Stop();
     g_QueuedCommand.Discard();
@@ -101,6 +100,12 @@ void EndMacroRun() {
 }
 
 }  // namespace
+
+// Here, where a context is complete. The evaluator is a member before the top context, so it is
+// there when the context takes its address.
+RunState::RunState() : topContext(std::make_unique<MacroContext>(mainEval, *this)) {}
+
+RunState::~RunState() = default;
 
 Error InitInterpreter() {
     SettleProgramFolders();
@@ -130,21 +135,21 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label) {
     g_Host->UpdateEditStatus();
     PumpRunMessages(kMessagesAroundRun);
     StartProfilerClock(g_Run);
-    RunMacro(g_TopContext, label);
+    RunMacro(TopContext(), label);
 
     RunExitCommand();
-    if (g_Run.profilerOn) WriteProfilerReport(g_TopContext);
+    if (g_Run.profilerOn) WriteProfilerReport(TopContext());
     EndMacroRun();
     return Error::None;
 }
 
 MacroContext& RunEmptyMacro() {
-    if (!g_MacroContext) {
+    if (!g_Run.currentMacro) {
         g_Run.editor = {};
         // Without memory for its tables the macro has no variables, which its statements report.
         (void)PrepareRun(std::make_shared<MacroText>("", ""));
     }
-    return g_MacroContext ? *g_MacroContext : g_TopContext;
+    return g_Run.currentMacro ? *g_Run.currentMacro : TopContext();
 }
 
 Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
@@ -161,13 +166,13 @@ Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
     MakeCurrent(context);
     context.matrixBase = 0;
     context.matrixRowOrder = false;
-    g_OleError = 0;
-    g_ErrorInfo = 0;
+    context.run->cells.oleError = 0;
+    context.run->cells.errorInfo = 0;
     return Error::None;
 }
 
 void MakeCurrent(MacroContext& context) {
-    g_MacroContext = &context;
+    context.run->currentMacro = &context;
     g_MacroDir = context.folder;
     context.run->editor = context.editor;
 }
@@ -176,15 +181,16 @@ void AbandonRun() {
     // The scopes that would have put these back are gone. The lock refuses all but its owner.
     while (pthread_mutex_unlock(g_NameTableLock.native_handle()) == 0) {
     }
-    g_Evaluator.statement = nullptr;
-    g_Evaluator.error.executing = "";
+    Evaluator& eval = g_Run.mainEval;
+    eval.statement = nullptr;
+    eval.error.executing = "";
     ForgetTypedText();
-    g_Evaluator.flags = {};
-    g_Evaluator.error.caught = Error::None;
-    g_Evaluator.parameterSlots = g_Evaluator.textNesting = g_Evaluator.strExecuteDepth = 0;
-    g_Evaluator.scratch.DropTo(0);
-    g_Evaluator.pool.DropTo(0);
-    if (g_MacroContext) MakeCurrent(g_TopContext);
+    eval.flags = {};
+    eval.error.caught = Error::None;
+    eval.parameterSlots = eval.textNesting = eval.strExecuteDepth = 0;
+    eval.scratch.DropTo(0);
+    eval.pool.DropTo(0);
+    if (g_Run.currentMacro) MakeCurrent(TopContext());
     g_Run.Stop();
     EndMacroRun();
     RunActivity::Reset();

@@ -22,7 +22,7 @@ Error RunMacroText(std::shared_ptr<MacroText> text, std::string_view label = {})
 // empty one, whose variables last until the next run starts.
 MacroContext& RunEmptyMacro();
 
-inline bool HasMacroVariables() { return g_MacroContext && g_MacroContext->locals; }
+inline bool HasMacroVariables() { return g_Run.currentMacro && g_Run.currentMacro->locals; }
 
 // Gives a fresh context its text, and tables where it has none, and makes it the current one.
 Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text);

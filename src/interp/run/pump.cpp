@@ -14,7 +14,9 @@ constexpr WPARAM kEndPumpingTimer = 1961;
 
 enum class Verdict { Dispatch, Discard, StopAndRepost };
 
-bool HasOption(ContextFlag option) { return g_MacroContext && g_MacroContext->flags.Has(option); }
+bool HasOption(ContextFlag option) {
+    return g_Run.currentMacro && g_Run.currentMacro->flags.Has(option);
+}
 
 void PostAgain(const MSG& message) {
     if (message.message == WM_QUIT) return PostQuitMessage(static_cast<int>(message.wParam));
@@ -35,9 +37,9 @@ Verdict JudgeCommand(const MSG& message, RunCommands commands) {
     const bool interrupts = id <= RunCommand::SingleStep &&
                             (id >= RunCommand::Go || HasOption(ContextFlag::CommandsInterrupt));
     const bool stepsOverNothing =
-        id == RunCommand::StepOver && g_MacroContext && !g_Run.IsMacroRunning();
+        id == RunCommand::StepOver && g_Run.currentMacro && !g_Run.IsMacroRunning();
     if (!interrupts && !stepsOverNothing) return Verdict::Dispatch;
-    if (commands == RunCommands::Discard || !g_MacroContext ||
+    if (commands == RunCommands::Discard || !g_Run.currentMacro ||
         (HasOption(ContextFlag::OnlyStopInterrupts) && id != RunCommand::Stop)) {
         return Verdict::Discard;
     }
@@ -89,7 +91,7 @@ struct TextsMayChange {
 bool PumpRunMessages(int count, RunCommands commands) {
     if (MacroThreadContext()) return !IsMacroThreadStopping();
     const TextsMayChange afterwards;
-    g_Evaluator.pool.FreeIdleLargeBlocks();
+    g_Run.mainEval.pool.FreeIdleLargeBlocks();
     for (int done = 0; count == kAllMessages || done < count; ++done) {
         g_QueuedCommand.RunPending();
         MSG message;

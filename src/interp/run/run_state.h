@@ -1,16 +1,22 @@
 // The state of the run as a whole, whichever of its macros is executing, and beside it what the
 // program and its threads share.
 //
-// A run belongs to the interpreter thread; the macro threads that it starts read its flags.
+// A run belongs to the interpreter thread; the macro threads that it starts read its flags and
+// share its cells, lists and objects.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/flags.h"
 #include "interp/host.h"
+#include "interp/parse/evaluator.h"
+#include "interp/run/status_cells.h"
+#include "interp/values/objects.h"
+#include "interp/values/string_list.h"
 #include "interp/values/variable.h"
 #include "platform/handle.h"
 #include "platform/system/random.h"
@@ -65,6 +71,9 @@ constexpr char kDefaultPermanentFile[] = "mcvarprm.ini";
 // What one run shares among the top-level macro and all that it calls. Macro threads see the same
 // one. Its lifecycle (lifecycle.cpp) sets it up when the run starts and clears it when it ends.
 struct RunState {
+    RunState();
+    ~RunState();
+
     Flags<Run> flags;
 
     // A built-in that waits or computes for long gives up when this turns false.
@@ -114,6 +123,15 @@ struct RunState {
     // Its words go on from one run to the next, and a macro thread draws from them too.
     RandomGenerator random;
 
+    // What built-ins leave for the macro to read (!Result, !StrResult, !Error, ...). Macro threads
+    // write and read the same cells, and they last from one run to the next.
+    ResultCells cells;
+
+    // The objects and the string lists, which macro threads make, use and delete too. The run's
+    // end deletes them.
+    ObjectTable objects;
+    StringLists lists;
+
     // The debugger's and the profiler's own state. Only the interpreter thread uses it: a macro
     // thread runs neither. The options (the trace mode, Stop disabled, the profiler on) are the
     // user's and last from one run to the next.
@@ -136,10 +154,20 @@ struct RunState {
     // The macro's vector of profiler data, and the counter of the clock when the last line began.
     VarRef profilerVector;
     int64_t profilerClock = 0;
+
+    // What the interpreter thread runs the macros with: its evaluator, the context of the
+    // top-level macro, and the innermost macro that runs now, null while none does (MakeCurrent
+    // in lifecycle.h changes it). They are for code that has no context. A macro thread has an
+    // evaluator and copies of the contexts of its own, so code that has a context uses its `eval`
+    // and never these.
+    Evaluator mainEval;
+    std::unique_ptr<MacroContext> topContext;
+    MacroContext* currentMacro = nullptr;
 };
 
-// The run of the interpreter thread. A context reaches it as `run`; this name is for code outside
-// any macro: the message pump, the hosts' windows and menu commands, a run's start and end.
+// The run of the interpreter thread, and the one way to it for code that has no context: the
+// message pump, the hosts' windows and menu commands, a run's start and end. A context reaches the
+// same run as `run`.
 inline RunState g_Run;
 
 // Of the program as a whole, from [Settings] and where it was started.

@@ -1,67 +1,56 @@
 #include "interp/values/objects.h"
 
 #include <algorithm>
-#include <array>
-#include <vector>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/scoped.h"
-#include "interp/values/handles.h"
 
 namespace {
 
-struct Object {
-    std::shared_ptr<VarTable> members;  // Null in a free slot.
-    std::vector<std::string> names;
-    bool unclaimed = false;  // Returned by a function, and held by the variables of calls only.
-};
-
-// Every slot that a handle can name, so that the store never moves under a thread that reads it
-// while another makes an object. Making and releasing take the SharedGrowthLock.
-std::array<Object, kObjectHandles.count> g_SymbolTables;
-
 constexpr TableSize kMemberTableSize{50, 512, 37};
 
-Object* FindObject(double handle) {
+}  // namespace
+
+const ObjectTable::Object* ObjectTable::Find(double handle) const {
     const auto slot = kObjectHandles.Slot(handle);
-    return slot && GetSymbolTableSlot(*slot) ? &g_SymbolTables[*slot] : nullptr;
+    return slot && MembersAt(*slot) ? &slots_[*slot] : nullptr;
 }
 
-std::string NameForObjectOf(VarRef variable) {
+ObjectTable::Object* ObjectTable::Find(double handle) {
+    return const_cast<Object*>(std::as_const(*this).Find(handle));
+}
+
+std::string ObjectTable::NameForObjectOf(VarRef variable) const {
     const VarTable& table = *variable.Table();
-    const bool isMember =
-        table.Role() == TableRole::Members && GetSymbolTableSlot(table.RoleIndex());
-    std::string name = isMember ? g_SymbolTables[table.RoleIndex()].names.front() + "." : "";
+    const bool isMember = table.Role() == TableRole::Members && MembersAt(table.RoleIndex());
+    std::string name = isMember ? slots_[table.RoleIndex()].names.front() + "." : "";
     return name.append(variable.Name());
 }
 
 // Puts a new, empty object where the variable's handle points, or else into a free slot.
-Error MakeObject(VarRef variable) {
+Error ObjectTable::Make(VarRef variable) {
     if (!variable.Exists()) return Error::UndefinedVariable;
     const SharedGrowthLock making;
-    const auto free = std::ranges::find(g_SymbolTables, nullptr, &Object::members);
-    const uint32_t slot =
-        kObjectHandles.Slot(variable.GetNumber()).value_or(free - g_SymbolTables.begin());
+    const auto free = std::ranges::find(slots_, nullptr, &Object::members);
+    const uint32_t slot = kObjectHandles.Slot(variable.GetNumber()).value_or(free - slots_.begin());
     if (slot >= kObjectHandles.count) return Error::OutOfMemory;
 
     Object object{VarTable::Create(TableRole::Members, slot, kMemberTableSize),
                   {NameForObjectOf(variable)}};
     if (!object.members) return Error::OutOfMemory;
     variable.SetNumber(kObjectHandles.Handle(slot));
-    g_SymbolTables[slot] = std::move(object);
+    slots_[slot] = std::move(object);
     return Error::None;
 }
 
-bool BelongsTo(double handle, const std::string& ownerName) {
-    const auto names = ObjectNames(handle);
+bool ObjectTable::BelongsTo(double handle, const std::string& ownerName) const {
+    const auto names = Names(handle);
     return !names.empty() && StartsWithNoCase(names.front(), ownerName + ".");
 }
 
-// `root` is the variable that the whole copy goes to. It may lie inside the source, as in
-// `a.b.c := a`, and copying it along would never end.
-Error CopyObject(double source, VarRef target, CopyMode mode, VarRef root);
-
-Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into, VarRef root) {
+Error ObjectTable::CopyMember(VarRef member, const std::string& ownerName, VarTable& into,
+                              VarRef root) {
     VarRef copy = into.Find(member.Name());
     if (!copy) copy = into.Add(member.Name(), member.Kind());
     if (!copy) return Error::OutOfMemory;
@@ -73,37 +62,41 @@ Error CopyMember(VarRef member, const std::string& ownerName, VarTable& into, Va
     }
     const double value = member.GetNumber();
     if (BelongsTo(value, ownerName) && !DoubleEquals(value, root.GetNumber())) {
-        return CopyObject(value, copy, CopyMode::Replace, root);
+        return Copy(value, copy, CopyMode::Replace, root);
     }
     copy.SetNumber(value);
     return Error::None;
 }
 
 // The objects that were made for the members of this one.
-std::vector<double> PartsOf(double handle) {
+std::vector<double> ObjectTable::PartsOf(double handle) const {
     std::vector<double> parts;
-    const VarTable* members = ObjectMembers(handle);
+    const VarTable* members = Members(handle);
     for (EntryNumber entry = 1; members && entry <= members->Count(); ++entry) {
         const VarRef member = (*members)[entry];
-        if (OwnsObject(member)) parts.push_back(member.GetNumber());
+        if (Owns(member)) parts.push_back(member.GetNumber());
     }
     return parts;
 }
 
-Error CopyObject(double source, VarRef target, CopyMode mode, VarRef root) {
-    if (!FindObject(source)) return Error::UndefinedVariable;
+// `root` is the variable that the whole copy goes to. It may lie inside the source, as in
+// `a.b.c := a`, and copying it along would never end.
+Error ObjectTable::Copy(double source, VarRef target, CopyMode mode, VarRef root) {
+    if (!Find(source)) return Error::UndefinedVariable;
 
     // The source may be one of the parts that the target loses, so these go last.
     const std::vector<double> oldParts = PartsOf(target.GetNumber());
-    const ScopeExit releaseOldParts([&] { std::ranges::for_each(oldParts, ReleaseObject); });
-    const Object original = *FindObject(source);  // Stays whole, whatever the target replaces.
+    const ScopeExit releaseOldParts([&] {
+        for (const double part : oldParts) Release(part);
+    });
+    const Object original = *Find(source);  // Stays whole, whatever the target replaces.
 
     if (DoubleEquals(target.GetNumber(), source)) {
         if (mode == CopyMode::Merge) return Error::None;
         target.SetNumber(0);
     }
-    RETURN_IF_FAILED(mode == CopyMode::Merge ? CreateObjectTable(target) : MakeObject(target));
-    Object* copy = FindObject(target.GetNumber());
+    RETURN_IF_FAILED(mode == CopyMode::Merge ? Create(target) : Make(target));
+    Object* copy = Find(target.GetNumber());
     if (!copy) return Error::UndefinedVariable;
 
     for (const std::string& name : original.names) {
@@ -118,66 +111,60 @@ Error CopyObject(double source, VarRef target, CopyMode mode, VarRef root) {
     return Error::None;
 }
 
-}  // namespace
-
-VarTable* GetSymbolTableSlot(uint32_t slot) {
-    return slot < g_SymbolTables.size() ? g_SymbolTables[slot].members.get() : nullptr;
+VarTable* ObjectTable::MembersAt(uint32_t slot) const {
+    return slot < slots_.size() ? slots_[slot].members.get() : nullptr;
 }
 
-VarTable* ObjectMembers(double handle) {
-    const Object* object = FindObject(handle);
+VarTable* ObjectTable::Members(double handle) const {
+    const Object* object = Find(handle);
     return object ? object->members.get() : nullptr;
 }
 
-std::span<const std::string> ObjectNames(double handle) {
-    const Object* object = FindObject(handle);
+std::span<const std::string> ObjectTable::Names(double handle) const {
+    const Object* object = Find(handle);
     return object ? object->names : std::span<const std::string>();
 }
 
-Error CreateObjectTable(VarRef variable) {
-    return FindObject(variable.GetNumber()) ? Error::None : MakeObject(variable);
+Error ObjectTable::Create(VarRef variable) {
+    return Find(variable.GetNumber()) ? Error::None : Make(variable);
 }
 
-Error CopyObjectMembers(double source, VarRef target, CopyMode mode) {
-    return CopyObject(source, target, mode, target);
+Error ObjectTable::CopyMembers(double source, VarRef target, CopyMode mode) {
+    return Copy(source, target, mode, target);
 }
 
-bool OwnsObject(VarRef variable) {
-    const Object* object = FindObject(variable.GetNumber());
+bool ObjectTable::Owns(VarRef variable) const {
+    const Object* object = Find(variable.GetNumber());
     return object && EqualsNoCase(object->names.front(), NameForObjectOf(variable));
 }
 
-namespace {
-
 // The caller holds the SharedGrowthLock, once for the object and all its parts.
-void ReleaseUnheld(double handle) {
-    Object* object = FindObject(handle);
+void ObjectTable::ReleaseUnheld(double handle) {
+    Object* object = Find(handle);
     if (!object || VarTable::AnyHolds(handle, object->members.get())) return;
 
     const std::vector<double> parts = PartsOf(handle);
     *object = {};
-    std::ranges::for_each(parts, ReleaseUnheld);
+    for (const double part : parts) ReleaseUnheld(part);
 }
 
-}  // namespace
-
-void ReleaseObject(double handle) {
+void ObjectTable::Release(double handle) {
     const SharedGrowthLock releasing;
     ReleaseUnheld(handle);
 }
 
-void NoteReturnedObject(double handle) {
-    if (Object* object = FindObject(handle)) object->unclaimed = true;
+void ObjectTable::NoteReturned(double handle) {
+    if (Object* object = Find(handle)) object->unclaimed = true;
 }
 
-bool IsUnclaimedObject(double handle) {
-    const Object* object = FindObject(handle);
+bool ObjectTable::IsUnclaimed(double handle) const {
+    const Object* object = Find(handle);
     return object && object->unclaimed;
 }
 
-void SettleReturnedObject(double handle) {
+void ObjectTable::SettleReturned(double handle) {
     const SharedGrowthLock settling;
-    Object* object = FindObject(handle);
+    Object* object = Find(handle);
     if (!object) return;
     if (object->unclaimed) {
         object->unclaimed = !VarTable::AnyHolds(handle, object->members.get(), false);
@@ -185,7 +172,7 @@ void SettleReturnedObject(double handle) {
     ReleaseUnheld(handle);
 }
 
-void FreeAllSymbolTables() {
+void ObjectTable::FreeAll() {
     const SharedGrowthLock freeing;
-    std::ranges::fill(g_SymbolTables, Object{});
+    std::ranges::fill(slots_, Object{});
 }

@@ -1,11 +1,7 @@
 #include "interp/values/string_list.h"
 
-#include <array>
 #include <cstring>
-#include <mutex>
 #include <utility>
-
-#include "interp/values/handles.h"
 
 namespace {
 
@@ -16,45 +12,8 @@ constexpr int kSpareBytesShift = 16;
 constexpr int32_t kDeleteList = -1;
 constexpr uint32_t kItemCodeMark = 0xFEA5;
 
-std::array<std::unique_ptr<NameTable>, kListHandles.count> g_ListSlots;
-
-// Slots are handed out in turn, so that a stale handle stays harmless for as long as possible.
-uint32_t g_ListCursor = 0;
-
-// Held while a slot is given a list or loses it: a macro thread makes and deletes lists too, and
-// two lists must never take one slot. What is done with a list itself is the macro's business.
-std::mutex g_SlotLock;
-
-std::optional<uint32_t> TakeFreeSlot() {
-    for (uint32_t tried = 0; tried < g_ListSlots.size(); ++tried) {
-        const uint32_t slot = (g_ListCursor + tried) % g_ListSlots.size();
-        if (g_ListSlots[slot]) continue;
-        g_ListCursor = (slot + 1) % g_ListSlots.size();
-        return slot;
-    }
-    return std::nullopt;
-}
-
-Error CreateList(uint32_t slot, Flags<TableFlag> flags) {
-    auto list = NameTable::Create(TableSize::ForBuckets(kListBuckets, flags), flags);
-    if (!list) return Error::OutOfMemory;
-    list->BuildIndexesOnDemand();
-    g_ListSlots[slot] = std::move(list);
-    return Error::None;
-}
-
 uint32_t ItemPrefix(const NameTable& list) {
     return (list.GetFlags().Bits() >> kSpareBytesShift) + sizeof(ItemLength);
-}
-
-// The list of a handle; a deleted one comes back empty.
-Error TakeList(double handle, NameTable*& list) {
-    const auto slot = kListHandles.Slot(handle);
-    if (!slot) return Error::WrongParameterType;
-    const std::lock_guard lock(g_SlotLock);
-    if (!g_ListSlots[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
-    list = g_ListSlots[*slot].get();
-    return Error::None;
 }
 
 // Writes the length before an item that has just been given this text.
@@ -65,31 +24,59 @@ void NoteItemText(NameTable& list, EntryNumber item, std::string_view text) {
     std::memcpy(list.NameAddress(item) - sizeof length, &length, sizeof length);
 }
 
-Error RunItemCode(double handle, uint32_t code) {
-    const auto from = static_cast<int8_t>(code >> 8);
-    if (from == 0) return RemoveListItem(handle, static_cast<uint8_t>(code));
-    return MoveListItem(handle, from, static_cast<int8_t>(code));
-}
-
 }  // namespace
 
-NameTable* ListTable(double handle) {
-    const auto slot = kListHandles.Slot(handle);
-    return slot ? g_ListSlots[*slot].get() : nullptr;
+std::optional<uint32_t> StringLists::TakeFreeSlot() {
+    for (uint32_t tried = 0; tried < slots_.size(); ++tried) {
+        const uint32_t slot = (cursor_ + tried) % slots_.size();
+        if (slots_[slot]) continue;
+        cursor_ = (slot + 1) % slots_.size();
+        return slot;
+    }
+    return std::nullopt;
 }
 
-Error RequireList(double handle, NameTable*& list) {
-    list = ListTable(handle);
+Error StringLists::CreateList(uint32_t slot, Flags<TableFlag> flags) {
+    auto list = NameTable::Create(TableSize::ForBuckets(kListBuckets, flags), flags);
+    if (!list) return Error::OutOfMemory;
+    list->BuildIndexesOnDemand();
+    slots_[slot] = std::move(list);
+    return Error::None;
+}
+
+// The list of a handle; a deleted one comes back empty.
+Error StringLists::TakeList(double handle, NameTable*& list) {
+    const auto slot = kListHandles.Slot(handle);
+    if (!slot) return Error::WrongParameterType;
+    const std::lock_guard lock(slotLock_);
+    if (!slots_[*slot]) RETURN_IF_FAILED(CreateList(*slot, TableFlag::TwoLetterHash));
+    list = slots_[*slot].get();
+    return Error::None;
+}
+
+Error StringLists::RunItemCode(double handle, uint32_t code) {
+    const auto from = static_cast<int8_t>(code >> 8);
+    if (from == 0) return RemoveItem(handle, static_cast<uint8_t>(code));
+    return MoveItem(handle, from, static_cast<int8_t>(code));
+}
+
+NameTable* StringLists::Table(double handle) const {
+    const auto slot = kListHandles.Slot(handle);
+    return slot ? slots_[*slot].get() : nullptr;
+}
+
+Error StringLists::Require(double handle, NameTable*& list) const {
+    list = Table(handle);
     if (list) return Error::None;
     return kListHandles.Slot(handle) ? Error::BadParameters : Error::WrongParameterType;
 }
 
-Error ListInit(double& handle, int32_t flags) {
+Error StringLists::Init(double& handle, int32_t flags) {
     if (flags == kDeleteList) {
-        ListDelete(std::exchange(handle, 0));
+        Delete(std::exchange(handle, 0));
         return Error::None;
     }
-    const std::lock_guard lock(g_SlotLock);
+    const std::lock_guard lock(slotLock_);
     auto slot = kListHandles.Slot(handle);
     if (!slot) slot = TakeFreeSlot();
     if (!slot) return Error::TooManyStringLists;
@@ -101,18 +88,18 @@ Error ListInit(double& handle, int32_t flags) {
     return Error::None;
 }
 
-void ListDelete(double handle) {
-    const std::lock_guard lock(g_SlotLock);
-    if (const auto slot = kListHandles.Slot(handle)) g_ListSlots[*slot].reset();
+void StringLists::Delete(double handle) {
+    const std::lock_guard lock(slotLock_);
+    if (const auto slot = kListHandles.Slot(handle)) slots_[*slot].reset();
 }
 
-void DeleteAllLists() {
-    const std::lock_guard lock(g_SlotLock);
-    for (auto& list : g_ListSlots) list.reset();
-    g_ListCursor = 0;
+void StringLists::DeleteAll() {
+    const std::lock_guard lock(slotLock_);
+    for (auto& list : slots_) list.reset();
+    cursor_ = 0;
 }
 
-Error AddListItem(double handle, std::string_view text) {
+Error StringLists::AddItem(double handle, std::string_view text) {
     NameTable* list;
     RETURN_IF_FAILED(TakeList(handle, list));
     const EntryNumber item = list->Append(text, ItemPrefix(*list));
@@ -121,7 +108,7 @@ Error AddListItem(double handle, std::string_view text) {
     return Error::None;
 }
 
-Error ReplaceListItem(double handle, int32_t number, std::string_view text) {
+Error StringLists::ReplaceItem(double handle, int32_t number, std::string_view text) {
     NameTable* list;
     RETURN_IF_FAILED(TakeList(handle, list));
     const auto item = static_cast<EntryNumber>(number);
@@ -130,17 +117,17 @@ Error ReplaceListItem(double handle, int32_t number, std::string_view text) {
     return Error::None;
 }
 
-Error GetListItem(double handle, int32_t number, std::string_view& item) {
+Error StringLists::GetItem(double handle, int32_t number, std::string_view& item) {
     item = "";
     if (!kListHandles.Slot(handle)) return Error::WrongParameterType;
     if (static_cast<uint32_t>(number) >> 16 == kItemCodeMark) return RunItemCode(handle, number);
-    if (const NameTable* list = ListTable(handle)) item = list->Name(number);
+    if (const NameTable* list = Table(handle)) item = list->Name(number);
     return Error::None;
 }
 
-Error MoveListItem(double handle, int32_t a, int32_t b) {
+Error StringLists::MoveItem(double handle, int32_t a, int32_t b) {
     NameTable* list;
-    RETURN_IF_FAILED(RequireList(handle, list));
+    RETURN_IF_FAILED(Require(handle, list));
     const EntryNumber last = list->Highest();
     if (b == 0) b = last;
     if (b == kLastListItem) {
@@ -153,9 +140,9 @@ Error MoveListItem(double handle, int32_t a, int32_t b) {
     return Error::None;
 }
 
-Error RemoveListItem(double handle, int32_t number) {
+Error StringLists::RemoveItem(double handle, int32_t number) {
     NameTable* list;
-    RETURN_IF_FAILED(RequireList(handle, list));
+    RETURN_IF_FAILED(Require(handle, list));
     list->Erase(number == kLastListItem ? list->Highest() : number, ItemPrefix(*list));
     return Error::None;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "interp/run/status_cells.h"
 #include "platform/memory/address_probe.h"
 #include "platform/win32.h"
 
@@ -144,12 +143,12 @@ Error VectCopy(VectorBlock*& holder, const VectorBlock& source) {
     return Error::None;
 }
 
-Error SetPageLock(VectorBlock& block, bool locked) {
+Error SetPageLock(VectorBlock& block, bool locked, uint32_t& windowsError) {
     if (locked == block.flags.Has(VectFlag::LockedPages)) return Error::None;
     if (!(locked ? VirtualLock : VirtualUnlock)(&block, block.BlockSize())) {
-        g_WinError = GetLastError();
-        if (locked || g_WinError != ERROR_NOT_LOCKED) return Error::OutOfMemory;
-        g_WinError = 0;
+        windowsError = GetLastError();
+        if (locked || windowsError != ERROR_NOT_LOCKED) return Error::OutOfMemory;
+        windowsError = 0;
     }
     block.flags.Set(VectFlag::LockedPages, locked);
     return Error::None;

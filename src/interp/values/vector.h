@@ -130,9 +130,10 @@ Error VectCopy(VectorBlock*& holder, const VectorBlock& source);
 void VectFree(VectorBlock*& holder);
 
 // Keeps the block's pages out of the page file, or lets them go, and marks the block so. A failure
-// is OutOfMemory, with Windows' reason in g_WinError. Pages that Windows finds unlocked already
-// count as unlocked: a small block shares its pages, which another block may have let go.
-Error SetPageLock(VectorBlock& block, bool locked);
+// is OutOfMemory, with Windows' reason in `windowsError`. Pages that Windows finds unlocked already
+// count as unlocked, and clear it: a small block shares its pages, which another block may have
+// let go.
+Error SetPageLock(VectorBlock& block, bool locked, uint32_t& windowsError);
 
 // The block whose elements begin at an address that a macro gave, or null.
 VectorBlock* VectorWithDataAt(void* address);

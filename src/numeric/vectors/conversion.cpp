@@ -87,9 +87,10 @@ Error VectFromAscii(Call& call) try {
     RETURN_IF_FAILED(
         StoreNumbers(call.Holder(0), list, request, call.Int(2) == kLengthForExactCount));
 
-    g_ResultCells[0] = static_cast<int32_t>(list.values.size());
-    g_ResultCells[1] = static_cast<int32_t>(list.end);
-    MarkCellsUnsigned(2);
+    ResultCells& cells = call.Cells();
+    cells.results[0] = static_cast<int32_t>(list.values.size());
+    cells.results[1] = static_cast<int32_t>(list.end);
+    cells.MarkCellsUnsigned(2);
     return Error::None;
 } catch (const std::bad_alloc&) {
     return Error::CannotCreateVector;

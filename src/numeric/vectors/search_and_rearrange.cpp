@@ -24,7 +24,7 @@ Error VectFind(Call& call) {
     if (index && index->flags.Has(VectFlag::PositionsFromOne)) index = nullptr;
 
     const SortedMatch match = VectFindSorted(ElementsOf(call.Vector(0)), search, ElementsOf(index));
-    if (match.place) g_ResultCells[0] = static_cast<int32_t>(*match.place);
+    if (match.place) call.Cells().results[0] = static_cast<int32_t>(*match.place);
     return call.Return(match.position);
 }
 

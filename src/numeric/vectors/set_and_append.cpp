@@ -68,11 +68,11 @@ Error AppendToText(Call& call) {
 // A list can be appended to itself, hence the count beforehand.
 Error AppendToList(Call& call) {
     const double target = call.Number(0);
-    if (call.IsText(1)) return AddListItem(target, call.Text(1));
-    const NameTable* source = call.IsVariable(1) ? ListTable(call.Number(1)) : nullptr;
+    if (call.IsText(1)) return call.Lists().AddItem(target, call.Text(1));
+    const NameTable* source = call.IsVariable(1) ? call.Lists().Table(call.Number(1)) : nullptr;
     if (!source) return Error::WrongParameterType;
     for (EntryNumber k = 1, count = source->Highest(); k <= count; ++k) {
-        RETURN_IF_FAILED(AddListItem(target, source->Name(k)));
+        RETURN_IF_FAILED(call.Lists().AddItem(target, source->Name(k)));
     }
     return Error::None;
 }
@@ -82,7 +82,7 @@ Error Append(Call& call) {
     const VarRef target = call.Variable(0);
     if (target.HasText()) return AppendToText(call);
     if (target.Kind() == VarKind::Object) return AppendToVector(call);
-    return ListTable(target.GetNumber()) ? AppendToList(call) : Error::WrongParameterType;
+    return call.Lists().Table(target.GetNumber()) ? AppendToList(call) : Error::WrongParameterType;
 }
 
 constexpr Builtin kVectorSetBuiltins[] = {

@@ -133,7 +133,7 @@ Error ApplyFlagCommand(VectorBlock& vector, int32_t command, const MacroContext&
     }
     if (word.bits != F::kLockKeepingWord) {
         const bool locks = (word.bits & uint32_t(VectFlag::LockedPages)) != 0;
-        RETURN_IF_FAILED(SetPageLock(vector, locks));
+        RETURN_IF_FAILED(SetPageLock(vector, locks, context.run->cells.winError));
     }
 
     FollowInstructions(vector, word.bits, context);

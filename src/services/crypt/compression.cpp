@@ -66,9 +66,9 @@ private:
     int64_t count_, sourceOffset_, targetOffset_;
 };
 
-void PublishOutcome(std::string_view message) {
-    g_OleError = !message.empty();
-    SetStrResult(message);
+void PublishOutcome(ResultCells& cells, std::string_view message) {
+    cells.oleError = !message.empty();
+    cells.SetStrResult(message);
 }
 
 // A small number in place of the name leaves it out.
@@ -89,7 +89,7 @@ Error VectZip(Call& call) {
 
     const auto member =
         GzipBuffer(source, {.level = call.Int(3), .name = *name, .time = call.Int64(2)});
-    PublishOutcome({});
+    PublishOutcome(call.Cells(), {});
     return transfer.Store(member);
 }
 
@@ -101,7 +101,7 @@ Error VectUnzip(Call& call) {
     if (source.empty()) return Error::None;
 
     const GunzipResult result = GunzipBuffer(source);
-    PublishOutcome(result.message);
+    PublishOutcome(call.Cells(), result.message);
     return transfer.Store(result.bytes);
 }
 

@@ -26,6 +26,8 @@ constexpr size_t kLongestAesPassword = 1024;
 // Keeps the windows alive during a long file, and notes whether the run was stopped.
 class Watch {
 public:
+    explicit Watch(ResultCells& cells) : cells_(cells) {}
+
     KeepGoing AsKeepGoing() {
         return [this] {
             stopped_ = !goesOn_();
@@ -37,22 +39,23 @@ public:
     Error Publish(FileCryptOutcome outcome) const;
 
 private:
+    ResultCells& cells_;
     KeepGoing goesOn_ = StopCheck().NowAndThen();
     bool stopped_ = false;
 };
 
-Error Publish(FileCryptOutcome outcome) {
+Error Publish(ResultCells& cells, FileCryptOutcome outcome) {
     constexpr int kInputFailed = 1, kOutputFailed = 2;
     if (outcome.status != FileCryptStatus::Ok) {
-        g_IoStatus =
+        cells.ioStatus =
             outcome.status == FileCryptStatus::InputNotOpened ? kInputFailed : kOutputFailed;
     }
-    g_WinError = outcome.windowsError;
+    cells.winError = outcome.windowsError;
     return Error::None;
 }
 
 Error Watch::Publish(FileCryptOutcome outcome) const {
-    return stopped_ ? Error::Stopped : ::Publish(outcome);
+    return stopped_ ? Error::Stopped : ::Publish(cells_, outcome);
 }
 
 std::optional<BlockNumbering> NumberingFrom(double value, Flags<FileCrypt> flags) {
@@ -74,7 +77,7 @@ Error CryptInBlockFormat(const Call& call, const std::string& input, const std::
     // A copy, as the messages that reach the run meanwhile may run macro code.
     std::string password(call.Text(kPassword));
     const ScopeExit wipe([&] { WipeBytes(AsWritableBytes(password)); });
-    Watch watch;
+    Watch watch(call.Cells());
     return watch.Publish(
         FileCrypt7056Bit(flags, input, output, password, *numbering, watch.AsKeepGoing()));
 }
@@ -102,7 +105,7 @@ Error CryptInAesFormat(const Call& call, const std::string& input, const std::st
         const ByteView limbs =
             number && direction == CryptDirection::Encrypt ? LimbBytes(*number) : ByteView();
         const std::vector<uint8_t> extension(limbs.begin(), limbs.end());
-        Watch watch;
+        Watch watch(call.Cells());
         return watch.Publish(AesCryptFile(direction, input, output,
                                           LoadUnaligned<AesCryptRawKey>(key->data()), extension,
                                           watch.AsKeepGoing()));
@@ -113,7 +116,7 @@ Error CryptInAesFormat(const Call& call, const std::string& input, const std::st
     Secret<std::array<char16_t, kLongestAesPassword>> wide;
     const int length = MultiByteToWideChar(CP_ACP, 0, password.data(), password.size(),
                                            reinterpret_cast<wchar_t*>(wide.data()), wide.size());
-    Watch watch;
+    Watch watch(call.Cells());
     return watch.Publish(AesCryptFile(direction, input, output,
                                       std::u16string_view(wide.data(), length), {},
                                       watch.AsKeepGoing()));
@@ -135,7 +138,7 @@ Error ReadExtension(const Call& call, const std::string& input) {
     if (!variable) return Error::WrongParameterType;
     std::vector<uint8_t> extension;
     const FileCryptOutcome outcome = ReadAesCryptFileExtension(input, extension);
-    if (outcome.status != FileCryptStatus::Ok) return Publish(outcome);
+    if (outcome.status != FileCryptStatus::Ok) return Publish(call.Cells(), outcome);
     return Failed(StoreAsHnNumber(variable, extension))
                ? EndsStatementOnly(call.context, Error::CannotCreateVector)
                : Error::None;
@@ -143,8 +146,8 @@ Error ReadExtension(const Call& call, const std::string& input) {
 
 // CryptFile flags, input, output, password [, extension or block number]
 Error CryptFile(Call& call) {
-    g_IoStatus = 0;
-    g_WinError = 0;
+    call.Cells().ioStatus = 0;
+    call.Cells().winError = 0;
     const auto mode = call.Options<CryptFileMode>(kFlags);
     const std::string_view inputName = call.Text(kInput), outputName = call.Text(kOutput);
     const bool readsExtension =
@@ -153,9 +156,12 @@ Error CryptFile(Call& call) {
     if (call.IsText(kExtra)) return Error::WrongParameterType;
 
     const auto input = CompletePath(inputName), output = CompletePath(outputName);
-    if (!input) return Publish({FileCryptStatus::InputNotOpened, ERROR_FILENAME_EXCED_RANGE});
+    if (!input)
+        return Publish(call.Cells(), {FileCryptStatus::InputNotOpened, ERROR_FILENAME_EXCED_RANGE});
     if (readsExtension) return ReadExtension(call, *input);
-    if (!output) return Publish({FileCryptStatus::OutputNotOpened, ERROR_FILENAME_EXCED_RANGE});
+    if (!output)
+        return Publish(call.Cells(),
+                       {FileCryptStatus::OutputNotOpened, ERROR_FILENAME_EXCED_RANGE});
     return mode.Has(CryptFileMode::BlockFormat) ? CryptInBlockFormat(call, *input, *output)
                                                 : CryptInAesFormat(call, *input, *output);
 }

@@ -35,33 +35,35 @@ std::string ExceptionText(const std::string& source) {
     return Format("OleDispatchException von %s\r\n%s", source.c_str(), g_OleErrorText.data());
 }
 
-std::string DescribeForIde(const OleFailure& failure) {
+std::string DescribeForIde(ResultCells& cells, const OleFailure& failure) {
     if (failure.kind == OleFailure::Kind::Crash) return "OleException";
     if (failure.kind == OleFailure::Kind::Result) {
         return Format("OleException 0x%08X\r\n", static_cast<uint32_t>(failure.result));
     }
     CopyStrSafe(g_OleErrorText, failure.description);
-    g_ErrorInfo = reinterpret_cast<uintptr_t>(g_OleErrorText.data());
+    cells.errorInfo = reinterpret_cast<uintptr_t>(g_OleErrorText.data());
     return ExceptionText(failure.source);
 }
 
-std::string DescribeForRuntime(const OleFailure& failure) {
+std::string DescribeForRuntime(ResultCells& cells, const OleFailure& failure) {
     constexpr size_t kMaxTextLength = 139;
     CopyStrSafe(g_OleErrorText, failure.description.substr(0, kMaxTextLength));
-    g_ErrorInfo = reinterpret_cast<uintptr_t>(g_OleErrorText.data());
+    cells.errorInfo = reinterpret_cast<uintptr_t>(g_OleErrorText.data());
     return ExceptionText(failure.source.substr(0, kMaxTextLength));
 }
 
 void ReportFailure(const MacroContext& context, const OleFailure& failure) {
     const bool inIde = g_Host->IsIde();
-    const std::string text = inIde ? DescribeForIde(failure) : DescribeForRuntime(failure);
+    ResultCells& cells = context.run->cells;
+    const std::string text =
+        inIde ? DescribeForIde(cells, failure) : DescribeForRuntime(cells, failure);
     WriteOleProtocol(text);
     if (g_Hooks.clearDialogBusyFlags) g_Hooks.clearDialogBusyFlags();
     if (context.flags.Has(ContextFlag::ReportOleErrors) &&
         ShowMessageBox(text, inIde ? "Quodra" : "", inIde ? MB_OKCANCEL : MB_OK) == IDCANCEL) {
         context.run->Stop();
     }
-    g_OleError = StatusOf(failure);
+    cells.oleError = StatusOf(failure);
 }
 
 VARTYPE ResultTypeOf(char letter) {
@@ -133,8 +135,8 @@ Invocation PlanInvocation(const CallSignature& signature, std::span<VARIANTARG> 
 // The arguments are the call's parameters from `first` on.
 Error InvokeDispatch(Call& call, IDispatch* object, DISPID member, const CallSignature& signature,
                      int first = 0) {
-    g_ErrorInfo = 0;
-    g_OleError = 0;
+    call.Cells().errorInfo = 0;
+    call.Cells().oleError = 0;
     const bool onlyParses = signature.suffix == 't' || signature.suffix == 'x';
     if (onlyParses) return Error::None;
 

@@ -109,7 +109,8 @@ std::optional<OleFailure> InvokeHelper(const Invocation& invocation, Variant& re
 void WriteOleProtocol(std::string_view message) {
     constexpr size_t kMaxStatementLength = 149;
     const MacroContext* onThread = MacroThreadContext();
-    const std::string_view statement = (onThread ? *onThread->eval : g_Evaluator).error.executing;
+    const std::string_view statement =
+        (onThread ? *onThread->eval : g_Run.mainEval).error.executing;
     ProtocolWrite(message);
     if (statement.size() <= kMaxStatementLength) ProtocolWriteRaw(statement);
 }

@@ -116,8 +116,8 @@ Error ResolveDotCall(MacroContext& context, Cursor& cursor, double library, Keyw
 
 // Looking for a method has given the variable an empty object. A variable with more in it is the
 // macro's own, even if a library happens to bear its name.
-bool HoldsNothing(VarRef variable) {
-    const VarTable* members = ObjectMembers(variable.GetNumber());
+bool HoldsNothing(const ObjectTable& objects, VarRef variable) {
+    const VarTable* members = objects.Members(variable.GetNumber());
     return members ? members->Count() == 0
                    : variable.Kind() == VarKind::Number && variable.GetNumber() == 0;
 }
@@ -128,7 +128,7 @@ bool ResolveLibraryPrefix(MacroContext& context, std::string_view call) {
     if (name == call || Failed(FindOrCreateVar(context, name, {.create = true}, variable))) {
         return false;
     }
-    const uint64_t handle = HoldsNothing(variable) ? LibraryHandle(name) : 0;
+    const uint64_t handle = HoldsNothing(context.run->objects, variable) ? LibraryHandle(name) : 0;
     if (handle != 0) variable.SetNumber(static_cast<double>(handle));
     return handle != 0;
 }

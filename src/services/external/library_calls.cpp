@@ -60,7 +60,7 @@ Error ReturnNative(Call& call, char letter, NativeResult result) {
     switch (letter) {
         case 'f':
         case 'r': return call.Return(result.AsDouble());
-        case 'q': SetWideResult(result.integer); [[fallthrough]];
+        case 'q': call.Cells().SetWideResult(result.integer); [[fallthrough]];
         case 'p': return call.Return(static_cast<double>(static_cast<int64_t>(result.integer)));
         case 'u': return call.Return(static_cast<uint32_t>(result.integer));
         default: return call.Return(static_cast<int32_t>(result.integer));
@@ -86,7 +86,7 @@ Error CallNative(Call& call, const void* function, const CallSignature& signatur
     NativeResult result;
     if (RunGuarded([&] { result = NativeCallArgs(function, std::span(arguments).first(count)); })) {
         constexpr double kValueOfCrashedCall = -1;
-        g_OleError = static_cast<uint32_t>(Error::DllCallFailed);
+        call.Cells().oleError = static_cast<uint32_t>(Error::DllCallFailed);
         const bool isError = call.context.flags.Has(ContextFlag::ReportDllFaults);
         return isError ? Error::DllCallFailed : call.Return(kValueOfCrashedCall);
     }

@@ -2,7 +2,7 @@
 
 #include "base/ascii.h"
 #include "interp/host_tools.h"
-#include "interp/run/status_cells.h"
+#include "interp/run/run_state.h"
 #include "platform/native/exception_guard.h"
 #include "platform/native/native_call.h"
 
@@ -30,9 +30,10 @@ void PariPutc(char c) {
     PariPuts(c == '\n' && g_LastCharacter != '\r' ? "\r\n" : text);
 }
 
-// Must not return. The exception ends at the guard around the macro's call.
+// Must not return. The exception ends at the guard around the macro's call. The library tells no
+// context, so the code goes to the cells of the run, which its macro threads share.
 void PariErrorHandler(int error) {
-    g_ErrorInfo = static_cast<uint32_t>(error);
+    g_Run.cells.errorInfo = static_cast<uint32_t>(error);
     throw error;
 }
 

@@ -46,17 +46,17 @@ std::optional<int64_t> ToFileOffset(double number) {
     return std::nullopt;
 }
 
-void PublishByteCount(size_t count) {
-    MarkCellsUnsigned(1);
-    g_ResultCells[0] = static_cast<int32_t>(count);
+void PublishByteCount(ResultCells& cells, size_t count) {
+    cells.MarkCellsUnsigned(1);
+    cells.results[0] = static_cast<int32_t>(count);
 }
 
-IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
+IoStatus WriteFileBin(ResultCells& cells, std::string_view name, ByteView bytes, int64_t offset,
                       Flags<WriteOption> options, DWORD attributes) {
-    PublishByteCount(0);
+    PublishByteCount(cells, 0);
     if (IsWholeFile(options)) {
         const WholeFileWrite write = ReplaceFileContent(name, bytes, offset, attributes);
-        PublishByteCount(write.count);
+        PublishByteCount(cells, write.count);
         return write.status;
     }
     File* file = OpenForWriting(
@@ -66,12 +66,12 @@ IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
 
     const size_t written = MoveTo(*file, offset) ? file->WriteWhatFits(bytes) : 0;
     if (options.Has(WriteOption::CloseAfter)) g_WriteHandle.Close();
-    PublishByteCount(written);
+    PublishByteCount(cells, written);
     return OkIf(written == bytes.size());
 }
 
 IoStatus BlockReader::Open(std::string_view name, int64_t offset, DWORD attributes) {
-    PublishByteCount(0);
+    PublishByteCount(cells_, 0);
     const auto path = CompletePath(name);
     if (!path) return IoStatus::NotOpened;
 
@@ -102,13 +102,6 @@ size_t BlockReader::CountToRead(int64_t count) const {
 IoStatus BlockReader::Read(ByteSpan buffer) {
     SetLastError(NO_ERROR);
     const auto count = file_->ReadAvailable(buffer);
-    PublishByteCount(count.value_or(0));
+    PublishByteCount(cells_, count.value_or(0));
     return OkIf(count == buffer.size());
-}
-
-IoStatus ReadFileBin(std::string_view name, ByteSpan buffer, int64_t offset, DWORD attributes) {
-    BlockReader reader;
-    const IoStatus status = reader.Open(name, offset, attributes);
-    if (status != IoStatus::Ok) return status;
-    return reader.Read(buffer.first(reader.CountToRead(buffer.size())));
 }

@@ -29,7 +29,7 @@ inline bool IsWholeFile(Flags<WriteOption> options) {
 
 // Writes through the write handle. A file that is not open yet is appended to at kCurrentPosition.
 // Truncate with CloseAfter gives a whole file, which ReplaceFileContent writes.
-IoStatus WriteFileBin(std::string_view name, ByteView bytes, int64_t offset,
+IoStatus WriteFileBin(ResultCells& cells, std::string_view name, ByteView bytes, int64_t offset,
                       Flags<WriteOption> options = {}, DWORD attributes = 0);
 
 struct WholeFileWrite {
@@ -45,6 +45,8 @@ WholeFileWrite ReplaceFileContent(std::string_view name, ByteView bytes, int64_t
 // Reads through the read handle if that holds the file, and otherwise leaves the handle alone.
 class BlockReader {
 public:
+    explicit BlockReader(ResultCells& cells) : cells_(cells) {}
+
     IoStatus Open(std::string_view name, int64_t offset, DWORD attributes = 0);
 
     // `count`, or the rest of the file if that is less or the count is negative.
@@ -53,12 +55,10 @@ public:
     IoStatus Read(ByteSpan buffer);
 
 private:
+    ResultCells& cells_;
     File own_;
     File* file_ = nullptr;
     int64_t offset_ = 0;
 };
 
-// Fills the buffer, or as much of it as the file has bytes for.
-IoStatus ReadFileBin(std::string_view name, ByteSpan buffer, int64_t offset, DWORD attributes = 0);
-
-void PublishByteCount(size_t count);
+void PublishByteCount(ResultCells& cells, size_t count);

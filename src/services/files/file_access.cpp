@@ -20,16 +20,16 @@ Error WriteFile(Call& call) {
     const auto options = call.Options<WriteOption>(2);
     const ByteView bytes = AsBytes(call.Text(1));
     if (IsWholeFile(options)) {
-        return EndWithStatus(ReplaceFileContent(call.Text(0), bytes).status);
+        return EndWithStatus(call.Cells(), ReplaceFileContent(call.Text(0), bytes).status);
     }
     const auto start =
         options.Has(WriteOption::Truncate) ? WriteStart::Truncate : WriteStart::AtEnd;
     File* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
-    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
 
     const bool written = file->Write(bytes);
     if (options.Has(WriteOption::CloseAfter)) g_WriteHandle.Close();
-    return EndWithStatus(OkIf(written));
+    return EndWithStatus(call.Cells(), OkIf(written));
 }
 
 std::optional<ByteView> BytesToWrite(const Call& call, int64_t count, bool isText) {
@@ -53,9 +53,10 @@ Error WriteFileBin(Call& call) {
 
     const auto bytes = BytesToWrite(call, count, (flags & kTextFlag) || count == kWholeText);
     if (!bytes) return Error::BadAddress;
-    PublishByteCount(0);
-    if (!offset) return EndWithStatus(IoStatus::BadOffset);
-    return EndWithStatus(WriteFileBin(call.Text(0), *bytes, *offset,
+    PublishByteCount(call.Cells(), 0);
+    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
+    return EndWithStatus(call.Cells(),
+                         WriteFileBin(call.Cells(), call.Text(0), *bytes, *offset,
                                       Flags<WriteOption>::FromBits(flags), call.UInt32(4)));
 }
 
@@ -63,28 +64,28 @@ Error WriteFileBin(Call& call) {
 Error ReadFileBin(Call& call) {
     const int64_t count = call.Int64(2);
     if (count > 0 && !call.WritableBytes(1, count)) return Error::BadAddress;
-    PublishByteCount(0);
+    PublishByteCount(call.Cells(), 0);
     const auto offset = ToFileOffset(call.Number(3));
-    if (!offset) return EndWithStatus(IoStatus::BadOffset);
+    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
 
-    BlockReader reader;
+    BlockReader reader(call.Cells());
     const IoStatus opened = reader.Open(call.Text(0), *offset, call.UInt32(4));
-    if (opened != IoStatus::Ok) return EndWithStatus(opened);
+    if (opened != IoStatus::Ok) return EndWithStatus(call.Cells(), opened);
     const auto buffer = call.WritableBytes(1, reader.CountToRead(count));
     if (!buffer) SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return EndWithStatus(buffer ? reader.Read(*buffer) : IoStatus::BadBuffer);
+    return EndWithStatus(call.Cells(), buffer ? reader.Read(*buffer) : IoStatus::BadBuffer);
 }
 
-Error PublishDiskSize(const File& disk) {
+Error PublishDiskSize(ResultCells& cells, const File& disk) {
     constexpr int kSizeCells = 2;
     DISK_GEOMETRY geometry{};
     DWORD returned;
     const bool answered = DeviceIoControl(disk.Handle(), IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0,
                                           &geometry, sizeof geometry, &returned, nullptr);
-    StoreUnaligned(&g_ResultCells[kSizeCells],
+    StoreUnaligned(&cells.results[kSizeCells],
                    geometry.Cylinders.QuadPart * geometry.TracksPerCylinder *
                        geometry.SectorsPerTrack * geometry.BytesPerSector);
-    return EndWithStatus(OkIf(answered));
+    return EndWithStatus(cells, OkIf(answered));
 }
 
 // ReadString variable, file, terminators [, length, skip]
@@ -97,10 +98,11 @@ Error ReadString(Call& call) {
 
     ReadAhead* ahead = nullptr;
     File* file = OpenForReadingAhead(name, ahead);
-    MarkCellsUnsigned(4);
-    g_ResultCells[0] = file ? HandleToLong(file->Handle()) : 0;
-    if (!file) return EndWithStatus(IoStatus::NotOpened);
-    if (skip == kAskDiskSize) return PublishDiskSize(*file);
+    ResultCells& cells = call.Cells();
+    cells.MarkCellsUnsigned(4);
+    cells.results[0] = file ? HandleToLong(file->Handle()) : 0;
+    if (!file) return EndWithStatus(cells, IoStatus::NotOpened);
+    if (skip == kAskDiskSize) return PublishDiskSize(cells, *file);
 
     const std::span buffer(variable.Text(),
                            length == 0 ? variable.Capacity() : std::max(length, 0));
@@ -111,7 +113,7 @@ Error ReadString(Call& call) {
                      : ReadRecord(*file, buffer, terminators);
         if (read) variable.SetLength(*read);
     }
-    SetIoStatus(OkIf(read.has_value()));
+    SetIoStatus(cells, OkIf(read.has_value()));
     call.NotifyChange(0);
     return Error::None;
 }
@@ -131,7 +133,7 @@ Error ReadAscii(Call& call) {
     constexpr int kNoNumber = 0, kEndOfFile = -1;
     File* file = OpenForReading(call.Text(2));
     const auto number = file ? ReadChosenNumber(*file, call.Int(3), call.Int(4)) : std::nullopt;
-    SetIoStatus(OkIf(number.has_value()));
+    SetIoStatus(call.Cells(), OkIf(number.has_value()));
     if (number) {
         call.SetNumber(0, number->value);
         call.SetNumber(1, number->follower ? static_cast<uint8_t>(number->follower) : kEndOfFile);
@@ -145,9 +147,9 @@ Error ReadAscii(Call& call) {
 Error WriteEndOfFile(Call& call) {
     const auto offset = ToFileOffset(call.Number(1));
     if (offset && *offset < 0) SetLastError(ERROR_NEGATIVE_SEEK);
-    if (!offset || *offset < 0) return EndWithStatus(IoStatus::BadOffset);
+    if (!offset || *offset < 0) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
     File* file = OpenForWriting(call.Text(0), {WriteStart::AtBeginning});
-    return EndWithStatus(file ? OkIf(file->SetLength(*offset)) : IoStatus::NotOpened);
+    return EndWithStatus(call.Cells(), file ? OkIf(file->SetLength(*offset)) : IoStatus::NotOpened);
 }
 
 // CloseFiles
@@ -205,33 +207,34 @@ Error SetFReadPos(Call& call) {
     const std::string_view name = call.Text(0);
     const int64_t position = call.Int64(1);
     SetLastError(NO_ERROR);
-    if (position == kCurrentPosition) return EndWithStatus(OkIf(FindReadHandle(name)));
+    if (position == kCurrentPosition)
+        return EndWithStatus(call.Cells(), OkIf(FindReadHandle(name)));
     File* file = name.empty() ? nullptr : OpenForReading(name);
-    return EndWithStatus(OkIf(file && file->Seek(position)));
+    return EndWithStatus(call.Cells(), OkIf(file && file->Seek(position)));
 }
 
-Error EndSearch(std::optional<bool> found) {
-    return found ? EndWithStatus(OkIf(*found)) : Error::Stopped;
+Error EndSearch(Call& call, std::optional<bool> found) {
+    return found ? EndWithStatus(call.Cells(), OkIf(*found)) : Error::Stopped;
 }
 
 // FindFReadPos file, text [, ignore case, byte limit]
 Error FindFReadPos(Call& call) {
     File* file = OpenForReading(call.Text(0));
-    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
     // A copy, as the messages that reach the run meanwhile may run macro code.
     const std::string text(call.Text(1));
     const StopCheck stopCheck;
     return EndSearch(
-        FindInFile(*file, {text, call.Bool(2)}, call.Int64(3), stopCheck.NowAndThen()));
+        call, FindInFile(*file, {text, call.Bool(2)}, call.Int64(3), stopCheck.NowAndThen()));
 }
 
 // FindRTFReadPos file, text [, ignore case]
 Error FindRTFReadPos(Call& call) {
     File* file = OpenForReading(call.Text(0));
-    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
     const std::string text(call.Text(1));
     const StopCheck stopCheck;
-    return EndSearch(FindInRtfFile(*file, {text, call.Bool(2)}, stopCheck.NowAndThen()));
+    return EndSearch(call, FindInRtfFile(*file, {text, call.Bool(2)}, stopCheck.NowAndThen()));
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {

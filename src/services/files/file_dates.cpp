@@ -36,29 +36,29 @@ File* FindOrOpen(CachedFile& cached, File& own, std::string_view name, File::Acc
 }
 
 // The stamps that were found, in the order of the vector. Without a file there is one: `fallback`.
-std::vector<FILETIME> ReadStamps(std::string_view name, FILETIME fallback) {
+std::vector<FILETIME> ReadStamps(ResultCells& cells, std::string_view name, FILETIME fallback) {
     File own;
     const File* file = FindOrOpen(g_ReadHandle, own, name, File::Access::Read);
     std::vector<FILETIME> stamps(kStampCount);
     const bool found = file && GetFileTime(file->Handle(), &stamps[kCreated], &stamps[kAccessed],
                                            &stamps[kWritten]);
-    SetIoStatus(found ? IoStatus::Ok : IoStatus::NotOpened);
+    SetIoStatus(cells, found ? IoStatus::Ok : IoStatus::NotOpened);
     return found ? stamps : std::vector{fallback};
 }
 
-std::vector<FILETIME> ChooseStamps(const std::string& name, const VectorBlock& vector,
-                                   Flags<DateOption>& options) {
+std::vector<FILETIME> ChooseStamps(ResultCells& cells, const std::string& name,
+                                   const VectorBlock& vector, Flags<DateOption>& options) {
     using enum DateOption;
     if (!name.starts_with('>')) {
         const auto held = vector.Elements<FILETIME>();
         const bool convertsHeld = name.empty() && CanHoldStamps(vector) && !held.empty();
-        return ReadStamps(name, convertsHeld ? held[kWritten] : FILETIME());
+        return ReadStamps(cells, name, convertsHeld ? held[kWritten] : FILETIME());
     }
     if ((options & (ExplicitZone | PlainSeconds)) == ExplicitZone) {
         constexpr auto kInverted = Reverse | DaylightInBoth | MarchChanges;
         options = Flags<DateOption>::FromBits(options.Bits() ^ kInverted.Bits());
     }
-    SetIoStatus(IoStatus::Ok);
+    SetIoStatus(cells, IoStatus::Ok);
     return {ToFileTime(kTicksAt1970 + std::strtoll(&name[1], nullptr, 10) * kTicksPerSecond)};
 }
 
@@ -69,13 +69,13 @@ Error MakeRoomForStamps(VectorBlock*& vector, Flags<DateOption> options) {
                : VectAlloc(vector, 2, ElemType::UInt32, VectOption::NewBlock);
 }
 
-void PublishDate(int64_t result, const ZonedTime& time) {
+void PublishDate(ResultCells& cells, int64_t result, const ZonedTime& time) {
     constexpr size_t kResultCopies = 4, kCalendarCells = 5;
     const SYSTEMTIME& t = time.calendar;
-    g_SignedResultCells = 0;
-    std::fill_n(g_ResultCells.begin(), kResultCopies, static_cast<int32_t>(result));
-    FillResultCells(kCalendarCells, 0, t.wMilliseconds, t.wSecond, t.wMinute, t.wHour, t.wDay,
-                    t.wMonth, t.wYear, t.wDayOfWeek, 0, 0, SecondsSince1970(time.ticks));
+    cells.signedResults = 0;
+    std::fill_n(cells.results.begin(), kResultCopies, static_cast<int32_t>(result));
+    FillResultCells(cells, kCalendarCells, 0, t.wMilliseconds, t.wSecond, t.wMinute, t.wHour,
+                    t.wDay, t.wMonth, t.wYear, t.wDayOfWeek, 0, 0, SecondsSince1970(time.ticks));
 }
 
 // GetFileDate vector, file [, flags]
@@ -83,7 +83,7 @@ Error GetFileDate(Call& call) {
     using enum DateOption;
     auto options = call.Options<DateOption>(2);
     VectorBlock*& vector = call.Holder(0);
-    std::vector<FILETIME> stamps = ChooseStamps(call.Text(1), *vector, options);
+    std::vector<FILETIME> stamps = ChooseStamps(call.Cells(), call.Text(1), *vector, options);
     RETURN_IF_FAILED(MakeRoomForStamps(vector, options));
 
     ZonedTime time =
@@ -94,7 +94,8 @@ Error GetFileDate(Call& call) {
     }
     const auto room = vector->Elements<FILETIME>();
     std::copy_n(stamps.begin(), std::min(stamps.size(), room.size()), room.begin());
-    PublishDate(options.Has(ResultFromCalendar) ? time.secondsFromCalendar : time.seconds, time);
+    PublishDate(call.Cells(),
+                options.Has(ResultFromCalendar) ? time.secondsFromCalendar : time.seconds, time);
     return Error::None;
 }
 
@@ -104,12 +105,12 @@ Error SetFileDate(Call& call) {
     if (!vector || !CanHoldStamps(*vector)) return Error::BadParameters;
     File own;
     const File* file = FindOrOpen(g_WriteHandle, own, call.Text(1), File::Access::Write);
-    if (!file) return EndWithStatus(IoStatus::NotOpened);
+    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
 
     const auto stamps = vector->Elements<FILETIME>();
     const auto given = [&](size_t k) { return k < stamps.size() ? &stamps[k] : nullptr; };
-    return EndWithStatus(
-        OkIf(SetFileTime(file->Handle(), given(kCreated), given(kAccessed), given(kWritten))));
+    return EndWithStatus(call.Cells(), OkIf(SetFileTime(file->Handle(), given(kCreated),
+                                                        given(kAccessed), given(kWritten))));
 }
 
 constexpr Builtin kFileDateBuiltins[] = {

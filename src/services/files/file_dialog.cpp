@@ -197,13 +197,14 @@ int AskToCreate(const std::string& path) {
 }
 
 // The folder that the user means by what stood in the name field; none after a late Cancel.
-std::vector<std::string> FolderMeant(const FileRequest& request, const std::string& path) {
+std::vector<std::string> FolderMeant(const FileRequest& request, const std::string& path,
+                                     ResultCells& cells) {
     const bool isPresent =
         path.ends_with(kFolderPlaceholder) || path.ends_with(',') || FileExist(path);
     if (!isPresent && request.choice == FileChoice::NewFolder) {
         switch (AskToCreate(path)) {
             case IDCANCEL: return {};
-            case IDYES: SetIoStatus(OkIf(CreatePath(path))); return {path};
+            case IDYES: SetIoStatus(cells, OkIf(CreatePath(path))); return {path};
         }
     }
     if (!isPresent && request.keepsMissingPath) return {path};
@@ -216,14 +217,15 @@ bool ChoosesSeveral(const FileRequest& request) {
     return WindowsFlags(request) & OFN_ALLOWMULTISELECT;
 }
 
-std::vector<std::string> FileDialog(const FileRequest& request) {
+std::vector<std::string> FileDialog(const FileRequest& request, ResultCells& cells) {
     const Suggestion suggestion = Suggest(request);
-    CopyStrSafe(g_StrResult256, suggestion.folder);
+    CopyStrSafe(cells.strResult256, suggestion.folder);
     Filters filters(request, suggestion.extension);
     DWORD filterIndex = filters.First();
     const auto paths = RunDialog(request, suggestion, filters.Text(), filterIndex);
     filters.Remember(filterIndex);
-    return paths.size() == 1 && YieldsFolder(request) ? FolderMeant(request, paths[0]) : paths;
+    return paths.size() == 1 && YieldsFolder(request) ? FolderMeant(request, paths[0], cells)
+                                                      : paths;
 }
 
 bool ChooseTypeLibrary() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/run/status_cells.h"
 #include "platform/win32.h"
 
 // The odd ones show the Open dialog, the even ones the Save dialog.
@@ -44,8 +45,9 @@ struct FileRequest {
 // Whether the dialog lets the user pick several files at once.
 bool ChoosesSeveral(const FileRequest& request);
 
-// The full paths that were chosen; none if the user has cancelled.
-std::vector<std::string> FileDialog(const FileRequest& request);
+// The full paths that were chosen; none if the user has cancelled. The folder that the dialog
+// starts in goes to !StrResult[256], and the outcome of creating a new folder to !FileError.
+std::vector<std::string> FileDialog(const FileRequest& request, ResultCells& cells);
 
 // Lets the user pick a type library, and only tells whether one was picked.
 bool ChooseTypeLibrary();

@@ -43,12 +43,12 @@ FileRequest RequestOf(const Call& call) {
 // One path is not lost for want of a list, because the path variable has it.
 Error FillList(Call& call, const std::vector<std::string>& paths, bool startsAfresh) {
     double list = call.Number(kList);
-    if (startsAfresh || !ListTable(list)) {
-        const Error error = ListInit(list);
+    if (startsAfresh || !call.Lists().Table(list)) {
+        const Error error = call.Lists().Init(list);
         call.SetNumber(kList, Failed(error) ? 0 : list);
         if (Failed(error)) return paths.size() > 1 ? error : Error::None;
     }
-    for (const std::string& path : paths) RETURN_IF_FAILED(AddListItem(list, path));
+    for (const std::string& path : paths) RETURN_IF_FAILED(call.Lists().AddItem(list, path));
     return Error::None;
 }
 
@@ -57,7 +57,7 @@ Error FileDialog(Call& call) {
     const auto options = call.Options<DialogOption>(kFlags);
     const bool isShown = g_Host->IsIde() || !options.Has(DialogOption::OnlyInIde);
     const FileRequest request = RequestOf(call);
-    const auto paths = isShown ? ::FileDialog(request) : std::vector<std::string>();
+    const auto paths = isShown ? ::FileDialog(request, call.Cells()) : std::vector<std::string>();
     if (call.IsVariable(kList)) {
         RETURN_IF_FAILED(FillList(call, paths, !paths.empty() && ChoosesSeveral(request)));
     }

@@ -20,22 +20,22 @@ FileKind KindOf(const FoundFile& file) {
     return file.size != 0 ? FileKind::File : FileKind::EmptyFile;
 }
 
-void PublishDetails(FileKind kind, const FoundFile& file) {
-    MarkCellsUnsigned(kDetailCells);
-    FillResultCells(0, kind, file.writeTime, file.size, file.size >> 32, file.attributes);
+void PublishDetails(ResultCells& cells, FileKind kind, const FoundFile& file) {
+    cells.MarkCellsUnsigned(kDetailCells);
+    FillResultCells(cells, 0, kind, file.writeTime, file.size, file.size >> 32, file.attributes);
 }
 
 bool IsDevicePath(std::string_view path) {
     return path.starts_with(R"(\\?\)") || path.starts_with(R"(\\.\)");
 }
 
-bool CanBeOpened(const std::string& path, Flags<ExistOption> options) {
+bool CanBeOpened(const std::string& path, Flags<ExistOption> options, ResultCells* cells) {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const FileHandle handle = OpenNamedFile(path, 0, kShareAll, OPEN_EXISTING);
-    if (handle && options.Has(ExistOption::Details)) {
+    if (handle && cells && options.Has(ExistOption::Details)) {
         const auto file = DescribeOpenFile(handle.Get());
         const bool wasNotSearched = options.Any(ExistOption::OnlyOpen | ExistOption::NoSearch);
-        PublishDetails(file && wasNotSearched ? KindOf(*file) : FileKind::Device,
+        PublishDetails(*cells, file && wasNotSearched ? KindOf(*file) : FileKind::Device,
                        file.value_or(FoundFile()));
     }
     return static_cast<bool>(handle);
@@ -46,25 +46,25 @@ std::optional<FoundFile> FindIfValid(const std::optional<std::string>& path) {
 }
 
 // A name that cannot be completed is one of a file that does not exist.
-bool NamedFileExists(std::string_view name, Flags<ExistOption> options) {
-    return FileExist(CompletePath(name).value_or(""), options);
+bool NamedFileExists(std::string_view name, Flags<ExistOption> options, ResultCells& cells) {
+    return FileExist(CompletePath(name).value_or(""), options, &cells);
 }
 
 // ExistFile variable, file [, flags]
 Error ExistFile(Call& call) {
     if (const auto options = call.Options<ExistOption>(2); !options.Empty()) {
-        call.SetNumber(0, NamedFileExists(call.Text(1), options));
+        call.SetNumber(0, NamedFileExists(call.Text(1), options, call.Cells()));
         return Error::None;
     }
     const auto file = FindIfValid(CompletePath(call.Text(1)));
-    if (!file) SetIoStatus(SearchErrorNumber());
+    if (!file) SetIoStatus(call.Cells(), SearchErrorNumber());
     call.SetNumber(0, static_cast<int>(file ? KindOf(*file) : FileKind::None));
     return Error::None;
 }
 
 // FileExist(file)
 Error FileExist(Call& call) {
-    return call.Return(NamedFileExists(call.Text(0), ExistOption::Details));
+    return call.Return(NamedFileExists(call.Text(0), ExistOption::Details, call.Cells()));
 }
 
 // IsDirectory(path)
@@ -75,19 +75,21 @@ Error IsDirectory(Call& call) {
 
 // FileSize(file)
 Error FileSize(Call& call) {
-    const auto [size, status] = ::FileSize(CompletePath(call.Text(0)));
-    SetIoStatus(status);
+    const auto [size, status] = ::FileSize(CompletePath(call.Text(0)), call.Cells());
+    SetIoStatus(call.Cells(), status);
     return call.Return(static_cast<double>(size));
 }
 
 // GetDiskSpace free variable, total variable, root
 Error GetDiskSpace(Call& call) {
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    SetIoStatus(OkIf(GetDiskFreeSpaceA(call.Text(2), &sectorsPerCluster, &bytesPerSector,
-                                       &freeClusters, &clusters)));
+    ResultCells& cells = call.Cells();
+    SetIoStatus(cells, OkIf(GetDiskFreeSpaceA(call.Text(2), &sectorsPerCluster, &bytesPerSector,
+                                              &freeClusters, &clusters)));
     const DWORD bytesPerCluster = sectorsPerCluster * bytesPerSector;
-    MarkCellsUnsigned(kDetailCells);
-    FillResultCells(0, bytesPerSector, sectorsPerCluster, clusters, freeClusters, bytesPerCluster);
+    cells.MarkCellsUnsigned(kDetailCells);
+    FillResultCells(cells, 0, bytesPerSector, sectorsPerCluster, clusters, freeClusters,
+                    bytesPerCluster);
     call.SetNumber(0, static_cast<double>(freeClusters) * bytesPerCluster);
     call.SetNumber(1, static_cast<double>(clusters) * bytesPerCluster);
     return Error::None;
@@ -101,31 +103,32 @@ constexpr Builtin kFileInformationBuiltins[] = {
 
 }  // namespace
 
-bool FileExist(const std::string& path, Flags<ExistOption> options) {
+bool FileExist(const std::string& path, Flags<ExistOption> options, ResultCells* cells) {
     using enum ExistOption;
     const auto file = options.Any(OnlyOpen | NoSearch) ? std::nullopt : FindFile(path);
-    if (options.Has(Details)) {
-        PublishDetails(file ? KindOf(*file) : FileKind::None, file.value_or(FoundFile()));
+    if (cells && options.Has(Details)) {
+        PublishDetails(*cells, file ? KindOf(*file) : FileKind::None, file.value_or(FoundFile()));
     }
     if (file) return true;
-    return (options.Any(TryOpen | OnlyOpen) || IsDevicePath(path)) && CanBeOpened(path, options);
+    return (options.Any(TryOpen | OnlyOpen) || IsDevicePath(path)) &&
+           CanBeOpened(path, options, cells);
 }
 
-SizeAnswer FileSize(const std::optional<std::string>& path) {
+SizeAnswer FileSize(const std::optional<std::string>& path, ResultCells& cells) {
     constexpr size_t kErrorCell = 6, kCalendarCells = 7;
-    g_ResultCells = {};
-    g_SignedResultCells = 0;
+    cells.results = {};
+    cells.signedResults = 0;
     const auto file = FindIfValid(path);
     if (!file) {
-        const int error = g_ResultCells[kErrorCell] = SearchErrorNumber();
+        const int error = cells.results[kErrorCell] = SearchErrorNumber();
         if (error == ENOENT) return {0, SizeStatus::Missing};
         return {0, error == EINVAL ? SizeStatus::InvalidName : SizeStatus::OtherFailure};
     }
-    FillResultCells(0, file->attributes, file->creationTime, file->accessTime, file->writeTime,
-                    file->size, file->size >> 32);
+    FillResultCells(cells, 0, file->attributes, file->creationTime, file->accessTime,
+                    file->writeTime, file->size, file->size >> 32);
     if (const tm* t = _localtime64(&file->writeTime)) {
-        FillResultCells(kCalendarCells, t->tm_sec, t->tm_min, t->tm_hour, t->tm_mday, t->tm_mon + 1,
-                        t->tm_year + kBaseYear, t->tm_wday, t->tm_yday, t->tm_isdst);
+        FillResultCells(cells, kCalendarCells, t->tm_sec, t->tm_min, t->tm_hour, t->tm_mday,
+                        t->tm_mon + 1, t->tm_year + kBaseYear, t->tm_wday, t->tm_yday, t->tm_isdst);
     }
     return {file->size, SizeStatus::Found};
 }

@@ -8,16 +8,18 @@
 #include <string>
 
 #include "base/flags.h"
+#include "interp/run/status_cells.h"
 
 enum class ExistOption : uint32_t {
-    Details = 0x01,   // Fills result cells 0 to 4.
+    Details = 0x01,   // Fills result cells 0 to 4, where the caller gives them.
     TryOpen = 0x02,   // What the search misses is opened; without this, only a device path is.
     OnlyOpen = 0x04,  // TryOpen without the search.
     NoSearch = 0x08,
 };
 DECLARE_FLAGS(ExistOption);
 
-bool FileExist(const std::string& path, Flags<ExistOption> options = {});
+bool FileExist(const std::string& path, Flags<ExistOption> options = {},
+               ResultCells* cells = nullptr);
 
 enum class SizeStatus { Found = 0, Missing = 1, InvalidName = 2, OtherFailure = 3 };
 
@@ -27,7 +29,7 @@ struct SizeAnswer {
 };
 
 // Also spreads what the search has found over the result cells.
-SizeAnswer FileSize(const std::optional<std::string>& path);
+SizeAnswer FileSize(const std::optional<std::string>& path, ResultCells& cells);
 
 // Macros know the failure of a search by the C library's number for it. Asks GetLastError.
 int SearchErrorNumber();

@@ -18,15 +18,15 @@ enum class IoStatus : int32_t {
 // Takes an IoStatus or a command's own code. Nothing may have disturbed GetLastError since the
 // failure.
 template <typename Status>
-void SetIoStatus(Status status) {
-    g_IoStatus = static_cast<int32_t>(status);
-    g_WinError = g_IoStatus != 0 ? GetLastError() : NO_ERROR;
+void SetIoStatus(ResultCells& cells, Status status) {
+    cells.ioStatus = static_cast<int32_t>(status);
+    cells.winError = cells.ioStatus != 0 ? GetLastError() : NO_ERROR;
 }
 
-// The same as a handler's last step: `return EndWithStatus(IoStatus::NotOpened);`
+// The same as a handler's last step: `return EndWithStatus(call.Cells(), IoStatus::NotOpened);`
 template <typename Status>
-Error EndWithStatus(Status status) {
-    SetIoStatus(status);
+Error EndWithStatus(ResultCells& cells, Status status) {
+    SetIoStatus(cells, status);
     return Error::None;
 }
 
@@ -34,6 +34,6 @@ constexpr IoStatus OkIf(bool succeeded) { return succeeded ? IoStatus::Ok : IoSt
 
 // Fills result cells from the given one on. Each value keeps its low 32 bits.
 template <typename... Values>
-void FillResultCells(size_t cell, Values... values) {
-    ((g_ResultCells[cell++] = static_cast<int32_t>(values)), ...);
+void FillResultCells(ResultCells& cells, size_t cell, Values... values) {
+    ((cells.results[cell++] = static_cast<int32_t>(values)), ...);
 }

@@ -54,18 +54,18 @@ Error SetBackwardRange(Search& search, int64_t length, int64_t start) {
 }
 
 // Leaves in the result cells where the match ends and how close the search came to one.
-int32_t SearchDirectly(const Search& search) {
+int32_t SearchDirectly(const Search& search, ResultCells& cells) {
     std::optional<TextMatch> match;
     if (search.method.Any(Method::Fuzzy)) {
         const FuzzyResult result =
             SearchFuzzy(search.memory, search.pattern, search.range, search.options);
         match = result.match;
-        g_ResultCells[1] = static_cast<int32_t>(result.longestPartial);
-        MarkCellsUnsigned(2);
+        cells.results[1] = static_cast<int32_t>(result.longestPartial);
+        cells.MarkCellsUnsigned(2);
     } else {
         match = SearchPattern(search.memory, search.pattern, search.range, search.options);
     }
-    g_ResultCells[0] = match ? static_cast<int32_t>(match->end - search.range.start) : 0;
+    cells.results[0] = match ? static_cast<int32_t>(match->end - search.range.start) : 0;
     return match ? static_cast<int32_t>(match->start) : kNotFound;
 }
 
@@ -75,7 +75,7 @@ Spacing HashedSpacing(Flags<Method> method) {
 }
 
 // What the table leaves open is settled by reading the text, no further than need be.
-int32_t SearchHashed(Search search, std::span<const uint32_t> table) {
+int32_t SearchHashed(Search search, std::span<const uint32_t> table, ResultCells& cells) {
     constexpr size_t kOverlap = 10;
     const auto [position, isCertain] = HashtabSearch(search.memory, search.pattern, table,
                                                      search.range, HashedSpacing(search.method));
@@ -87,7 +87,7 @@ int32_t SearchHashed(Search search, std::span<const uint32_t> table) {
     if (position) {
         search.range.count = std::min(search.range.count, hit + search.pattern.size() + kOverlap);
     }
-    const int32_t found = SearchDirectly(search);
+    const int32_t found = SearchDirectly(search, cells);
     return found != kNotFound ? found : hit;
 }
 
@@ -103,16 +103,17 @@ Error StrSearch(Call& call) {
     const int64_t length = call.Int(3), start = call.Has(kStart) ? call.Int(kStart) : -1;
     if (length < 0 || search.options.Has(SearchOption::Backwards)) {
         RETURN_IF_FAILED(SetBackwardRange(search, std::abs(length), start));
-        return call.Return(search.range.count != 0 ? SearchDirectly(search) : kNotFound);
+        return call.Return(search.range.count != 0 ? SearchDirectly(search, call.Cells())
+                                                   : kNotFound);
     }
     RETURN_IF_FAILED(SetForwardRange(search, length, start));
     if (!search.method.Has(Method::Hashed) || !call.Address(kTable)) {
-        return call.Return(SearchDirectly(search));
+        return call.Return(SearchDirectly(search, call.Cells()));
     }
     VectorBlock* const table = VectorWithDataAt(call.Address(kTable));
     if (!table) return Error::BadAddress;
     const size_t entries = ElementsOf(table).Bytes().size() / sizeof(uint32_t);
-    return call.Return(SearchHashed(search, {table->Data<uint32_t>(), entries}));
+    return call.Return(SearchHashed(search, {table->Data<uint32_t>(), entries}, call.Cells()));
 }
 
 // MakeTextHashtab table, text, length [, size in bytes, options, separators]
@@ -129,8 +130,8 @@ Error MakeTextHashtab(Call& call) try {
     RETURN_IF_FAILED(VectAlloc(table.Holder(), entries, ElemType::UInt32));
     const HashtabCounts counts =
         ::MakeTextHashtab(AsText(*text), table->Elements<uint32_t>(), call.UInt32(4), call.Text(5));
-    g_ResultCells[0] = counts.stored;
-    g_ResultCells[1] = counts.lost;
+    call.Cells().results[0] = counts.stored;
+    call.Cells().results[1] = counts.lost;
     return VectCopy(call.Holder(0), *table);
 } catch (const std::bad_alloc&) {
     return Error::OutOfMemory;

@@ -34,8 +34,9 @@ std::optional<ByteView> FindDataResource(std::string_view name) {
 // Fills one variable from a file or a resource.
 class VectorReader {
 public:
-    VectorReader(VarRef variable, int64_t count, int64_t offset)
-        : variable_(variable),
+    VectorReader(ResultCells& cells, VarRef variable, int64_t count, int64_t offset)
+        : cells_(cells),
+          variable_(variable),
           count_(count),
           offset_(offset),
           asText_(count < 0 || variable.IsBigString()) {}
@@ -51,27 +52,27 @@ public:
         // The folder knows a file's size for sure only once it is closed.
         const auto path = CompletePath(name);
         if (path) g_WriteHandle.CloseIfHolding(*path);
-        const auto [size, status] = FileSize(path);
+        const auto [size, status] = FileSize(path, cells_);
         if (resource && status != SizeStatus::Found) return ReadResource(resource);
 
-        const bool isDevice = mode == kFileFirst && status == SizeStatus::InvalidName && path &&
-                              count_ > 0 &&
-                              FileExist(*path, ExistOption::Details | ExistOption::NoSearch);
+        const bool isDevice =
+            mode == kFileFirst && status == SizeStatus::InvalidName && path && count_ > 0 &&
+            FileExist(*path, ExistOption::Details | ExistOption::NoSearch, &cells_);
         const DWORD attributes = takesResource || mode == kFileOnly ? 0 : mode;
         return ReadFromFile(name, isDevice ? count_ : size - offset_, attributes);
     }
 
 private:
     Error ReadFromFile(const std::string& name, int64_t available, DWORD attributes) {
-        BlockReader reader;
+        BlockReader reader(cells_);
         if (const IoStatus status = reader.Open(name, offset_, attributes);
             status != IoStatus::Ok) {
             return DeliverNothing(status);
         }
         const int64_t length = BytesMeant(count_, available);
         RETURN_IF_FAILED(MakeRoom(length));
-        SetIoStatus(reader.Read({variable_.Vector()->Data(), static_cast<size_t>(length)}));
-        EndAt(g_ResultCells[0]);
+        SetIoStatus(cells_, reader.Read({variable_.Vector()->Data(), static_cast<size_t>(length)}));
+        EndAt(cells_.results[0]);
         return Error::None;
     }
 
@@ -81,20 +82,20 @@ private:
             return DeliverNothing(IoStatus::NotOpened);
         }
         const Unpacked content = Unpack(WithoutResourceTrailer(*resource));
-        if (content.damaged) SetStrResult(content.gzipMessage);
+        if (content.damaged) cells_.SetStrResult(content.gzipMessage);
         const int64_t start = std::clamp<int64_t>(offset_, 0, content.bytes.size());
         const int64_t length = BytesMeant(count_, content.bytes.size() - start);
         RETURN_IF_FAILED(MakeRoom(length));
         content.bytes.copy(variable_.Vector()->Data<char>(), length, start);
         EndAt(length);
-        PublishByteCount(length);
+        PublishByteCount(cells_, length);
         SetLastError(content.damaged ? ERROR_INVALID_DATA : NO_ERROR);
-        return EndWithStatus(OkIf(length > 0 && !content.damaged));
+        return EndWithStatus(cells_, OkIf(length > 0 && !content.damaged));
     }
 
     Error DeliverNothing(IoStatus status) {
-        SetIoStatus(status);
-        PublishByteCount(0);
+        SetIoStatus(cells_, status);
+        PublishByteCount(cells_, 0);
         RETURN_IF_FAILED(MakeRoom(0));
         EndAt(0);
         return Error::None;
@@ -133,6 +134,7 @@ private:
         vector.cols = vector.rows = 0;
     }
 
+    ResultCells& cells_;
     const VarRef variable_;
     const int64_t count_;
     const int64_t offset_;
@@ -143,8 +145,8 @@ private:
 Error VectReadFile(Call& call) {
     if (call.Given(0).kind != ValueKind::Variable) return Error::WrongParameterType;
     const auto offset = ToFileOffset(call.Number(3));
-    if (!offset) return EndWithStatus(IoStatus::BadOffset);
-    VectorReader reader(call.Variable(0), call.Int64(2), *offset);
+    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
+    VectorReader reader(call.Cells(), call.Variable(0), call.Int64(2), *offset);
     RETURN_IF_FAILED(reader.Read(call.Text(1), call.Int(4)));
     call.NotifyChange(0);
     return Error::None;
@@ -169,11 +171,12 @@ Error VectWriteFile(Call& call) {
     const auto bytes = BytesToWrite(call, call.Int64(2));
     if (!bytes) return Error::WrongParameterType;
     const auto offset = ToFileOffset(std::max(call.Number(3), 0.0));
-    if (!offset) return EndWithStatus(IoStatus::BadOffset);
+    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
 
     Flags options = WriteOption::CloseAfter;
     options.Set(WriteOption::Truncate, call.Number(3) == 0);
-    return EndWithStatus(WriteFileBin(call.Text(1), *bytes, *offset, options, call.UInt32(4)));
+    return EndWithStatus(call.Cells(), WriteFileBin(call.Cells(), call.Text(1), *bytes, *offset,
+                                                    options, call.UInt32(4)));
 }
 
 constexpr Builtin kVectorFileBuiltins[] = {

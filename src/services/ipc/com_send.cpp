@@ -97,13 +97,14 @@ bool Send(ComPort& port, ByteView data, ComWarnings warnings) {
     return data.empty() || port.Write(data, warnings) == data.size();
 }
 
-uint32_t ReadReply(ComPort& port, int32_t terminator, DWORD quietMs, ComWarnings warnings) {
+uint32_t ReadReply(ResultCells& cells, ComPort& port, int32_t terminator, DWORD quietMs,
+                   ComWarnings warnings) {
     const bool isCount = terminator < 0 && terminator >= -kLongestText;
     const bool isByte = terminator >= 0 && terminator <= UINT8_MAX;
     const std::string reply = port.ReadUntil(
         isCount ? -terminator : kLongestText,
         isByte ? std::optional<uint8_t>(terminator) : std::nullopt, quietMs, warnings);
-    SetStrResult(reply);
+    cells.SetStrResult(reply);
     return static_cast<uint32_t>(reply.size());
 }
 
@@ -115,7 +116,9 @@ uint32_t Exchange(ComPort& port, const Call& call, ByteView data, ComWarnings wa
 
     const uint32_t result = Send(port, data, warnings) ? 0 : kWriteFailed;
     if (const int32_t quietMs = call.Int(kReadTimeout); quietMs > 0) {
-        return result != 0 ? result : ReadReply(port, call.Int(kTerminator), quietMs, warnings);
+        return result != 0
+                   ? result
+                   : ReadReply(call.Cells(), port, call.Int(kTerminator), quietMs, warnings);
     }
     return escapes ? result | port.ModemStatus() : result;
 }

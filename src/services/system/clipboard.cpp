@@ -45,7 +45,7 @@ bool IsTextFormat(UINT format) {
 }
 
 // Another program may be holding it for a moment.
-bool OpenClipboardPatiently() {
+bool OpenClipboardPatiently(ResultCells& cells) {
     constexpr int kTries = 10;
     constexpr DWORD kPauseMilliseconds = 10;
     DWORD error = 0;
@@ -54,7 +54,7 @@ bool OpenClipboardPatiently() {
         error = GetLastError();
         Sleep(kPauseMilliseconds);
     }
-    g_OleError = AsOleError(error);
+    cells.oleError = AsOleError(error);
     return false;
 }
 
@@ -72,8 +72,9 @@ Error StoreInVector(VectorBlock*& holder, ByteView data, size_t size, ElemType t
     return Error::None;
 }
 
-double ReadIntoVector(VectorBlock*& holder, UINT format, ElemType type, bool isText) {
-    if (!OpenClipboardPatiently()) return kClipboardBusy;
+double ReadIntoVector(ResultCells& cells, VectorBlock*& holder, UINT format, ElemType type,
+                      bool isText) {
+    if (!OpenClipboardPatiently(cells)) return kClipboardBusy;
     const ScopeExit close(CloseClipboard);
     const HANDLE block = GetClipboardData(format);
     const auto* bytes = static_cast<const uint8_t*>(block ? GlobalLock(block) : nullptr);
@@ -97,7 +98,7 @@ Error ClipboardRead(Call& call) {
     const int32_t wanted = call.Int(3);
     const auto type = static_cast<ElemType>(wanted > 0 ? std::max(wanted & kTypeBits, 1) : 1);
     const bool isText = wanted == kAsText || (wanted <= 0 && IsTextFormat(format));
-    call.SetNumber(1, ReadIntoVector(call.Holder(0), format, type, isText));
+    call.SetNumber(1, ReadIntoVector(call.Cells(), call.Holder(0), format, type, isText));
     return Error::None;
 }
 
@@ -125,13 +126,13 @@ Error ClipboardWrite(Call& call) {
     if (IsTextFormat(format)) end[-1] = 0;
     GlobalUnlock(block.Get());
 
-    if (!OpenClipboardPatiently()) return Error::None;
+    if (!OpenClipboardPatiently(call.Cells())) return Error::None;
     const ScopeExit close(CloseClipboard);
     if (!(call.Int(3) & kKeepOtherFormats)) EmptyClipboard();
     if (SetClipboardData(format, block.Get())) {
         static_cast<void>(block.Release());  // It belongs to Windows now.
     } else {
-        g_OleError = AsOleError(GetLastError());
+        call.Cells().oleError = AsOleError(GetLastError());
     }
     return Error::None;
 }

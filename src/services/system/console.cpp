@@ -102,8 +102,9 @@ std::string ConsoleReadKeys(size_t maximum, Flags<KeyOption> options) {
 
 // !ConIn[options]
 Error ConIn(Call& call) {
-    SetStrResult(ConsoleReadKeys(g_StrResult.size() - 1, call.Options<KeyOption>(0)));
-    return call.ReturnText(g_StrResult.data());
+    ResultCells& cells = call.Cells();
+    cells.SetStrResult(ConsoleReadKeys(cells.strResult.size() - 1, call.Options<KeyOption>(0)));
+    return call.ReturnText(cells.strResult.data());
 }
 
 constexpr SystemVariable kConsoleVariables[] = {

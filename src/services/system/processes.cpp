@@ -72,9 +72,9 @@ Error Exec(Call& call) {
     if (waits) WaitForEnd(started.hProcess);
 
     // Only now, since macro code that has run during the wait may have used the cells.
-    FillResultCells(0, HandleToLong(started.hProcess), started.dwProcessId,
+    FillResultCells(call.Cells(), 0, HandleToLong(started.hProcess), started.dwProcessId,
                     HandleToLong(started.hThread), started.dwThreadId);
-    MarkCellsUnsigned(4);
+    call.Cells().MarkCellsUnsigned(4);
     return call.ReturnAddress(started.hProcess);
 }
 
@@ -118,7 +118,7 @@ KernelHandle OpenForQuery(DWORD id) {
 
 // Empty if Windows does not tell us.
 std::string ProgramPathOf(DWORD id) {
-    std::string path(g_StrResult.size(), '\0');
+    std::string path(sizeof ResultCells::strResult, '\0');
     DWORD length = path.size();
     const bool known = QueryFullProcessImageNameA(OpenForQuery(id).Get(), 0, path.data(), &length);
     return path.substr(0, known ? length : 0);
@@ -132,7 +132,8 @@ bool IsProgramCalled(std::string_view program, std::string_view name, bool prefi
            (rest.rfind('.') == 0 && rest.size() <= kLongestExtension);
 }
 
-DWORD ProcessOfName(std::string path, Flags<ProcessOption> options, int64_t matchesToSkip) {
+DWORD ProcessOfName(ResultCells& cells, std::string path, Flags<ProcessOption> options,
+                    int64_t matchesToSkip) {
     std::ranges::replace(path, '/', '\\');
     const FileNameParts parts = SplitFileName(path);
     const std::string name = parts.stem + parts.extension;
@@ -143,7 +144,7 @@ DWORD ProcessOfName(std::string path, Flags<ProcessOption> options, int64_t matc
                matchesToSkip-- <= 0;
     });
     if (!found) return 0;
-    g_ResultCells[0] = found->th32ParentProcessID;
+    cells.results[0] = found->th32ParentProcessID;
     return found->th32ProcessID;
 }
 
@@ -153,22 +154,23 @@ DWORD ProcessOfWindow(HWND window) {
     return id;
 }
 
-DWORD ProcessOfCommandLine(const std::string& commandLine, Flags<ProcessOption> options) {
+DWORD ProcessOfCommandLine(ResultCells& cells, const std::string& commandLine,
+                           Flags<ProcessOption> options) {
     const PROCESS_INFORMATION started =
         StartProcess(commandLine, {}, options.Has(ProcessOption::Suspended) ? CREATE_SUSPENDED : 0);
-    FillResultCells(0, GetCurrentProcessId(), HandleToLong(started.hProcess),
+    FillResultCells(cells, 0, GetCurrentProcessId(), HandleToLong(started.hProcess),
                     HandleToLong(started.hThread), started.dwThreadId);
-    MarkCellsUnsigned(1);
+    cells.MarkCellsUnsigned(1);
     return started.dwProcessId;
 }
 
-void PublishBitness(DWORD id) {
+void PublishBitness(ResultCells& cells, DWORD id) {
     BOOL isEmulated;
     if (!IsWow64Process(OpenForQuery(id).Get(), &isEmulated)) return;
     SYSTEM_INFO system;
     GetNativeSystemInfo(&system);
     const int systemBits = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL ? 32 : 64;
-    FillResultCells(kBitnessCells, isEmulated ? 32 : systemBits, systemBits);
+    FillResultCells(cells, kBitnessCells, isEmulated ? 32 : systemBits, systemBits);
 }
 
 // The list of processes has the names even of those that we may not open.
@@ -189,25 +191,25 @@ Error GetProcessID(Call& call) {
     const int64_t n = flags < 0 ? -int64_t{flags} - 1 : call.Int64(2);
     const uint32_t lookup = options.Bits() & kLookupBits;
     if (name.empty() && lookup == 0 && !options.Has(ProcessOption::Prefix)) {
-        SetStrResult(g_ProgramDir + g_ExeName);
+        call.Cells().SetStrResult(g_ProgramDir + g_ExeName);
         return call.Return(GetCurrentProcessId());
     }
 
-    FillResultCells(kBitnessCells, 0, 0);
+    FillResultCells(call.Cells(), kBitnessCells, 0, 0);
     DWORD id;
     switch (lookup) {
-        case kStartIt: return call.Return(ProcessOfCommandLine(name, options));
+        case kStartIt: return call.Return(ProcessOfCommandLine(call.Cells(), name, options));
         case kByNumber: id = static_cast<DWORD>(n); break;
         case kByWindow:
             id = ProcessOfWindow(options.Has(ProcessOption::WindowHandle)
                                      ? reinterpret_cast<HWND>(n)
                                      : FindWindowA(nullptr, name.c_str()));
             break;
-        default: id = ProcessOfName(name, options, n);
+        default: id = ProcessOfName(call.Cells(), name, options, n);
     }
     if (id != 0) {
-        if (options.Has(ProcessOption::Bitness)) PublishBitness(id);
-        SetStrResult(DescribeProgram(id, options));
+        if (options.Has(ProcessOption::Bitness)) PublishBitness(call.Cells(), id);
+        call.Cells().SetStrResult(DescribeProgram(id, options));
     }
     return call.Return(id);
 }

@@ -53,12 +53,13 @@ bool IsInMode(RecordFlag mode) {
     return (g_RecordFlags & kModeBits) == mode && g_Session.recording.Header();
 }
 
-void StopAndSave() {
-    if (IsInMode(RecordFlag::Record)) SetIoStatus(g_Session.recording.Save());
+void StopAndSave(ResultCells& cells) {
+    if (IsInMode(RecordFlag::Record)) SetIoStatus(cells, g_Session.recording.Save(cells));
     SetRecordFlags({});
 }
 
-int CurrentLineOffset() { return g_MacroContext->lineOffset; }
+// No macro is left to hold a context.
+void StopAndSaveAtRunEnd() { StopAndSave(g_Run.cells); }
 
 // Where the draw is noted that begins with this word of the generator. Null without a usable map.
 uint16_t* LineMapEntry(uint32_t randomWord) {
@@ -72,14 +73,15 @@ uint16_t* LineMapEntry(uint32_t randomWord) {
     return &entries[randomWord % entries.size()];
 }
 
-uint16_t CurrentMapEntry() { return CurrentLineOffset() / kLineMapUnit; }
+// The place in the line map of the line that the context executes.
+uint16_t MapEntryOfLine(const MacroContext& context) { return context.lineOffset / kLineMapUnit; }
 
 // Recording.
 
 // A recording with a gap would be worthless, so without memory it ends here.
 void Append(const InputRecord& record) {
     if (const Error error = g_Session.recording.Append(record); Failed(error)) {
-        StopAndSave();
+        StopAndSave(g_Run.cells);
         ReportMacroError(error);
     }
 }
@@ -96,8 +98,8 @@ void RecordKeyPoll(uint32_t state, uint32_t key) {
     g_Session.idlePolls = state != 0 ? 0 : g_Session.idlePolls + 1;
 }
 
-void RecordValues(InputKind kind, uint32_t first, uint32_t second) {
-    Append({kind, static_cast<uint32_t>(CurrentLineOffset()), first, second});
+void RecordValues(const MacroContext& context, InputKind kind, uint32_t first, uint32_t second) {
+    Append({kind, static_cast<uint32_t>(context.lineOffset), first, second});
 }
 
 // Replaying.
@@ -123,7 +125,7 @@ int LineOrOffset(int offset) {
 // One input of the run that is being replayed.
 class ReplayedInput {
 public:
-    explicit ReplayedInput(InputKind kind) : kind_(kind) {
+    ReplayedInput(const MacroContext& context, InputKind kind) : context_(context), kind_(kind) {
         if (g_RecordFlags.Has(RecordFlag::StopAfterCount) &&
             replayedBefore_ >= g_Session.recording.Header()->stopAfter) {
             g_Run.RequestStop();
@@ -162,7 +164,7 @@ public:
             return;
         }
         if (const uint16_t* entry = LineMapEntry(words.value);
-            entry && *entry != CurrentMapEntry()) {
+            entry && *entry != MapEntryOfLine(context_)) {
             ReportWrongLine(*entry * kLineMapUnit + kLineMapUnit / 2);
         }
     }
@@ -193,12 +195,12 @@ private:
     bool CheckLine(int32_t recordedOffset) const {
         constexpr int64_t kToleratedShift = 128;
         return g_RecordFlags.Has(RecordFlag::AnyLine) ||
-               std::abs(int64_t{recordedOffset} - CurrentLineOffset()) <= kToleratedShift ||
+               std::abs(int64_t{recordedOffset} - context_.lineOffset) <= kToleratedShift ||
                ReportWrongLine(recordedOffset);
     }
 
     bool ReportWrongLine(int recordedOffset) const {
-        return ReportRecordDiscrepancy(Difference::Line, LineOrOffset(CurrentLineOffset()),
+        return ReportRecordDiscrepancy(Difference::Line, LineOrOffset(context_.lineOffset),
                                        LineOrOffset(recordedOffset));
     }
 
@@ -216,25 +218,30 @@ private:
         return false;
     }
 
+    const MacroContext& context_;
     const InputKind kind_;
     const int64_t replayedBefore_ = g_Session.replayed;
 };
 
 // The three inputs.
 
-uint32_t OnKeyPoll(uint32_t state, int key) {
-    if (IsInMode(RecordFlag::Replay)) return ReplayedInput(InputKind::KeyPolls).IsKeyDown(key);
+uint32_t OnKeyPoll(const MacroContext& context, uint32_t state, int key) {
+    if (IsInMode(RecordFlag::Replay)) {
+        return ReplayedInput(context, InputKind::KeyPolls).IsKeyDown(key);
+    }
     if (IsInMode(RecordFlag::Record)) RecordKeyPoll(state, key);
     return state;
 }
 
-void OnRandomDraw() {
+void OnRandomDraw(const MacroContext& context) {
     const RandomState words = RandomWords();
-    if (IsInMode(RecordFlag::Replay)) return ReplayedInput(InputKind::RandomDraw).CheckDraw(words);
+    if (IsInMode(RecordFlag::Replay)) {
+        return ReplayedInput(context, InputKind::RandomDraw).CheckDraw(words);
+    }
     if (!IsInMode(RecordFlag::Record)) return;
-    if (uint16_t* entry = LineMapEntry(words.value)) *entry = CurrentMapEntry();
+    if (uint16_t* entry = LineMapEntry(words.value)) *entry = MapEntryOfLine(context);
     if (g_RecordFlags.Has(RecordFlag::Draws)) {
-        RecordValues(InputKind::RandomDraw, words.value, words.carry);
+        RecordValues(context, InputKind::RandomDraw, words.value, words.carry);
     }
 }
 
@@ -244,9 +251,9 @@ Error TestValue(Call& call) {
     const InputKind kind = call.IsVariable(2) ? InputKind::FedBackValue : InputKind::CheckedValue;
     uint32_t value = call.IsVariable(2) ? TruncToUInt64(call.Number(2)) : call.UInt32(0);
     if (IsInMode(RecordFlag::Replay)) {
-        value = ReplayedInput(kind).CompareValues(value, call.UInt32(1)).value_or(0);
+        value = ReplayedInput(call.context, kind).CompareValues(value, call.UInt32(1)).value_or(0);
     } else if (IsInMode(RecordFlag::Record)) {
-        RecordValues(kind, value, call.UInt32(1));
+        RecordValues(call.context, kind, value, call.UInt32(1));
     }
     call.SetNumber(2, value);
     return Error::None;
@@ -282,8 +289,8 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
         recording.Header()->randomWords = RandomWords();
     } else {
         IoStatus status;
-        RETURN_IF_FAILED(recording.Load(fileName, status));
-        SetIoStatus(status);
+        RETURN_IF_FAILED(recording.Load(fileName, status, call.Cells()));
+        SetIoStatus(call.Cells(), status);
         if (status != IoStatus::Ok) return Error::None;
         RepeatRandomFrom(recording.Header()->randomWords);
         recording.Header()->stopAfter = call.Int(2);
@@ -297,7 +304,7 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
 Error SetRecordInput(Call& call) {
     constexpr int32_t kStop = -1, kFindVariableAgain = -2;
     const int32_t request = call.Int(0);
-    if (request == kStop) StopAndSave();
+    if (request == kStop) StopAndSave(call.Cells());
     if (request == kFindVariableAgain && !g_RecordFlags.Empty() &&
         !g_Session.recording.Variable().Exists()) {
         return FindRecording(call.context, g_Session.recording);
@@ -314,7 +321,8 @@ Error SetRecordInput(Call& call) {
 // A recording that a called macro has begun is about to vanish with that macro's variables.
 void OnCalleeEnded(MacroContext& callee) {
     const bool ownsRecording = g_Session.recording.Variable().Table() == callee.locals.get();
-    if (ownsRecording && !callee.flags.Has(ContextFlag::SharesLocals)) StopAndSave();
+    if (ownsRecording && !callee.flags.Has(ContextFlag::SharesLocals))
+        StopAndSave(callee.run->cells);
 }
 
 constexpr Builtin kRecorderBuiltins[] = {
@@ -327,5 +335,5 @@ constexpr Builtin kRecorderBuiltins[] = {
 void RegisterRecorderBuiltins() {
     RegisterBuiltins(kRecorderBuiltins);
     g_Lifecycle.calleeEnded.Add(OnCalleeEnded);
-    g_Lifecycle.stopRecording.Add(StopAndSave);
+    g_Lifecycle.stopRecording.Add(StopAndSaveAtRunEnd);
 }

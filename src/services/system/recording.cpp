@@ -61,9 +61,9 @@ Error Recording::Append(const InputRecord& record) const {
     return Error::None;
 }
 
-Error Recording::Load(std::string_view fileName, IoStatus& status) const {
+Error Recording::Load(std::string_view fileName, IoStatus& status, ResultCells& cells) const {
     constexpr int64_t kWholeFile = -1;
-    BlockReader file;
+    BlockReader file(cells);
     status = file.Open(fileName, 0);
     if (status != IoStatus::Ok) return Error::None;
 
@@ -77,10 +77,10 @@ Error Recording::Load(std::string_view fileName, IoStatus& status) const {
     return status == IoStatus::Ok ? Adopt(*words) : Error::None;
 }
 
-IoStatus Recording::Save() const {
+IoStatus Recording::Save(ResultCells& cells) const {
     const ByteView bytes = variable_.Vector()->Bytes();
     const auto name = AsText(bytes.first(Header()->size).subspan(sizeof(RecordingHeader)));
-    return WriteFileBin(name.substr(0, name.find('\0')), bytes, 0,
+    return WriteFileBin(cells, name.substr(0, name.find('\0')), bytes, 0,
                         WriteOption::Truncate | WriteOption::CloseAfter);
 }
 

@@ -56,10 +56,12 @@ public:
     Error Append(const InputRecord& record) const;
 
     // A file that is missing or damaged is told by the status, and leaves the variable as it was.
-    Error Load(std::string_view fileName, IoStatus& status) const;
+    // The cells take the number of bytes read.
+    Error Load(std::string_view fileName, IoStatus& status, ResultCells& cells) const;
 
-    // Writes it to the file that it names. There must be a header.
-    IoStatus Save() const;
+    // Writes it to the file that it names. There must be a header. The cells take the number of
+    // bytes written.
+    IoStatus Save(ResultCells& cells) const;
 
 private:
     Error Adopt(const VectorBlock& words) const;

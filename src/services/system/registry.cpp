@@ -18,8 +18,8 @@
 
 namespace {
 
-Error EndWithOutcome(LSTATUS status) {
-    g_OleError = AsOleError(status);
+Error EndWithOutcome(const Call& call, LSTATUS status) {
+    call.Cells().oleError = AsOleError(status);
     return Error::None;
 }
 
@@ -28,7 +28,7 @@ template <typename Action>
 Error WithKey(const Call& call, KeyUse use, Action action) {
     RegistryKey key;
     const LSTATUS status = OpenRegKey(use, call.Text(0), key);
-    return EndWithOutcome(status == ERROR_SUCCESS ? action(key.Get()) : status);
+    return EndWithOutcome(call, status == ERROR_SUCCESS ? action(key.Get()) : status);
 }
 
 RegistryValue ValueOfParameter(const Call& call, int k) {
@@ -64,8 +64,8 @@ Error ReadIntoString(Call& call, int k, const RegistryValue& value) {
     const size_t room =
         string.IsBigString() ? text.size() : std::max(string.Capacity(), kLongestGrowth);
     if (Failed(call.SetText(k, text.substr(0, room))))
-        return EndWithOutcome(ERROR_NOT_ENOUGH_MEMORY);
-    return EndWithOutcome(MoreDataIf(text.size() > room));
+        return EndWithOutcome(call, ERROR_NOT_ENOUGH_MEMORY);
+    return EndWithOutcome(call, MoreDataIf(text.size() > room));
 }
 
 // What no longer has its size is no longer a matrix or an Hn number either.
@@ -81,30 +81,30 @@ Error ReadIntoVector(Call& call, VectorBlock*& vector, std::string_view data) {
         const size_t count = (data.size() + elementSize - 1) / elementSize;
         if (Failed(VectAlloc(vector, count, type, VectOption::NewBlock))) {
             PassError(call.context, Error::CannotCreateVector);
-            return EndWithOutcome(ERROR_NOT_ENOUGH_MEMORY);
+            return EndWithOutcome(call, ERROR_NOT_ENOUGH_MEMORY);
         }
     }
     std::ranges::copy(data, vector->Data<char>());
-    return EndWithOutcome(ERROR_SUCCESS);
+    return EndWithOutcome(call, ERROR_SUCCESS);
 }
 
 // RegRead key, name [, variable]
 Error RegRead(Call& call) {
     RegistryValue value;
     const LSTATUS status = ReadRegValue(call.Text(0), call.Text(1), value);
-    FillResultCells(0, value.AsInteger(), value.data.size(), value.type);
-    MarkCellsUnsigned(3);
-    if (status != ERROR_SUCCESS) return EndWithOutcome(status);
+    FillResultCells(call.Cells(), 0, value.AsInteger(), value.data.size(), value.type);
+    call.Cells().MarkCellsUnsigned(3);
+    if (status != ERROR_SUCCESS) return EndWithOutcome(call, status);
 
     if (call.IsNumberVariable(2)) {
         call.SetNumber(2, value.AsInteger());
-        return EndWithOutcome(MoreDataIf(value.data.size() > sizeof(int32_t)));
+        return EndWithOutcome(call, MoreDataIf(value.data.size() > sizeof(int32_t)));
     }
     if (call.Variable(2).HasText()) return ReadIntoString(call, 2, value);
     if (call.Variable(2).Vector()) return ReadIntoVector(call, call.Holder(2), value.data);
 
     constexpr size_t kLongestWithoutVariable = 256;
-    return EndWithOutcome(MoreDataIf(value.data.size() > kLongestWithoutVariable));
+    return EndWithOutcome(call, MoreDataIf(value.data.size() > kLongestWithoutVariable));
 }
 
 // RegDelete key, name [, mode]
@@ -150,17 +150,17 @@ Error ListReg(Call& call) {
     const LSTATUS status = CollectNames(call.Text(2), call.Int(3), names);
 
     double list = call.Number(0);
-    RETURN_IF_FAILED(ListInit(list));
+    RETURN_IF_FAILED(call.Lists().Init(list));
     call.SetNumber(0, list);
-    for (const std::string& name : names) RETURN_IF_FAILED(AddListItem(list, name));
+    for (const std::string& name : names) RETURN_IF_FAILED(call.Lists().AddItem(list, name));
     call.SetNumber(1, names.size());
-    return EndWithOutcome(status);
+    return EndWithOutcome(call, status);
 }
 
 // RegSave key, file
 Error RegSave(Call& call) {
     const auto file = CompletePath(call.Text(1));
-    if (!file) return EndWithOutcome(GetLastError());
+    if (!file) return EndWithOutcome(call, GetLastError());
     CloseHandlesOfFile(*file);
     return WithKey(call, KeyUse::Read, [&](HKEY key) { return SaveRegKey(key, *file); });
 }
@@ -169,7 +169,7 @@ Error RegSave(Call& call) {
 Error RegRestore(Call& call) {
     constexpr LSTATUS kNoSuchFile = -1;
     const auto file = CompletePath(call.Text(1));
-    if (!file || !FindFile(*file)) return EndWithOutcome(kNoSuchFile);
+    if (!file || !FindFile(*file)) return EndWithOutcome(call, kNoSuchFile);
     CloseHandlesOfFile(*file);
     return WithKey(call, KeyUse::ChangeOrCreate,
                    [&](HKEY key) { return RestoreRegKey(key, *file); });

@@ -128,13 +128,13 @@ Error Say(Call& call) {
     constexpr uint32_t kNoCom = 1;
     Utterance utterance = UtteranceOf(call);
     utterance.required = RequiredAttributes(utterance);
-    g_OleError = 0;
+    call.Cells().oleError = 0;
     if (utterance.text.empty()) return Error::None;
 
     if (const ComSession com; com) {
         Speak(utterance);
     } else {
-        g_OleError = kNoCom;
+        call.Cells().oleError = kNoCom;
     }
     return Error::None;
 }

@@ -76,21 +76,21 @@ HWND StartWindow(int64_t parent) {
     return reinterpret_cast<HWND>(parent);
 }
 
-void PublishName(HWND window, Flags<FindOption> options) {
+void PublishName(ResultCells& cells, HWND window, Flags<FindOption> options) {
     constexpr size_t kLongestName = 255;
     const bool wantsClass = options.Has(FindOption::ReportClass);
-    SetStrResult((wantsClass ? WindowClassName : WindowText)(window).substr(0, kLongestName));
+    cells.SetStrResult((wantsClass ? WindowClassName : WindowText)(window).substr(0, kLongestName));
 }
 
-void PublishAncestry(std::span<const HWND> ancestry) {
+void PublishAncestry(ResultCells& cells, std::span<const HWND> ancestry) {
     constexpr size_t kFirstHandleCell = 8;
     constexpr uint32_t kCellsUsed = 0xFF03;
-    g_ResultCells[0] = IsWindowEnabled(ancestry[0]) != FALSE;
-    g_ResultCells[1] = static_cast<int32_t>(ancestry.size() - 1);
+    cells.results[0] = IsWindowEnabled(ancestry[0]) != FALSE;
+    cells.results[1] = static_cast<int32_t>(ancestry.size() - 1);
     for (size_t k = 0; k <= kMaxDepth; ++k) {
-        g_ResultCells[kFirstHandleCell + k] = k < ancestry.size() ? HandleToLong(ancestry[k]) : 0;
+        cells.results[kFirstHandleCell + k] = k < ancestry.size() ? HandleToLong(ancestry[k]) : 0;
     }
-    g_SignedResultCells &= ~kCellsUsed;
+    cells.signedResults &= ~kCellsUsed;
 }
 
 // Posted, so that a button which opens a dialog does not hold up the macro that is to answer it.
@@ -112,7 +112,7 @@ Error FindChildWindow(Call& call) {
     if (parent == kWantDesktop) return call.ReturnAddress(GetDesktopWindow());
     if (parent == kTopLevel && matchNumber == 0) {
         const HWND window = FindWindowA(pattern.className, pattern.caption);
-        PublishName(window, options);
+        PublishName(call.Cells(), window, options);
         return call.ReturnAddress(window);
     }
 
@@ -123,8 +123,8 @@ Error FindChildWindow(Call& call) {
     if (!search.FindBelow(StartWindow(parent))) return call.Return(0);
 
     const std::vector<HWND>& ancestry = search.ancestry;
-    PublishAncestry(ancestry);
-    PublishName(levelsUp < ancestry.size() ? ancestry[levelsUp] : nullptr, options);
+    PublishAncestry(call.Cells(), ancestry);
+    PublishName(call.Cells(), levelsUp < ancestry.size() ? ancestry[levelsUp] : nullptr, options);
     if (options.Has(FindOption::PressSpace)) PressSpace(ancestry[0]);
     return call.ReturnAddress(ancestry[0]);
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kCurvePrefix = "Ec";
 
-void SelectDefaultCurve() { g_Evaluator.curve = DefaultCurveState(); }
+void SelectDefaultCurve() { g_Run.mainEval.curve = DefaultCurveState(); }
 
 uint32_t DrawRandomWord() {
     uint8_t bytes[sizeof(uint32_t)] = {};

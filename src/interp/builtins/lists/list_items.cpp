@@ -9,60 +9,64 @@ namespace {
 // ListInit list [, flags]
 Error ListInit(Call& call) {
     double handle = call.Number(0);
-    RETURN_IF_FAILED(::ListInit(handle, call.Int(1)));
+    RETURN_IF_FAILED(call.Lists().Init(handle, call.Int(1)));
     call.SetNumber(0, handle);
     return Error::None;
 }
 
 // ListDelete list
 Error ListDelete(Call& call) {
-    ::ListDelete(call.Number(0));
+    call.Lists().Delete(call.Number(0));
     call.SetNumber(0, 0);
     return Error::None;
 }
 
 // IsList(number)
-Error IsList(Call& call) { return call.Return(ListTable(call.Number(0)) != nullptr); }
+Error IsList(Call& call) { return call.Return(call.Lists().Table(call.Number(0)) != nullptr); }
 
 // ListSize(list)
 Error ListSize(Call& call) {
-    const NameTable* list = ListTable(call.Number(0));
-    g_OleError = ErrorStatus(list ? Error::None : Error::WrongParameterType);
+    const NameTable* list = call.Lists().Table(call.Number(0));
+    call.Cells().oleError = ErrorStatus(list ? Error::None : Error::WrongParameterType);
     return call.Return(list ? list->Highest() : 0);
 }
 
 // ListAdd list, text
-Error ListAdd(Call& call) { return AddListItem(call.Number(0), call.Text(1)); }
+Error ListAdd(Call& call) { return call.Lists().AddItem(call.Number(0), call.Text(1)); }
 
 // ListAddStr list, item number variable, text
 Error ListAddStr(Call& call) {
     const double handle = call.Number(0);
-    RETURN_IF_FAILED(AddListItem(handle, call.Text(2)));
-    call.SetNumber(1, ListTable(handle)->Highest());
+    RETURN_IF_FAILED(call.Lists().AddItem(handle, call.Text(2)));
+    call.SetNumber(1, call.Lists().Table(handle)->Highest());
     return Error::None;
 }
 
 // ListGetStr list, string variable, item number
 Error ListGetStr(Call& call) {
     std::string_view item;
-    RETURN_IF_FAILED(GetListItem(call.Number(0), call.Int(2), item));
+    RETURN_IF_FAILED(call.Lists().GetItem(call.Number(0), call.Int(2), item));
     return call.SetText(1, item);
 }
 
 // ListInsert list, item number, text
 Error ListInsert(Call& call) {
-    RETURN_IF_FAILED(AddListItem(call.Number(0), call.Text(2)));
-    return MoveListItem(call.Number(0), kLastListItem, call.Int(1));
+    RETURN_IF_FAILED(call.Lists().AddItem(call.Number(0), call.Text(2)));
+    return call.Lists().MoveItem(call.Number(0), kLastListItem, call.Int(1));
 }
 
 // ListRemove list, item number
-Error ListRemove(Call& call) { return RemoveListItem(call.Number(0), call.Int(1)); }
+Error ListRemove(Call& call) { return call.Lists().RemoveItem(call.Number(0), call.Int(1)); }
 
 // ListReplace list, item number, text
-Error ListReplace(Call& call) { return ReplaceListItem(call.Number(0), call.Int(1), call.Text(2)); }
+Error ListReplace(Call& call) {
+    return call.Lists().ReplaceItem(call.Number(0), call.Int(1), call.Text(2));
+}
 
 // ListSwap list, item number, item number
-Error ListSwap(Call& call) { return MoveListItem(call.Number(0), call.Int(1), call.Int(2)); }
+Error ListSwap(Call& call) {
+    return call.Lists().MoveItem(call.Number(0), call.Int(1), call.Int(2));
+}
 
 constexpr Builtin kListBuiltins[] = {
     {Command::ListInit, ListInit},

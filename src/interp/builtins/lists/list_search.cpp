@@ -16,7 +16,7 @@ constexpr double kNoItem = -1;
 // ListFind(list, text [, flags, equal items to skip])
 Error ListFind(Call& call) {
     NameTable* list;
-    RETURN_IF_FAILED(RequireList(call.Number(0), list));
+    RETURN_IF_FAILED(call.Lists().Require(call.Number(0), list));
     const bool caseSensitive = !call.Options<ListOption>(2).Has(ListOption::IgnoreCase);
     return call.Return(list->FindEqual(call.Text(1), {caseSensitive, call.UInt32(3)}));
 }
@@ -36,7 +36,7 @@ std::optional<NameMatch> FindItemIn(const NameTable& list, std::string_view memo
 // ListSearch list, item variable, start variable, text [, flags, end variable]
 Error ListSearch(Call& call) {
     NameTable* list;
-    RETURN_IF_FAILED(RequireList(call.Number(0), list));
+    RETURN_IF_FAILED(call.Lists().Require(call.Number(0), list));
     const std::string_view memory = AsText(call.ReadableRest(3));
     if (memory.empty()) return Error::BadAddress;
 

@@ -151,7 +151,7 @@ Error SortByIndex(Call& call, NameTable& list) {
 // ListSort list, index vector or 0, flags, fixed items, values
 Error ListSort(Call& call) try {
     NameTable* list;
-    RETURN_IF_FAILED(RequireList(call.Number(0), list));
+    RETURN_IF_FAILED(call.Lists().Require(call.Number(0), list));
     const bool isShortForm = call.Count() <= 3;
     if (!call.IsVariable(kIndexParam) && !call.IsVector(kIndexParam)) {
         if (!call.IsNumber(kIndexParam)) return Error::WrongParameterType;

@@ -22,7 +22,7 @@ Error Update(Call& call) {
 Error Add(Call& call) {
     if (!kObjectHandles.Slot(call.Number(1))) return Update<std::plus<>>(call);
     if (DoubleEquals(call.Number(0), call.Number(1))) return Error::None;
-    return CopyObjectMembers(call.Number(1), call.Variable(0), CopyMode::Merge);
+    return call.Objects().CopyMembers(call.Number(1), call.Variable(0), CopyMode::Merge);
 }
 
 // Set(variable, x)

@@ -51,7 +51,9 @@ Error Not(Call& call) { return call.Return(RoundsToZero(call.Number(0))); }
 Error Bool(Call& call) { return call.Return(!RoundsToZero(call.Number(0))); }
 
 // IsObject(handle)
-Error IsObject(Call& call) { return call.Return(ObjectMembers(call.Number(0)) != nullptr); }
+Error IsObject(Call& call) {
+    return call.Return(call.Objects().Members(call.Number(0)) != nullptr);
+}
 
 constexpr Builtin kNumberTestBuiltins[] = {
     {Command::IsNaN, IsNaN},

@@ -38,8 +38,9 @@ Error Fac(Call& call) {
 Error IsPrime(Call& call) {
     const int64_t factor = SmallestFactor(call.UInt32(0));
     if (factor != 0) {
-        g_ResultCells[0] = static_cast<int32_t>(factor);
-        MarkCellsUnsigned(1);
+        ResultCells& cells = call.Cells();
+        cells.results[0] = static_cast<int32_t>(factor);
+        cells.MarkCellsUnsigned(1);
     }
     return call.Return(factor == 1);
 }

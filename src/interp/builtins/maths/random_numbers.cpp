@@ -59,10 +59,10 @@ double NextUniform(RandomGenerator& generator, RandomMode mode) {
     return uniform;
 }
 
-double DrawUniform(RandomGenerator& generator, RandomMode mode) {
+double DrawUniform(const MacroContext& context, RandomGenerator& generator, RandomMode mode) {
     if (g_Hooks.beforeRandomDraw) {
         if (mode == RandomMode::MixedFromClock) mode = RandomMode::Plain;
-        g_Hooks.beforeRandomDraw();
+        g_Hooks.beforeRandomDraw(context);
     }
     ++generator.draws;
     return NextUniform(generator, mode);
@@ -76,7 +76,7 @@ Error Random(Call& call) {
 
     const int32_t highest = RoundToInt32Checked(call.Number(0)).value;
     RandomGenerator& generator = call.context.run->random;
-    const double uniform = DrawUniform(generator, ChooseMode(generator, request));
+    const double uniform = DrawUniform(call.context, generator, ChooseMode(generator, request));
     if (highest >= 1) {
         const auto values = RoundSaturated<int64_t>(call.Number(0) + 1);
         return call.Return(std::trunc(static_cast<double>(values) * uniform));

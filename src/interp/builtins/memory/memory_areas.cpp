@@ -60,13 +60,14 @@ Error StrCopyN(Call& call) { return CopyText(call, std::max(call.Int(2), 0), cal
 
 // StrN(address [, length])
 Error StrN(Call& call) {
-    constexpr int32_t kLongest = g_StrResult.size() - 1;
+    constexpr int32_t kLongest = sizeof ResultCells::strResult - 1;
     const int32_t length = call.Int(1);
     const auto text =
         ReadableText(call.Address(0), length >= 1 ? std::min(length, kLongest) : kLongest);
     if (!text) return Error::BadAddress;
-    SetStrResult(*text);
-    return call.ReturnText(g_StrResult.data());
+    ResultCells& cells = call.Cells();
+    cells.SetStrResult(*text);
+    return call.ReturnText(cells.strResult.data());
 }
 
 // MemComp(a, b, count [, position]); without b, a is compared with zeros.

@@ -55,7 +55,7 @@ template <typename T>
 Error Peek64(Call& call) {
     T value;
     RETURN_IF_FAILED(Load(call, value));
-    SetWideResult(value);
+    call.Cells().SetWideResult(value);
     const auto rounded = static_cast<double>(value);
     return std::fabs(rounded) < kTwoPow52 ? call.Return(rounded) : call.ReturnR80(value);
 }

@@ -37,7 +37,8 @@ Error StrDef(Call& call) {
 
     if (options.Has(StrDefOption::BigString)) {
         RETURN_IF_FAILED(text.MakeBigString(capacity));
-        return SetPageLock(*text.Vector(), options.Has(StrDefOption::LockPages));
+        return SetPageLock(*text.Vector(), options.Has(StrDefOption::LockPages),
+                           call.Cells().winError);
     }
     if (call.Int64(1) == 1) return text.ShrinkToOneCharacter();
     if (options.Has(StrDefOption::PlainString)) RETURN_IF_FAILED(text.MakePlainString());

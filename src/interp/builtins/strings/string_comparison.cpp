@@ -39,7 +39,8 @@ int CompareCounted(std::string_view a, std::string_view b, Flags<CompareOption> 
 }
 
 // How many characters of the text spell the phrase.
-size_t MatchPhrase(std::string_view text, std::string_view phrase, Flags<CompareOption> options) {
+size_t MatchPhrase(std::string_view text, std::string_view phrase, Flags<CompareOption> options,
+                   ResultCells& cells) {
     const bool noBlanks = options.Has(CompareOption::NoBlanks);
     const std::string normal = NormalForm(phrase, SpacingFor(noBlanks)).Text();
     const bool noBlanksInText = noBlanks != options.Has(CompareOption::OtherSpacingInText) ||
@@ -47,7 +48,7 @@ size_t MatchPhrase(std::string_view text, std::string_view phrase, Flags<Compare
     const size_t length = MatchNormalForm(
         text, options.Bits() >> kPositionShift,
         options.Has(CompareOption::IsNormalForm) ? phrase : normal, SpacingFor(noBlanksInText));
-    if (options.Has(CompareOption::ShowNormalForm)) SetStrResult(normal);
+    if (options.Has(CompareOption::ShowNormalForm)) cells.SetStrResult(normal);
     return length;
 }
 
@@ -60,7 +61,7 @@ Error StrCmp(Call& call) {
         return call.Return(CompareCounted(b, a, options));
     }
     if (!options.Without(CompareOption::Tolerant | CompareOption::NoBlanks).Empty()) {
-        return call.Return(static_cast<double>(MatchPhrase(a, b, options)));
+        return call.Return(static_cast<double>(MatchPhrase(a, b, options, call.Cells())));
     }
     const Spacing spacing = SpacingFor(options.Has(CompareOption::NoBlanks));
     return call.Return(Order(NormalForm(b, spacing).Text(), NormalForm(a, spacing).Text()));

@@ -25,20 +25,20 @@ enum ProgramKind { kIde = 1, kStandAlone = 2 };
 int ProgramKind() { return g_Host->IsIde() ? kIde : kStandAlone; }
 int RuntimeModeComplement() { return g_Host->IsIde() ? 0xFFFF : 0xFFFE; }
 
-double ProgramVersion() {
-    const int32_t cells[] = {kVersionTimes100, ProgramKind(), static_cast<int32_t>(g_ProgramTime),
-                             RuntimeModeComplement(), kBitWidth};
-    std::ranges::copy(cells, g_ResultCells.begin());
-    MarkCellsUnsigned(4);
+double ProgramVersion(ResultCells& cells) {
+    const int32_t fields[] = {kVersionTimes100, ProgramKind(), static_cast<int32_t>(g_ProgramTime),
+                              RuntimeModeComplement(), kBitWidth};
+    std::ranges::copy(fields, cells.results.begin());
+    cells.MarkCellsUnsigned(4);
     return kVersionTimes100 / 100.0;
 }
 
-double WindowsVersion() {
+double WindowsVersion(ResultCells& cells) {
     OSVERSIONINFOA info{sizeof info};
     GetVersionExA(&info);
-    const DWORD cells[] = {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
-                           info.dwPlatformId};
-    std::ranges::copy(cells, g_ResultCells.begin());
+    const DWORD fields[] = {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
+                            info.dwPlatformId};
+    std::ranges::copy(fields, cells.results.begin());
     return info.dwMajorVersion + info.dwMinorVersion / 10.0;
 }
 
@@ -49,10 +49,10 @@ Error Version(Call& call) {
         {991, 1600}, {992, 160040219}, {994, 100}};
 
     switch (call.Int(0)) {
-        case kProgram: return call.Return(ProgramVersion());
+        case kProgram: return call.Return(ProgramVersion(call.Cells()));
         case kKind: return call.Return(ProgramKind());
         case kTimeStamp: return call.Return(static_cast<uint32_t>(g_ProgramTime));
-        case kWindows: return call.Return(WindowsVersion());
+        case kWindows: return call.Return(WindowsVersion(call.Cells()));
         case kBits: return call.Return(kBitWidth);
         case kRuntimeMode: return call.Return(RuntimeModeComplement());
         case kIs64Bit: return call.Return(1);
@@ -191,7 +191,8 @@ Error KeyStat(Call& call) {
     const int key = static_cast<uint8_t>(call.Int(0));
     const SHORT state = call.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
     const uint32_t isSet = call.Int(0) & kToggled ? state & kKeyToggledOn : state < 0;
-    return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(isSet, key) : isSet);
+    return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(call.context, isSet, key)
+                                              : isSet);
 }
 
 constexpr uint32_t kOnBattery = 1u << 31;

@@ -5,7 +5,6 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 #include "interp/run/error_report.h"
-#include "interp/run/message_box.h"
 #include "interp/run/status_cells.h"
 #include "platform/memory/address_probe.h"
 #include "platform/win32.h"
@@ -63,22 +62,24 @@ Error GetTime(Call& call) {
 
 // SetParam cell, value
 Error SetParam(Call& call) {
-    if (call.UInt32(0) < g_ParamCells.size()) g_ParamCells[call.UInt32(0)] = call.Int(1);
+    auto& params = call.Cells().params;
+    if (call.UInt32(0) < params.size()) params[call.UInt32(0)] = call.Int(1);
     return Error::None;
 }
 
 // TestSetParam cell or setting, value
 Error TestSetParam(Call& call) {
     constexpr int32_t kSpecialFunctions = 0, kCaption = 272;
-    constexpr size_t kLongestCaption = std::size(g_BoxCaption) - 1;
+    constexpr size_t kLongestCaption = kBoxCaptionRoom - 1;
     const int32_t what = call.Int(0);
+    ResultCells& cells = call.Cells();
 
     if (what == kSpecialFunctions) g_SpecialFnOption = call.UInt32(1);
-    if (what < std::ssize(g_ParamCells))
-        g_ParamCells[what & (g_ParamCells.size() - 1)] = call.Int(1);
+    if (what < std::ssize(cells.params))
+        cells.params[what & (cells.params.size() - 1)] = call.Int(1);
     if (what == kCaption) {
         if (const auto text = ReadableText(call.Address(1), kLongestCaption))
-            CopyStrSafe(g_BoxCaption, *text);
+            CopyStrSafe(cells.boxCaption, *text);
     }
     return Error::None;
 }
@@ -87,8 +88,8 @@ Error TestSetParam(Call& call) {
 struct StatusBlock {
     uint32_t oleError;
     int32_t ioStatus;
-    decltype(g_ResultCells) resultCells;
-    decltype(g_StrResult) strResult;
+    decltype(ResultCells::results) resultCells;
+    decltype(ResultCells::strResult) strResult;
 };
 static_assert(sizeof(StatusBlock) == 648);
 
@@ -98,7 +99,8 @@ Error MStatSave(Call& call) {
     if (Failed(VectAlloc(vector, sizeof(StatusBlock), ElemType::UInt8))) {
         return EndsStatementOnly(call.context, Error::CannotCreateVector);
     }
-    *vector->Data<StatusBlock>() = {g_OleError, g_IoStatus, g_ResultCells, g_StrResult};
+    const ResultCells& cells = call.Cells();
+    *vector->Data<StatusBlock>() = {cells.oleError, cells.ioStatus, cells.results, cells.strResult};
     return Error::None;
 }
 
@@ -110,11 +112,12 @@ Error MStatRestore(Call& call) {
         return Error::BadParameters;
     }
     const StatusBlock& saved = *vector->Data<StatusBlock>();
-    g_OleError = saved.oleError;
-    g_IoStatus = saved.ioStatus;
-    g_ResultCells = saved.resultCells;
-    g_StrResult = saved.strResult;
-    g_StrResult.back() = '\0';
+    ResultCells& cells = call.Cells();
+    cells.oleError = saved.oleError;
+    cells.ioStatus = saved.ioStatus;
+    cells.results = saved.resultCells;
+    cells.strResult = saved.strResult;
+    cells.strResult.back() = '\0';
     return Error::None;
 }
 

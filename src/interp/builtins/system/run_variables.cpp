@@ -57,7 +57,7 @@ const CallRecord* ChosenCall(const Call& call) {
 }
 
 Error ReturnResultText(Call& call, std::string_view text) {
-    SetStrResult(text);
+    call.Cells().SetStrResult(text);
     return call.ReturnText(text);
 }
 
@@ -104,7 +104,7 @@ Error MacroStat(Call& call) {
         case kRunFlags: return call.Return(run.flags.Bits());
         case kInterpFlags: return call.Return(call.context.eval->flags.Bits());
         case kStepMode: return call.Return(static_cast<int>(run.stepMode));
-        case kNesting: return call.Return(MacroNestingWord());
+        case kNesting: return call.Return(MacroNestingWord(call.context));
         default: return call.Return(run.IsMacroRunning());
     }
 }

@@ -24,10 +24,11 @@ auto& ChosenCell(Cells& cells, const Call& call) {
 }
 
 // !SResult[cell], !DResult[cell]
-template <auto& kCells>
+template <auto ResultCells::*kCells>
 Error CellOrAddress(Call& call) {
-    if (call.Int(0) == kAddressOfCells) return call.ReturnAddress(kCells.data());
-    return call.Return(ChosenCell(kCells, call));
+    auto& cells = call.Cells().*kCells;
+    if (call.Int(0) == kAddressOfCells) return call.ReturnAddress(cells.data());
+    return call.Return(ChosenCell(cells, call));
 }
 
 // !Result[cell]
@@ -36,30 +37,31 @@ Error Result(Call& call) {
     constexpr int32_t kAlertableWait = 0x7A5A0001, kIdentification = 0x7A5B00;
     constexpr DWORD kWaitMilliseconds = 234;
 
+    ResultCells& cells = call.Cells();
     const int32_t n = call.Int(0);
     if (n >> 8 == kIdentification) return call.Return(1);
     switch (n) {
-        case kAddressOfCells: return call.ReturnAddress(g_ResultCells.data());
-        case kSignedCells: return call.Return(std::exchange(g_SignedResultCells, 0));
+        case kAddressOfCells: return call.ReturnAddress(cells.results.data());
+        case kSignedCells: return call.Return(std::exchange(cells.signedResults, 0));
         case kAlertableWait: return call.Return(SleepEx(kWaitMilliseconds, TRUE));
         case kWideCell:
-            return call.Return(static_cast<double>(LoadUnaligned<int64_t>(&g_ResultCells[n])));
+            return call.Return(static_cast<double>(LoadUnaligned<int64_t>(&cells.results[n])));
     }
-    const int32_t cell = ChosenCell(g_ResultCells, call);
-    if (TestBit(g_SignedResultCells, call.UInt32(0) % g_ResultCells.size()))
+    const int32_t cell = ChosenCell(cells.results, call);
+    if (TestBit(cells.signedResults, call.UInt32(0) % cells.results.size()))
         return call.Return(cell);
     return call.Return(static_cast<uint32_t>(cell));
 }
 
 // !GetParam[cell]
-Error GetParam(Call& call) { return call.Return(ChosenCell(g_ParamCells, call)); }
+Error GetParam(Call& call) { return call.Return(ChosenCell(call.Cells().params, call)); }
 
 // !StrResult[form]
 Error StrResult(Call& call) {
     constexpr int32_t kUnquoted = 1, kStartFolder = 256;
-    if (call.Int(0) == kStartFolder) return call.ReturnText(g_StrResult256.data());
+    if (call.Int(0) == kStartFolder) return call.ReturnText(call.Cells().strResult256.data());
 
-    std::string_view text = g_StrResult.data();
+    std::string_view text = call.Cells().strResult.data();
     if (call.Int(0) == kUnquoted && text.starts_with('"')) {
         text.remove_prefix(1);
         text.remove_suffix(text.ends_with('"'));
@@ -71,7 +73,7 @@ Error StrResult(Call& call) {
 Error ValidStrPtr(Call& call) {
     constexpr int32_t kFromParamCells = 31;
     const uintptr_t address = call.Int(0) == kFromParamCells
-                                  ? LoadUnaligned<uintptr_t>(g_ParamCells.data())
+                                  ? LoadUnaligned<uintptr_t>(call.Cells().params.data())
                                   : call.UInt32(0);
     const auto text = ReadableText(reinterpret_cast<const void*>(address), SIZE_MAX);
     return text ? call.ReturnText(*text) : Error::BadSymbolName;
@@ -97,13 +99,15 @@ Error Status(Call& call) { return call.Return(0); }
 Error LastError(Call& call) {
     enum What { kTakeInfo = 2, kReadInfo, kStopPosition, kStopPositionToo };
     constexpr int32_t kKeepBits = 7;
+    ResultCells& cells = call.Cells();
     switch (call.Int(0)) {
-        case kTakeInfo: return call.Return(static_cast<double>(std::exchange(g_ErrorInfo, 0)));
-        case kReadInfo: return call.Return(static_cast<double>(g_ErrorInfo));
+        case kTakeInfo: return call.Return(static_cast<double>(std::exchange(cells.errorInfo, 0)));
+        case kReadInfo: return call.Return(static_cast<double>(cells.errorInfo));
         case kStopPosition:
         case kStopPositionToo: return call.ReturnAddress(call.context.eval->error.stopText.c_str());
         default:
-            return call.Return(call.Int(0) & kKeepBits ? g_OleError : std::exchange(g_OleError, 0));
+            return call.Return(call.Int(0) & kKeepBits ? cells.oleError
+                                                       : std::exchange(cells.oleError, 0));
     }
 }
 
@@ -117,23 +121,23 @@ enum class FileErrorOption : uint32_t {
 };
 DECLARE_FLAGS(FileErrorOption);
 
-int32_t FileErrorValue(Flags<FileErrorOption> options) {
+int32_t FileErrorValue(const ResultCells& cells, Flags<FileErrorOption> options) {
     using enum FileErrorOption;
-    const auto windowsCode = static_cast<int32_t>(g_WinError);
+    const auto windowsCode = static_cast<int32_t>(cells.winError);
     if (options.Has(EitherCode)) {
-        if (g_IoStatus == 0) return 0;
-        return windowsCode != 0 ? windowsCode : -std::abs(g_IoStatus);
+        if (cells.ioStatus == 0) return 0;
+        return windowsCode != 0 ? windowsCode : -std::abs(cells.ioStatus);
     }
     const bool onlyAsks = options.Without(Keep | English) == AskWindows;
-    return options.Has(WindowsCode) || onlyAsks ? windowsCode : g_IoStatus;
+    return options.Has(WindowsCode) || onlyAsks ? windowsCode : cells.ioStatus;
 }
 
-void StoreFileErrorMessage(Flags<FileErrorOption> options) {
+void StoreFileErrorMessage(ResultCells& cells, Flags<FileErrorOption> options) {
     const auto language =
         options.Has(FileErrorOption::English) ? MessageLanguage::English : MessageLanguage::User;
-    const std::string text = g_WinError != 0 ? SystemMessage(g_WinError, language) : "";
+    const std::string text = cells.winError != 0 ? SystemMessage(cells.winError, language) : "";
     const bool allLines = options.Has(FileErrorOption::AllLines);
-    SetStrResult(text.substr(0, allLines ? text.size() : text.find_first_of("\r\n")));
+    cells.SetStrResult(text.substr(0, allLines ? text.size() : text.find_first_of("\r\n")));
 }
 
 // !FileError[options]
@@ -141,17 +145,18 @@ Error FileError(Call& call) {
     using enum FileErrorOption;
     constexpr uint32_t kFirstWithCode = 0x8000;  // From here on the upper half is a Windows code.
     const auto options = call.Options<FileErrorOption>(0);
+    ResultCells& cells = call.Cells();
     if (options.Bits() >= kFirstWithCode) {
-        g_WinError = options.Bits() >> 16;
+        cells.winError = options.Bits() >> 16;
     } else if (options.Has(AskWindows) && !options.Has(EitherCode)) {
-        g_WinError = GetLastError();
+        cells.winError = GetLastError();
     }
 
-    const int32_t value = FileErrorValue(options);
-    if ((g_IoStatus != 0 && g_WinError != 0) || options.Any(WindowsCode | AskWindows)) {
-        StoreFileErrorMessage(options);
+    const int32_t value = FileErrorValue(cells, options);
+    if ((cells.ioStatus != 0 && cells.winError != 0) || options.Any(WindowsCode | AskWindows)) {
+        StoreFileErrorMessage(cells, options);
     }
-    if (!options.Has(Keep)) g_IoStatus = 0;
+    if (!options.Has(Keep)) cells.ioStatus = 0;
     return call.Return(value);
 }
 
@@ -201,8 +206,9 @@ template <MessageLanguage kLanguage>
 Error ErrorText(Call& call) {
     constexpr int32_t kListingKey = 395041;
     constexpr size_t kMaxLength = 127;
-    if (kLanguage == MessageLanguage::English && g_ParamCells.back() == kListingKey) {
-        g_ResultCells.back() = NextCodeWithMessage(call.Int(0));
+    ResultCells& cells = call.Cells();
+    if (kLanguage == MessageLanguage::English && cells.params.back() == kListingKey) {
+        cells.results.back() = NextCodeWithMessage(call.Int(0));
         return call.ReturnText("");
     }
     return call.ReturnText(DescribeError(call.Int(0), kLanguage).substr(0, kMaxLength));
@@ -210,8 +216,8 @@ Error ErrorText(Call& call) {
 
 constexpr SystemVariable kStatusVariables[] = {
     {SysVar::Result, Result},
-    {SysVar::SResult, CellOrAddress<g_ResultCells>},
-    {SysVar::DResult, CellOrAddress<g_DResultCells>},
+    {SysVar::SResult, CellOrAddress<&ResultCells::results>},
+    {SysVar::DResult, CellOrAddress<&ResultCells::dResults>},
     {SysVar::GetParam, GetParam},
     {SysVar::StrResult, StrResult},
     {SysVar::ValidStrPtr, ValidStrPtr},

@@ -83,15 +83,15 @@ FILETIME FieldsAsFileTime(const tm& t) {
 
 enum class FileTimeZone { Local, Utc };
 
-void StoreMoment(const Moment& moment, uint32_t n, FileTimeZone zone) {
-    g_ResultCells[kSecondsCell] = static_cast<int32_t>(moment.seconds);
+void StoreMoment(ResultCells& cells, const Moment& moment, uint32_t n, FileTimeZone zone) {
+    cells.results[kSecondsCell] = static_cast<int32_t>(moment.seconds);
     if (!moment.fields) return;
 
     const tm& t = *moment.fields;
-    const int32_t cells[] = {
+    const int32_t fields[] = {
         moment.zoneBias, moment.milliseconds,   t.tm_sec,  t.tm_min,  t.tm_hour, t.tm_mday,
         t.tm_mon + 1,    t.tm_year + kBaseYear, t.tm_wday, t.tm_yday, t.tm_isdst};
-    std::ranges::copy(cells, &g_ResultCells[kFirstFieldCell]);
+    std::ranges::copy(fields, &cells.results[kFirstFieldCell]);
 
     const FILETIME local = FieldsAsFileTime(t);
     FILETIME fileTime = local;
@@ -100,21 +100,22 @@ void StoreMoment(const Moment& moment, uint32_t n, FileTimeZone zone) {
     } else if (zone == FileTimeZone::Utc) {
         LocalFileTimeToFileTime(&local, &fileTime);
     }
-    StoreUnaligned(&g_ResultCells[kFileTimeCells], fileTime);
+    StoreUnaligned(&cells.results[kFileTimeCells], fileTime);
 }
 
-void StoreUtcOffset(int64_t seconds, tm fields) {
-    g_ResultCells[kUtcOffsetCell] = g_ResultCells[kSecondOfDayCell] = 0;
+void StoreUtcOffset(ResultCells& cells, int64_t seconds, tm fields) {
+    cells.results[kUtcOffsetCell] = cells.results[kSecondOfDayCell] = 0;
     if (seconds == kNoSuchTime) return;
-    g_ResultCells[kSecondOfDayCell] = (fields.tm_hour * 60 + fields.tm_min) * 60 + fields.tm_sec;
-    g_ResultCells[kUtcOffsetCell] = static_cast<int32_t>(seconds - _mkgmtime64(&fields));
-    g_SignedResultCells |= 1 << kUtcOffsetCell;
+    cells.results[kSecondOfDayCell] = (fields.tm_hour * 60 + fields.tm_min) * 60 + fields.tm_sec;
+    cells.results[kUtcOffsetCell] = static_cast<int32_t>(seconds - _mkgmtime64(&fields));
+    cells.signedResults |= 1 << kUtcOffsetCell;
 }
 
 // !SystemTime[moment]
 Error SystemTime(Call& call) {
     enum Clock { kCounter = -6, kTicks, kSecondsOfFineClock, kSeconds, kNone };
-    g_SignedResultCells = 0;
+    ResultCells& cells = call.Cells();
+    cells.signedResults = 0;
     switch (call.Int(0)) {
         case kCounter: return call.Return(static_cast<double>(ReadPerformanceCounter()));
         case kTicks: return call.Return(GetTickCount());
@@ -123,8 +124,8 @@ Error SystemTime(Call& call) {
         case kNone: return call.Return(0);
     }
     const Moment moment = ChooseMoment(call.UInt32(0), SummerTime::No);
-    StoreMoment(moment, call.UInt32(0), FileTimeZone::Utc);
-    if (moment.fields) StoreUtcOffset(moment.seconds, *moment.fields);
+    StoreMoment(cells, moment, call.UInt32(0), FileTimeZone::Utc);
+    if (moment.fields) StoreUtcOffset(cells, moment.seconds, *moment.fields);
     return call.Return(static_cast<double>(moment.seconds));
 }
 
@@ -139,12 +140,13 @@ constexpr size_t kDateOnly = 10;
 // !Time[moment], !Date[moment] and their relatives
 template <TimeForm kForm, size_t kLength = std::string::npos>
 Error TimeText(Call& call) {
-    g_SignedResultCells = 0;
+    ResultCells& cells = call.Cells();
+    cells.signedResults = 0;
     const Moment moment = ChooseMoment(call.UInt32(0), SummerTime::Unknown);
-    StoreMoment(moment, call.UInt32(0), FileTimeZone::Local);
-    SetStrResult(WeekdayLetters(moment, kForm));
+    StoreMoment(cells, moment, call.UInt32(0), FileTimeZone::Local);
+    cells.SetStrResult(WeekdayLetters(moment, kForm));
     if (!moment.fields) return call.ReturnText(kNoTimeText);
-    g_ResultCells[kTextWeekdayCell] = moment.fields->tm_wday;
+    cells.results[kTextWeekdayCell] = moment.fields->tm_wday;
     return call.ReturnText(FormatTime(*moment.fields, kForm).substr(0, kLength));
 }
 
@@ -170,13 +172,14 @@ Error RelTime(Call& call) {
 Error TimeStampCounter(Call& call) {
     enum Cell { kCycles = 0, kCounter = 2, kModel = 4, kUnused = 6, kLeaf1 = 24, kLeaf0 = 28 };
     const uint64_t cycles = __rdtsc();
-    g_SignedResultCells = 0;
-    StoreUnaligned(&g_ResultCells[kCycles], cycles);
-    StoreUnaligned(&g_ResultCells[kCounter], ReadPerformanceCounter());
-    __cpuid(&g_ResultCells[kLeaf0], 0);
-    __cpuid(&g_ResultCells[kLeaf1], 1);
-    std::copy_n(&g_ResultCells[kLeaf1], 2, &g_ResultCells[kModel]);
-    g_ResultCells[kUnused] = 0;
+    ResultCells& cells = call.Cells();
+    cells.signedResults = 0;
+    StoreUnaligned(&cells.results[kCycles], cycles);
+    StoreUnaligned(&cells.results[kCounter], ReadPerformanceCounter());
+    __cpuid(&cells.results[kLeaf0], 0);
+    __cpuid(&cells.results[kLeaf1], 1);
+    std::copy_n(&cells.results[kLeaf1], 2, &cells.results[kModel]);
+    cells.results[kUnused] = 0;
     return call.Return(static_cast<double>(cycles));
 }
 

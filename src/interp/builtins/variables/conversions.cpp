@@ -25,10 +25,10 @@ Error Val(Call& call) {
     call.SetNumber(2, status);
     RETURN_IF_FAILED(error);
 
-    g_ResultCells[0] = value.IsComplex()  ? kComplex
-                       : value.IsArray()  ? kArray
-                       : value.IsScalar() ? kReal
-                                          : kOther;
+    call.Cells().results[0] = value.IsComplex()  ? kComplex
+                              : value.IsArray()  ? kArray
+                              : value.IsScalar() ? kReal
+                                                 : kOther;
     if (call.UInt32(1) & kKeepKind || value.kind == ValueKind::Real) return call.Return(value);
     return call.Return(value.re);
 }

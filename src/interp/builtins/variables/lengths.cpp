@@ -96,8 +96,8 @@ int64_t LengthOf(const Call& call, LenMode mode) {
         return call.IsText(0) ? BigStringLen(*block, mode) : BlockLen(*block, mode);
     }
     if (call.IsText(0)) return TextLen(call, mode);
-    if (const NameTable* list = ListTable(call.Number(0))) return ListLen(*list, mode);
-    if (const VarTable* members = ObjectMembers(call.Number(0))) return members->Count();
+    if (const NameTable* list = call.Lists().Table(call.Number(0))) return ListLen(*list, mode);
+    if (const VarTable* members = call.Objects().Members(call.Number(0))) return members->Count();
     return 1;
 }
 

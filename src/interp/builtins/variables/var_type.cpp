@@ -173,22 +173,23 @@ int64_t BlockFact(const VectorBlock& block, Query query) {
     }
 }
 
-int KindOfNumber(double value) {
+int KindOfNumber(const StringLists& lists, double value) {
     if (kObjectHandles.Slot(value)) return kObject;
-    return ListTable(value) ? kList : kNumber;
+    return lists.Table(value) ? kList : kNumber;
 }
 
 // Of all that has no block. Elements and characters have no kind.
-int SimpleKind(const Reference& reference) {
+int SimpleKind(const StringLists& lists, const Reference& reference) {
     if (reference.kind == RefKind::System)
         return IsTextSysVar(reference.sysVar) ? kString : kNumber;
     if (reference.kind == RefKind::Substring || reference.kind == RefKind::ListItem) return kString;
     if (reference.kind != RefKind::Variable) return 0;
-    if (reference.var.Kind() == VarKind::Number) return KindOfNumber(reference.var.GetNumber());
+    if (reference.var.Kind() == VarKind::Number)
+        return KindOfNumber(lists, reference.var.GetNumber());
     return reference.var.Kind() == VarKind::String ? kString : 0;
 }
 
-int64_t Answer(const Reference& reference, Query query) {
+int64_t Answer(const StringLists& lists, const Reference& reference, Query query) {
     const bool isVariable = reference.kind == RefKind::Variable;
     if (query >= Query::ReferenceWord && query <= Query::TableAddress) {
         return isVariable ? EntryFact(reference.var, query) : 0;
@@ -199,7 +200,7 @@ int64_t Answer(const Reference& reference, Query query) {
     }
     const bool asksForKind = (query >= Query::Kind && query <= Query::StoredKindWithAll) ||
                              query == Query::StoredKindWithAllToo;
-    return asksForKind && query != Query::Flags ? SimpleKind(reference) : 0;
+    return asksForKind && query != Query::Flags ? SimpleKind(lists, reference) : 0;
 }
 
 // VarType(name [, query])
@@ -208,7 +209,7 @@ Error VarType(Call& call) {
     if (Failed(FindVariable(call.context, call.Text(0), {VarKind::None}, reference))) {
         return call.Return(0);
     }
-    return call.Return(static_cast<double>(Answer(reference, Query{call.Int(1)})));
+    return call.Return(static_cast<double>(Answer(call.Lists(), reference, Query{call.Int(1)})));
 }
 
 // VarPtr(variable)

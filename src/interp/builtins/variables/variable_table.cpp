@@ -43,7 +43,7 @@ Error ClearVar(Call& call) {
     if (!options.Has(ClearOption::ForgetFlags)) flags.Set(locals.Names().GetFlags());
 
     g_Lifecycle.saveKeptVariables(call.context);
-    FreeAllSymbolTables();
+    call.Objects().FreeAll();
     call.Pool().FreeCached();
     if (Failed(locals.Recreate(SizeOfNewTable(options, call.Int(1), call.Int(2)), flags))) {
         RETURN_IF_FAILED(locals.Recreate(kLocalTableSize, {}));

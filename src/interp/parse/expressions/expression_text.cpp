@@ -29,7 +29,7 @@ Error EvalNumericText(MacroContext& context, const std::string& text, Flags<Expr
         context.eval->error.stopText = cursor;
         if (options.Has(ExprText::WholeText)) {
             if (cursor == start) return Error::BadExpression;
-            g_ErrorInfo = cursor - text.c_str();
+            context.run->cells.errorInfo = cursor - text.c_str();
             return Error::ExtraCharacters;
         }
     }
@@ -61,7 +61,7 @@ Error EvalExprText(MacroContext& context, std::string_view text, Flags<ExprText>
     const bool showsErrors = options.Has(ExprText::ReportErrors) && !status;
     const Error error = showsErrors ? evaluate() : CatchErrors(context, evaluate);
 
-    g_OleError = ErrorStatus(error);
+    context.run->cells.oleError = ErrorStatus(error);
     if (status) *status = ErrorStatus(error);
     if (Failed(error) || value.kind == ValueKind::Empty) value = Value::FromReal(0);
     return options.Has(ExprText::ReportErrors) ? error : Error::None;

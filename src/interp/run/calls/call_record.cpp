@@ -1,6 +1,6 @@
 #include "interp/run/calls/call_record.h"
 
-#include "interp/values/objects.h"
+#include "interp/run/run_state.h"
 
 void CallTape::CopyTexts(const CallTape& other) {
     texts_.clear();
@@ -18,7 +18,7 @@ bool CallTape::RecordText(const Value& value) {
 }
 
 void ReturnedValue::Drop() {
-    if (std::exchange(ownsObject, false)) ReleaseObject(value.re);
+    if (std::exchange(ownsObject, false)) g_Run.objects.Release(value.re);
     if (block) block = {};
     value = Value::FromReal(0);
     argumentError = Error::None;

@@ -116,8 +116,8 @@ Error TakeValues(MacroContext& caller, const CallSite& site, const FormalList& f
 Error EvalArgumentsInCaller(MacroContext& caller, const UnboundArguments& arguments,
                             const FormalList& formals, Bindings& bindings) {
     std::optional<ScopedValue<MacroContext*>> current;
-    if (g_MacroContext && g_MacroContext->caller == &caller)
-        current.emplace(g_MacroContext, &caller);
+    if (g_Run.currentMacro && g_Run.currentMacro->caller == &caller)
+        current.emplace(g_Run.currentMacro, &caller);
 
     CallRecord level = caller.calls.TakeOut();
     const ScopedValue line(caller.eval->cachedLine, arguments.line);
@@ -398,7 +398,7 @@ Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& r
     RETURN_IF_FAILED(std::exchange(returned.argumentError, Error::None));
     result = std::exchange(returned.value, Value::FromReal(0));
     if (std::exchange(returned.ownsObject, false)) {
-        NoteReturnedObject(result.re);
+        context.run->objects.NoteReturned(result.re);
         eval.statement->AdoptObject(result.re);
     }
     if (returned.block) result.block = eval.pool.Adopt(std::move(returned.block));

@@ -90,7 +90,7 @@ Error ExecCommandLine(std::string_view text, bool report) {
     const Error error =
         text.size() > kMaxCommandLineLength ? Error::LineTooLong : ExecCommandString(text);
     if (report && Failed(error)) ReportMacroError(error, text, ErrorSource::Interactive);
-    g_Evaluator.error.statement.clear();
+    g_Run.mainEval.error.statement.clear();
     return error;
 }
 
@@ -114,7 +114,7 @@ void CommandQueue::RunPending() {
     if (!text) return;
     g_Run.flags.Set(Run::QueuedCommand, g_Run.IsMacroRunning());
     result_.store(ExecCommandString(*text));
-    g_Evaluator.error.statement.clear();
+    g_Run.mainEval.error.statement.clear();
     g_Run.flags.Clear(Run::QueuedCommand);
     pending_ = false;
 }

@@ -2,8 +2,8 @@
 
 #include "interp/hooks.h"
 #include "interp/run/calls/calls.h"
+#include "interp/run/run_state.h"
 #include "interp/values/handles.h"
-#include "interp/values/objects.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
     std::vector<double> objects;
     for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
         const double value = frame[entry].GetNumber();
-        if (IsHandle(value) && (OwnsObject(frame[entry]) || IsUnclaimedObject(value))) {
+        if (IsHandle(value) &&
+            (g_Run.objects.Owns(frame[entry]) || g_Run.objects.IsUnclaimed(value))) {
             objects.push_back(value);
         }
     }
@@ -56,7 +57,7 @@ void EmptyFrame(VarTable& frame, ReturnedValue& returned) {
         if (DoubleEquals(object, returned.value.re)) {
             returned.ownsObject = true;
         } else {
-            ReleaseObject(object);
+            g_Run.objects.Release(object);
         }
     }
 }

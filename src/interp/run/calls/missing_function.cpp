@@ -11,12 +11,13 @@
 namespace {
 
 // The names under which the method's object may have inherited it, the nearest first.
-std::vector<std::string> InheritedNames(double object, std::string_view name) {
+std::vector<std::string> InheritedNames(const ObjectTable& objects, double object,
+                                        std::string_view name) {
     const size_t dot = name.rfind('.');
     if (dot == name.npos) return {};
     std::vector<std::string> inherited;
     bool behindGroup = false;
-    for (const std::string& group : ObjectNames(object)) {
+    for (const std::string& group : objects.Names(object)) {
         if (behindGroup) inherited.push_back(group + std::string(name.substr(dot)));
         behindGroup |= CompareNoCase(group, name.substr(0, dot)) == 0;
     }
@@ -61,7 +62,8 @@ bool Autoload(MacroContext& context, std::string_view name) {
 }  // namespace
 
 bool ResolveMissingFunction(MacroContext& context, std::string_view name) {
-    const auto inherited = InheritedNames(UnboundCall(context)->thisObject, name);
+    const auto inherited =
+        InheritedNames(context.run->objects, UnboundCall(context)->thisObject, name);
     return std::ranges::any_of(inherited, [&](auto& n) { return LookupInGroup(context, n); }) ||
            Autoload(context, name) ||
            std::ranges::any_of(inherited, [&](auto& n) { return Autoload(context, n); });

@@ -51,7 +51,7 @@ void LeaveCallee(MacroContext& callee) {
     }
     g_Lifecycle.calleeEnded(callee);
     DeleteMacroVariables(callee);
-    g_Evaluator.pool.FreeCached();
+    callee.eval->pool.FreeCached();
 }
 
 // Gives the macro that the callee has started in its own place, if any.
@@ -97,8 +97,9 @@ void RunCalleeAndSuccessors(MacroContext& caller, MacroRequest request) {
 }
 
 // An RPC client does not wait for a callee if a running macro can take the call over.
-bool MustCallAtOnce(const RunState& run) {
-    return g_Evaluator.flags.Has(Interp::CommandString) &&
+bool MustCallAtOnce(const MacroContext& context) {
+    const RunState& run = *context.run;
+    return context.eval->flags.Has(Interp::CommandString) &&
            (run.flags == (Run::Running | Run::CommandString) ||
             run.flags.Any(Run::Pause | Run::PausedAtEnd));
 }
@@ -112,9 +113,9 @@ void RunMacroNestedNow(MacroContext& caller, MacroRequest request) {
 }  // namespace
 
 void RequestMacroStart(MacroRequest request) {
-    MacroContext* const context = g_MacroContext;
+    MacroContext* const context = g_Run.currentMacro;
     const bool isCall = request.how != MacroStart::Replace;
-    if (context && isCall && MustCallAtOnce(*context->run))
+    if (context && isCall && MustCallAtOnce(*context))
         return RunMacroNestedNow(*context, std::move(request));
 
     // A second request of one line takes the place of the first.
@@ -122,7 +123,7 @@ void RequestMacroStart(MacroRequest request) {
     const bool inRun = run && run->flags.Any(Run::Running | Run::ChangingMacro);
     const bool staysInRun =
         inRun && (isCall ? !run->flags.Has(Run::PausedAtEnd)
-                         : context->caller && !g_Evaluator.flags.Has(Interp::CommandString));
+                         : context->caller && !context->eval->flags.Has(Interp::CommandString));
     if (staysInRun) {
         context->request = std::move(request);
         run->flags = run->flags.Without(Run::Running | Run::PausedAtEnd) | Run::ChangingMacro;
@@ -163,14 +164,13 @@ void RunMacroForFunction(MacroContext& caller, MacroRequest request) {
     RunCalleeAndSuccessors(caller, std::move(request));
 }
 
-uint16_t MacroNestingWord() {
+uint16_t MacroNestingWord(const MacroContext& context) {
     constexpr uint16_t kCalls = 0x8000;
     constexpr uint16_t kKeepsNoState = 0x4000;
     constexpr uint16_t kBypassesModules = 0x2000;
 
-    if (!g_MacroContext) return 0;
-    uint16_t word = static_cast<uint16_t>(g_MacroContext->macroDepth);
-    if (const auto& request = g_MacroContext->request) {
+    uint16_t word = static_cast<uint16_t>(context.macroDepth);
+    if (const auto& request = context.request) {
         if (request->how != MacroStart::Replace) word |= kCalls;
         if (request->how != MacroStart::Call) word |= kKeepsNoState;
         if (request->moduleUse == ModuleUse::Bypass) word |= kBypassesModules;

@@ -27,5 +27,5 @@ void RunCalledMacro(MacroContext& caller, MacroRequest request);
 // function of the request's label.
 void RunMacroForFunction(MacroContext& caller, MacroRequest request);
 
-// The depth of the running macro and its pending request, as !MacroStat shows them.
-uint16_t MacroNestingWord();
+// The depth of the macro and its pending request, as !MacroStat shows them.
+uint16_t MacroNestingWord(const MacroContext& context);

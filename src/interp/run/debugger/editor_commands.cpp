@@ -52,7 +52,7 @@ void MoveRunToCaret(SourceEditor& editor, const CaretLine& line) {
     if (!g_Run.flags.Has(Run::Running | Run::Pause) || &editor != g_Run.editor.Get()) return;
     if (line.selection.start != line.selection.end) return;
     const bool atLineEnd = line.column == line.text.size();
-    SetNextStatement(*g_MacroContext, atLineEnd ? line.selection.start : line.start);
+    SetNextStatement(*g_Run.currentMacro, atLineEnd ? line.selection.start : line.start);
 }
 
 void UseSelection(RunCommand command, const std::string& text) {

@@ -32,7 +32,7 @@ void PostDeferredCommand() {
 bool IsBusy() { return g_Run.IsMacroRunning() || RunActivity::Any(); }
 
 bool WaitsForMacroThread() {
-    return g_MacroContext && g_MacroContext->flags.Has(ContextFlag::OnlyStopInterrupts);
+    return g_Run.currentMacro && g_Run.currentMacro->flags.Has(ContextFlag::OnlyStopInterrupts);
 }
 
 void Resume(StepMode mode, int target) {
@@ -120,14 +120,14 @@ void Stop() {
 }
 
 bool IsInText() {
-    return g_Run.IsMacroRunning() && !g_Run.flags.Has(Run::PausedAtEnd) && g_MacroContext;
+    return g_Run.IsMacroRunning() && !g_Run.flags.Has(Run::PausedAtEnd) && g_Run.currentMacro;
 }
 
 void Step(RunCommand command) {
     const bool over = command == RunCommand::StepOver;
     if (IsInText()) {
         if (over && !IsPausedInText()) return;
-        Resume(over ? StepMode::Over : StepMode::None, g_MacroContext->CallDepth());
+        Resume(over ? StepMode::Over : StepMode::None, g_Run.currentMacro->CallDepth());
         g_Run.flags.Set(Run::Tracing);
         g_Run.stepArmed = true;
         ShowRunningMacro();
@@ -142,7 +142,7 @@ void Step(RunCommand command) {
 
 void StepOut() {
     if (!IsPausedInText()) return;
-    const MacroContext& context = *g_MacroContext;
+    const MacroContext& context = *g_Run.currentMacro;
     if (context.loopLevel > context.calls.back().loopLevel) {
         Resume(StepMode::OutOfLoop, context.loopLevel - 1);
     } else {

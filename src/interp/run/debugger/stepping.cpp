@@ -169,7 +169,7 @@ void SetNextStatement(MacroContext& context, int offset) {
 }
 
 SourceEditor* ShowRunningMacro() {
-    MacroContext* const context = g_MacroContext;
+    MacroContext* const context = g_Run.currentMacro;
     if (!g_Run.editor.Get() && context && !context->text->Name().empty()) {
         context->editor = g_Host->OpenEditor(context->text->Path());
         MakeCurrent(*context);

@@ -110,18 +110,19 @@ bool Copy(std::string_view source, std::string_view target, Flags<CopyOption> op
 
 // CopyFile source, target [, flags]
 Error CopyFile(Call& call) {
-    if (Copy(call.Text(0), call.Text(1))) return EndWithStatus(IoStatus::Ok);
+    if (Copy(call.Text(0), call.Text(1))) return EndWithStatus(call.Cells(), IoStatus::Ok);
     const bool triesAgain = GetLastError() == ERROR_PATH_NOT_FOUND &&
                             call.Options<CopyOption>(2).Has(CopyOption::CreateFolders);
-    return EndWithStatus(
-        OkIf(triesAgain && Copy(call.Text(0), call.Text(1), CopyOption::CreateFolders)));
+    return EndWithStatus(call.Cells(), OkIf(triesAgain && Copy(call.Text(0), call.Text(1),
+                                                               CopyOption::CreateFolders)));
 }
 
 // CopyFileEx source, target [, command, cancel condition, flags]
 Error CopyFileEx(Call& call) {
     CopyProgress progress{call.context, call.Text(2), call.Text(3)};
     const bool isWatched = !progress.command.empty() || !progress.condition.empty();
-    return EndWithStatus(OkIf(Copy(call.Text(0), call.Text(1), call.Options<CopyOption>(4),
+    return EndWithStatus(call.Cells(),
+                         OkIf(Copy(call.Text(0), call.Text(1), call.Options<CopyOption>(4),
                                    isWatched ? &progress : nullptr)));
 }
 

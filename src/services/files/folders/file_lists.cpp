@@ -58,12 +58,13 @@ std::string Columns(const FoundFile& file, Flags<ListOption> options) {
 // Adds to one list, and sets the status.
 class Lister {
 public:
-    Lister(double list, Flags<ListOption> options) : list_(list), options_(options) {}
+    Lister(RunState& run, double list, Flags<ListOption> options)
+        : run_(run), list_(list), options_(options) {}
 
     int Count() const { return count_; }
 
     Error List(std::string_view pattern) {
-        SetIoStatus(IoStatus::Ok);
+        SetIoStatus(run_.cells, IoStatus::Ok);
         if (pattern == R"(\\?\*)" || StartsWithNoCase(pattern, R"(\\?\Volume)")) {
             return ListVolumes();
         }
@@ -74,7 +75,7 @@ public:
 
 private:
     Error Add(std::string_view line) {
-        RETURN_IF_FAILED(AddListItem(list_, line));
+        RETURN_IF_FAILED(run_.lists.AddItem(list_, line));
         ++count_;
         return Error::None;
     }
@@ -85,21 +86,21 @@ private:
     Error ListVolumes() {
         char name[MAX_PATH];
         const UniqueHandle<HANDLE, FindVolumeClose> search(FindFirstVolumeA(name, sizeof name));
-        if (!search) return EndWithStatus(GetLastError());
+        if (!search) return EndWithStatus(run_.cells, GetLastError());
         uint32_t checksum = 0;
         do {
             RETURN_IF_FAILED(Add(name));
             checksum = Crc32Update(checksum, AsBytes(name));
         } while (FindNextVolumeA(search.Get(), name, sizeof name));
-        MarkCellsUnsigned(1);
-        FillResultCells(0, checksum);
+        run_.cells.MarkCellsUnsigned(1);
+        FillResultCells(run_.cells, 0, checksum);
         return Error::None;
     }
 
     Error ListShares(std::string_view server) {
         if (IsPlainServer(server) && !options_.Any(kWithFolders)) return Error::None;
         const auto names = ListNetworkShares(server, FolderMark());
-        if (!names) return EndWithStatus(SearchErrorNumber());
+        if (!names) return EndWithStatus(run_.cells, SearchErrorNumber());
         for (const std::string& name : *names) RETURN_IF_FAILED(Add(name));
         return Error::None;
     }
@@ -113,16 +114,16 @@ private:
         mask_ = pattern.substr(maskStart);
 
         RETURN_IF_FAILED(ListFolder({}, (options_ & Levels).Bits() >> kLevelsShift));
-        return count_ > 0 ? EndWithStatus(IoStatus::Ok) : Error::None;
+        return count_ > 0 ? EndWithStatus(run_.cells, IoStatus::Ok) : Error::None;
     }
 
     // `folder` is relative to the top, and ends in a backslash unless it is empty.
     Error ListFolder(const std::string& folder, int levels) {
         const auto pattern = CompletePath(top_ + folder + mask_);
-        if (!pattern) return EndWithStatus(SearchErrorNumber());
+        if (!pattern) return EndWithStatus(run_.cells, SearchErrorNumber());
         FileSearch search(*pattern, isWide_);
         auto entry = search.Next();
-        if (!entry) return EndWithStatus(SearchErrorNumber());
+        if (!entry) return EndWithStatus(run_.cells, SearchErrorNumber());
 
         for (; entry; entry = search.Next()) {
             if (entry->IsDotEntry()) continue;
@@ -142,6 +143,7 @@ private:
         return Add(name + Columns(entry, options_));
     }
 
+    RunState& run_;
     const double list_;
     const Flags<ListOption> options_;
     int count_ = 0;
@@ -157,11 +159,12 @@ Error ListFiles(Call& call) {
     const std::string pattern = call.Text(2);
     const auto options = call.Options<ListOption>(3);
     double list = call.Number(0);
-    if (!options.Has(ListOption::Append) || !ListTable(list)) {
-        RETURN_IF_FAILED(ListInit(list, options.Has(ListOption::Searchable) ? 0 : kHashWholeNames));
+    if (!options.Has(ListOption::Append) || !call.Lists().Table(list)) {
+        RETURN_IF_FAILED(
+            call.Lists().Init(list, options.Has(ListOption::Searchable) ? 0 : kHashWholeNames));
         call.SetNumber(0, list);
     }
-    Lister lister(list, options);
+    Lister lister(*call.context.run, list, options);
     RETURN_IF_FAILED(lister.List(pattern));
     call.SetNumber(1, lister.Count());
     return Error::None;

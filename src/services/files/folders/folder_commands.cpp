@@ -13,9 +13,9 @@ namespace {
 
 // Macros know a failure of these commands as -1, but as 1 where a name has wide characters.
 Error EndWithSign(const Call& call, bool succeeded) {
-    if (succeeded) return EndWithStatus(IoStatus::Ok);
+    if (succeeded) return EndWithStatus(call.Cells(), IoStatus::Ok);
     const bool isWide = IsWideName(call.Text(0)) || (call.IsText(1) && IsWideName(call.Text(1)));
-    return EndWithStatus(isWide ? 1 : -1);
+    return EndWithStatus(call.Cells(), isWide ? 1 : -1);
 }
 
 // DeleteFile file
@@ -34,7 +34,8 @@ Error Rename(Call& call) {
 // MakeDir folder
 Error MakeDir(Call& call) {
     const auto path = CompletePath(call.Text(0));
-    return EndWithStatus(path && CreateDirectoryW(AnsiToWide(*path).c_str(), nullptr) ? 0 : -1);
+    return EndWithStatus(call.Cells(),
+                         path && CreateDirectoryW(AnsiToWide(*path).c_str(), nullptr) ? 0 : -1);
 }
 
 // RemoveDir folder
@@ -44,7 +45,9 @@ Error RemoveDir(Call& call) {
 }
 
 // CreatePath folder
-Error CreatePath(Call& call) { return EndWithStatus(OkIf(::CreatePath(call.Text(0)))); }
+Error CreatePath(Call& call) {
+    return EndWithStatus(call.Cells(), OkIf(::CreatePath(call.Text(0))));
+}
 
 // DeleteDirectory folder [, flags]
 Error DeleteDirectory(Call& call) {
@@ -52,7 +55,7 @@ Error DeleteDirectory(Call& call) {
     const bool areKnown =
         options.Without(DeleteOption::Contents | DeleteOption::ReadOnlyToo).Empty();
     return EndWithStatus(
-        ::DeleteDirectory(call.Text(0), areKnown ? options : Flags<DeleteOption>()));
+        call.Cells(), ::DeleteDirectory(call.Text(0), areKnown ? options : Flags<DeleteOption>()));
 }
 
 constexpr Builtin kFolderBuiltins[] = {

@@ -47,14 +47,14 @@ uint32_t Perform(const Call& call, Transaction& transaction) {
 // DdeExecute service, topic, command [, time-out]
 Error DdeExecute(Call& call) {
     Transaction execute{XTYP_EXECUTE, {}, WithNul(call.Text(2)), call.Int(3)};
-    g_OleError = Perform(call, execute);
+    call.Cells().oleError = Perform(call, execute);
     return Error::None;
 }
 
 // DdePoke service, topic, item, text [, time-out]
 Error DdePoke(Call& call) {
     Transaction poke{XTYP_POKE, call.Text(2), WithNul(call.Text(3)), call.Int(4)};
-    g_OleError = Perform(call, poke);
+    call.Cells().oleError = Perform(call, poke);
     return Error::None;
 }
 
@@ -90,9 +90,10 @@ Error DdeRequest(Call& call) {
         if (size == 0) size = variable.Capacity();
     }
     Transaction request{XTYP_REQUEST, call.Text(kItem), {}, call.Int(kTimeout)};
-    g_OleError = CheckBuffer(call, size);
-    if (g_OleError == 0) g_OleError = Perform(call, request);
-    return g_OleError == 0 ? StoreAnswer(call, size, std::move(request.data)) : Error::None;
+    uint32_t& status = call.Cells().oleError;
+    status = CheckBuffer(call, size);
+    if (status == 0) status = Perform(call, request);
+    return status == 0 ? StoreAnswer(call, size, std::move(request.data)) : Error::None;
 }
 
 constexpr Builtin kDdeClientBuiltins[] = {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <list>
 
-#include "interp/parse/evaluator.h"
 #include "interp/run/calls/command_string.h"
+#include "interp/run/run_state.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::optional<Answer> g_Answer;
 
 bool RunCommand(const std::string& command) {
     const Error error = ExecCommandString(command);
-    g_Evaluator.error.statement.clear();
+    g_Run.mainEval.error.statement.clear();
     return !Failed(error);
 }
 

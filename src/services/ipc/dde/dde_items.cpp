@@ -31,12 +31,12 @@ enum class Access { Read, Write };
 bool Evaluate(Access access, const std::function<Error(MacroContext&)>& work) {
     std::optional<MacroContext> noMacro;
     if (!HasMacroVariables()) {
-        noMacro.emplace(g_Evaluator, g_Run);
+        noMacro.emplace(g_Run.mainEval, g_Run);
         noMacro->text = std::make_shared<MacroText>("", "");
         noMacro->readPos = noMacro->furthestPos = noMacro->lineStart = noMacro->text->Begin();
         noMacro->labels = std::make_shared<LabelTable>();
     }
-    MacroContext& context = noMacro ? *noMacro : *g_MacroContext;
+    MacroContext& context = noMacro ? *noMacro : *g_Run.currentMacro;
     const ScopedValue flags(context.eval->flags);
     context.eval->flags.Set(Interp::Quiet, access == Access::Read);
     const StatementScope scope(context);
@@ -115,7 +115,8 @@ Error WriteItemText(MacroContext& context, const std::string& item, std::string_
     if (reference.kind == RefKind::Missing) return Error::None;
     if (reference.kind == RefKind::System) {
         // The others are computed whenever they are read.
-        if (reference.sysVar == SysVar::StrResult && reference.index == 0) SetStrResult(text);
+        if (reference.sysVar == SysVar::StrResult && reference.index == 0)
+            context.run->cells.SetStrResult(text);
         return Error::None;
     }
     if (reference.kind != RefKind::Variable) return Error::AssignmentNotAllowed;
@@ -130,7 +131,9 @@ Error WriteItemText(MacroContext& context, const std::string& item, std::string_
 
 std::optional<std::string> DdeRequestItem(const std::string& item) {
     if (item.starts_with(kParametersItem)) {
-        return std::string(reinterpret_cast<const char*>(g_ParamCells.data()), sizeof g_ParamCells);
+        // A DDE client is no macro: it asks the run of the interpreter thread.
+        const auto& params = g_Run.cells.params;
+        return std::string(reinterpret_cast<const char*>(params.data()), sizeof params);
     }
     if (const auto block = ParseMemoryItem(item)) {
         if (!IsReadable(block->data(), block->size())) return {};

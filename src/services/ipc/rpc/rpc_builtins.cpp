@@ -18,7 +18,7 @@
 namespace {
 
 // A status that is there already, such as that of a failed transport, stays.
-Error StoreResult(int32_t result) {
+Error StoreResult(const Call& call, int32_t result) {
     constexpr uint32_t kNotFound = 1, kDoesNotFit = 2;
     uint32_t status = result < 0 ? -result : 0;
     if (result == kRpcNotFound) {
@@ -28,8 +28,9 @@ Error StoreResult(int32_t result) {
         status = kDoesNotFit;
         result &= ~kRpcDoesNotFit;
     }
-    g_ResultCells[0] = result;
-    if (g_OleError == 0) g_OleError = status;
+    ResultCells& cells = call.Cells();
+    cells.results[0] = result;
+    if (cells.oleError == 0) cells.oleError = status;
     return Error::None;
 }
 
@@ -40,10 +41,10 @@ RpcRequest MakeRequest(RpcVerb verb, const char* text, int32_t replyCapacity = 0
 }
 
 // An empty reply with the result 0 if the transport fails.
-RpcReply Send(int32_t channel, RpcRequest request) {
+RpcReply Send(const Call& call, int32_t channel, RpcRequest request) {
     RpcReply reply;
     const RPC_STATUS status = SendRpcRequest(channel, std::move(request), reply);
-    g_OleError = HRESULT_FROM_WIN32(status);
+    call.Cells().oleError = HRESULT_FROM_WIN32(status);
     return reply;
 }
 
@@ -52,14 +53,14 @@ Error RpcListen(Call& call) {
     if (!call.IsNumber(0)) return Error::BadParameters;
     if (MacroThreadContext()) return Error::NotSupported;
     const RpcAccess access{call.Options<RpcRight>(1), MakeRpcKey(call.Text(2))};
-    return StoreResult(::RpcListen(call.Int(0), call.Text(4), access));
+    return StoreResult(call, ::RpcListen(call.Int(0), call.Text(4), access));
 }
 
 // RpcUnlisten [channel]
-Error RpcUnlisten(Call&) {
+Error RpcUnlisten(Call& call) {
     if (MacroThreadContext()) return Error::NotSupported;
     ::RpcUnlisten();
-    return StoreResult(RPC_S_OK);
+    return StoreResult(call, RPC_S_OK);
 }
 
 // RpcConnect [channel,] address, password [, options]
@@ -70,15 +71,16 @@ Error RpcConnect(Call& call) {
 
     // Without a channel the options stand where the signature wants a text.
     const int32_t options = hasChannel ? call.Int(3) : ParseInt(call.Text(2));
-    return StoreResult(::RpcConnect(hasChannel ? call.Int(0) : kRpcDefaultChannel,
-                                    call.Text(address), call.Text(address + 1),
-                                    options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
+    return StoreResult(
+        call, ::RpcConnect(hasChannel ? call.Int(0) : kRpcDefaultChannel, call.Text(address),
+                           call.Text(address + 1),
+                           options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
 }
 
 // RpcUnconnect [channel]
 Error RpcUnconnect(Call& call) {
     ::RpcUnconnect(call.Int(0));
-    return StoreResult(RPC_S_OK);
+    return StoreResult(call, RPC_S_OK);
 }
 
 // A text that an expression has left in a block is a string all the same, if one can hold it.
@@ -95,7 +97,7 @@ RpcBytes ValueToWire(const Call& call, int k) {
 Error RpcSet(Call& call) {
     RpcRequest request = MakeRequest(RpcVerb::Write, call.Text(0));
     request.data = ValueToWire(call, 1);
-    return StoreResult(Send(call.Int(2), std::move(request)).result);
+    return StoreResult(call, Send(call, call.Int(2), std::move(request)).result);
 }
 
 double NumberOf(const RpcReply& reply, double otherwise) {
@@ -110,21 +112,21 @@ Error RpcGet(Call& call) {
     if (!call.IsVariable(kTarget)) return Error::WrongParameterType;
     const VarRef variable = call.Variable(kTarget);
     const RpcReply reply =
-        Send(call.Int(2), MakeRequest(RpcVerb::Read, call.Text(kName), RpcRoom(variable)));
+        Send(call, call.Int(2), MakeRequest(RpcVerb::Read, call.Text(kName), RpcRoom(variable)));
     if (call.IsNumberVariable(kTarget)) {
         call.SetNumber(kTarget, NumberOf(reply, std::numeric_limits<double>::quiet_NaN()));
     } else if (!reply.data.empty()) {
-        if (WriteRpcValue(variable, reply.data) < 0) return StoreResult(kRpcNotFound);
+        if (WriteRpcValue(variable, reply.data) < 0) return StoreResult(call, kRpcNotFound);
         call.NotifyChange(kTarget);
     }
-    return StoreResult(reply.result);
+    return StoreResult(call, reply.result);
 }
 
 // RpcGetVal(name [, channel])
 Error RpcGetVal(Call& call) {
     const RpcReply reply =
-        Send(call.Int(1), MakeRequest(RpcVerb::Read, call.Text(0), sizeof(double)));
-    RETURN_IF_FAILED(StoreResult(reply.result));
+        Send(call, call.Int(1), MakeRequest(RpcVerb::Read, call.Text(0), sizeof(double)));
+    RETURN_IF_FAILED(StoreResult(call, reply.result));
     return call.Return(NumberOf(reply, 0));
 }
 
@@ -134,17 +136,18 @@ Error RpcExecute(Call& call) {
     const int32_t timeout = call.Int(2) != 0 ? call.Int(2) : kDefaultTimeoutMs;
     RpcRequest request = MakeRequest(RpcVerb::Execute, call.Text(0));
     request.code |= std::clamp(timeout, 0, kRpcLongestTimeoutMs) << kRpcTimeoutShift;
-    const int32_t result = Send(call.Int(1), std::move(request)).result;
-    if (result > 0) g_OleError = result;
-    return StoreResult(result);
+    const int32_t result = Send(call, call.Int(1), std::move(request)).result;
+    if (result > 0) call.Cells().oleError = result;
+    return StoreResult(call, result);
 }
 
 // RpcInfo string variable, name [, channel]
 Error RpcInfo(Call& call) {
     constexpr int32_t kAnswerLength = 80;
     RETURN_IF_FAILED(call.Variable(0).GrowStringVar(kAnswerLength));
-    return StoreResult(
-        Send(call.Int(2), MakeRequest(RpcVerb::Inquire, call.Text(1), kAnswerLength + 1)).result);
+    return StoreResult(call, Send(call, call.Int(2),
+                                  MakeRequest(RpcVerb::Inquire, call.Text(1), kAnswerLength + 1))
+                                 .result);
 }
 
 // RpcWait time-out [, mask]
@@ -154,9 +157,9 @@ Error RpcWait(Call& call) {
     const ULONGLONG end = GetTickCount64() + call.UInt32(0);
     const auto rest = [end] { return static_cast<double>(end) - GetTickCount64(); };
     do {
-        if (WaitForWakeUp(rest())) return StoreResult(WAIT_OBJECT_0);
+        if (WaitForWakeUp(rest())) return StoreResult(call, WAIT_OBJECT_0);
     } while (PumpRunMessages(kAllMessages) && run.IsMacroRunning() && rest() > 0);
-    return StoreResult(WAIT_TIMEOUT);
+    return StoreResult(call, WAIT_TIMEOUT);
 }
 
 void EndRpcOfRun() {

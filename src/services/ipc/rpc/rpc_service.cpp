@@ -43,7 +43,7 @@ bool IsAllowed(RpcVerb verb, std::string_view name, Flags<RpcRight> rights) {
 VarRef FindMacroVariable(std::string_view name) {
     if (name.ends_with(']')) name.remove_suffix(1);
     const bool isSubscripted = name.find('[') != name.npos;
-    return g_MacroContext->locals->Find(std::string(name) + (isSubscripted ? "]" : ""));
+    return g_Run.currentMacro->locals->Find(std::string(name) + (isSubscripted ? "]" : ""));
 }
 
 // On the interpreter thread.
