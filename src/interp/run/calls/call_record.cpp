@@ -4,16 +4,25 @@
 
 void CallTape::CopyTexts(const CallTape& other) {
     texts_.clear();
+    moreTexts_.clear();
     if (other.texts_.empty()) return;
-    texts_.reserve(kCapacity);
+    texts_.reserve(kInline);
     texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
+    for (const auto& text : other.moreTexts_) {
+        moreTexts_.push_back(std::make_unique<std::string>(*text));
+    }
 }
 
 bool CallTape::RecordText(const Value& value) {
-    if (count_ == kCapacity || value.kind != ValueKind::Text || !value.text) return false;
-    if (texts_.empty()) texts_.reserve(kCapacity);
-    entries_[count_++] = {0, static_cast<int>(texts_.size())};
-    texts_.emplace_back(value.text);
+    if (value.kind != ValueKind::Text || !value.text) return false;
+    const int text = static_cast<int>(texts_.size() + moreTexts_.size());
+    if (texts_.empty()) texts_.reserve(kInline);
+    if (text < kInline) {
+        texts_.emplace_back(value.text);
+    } else {
+        moreTexts_.push_back(std::make_unique<std::string>(value.text));
+    }
+    Add({0, text});
     return true;
 }
 

@@ -40,7 +40,8 @@ struct UnboundArguments {
 };
 
 // The values that a cached line had found before it opened a call, in the order it found them:
-// numbers, and texts, which it copies, since the call may change whatever held them.
+// numbers, and texts, which it copies, since the call may change whatever held them. It takes as
+// many as the line finds: the usual few lie in the tape itself, those of a long line behind it.
 class CallTape {
 public:
     // Leaves the entries unset, and copies only those in use: a line waits at every call, so
@@ -49,43 +50,63 @@ public:
     CallTape(const CallTape& other) { *this = other; }
     CallTape& operator=(const CallTape& other) {
         count_ = other.count_;
-        std::copy_n(other.entries_.begin(), count_, entries_.begin());
+        std::copy_n(other.entries_.begin(), std::min(count_, kInline), entries_.begin());
+        if (!more_.empty() || !other.more_.empty()) more_ = other.more_;
         if (!texts_.empty() || !other.texts_.empty()) CopyTexts(other);
         return *this;
     }
 
-    // False if the tape cannot hold the value, or is full.
+    // False if the tape cannot hold the value: it is no number and no text.
     bool Record(const Value& value) {
-        if (!IsPlainNumber(value) || count_ == kCapacity) return RecordText(value);
-        entries_[count_++] = {value.re, kNumber};
+        if (!IsPlainNumber(value)) return RecordText(value);
+        Add({value.re, kNumber});
         return true;
     }
+
+    // The handle of an object, kept bit for bit as a number, which At gives back as such.
+    void RecordHandle(double handle) { Add({handle, kNumber}); }
 
     // The value recorded at this place. A text lasts as long as the tape: recording more moves
     // none.
     Value At(int place) const {
-        const Entry& entry = entries_[place];
+        const Entry& entry = place < kInline ? entries_[place] : more_[place - kInline];
         if (entry.text == kNumber) return Value::FromReal(entry.number);
-        return Value::FromText(texts_[entry.text].c_str());
+        return Value::FromText(TextAt(entry.text));
     }
 
     int Count() const { return count_; }
 
-    static constexpr int kCapacity = 16;
-
 private:
     static constexpr int kNumber = -1;
-
-    void CopyTexts(const CallTape& other);
-    bool RecordText(const Value& value);
+    static constexpr int kInline = 16;
 
     struct Entry {
         double number;
-        int text;  // In `texts_`, or kNumber.
+        int text;  // In the texts, or kNumber.
     };
-    std::array<Entry, kCapacity> entries_;
+
+    void Add(const Entry& entry) {
+        if (count_ < kInline) {
+            entries_[count_] = entry;
+        } else {
+            more_.push_back(entry);
+        }
+        ++count_;
+    }
+
+    const char* TextAt(int text) const {
+        return text < kInline ? texts_[text].c_str() : moreTexts_[text - kInline]->c_str();
+    }
+    void CopyTexts(const CallTape& other);
+    bool RecordText(const Value& value);
+
+    std::array<Entry, kInline> entries_;
+    std::vector<Entry> more_;  // Those behind the first kInline.
     int count_ = 0;
-    std::vector<std::string> texts_;  // Never grows beyond the room it takes for the first.
+    // The first kInline texts, in room that is taken at once for them all; the others each in
+    // storage of its own, so that none moves while the tape grows.
+    std::vector<std::string> texts_;
+    std::vector<std::unique_ptr<std::string>> moreTexts_;
 };
 
 // A cached line whose trees have opened a call and wait for its value.
