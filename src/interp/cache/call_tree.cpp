@@ -121,14 +121,13 @@ Error UserCallSite::Open(TreeRun& run, LabelId function, const Values& values, s
                         .values = {values.at, count},
                         .textBehindValues = rest,
                         .byValues = true};
-    if (run.calls->tape && LinesMayWaitForCalls()) {
+    if (run.calls->tape) {
         const Error error = OpenCallForWaitingLine(run.context, site);
         run.calls->suspended = !Failed(error);
         return error;
     }
-    RETURN_IF_FAILED(CallForValue(run.context, site, value));
-    Record(*run.calls, value);
-    return Error::None;
+    // The line can no longer wait: the call runs here.
+    return CallForValue(run.context, site, value);
 }
 
 Error CallingParameters::Eval(TreeRun& run, Call& call) {

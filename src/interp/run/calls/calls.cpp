@@ -359,8 +359,6 @@ Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
     return TakeReturnedValue(context, context.calls.Closed()->returned, result);
 }
 
-bool LinesMayWaitForCalls() { return !g_Run.profilerOn && !DebuggerWantsLine(); }
-
 Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
     if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
     Flags<Interp>& flags = context.eval->flags;
@@ -391,6 +389,7 @@ CallRecord& CloseCall(MacroContext& context) {
 
 CallRecord& AbandonCall(MacroContext& context) {
     CallRecord& call = CloseCall(context);
+    if (call.waitingLine) ProfileGivenUpLine(context, *call.waitingLine);
     call.waitingLine.reset();
     return call;
 }
