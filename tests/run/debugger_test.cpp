@@ -184,7 +184,8 @@ TEST_F(Debugger, EveryCallOfALineIsSteppedAlike) {
 }
 
 // On its second pass the line is planned, and waits in the main loop for each of its calls, as
-// the stepping must not show.
+// the stepping must not show. A method that the object has inherited halts at its Function line,
+// which belongs to no call of its own name.
 constexpr char kCallsInLoop[] =
     "Loop 2\r\n"                  // 1
     "    x = F(1) + G(F(2))\r\n"  // 2
@@ -194,6 +195,17 @@ constexpr char kCallsInLoop[] =
     "    Return n + 1\r\n"        // 6
     "Function G(m)\r\n"           // 7
     "    Return 10 * m\r\n";      // 8
+constexpr char kMethodsInLoop[] =
+    "Counter.n = 0\r\n"                // 1
+    "c := Counter\r\n"                 // 2
+    "Loop 2\r\n"                       // 3
+    "    s = c.Add(1) + c.Add(2)\r\n"  // 4
+    "EndLoop\r\n"                      // 5
+    "End\r\n"                          // 6
+    "Function Counter.Add(by)\r\n"     // 7
+    "    this.n += by\r\n"             // 8
+    "    Return this.n\r\n";           // 9
+
 TEST_F(Debugger, ACallOfALineThatWaitsIsSteppedAsAnyOther) {
     using H = std::vector<Halt>;
     const struct {
@@ -218,13 +230,36 @@ TEST_F(Debugger, ACallOfALineThatWaitsIsSteppedAsAnyOther) {
          {SingleStep, StepOut, StepOut, StepOut, SingleStep, SingleStep, StepOut, StepOver, StepOut,
           Stop},
          H{{2, 0}, {6, 1}, {6, 1}, {8, 1}, {3, 0}, {2, 0}, {6, 1}, {6, 1}, {8, 1}, {3, 0}}},
+        {kMethodsInLoop,
+         StepOver,
+         {StepOver, StepOver, StepOver, StepOver, StepOver, StepOver, Stop},
+         H{{2, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 0}, {5, 0}, {6, 0}}},
+        {kMethodsInLoop,
+         SingleStep,
+         {SingleStep, SingleStep, SingleStep, StepOver, StepOut, SingleStep, SingleStep, SingleStep,
+          SingleStep, SingleStep, StepOver, StepOut, StepOut, Stop},
+         H{{2, 0},
+           {3, 0},
+           {4, 0},
+           {7, 1},
+           {8, 1},
+           {7, 1},
+           {8, 1},
+           {9, 1},
+           {5, 0},
+           {4, 0},
+           {7, 1},
+           {8, 1},
+           {7, 1},
+           {5, 0}}},
     };
     for (const CacheUse use : kCacheUses) {
         const ScopedValue cache(g_CacheUse, use);
         for (const auto& [text, start, steps, halts] : cases) {
             editor.text = text;
             EXPECT_EQ(StepsAtLevels(start, steps), halts) << text << static_cast<int>(use);
-            EXPECT_EQ(g_Final["x"], 32);
+            const bool callsMethods = text == kMethodsInLoop;
+            EXPECT_EQ(g_Final[callsMethods ? "s" : "x"], callsMethods ? 10 : 32);
         }
     }
 }

@@ -38,6 +38,7 @@ CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(othe
         const CallRecord& original = other.records_[level];
         CallRecord& copy = records_[level];
         copy = CallRecord(original.returnPosition, original.label, original.loopLevel);
+        copy.body = original.body;
         copy.frame = original.frame;
         copy.hasStatics = original.hasStatics;
         copy.parametersAlone = original.parametersAlone;
@@ -51,6 +52,7 @@ CallRecord& CallStack::Open(Cursor returnPosition, LabelId label, int loopLevel)
     record.returnPosition = returnPosition;
     record.label = label;
     record.loopLevel = loopLevel;
+    record.body = kNoEntry;
     record.frame = nullptr;
     record.hasStatics = false;
     record.parametersAlone.reset();

@@ -161,6 +161,10 @@ struct CallRecord {
     LabelId label = kNoEntry;
     int loopLevel = 0;
 
+    // The function whose lines it runs, where that is not `label`'s: a method of an object that
+    // the object has from the one it was copied from. Otherwise kNoEntry.
+    LabelId body = kNoEntry;
+
     // Its parameters and Locals, once it has declared one; and whether it has Statics.
     VarTable* frame = nullptr;
     bool hasStatics = false;

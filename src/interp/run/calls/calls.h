@@ -29,6 +29,7 @@ Error OpenLevel(MacroContext& context, LabelId label);
 // A call of one of the macro's own functions, with its arguments as the caller found them.
 struct CallSite {
     LabelId function = kNoEntry;
+    LabelId body = kNoEntry;            // The function whose lines run, if not `function`'s.
     double thisObject = 0;              // The handle of the object whose method it is, or 0.
     std::string_view text;              // The arguments as text, inside their brackets, or
     std::span<const Value> values;      // the values that a cached line's trees have found, and
