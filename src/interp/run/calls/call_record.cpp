@@ -2,25 +2,41 @@
 
 #include "interp/values/objects.h"
 
+CallTape::More& CallTape::Behind() {
+    if (!more_) more_ = std::make_unique<More>();
+    return *more_;
+}
+
+void CallTape::AddBehind(const Entry& entry) {
+    Behind().entries.push_back(entry);
+    ++count_;
+}
+
+const CallTape::Entry& CallTape::EntryBehind(int place) const {
+    return more_->entries[place - kInline];
+}
+
+const char* CallTape::TextBehind(int text) const { return more_->texts[text - kInline].c_str(); }
+
 void CallTape::CopyTexts(const CallTape& other) {
     texts_.clear();
-    moreTexts_.clear();
     if (other.texts_.empty()) return;
     texts_.reserve(kInline);
     texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
-    for (const auto& text : other.moreTexts_) {
-        moreTexts_.push_back(std::make_unique<std::string>(*text));
-    }
+}
+
+void CallTape::CopyMore(const CallTape& other) {
+    more_ = other.more_ ? std::make_unique<More>(*other.more_) : nullptr;
 }
 
 bool CallTape::RecordText(const Value& value) {
     if (value.kind != ValueKind::Text || !value.text) return false;
-    const int text = static_cast<int>(texts_.size() + moreTexts_.size());
+    const int text = static_cast<int>(texts_.size() + (more_ ? more_->texts.size() : 0));
     if (texts_.empty()) texts_.reserve(kInline);
     if (text < kInline) {
         texts_.emplace_back(value.text);
     } else {
-        moreTexts_.push_back(std::make_unique<std::string>(value.text));
+        Behind().texts.emplace_back(value.text);
     }
     Add({0, text});
     return true;

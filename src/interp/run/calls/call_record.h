@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +52,8 @@ public:
     CallTape& operator=(const CallTape& other) {
         count_ = other.count_;
         std::copy_n(other.entries_.begin(), std::min(count_, kInline), entries_.begin());
-        if (!more_.empty() || !other.more_.empty()) more_ = other.more_;
         if (!texts_.empty() || !other.texts_.empty()) CopyTexts(other);
+        if (more_ || other.more_) CopyMore(other);
         return *this;
     }
 
@@ -69,7 +70,7 @@ public:
     // The value recorded at this place. A text lasts as long as the tape: recording more moves
     // none.
     Value At(int place) const {
-        const Entry& entry = place < kInline ? entries_[place] : more_[place - kInline];
+        const Entry& entry = place < kInline ? entries_[place] : EntryBehind(place);
         if (entry.text == kNumber) return Value::FromReal(entry.number);
         return Value::FromText(TextAt(entry.text));
     }
@@ -85,28 +86,35 @@ private:
         int text;  // In the texts, or kNumber.
     };
 
+    // What lies behind the first kInline entries and texts, where no text moves as more come.
+    struct More {
+        std::vector<Entry> entries;
+        std::deque<std::string> texts;
+    };
+
     void Add(const Entry& entry) {
-        if (count_ < kInline) {
-            entries_[count_] = entry;
+        if (count_ < kInline) [[likely]] {
+            entries_[count_++] = entry;
         } else {
-            more_.push_back(entry);
+            AddBehind(entry);
         }
-        ++count_;
     }
 
     const char* TextAt(int text) const {
-        return text < kInline ? texts_[text].c_str() : moreTexts_[text - kInline]->c_str();
+        return text < kInline ? texts_[text].c_str() : TextBehind(text);
     }
+    More& Behind();
+    void AddBehind(const Entry& entry);
+    const Entry& EntryBehind(int place) const;
+    const char* TextBehind(int text) const;
     void CopyTexts(const CallTape& other);
+    void CopyMore(const CallTape& other);
     bool RecordText(const Value& value);
 
     std::array<Entry, kInline> entries_;
-    std::vector<Entry> more_;  // Those behind the first kInline.
     int count_ = 0;
-    // The first kInline texts, in room that is taken at once for them all; the others each in
-    // storage of its own, so that none moves while the tape grows.
-    std::vector<std::string> texts_;
-    std::vector<std::unique_ptr<std::string>> moreTexts_;
+    std::vector<std::string> texts_;  // The first kInline, in room that is taken at once for all.
+    std::unique_ptr<More> more_;
 };
 
 // A cached line whose trees have opened a call and wait for its value.
