@@ -74,6 +74,31 @@ protected:
         return Session(start, actions);
     }
 
+    // The line and the call level of a halt.
+    struct Halt {
+        int line;
+        int level;
+        bool operator==(const Halt&) const = default;
+    };
+
+    // Takes one step at each halt, where the caret is where !LineNumber says.
+    std::vector<Halt> StepsAtLevels(RunCommand start, std::vector<RunCommand> steps) {
+        std::vector<Halt> halts;
+        std::deque<Action> actions;
+        for (const RunCommand step : steps) {
+            actions.push_back([&halts, step] {
+                ASSERT_EQ(ExecCommandString("said = !LineNumber: level = !SubLevel"), Error::None);
+                const auto& shown = static_cast<const FakeEditor&>(*g_Run.editor.Get());
+                EXPECT_EQ(CurrentValue("said"), shown.CaretLine());
+                halts.push_back({shown.CaretLine(), static_cast<int>(CurrentValue("level"))});
+                DispatchRunCommand(step);
+            });
+        }
+        const size_t sessionHalts = Session(start, actions).size();
+        EXPECT_EQ(sessionHalts, halts.size());
+        return halts;
+    }
+
     void BreakWhen(const char* condition) {
         SetBreakCondition(condition);
         BindBreakCondition(editor.path);
@@ -155,6 +180,101 @@ TEST_F(Debugger, EveryCallOfALineIsSteppedAlike) {
             EXPECT_EQ(g_Final["x"], 13);
             EXPECT_EQ(g_Final["y"], 17);
         }
+    }
+}
+
+// On its second pass the line is planned, and waits in the main loop for each of its calls, as
+// the stepping must not show. A method that the object has inherited halts at its Function line,
+// which belongs to no call of its own name.
+constexpr char kCallsInLoop[] =
+    "Loop 2\r\n"                  // 1
+    "    x = F(1) + G(F(2))\r\n"  // 2
+    "EndLoop\r\n"                 // 3
+    "End\r\n"                     // 4
+    "Function F(n)\r\n"           // 5
+    "    Return n + 1\r\n"        // 6
+    "Function G(m)\r\n"           // 7
+    "    Return 10 * m\r\n";      // 8
+constexpr char kMethodsInLoop[] =
+    "Counter.n = 0\r\n"                // 1
+    "c := Counter\r\n"                 // 2
+    "Loop 2\r\n"                       // 3
+    "    s = c.Add(1) + c.Add(2)\r\n"  // 4
+    "EndLoop\r\n"                      // 5
+    "End\r\n"                          // 6
+    "Function Counter.Add(by)\r\n"     // 7
+    "    this.n += by\r\n"             // 8
+    "    Return this.n\r\n";           // 9
+
+TEST_F(Debugger, ACallOfALineThatWaitsIsSteppedAsAnyOther) {
+    using H = std::vector<Halt>;
+    const struct {
+        const char* text;
+        RunCommand start;
+        std::vector<RunCommand> steps;
+        H halts;
+    } cases[] = {
+        {kCallsInLoop,
+         StepOver,
+         {StepOver, StepOver, StepOver, StepOver, Stop},
+         H{{2, 0}, {3, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {kCallsInLoop,
+         SingleStep,
+         {SingleStep, SingleStep, SingleStep, SingleStep, SingleStep, SingleStep, SingleStep,
+          SingleStep, SingleStep, SingleStep, Stop},
+         H{{2, 0}, {6, 1}, {6, 1}, {8, 1}, {3, 0}, {2, 0}, {6, 1}, {6, 1}, {8, 1}, {3, 0}, {4, 0}}},
+        // Out of F(1) the step halts in the next call of the line, F(2); out of G behind the line.
+        // A step over the Return of F(2) does the same.
+        {kCallsInLoop,
+         SingleStep,
+         {SingleStep, StepOut, StepOut, StepOut, SingleStep, SingleStep, StepOut, StepOver, StepOut,
+          Stop},
+         H{{2, 0}, {6, 1}, {6, 1}, {8, 1}, {3, 0}, {2, 0}, {6, 1}, {6, 1}, {8, 1}, {3, 0}}},
+        {kMethodsInLoop,
+         StepOver,
+         {StepOver, StepOver, StepOver, StepOver, StepOver, StepOver, Stop},
+         H{{2, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 0}, {5, 0}, {6, 0}}},
+        {kMethodsInLoop,
+         SingleStep,
+         {SingleStep, SingleStep, SingleStep, StepOver, StepOut, SingleStep, SingleStep, SingleStep,
+          SingleStep, SingleStep, StepOver, StepOut, StepOut, Stop},
+         H{{2, 0},
+           {3, 0},
+           {4, 0},
+           {7, 1},
+           {8, 1},
+           {7, 1},
+           {8, 1},
+           {9, 1},
+           {5, 0},
+           {4, 0},
+           {7, 1},
+           {8, 1},
+           {7, 1},
+           {5, 0}}},
+    };
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        for (const auto& [text, start, steps, halts] : cases) {
+            editor.text = text;
+            EXPECT_EQ(StepsAtLevels(start, steps), halts) << text << static_cast<int>(use);
+            const bool callsMethods = text == kMethodsInLoop;
+            EXPECT_EQ(g_Final[callsMethods ? "s" : "x"], callsMethods ? 10 : 32);
+        }
+    }
+}
+
+// A breakpoint on a Function line halts at every call that goes to the line, also at those of a
+// line that waits. The first call finds the line by a search, which passes over it.
+TEST_F(Debugger, ABreakpointOnAFunctionLineHaltsAtEveryCall) {
+    editor.text = kCallsInLoop;
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        SetBreakCondition({});
+        editor.PutCaretOnLine(5);
+        DispatchRunCommand(RunCommand::ToggleBreakpoint);
+        EXPECT_EQ(Steps(Go, {Go, Go}), (Halts{5, 5, 5})) << static_cast<int>(use);
+        EXPECT_EQ(g_Final["x"], 32);
     }
 }
 
@@ -363,6 +483,38 @@ TEST_F(Debugger, TheProfilerMarksTheLinesOfAMacroThatCalls) {
         DispatchRunCommand(Go);
         const std::string report = folder.Read("ProfilerList.txt");
         EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 4), marks) << static_cast<int>(use);
+        // The report's editor is the active one now, and would be run next.
+        ASSERT_EQ(host.editors.back().path, folder.Path("ProfilerList.txt"));
+        host.editors.pop_back();
+    }
+    DispatchRunCommand(Trace);
+}
+
+// A line that waits for its calls is marked as one that runs them inside it: once it is done, or
+// once the run has ended inside a call.
+TEST_F(Debugger, TheProfilerMarksALineThatWaitsForItsCalls) {
+    const TempFolder folder;
+    const ScopedValue programDir(g_ProgramDir, folder.Path());
+    const ScopedValue profiler(g_Run.profilerOn, true);
+    editor.text =
+        "x = 0\r\nLoop 2\r\n    x = x + Sq(2) + Sq(x)\r\nEndLoop\r\ny = Ends(0)\r\ny = Ends(x)\r\n"
+        "z = 1\r\nEnd\r\nFunction Sq(v)\r\n    Return v * v\r\nFunction Ends(v)\r\n"
+        "    If (v > 0) Break 1\r\n    Return v\r\n";
+    const std::string marks =
+        "0x00000000\tx = 0\r\n0x00000000\tLoop 2\r\n0x00000000\t    x = x + Sq(2) + Sq(x)\r\n"
+        "0x00000000\tEndLoop\r\n0x00000000\ty = Ends(0)\r\n0x00000000\ty = Ends(x)\r\n"
+        "0x80000002\tz = 1\r\n0x80000002\tEnd\r\n0x80000002\tFunction Sq(v)\r\n"
+        "0x80000002\t    Return v * v\r\n0x00000000\tFunction Ends(v)\r\n"
+        "0x00000000\t    If (v > 0) Break 1\r\n0x00000000\t    Return v\r\n";
+    DispatchRunCommand(Trace);
+    for (const CacheUse use : kCacheUses) {
+        const ScopedValue cache(g_CacheUse, use);
+        EXPECT_EQ(Steps(Go, {}), (Halts{kAtEnd})) << static_cast<int>(use);
+        const std::string report = folder.Read("ProfilerList.txt");
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 4), marks) << static_cast<int>(use);
+        EXPECT_EQ(g_Final["x"], 24);
+        ASSERT_EQ(host.editors.back().path, folder.Path("ProfilerList.txt"));
+        host.editors.pop_back();
     }
     DispatchRunCommand(Trace);
 }

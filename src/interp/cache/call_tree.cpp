@@ -6,6 +6,8 @@
 #include "interp/parse/expressions/function_call.h"
 #include "interp/parse/parameters.h"
 #include "interp/run/calls/calls.h"
+#include "interp/run/calls/missing_function.h"
+#include "interp/values/objects.h"
 #include "platform/native/stack_space.h"
 
 bool Replay(CallRun& calls, Value& value) {
@@ -33,6 +35,13 @@ UserCallSite::UserCallSite(std::string_view name, std::vector<Parameter> argumen
     argumentsCall_ = std::ranges::any_of(arguments_, [](const Parameter& p) { return !!p.calls; });
 }
 
+UserCallSite::UserCallSite(std::string_view object, std::string_view method,
+                           std::vector<Parameter> arguments)
+    : UserCallSite(object, std::move(arguments)) {
+    object_.emplace(object);
+    method_ = method;
+}
+
 namespace {
 
 // A call whose value has been found before the line waited, or that the line waited for.
@@ -53,13 +62,12 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
     if (!argumentsCall_ && TakesFoundValue(run, value, error)) return error;
 
     // Taken up again, the call has passed these before, and something of it has happened.
-    MacroContext& context = run.context;
     const bool isResumed = calls.returned || (calls.tape && calls.replayed < calls.tape->Count());
     if (!isResumed && (g_HasDeclarations || IsStackNearlyFull())) return run.Decline(Error::None);
-    const LabelId label = function_.Find(context);
-    const bool isFunction = label != kNoEntry && (*context.labels)[label].isFunction;
+    Callee callee;
     const std::optional<size_t> parameters =
-        isFunction ? ParametersForValues(context, label, arguments_.size()) : std::nullopt;
+        FindCallee(run, callee) ? ParametersForValues(run.context, callee.body, arguments_.size())
+                                : std::nullopt;
     if (!parameters) return run.Decline(Error::None);  // Only before anything has happened.
 
     // The arguments beyond the parameters are not evaluated.
@@ -85,14 +93,50 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
         }
         run.declined = false;
         calls.tape = nullptr;
-        RETURN_IF_FAILED(Open(run, label, values, k, rest, value));
+        RETURN_IF_FAILED(Open(run, callee, values, k, rest, value));
         KeepOnlyResult(run.scratch, scratchUsed, value);
         return Error::None;
     }
     if (argumentsCall_ && TakesFoundValue(run, value, error)) return error;
-    RETURN_IF_FAILED(Open(run, label, values, count, nullptr, value));
+    RETURN_IF_FAILED(Open(run, callee, values, count, nullptr, value));
     if (!calls.suspended) KeepOnlyResult(run.scratch, scratchUsed, value);
     return Error::None;
+}
+
+bool UserCallSite::FindCallee(TreeRun& run, Callee& callee) {
+    if (object_) return FindMethod(run, callee);
+    const LabelId label = function_.Find(run.context);
+    callee = {label, label};
+    return label != kNoEntry && (*run.context.labels)[label].isFunction;
+}
+
+// The object is read, and its method found, before the arguments, which may change either when
+// they call. So the tape keeps what was found, if an argument calls.
+bool UserCallSite::FindMethod(TreeRun& run, Callee& callee) {
+    CallRun& calls = *run.calls;
+    Value object;
+    if (argumentsCall_ && Replay(calls, object)) {
+        Value function;
+        Value body;
+        Replay(calls, function);
+        Replay(calls, body);
+        callee = {static_cast<LabelId>(function.re), static_cast<LabelId>(body.re), object.re};
+        return true;
+    }
+    // The text would make a variable, or an object for a variable that holds none.
+    const VarEntry* entry = object_->Find(run.context);
+    if (!entry || entry->kind != VarKind::Number ||
+        !run.context.run->objects.Members(entry->number))
+        return false;
+    const std::optional<KnownMethod> method = FindKnownMethod(run.context, entry->number, method_);
+    if (!method) return false;
+    callee = {method->called, method->body, entry->number};
+    if (argumentsCall_ && calls.tape) {
+        calls.tape->RecordHandle(callee.object);
+        Record(calls, Value::FromReal(callee.function));
+        Record(calls, Value::FromReal(callee.body));
+    }
+    return true;
 }
 
 bool UserCallSite::Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop,
@@ -115,20 +159,21 @@ bool UserCallSite::Take(TreeRun& run, Parameter& parameter, Value& value, Cursor
     return true;
 }
 
-Error UserCallSite::Open(TreeRun& run, LabelId function, const Values& values, size_t count,
+Error UserCallSite::Open(TreeRun& run, const Callee& callee, const Values& values, size_t count,
                          Cursor rest, Value& value) {
-    const CallSite site{.function = function,
+    const CallSite site{.function = callee.function,
+                        .body = callee.body,
+                        .thisObject = callee.object,
                         .values = {values.at, count},
                         .textBehindValues = rest,
                         .byValues = true};
-    if (run.calls->tape && LinesMayWaitForCalls()) {
+    if (run.calls->tape) {
         const Error error = OpenCallForWaitingLine(run.context, site);
         run.calls->suspended = !Failed(error);
         return error;
     }
-    RETURN_IF_FAILED(CallForValue(run.context, site, value));
-    Record(*run.calls, value);
-    return Error::None;
+    // The line can no longer wait: the call runs here.
+    return CallForValue(run.context, site, value);
 }
 
 Error CallingParameters::Eval(TreeRun& run, Call& call) {

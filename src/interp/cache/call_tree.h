@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "interp/cache/expression_tree.h"
@@ -19,7 +20,9 @@ class CallTree;
 using CallTreePtr = std::unique_ptr<CallTree>;
 
 // name(arguments), where name is a function of the macro and each argument a number, a text, or
-// an expression that calls functions of the macro itself, as in `Tak(Tak(x - 1, y, z), ...)`.
+// an expression that calls functions of the macro itself, as in `Tak(Tak(x - 1, y, z), ...)`. Or
+// object.method(arguments), where the object is a plain name's: the function and its `this` are
+// found when it is called, as the text finds them.
 class UserCallSite {
 public:
     struct Parameter {
@@ -31,6 +34,8 @@ public:
     };
 
     UserCallSite(std::string_view name, std::vector<Parameter> arguments);
+    UserCallSite(std::string_view object, std::string_view method,
+                 std::vector<Parameter> arguments);
 
     // Declines if it is no longer such a call, or an argument declines before anything of the
     // call has happened. Once an argument has called, one that declines and those behind it are
@@ -47,12 +52,25 @@ private:
         Value at[kMostArguments];
     };
 
+    // What the call reaches: the label called, the function whose lines run, and the object.
+    struct Callee {
+        LabelId function = kNoEntry;
+        LabelId body = kNoEntry;
+        double object = 0;
+    };
+
+    // False if it is no longer a call of a function whose parameters are known.
+    bool FindCallee(TreeRun& run, Callee& callee);
+    bool FindMethod(TreeRun& run, Callee& callee);
+
     // False where the text takes over from this argument on, or from `stop`, or the line waits.
     bool Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop, Error& error);
-    Error Open(TreeRun& run, LabelId function, const Values& values, size_t count, Cursor rest,
+    Error Open(TreeRun& run, const Callee& callee, const Values& values, size_t count, Cursor rest,
                Value& value);
 
-    LabelSite function_;
+    LabelSite function_;                  // Of a plain call;
+    std::optional<VariableSite> object_;  // of a method, with
+    std::string_view method_;
     std::vector<Parameter> arguments_;
     bool argumentsCall_ = false;  // Then every argument goes on the tape as it is found.
 };

@@ -206,7 +206,7 @@ CallTreePtr TreeBuilder::Calling(ExpressionExtent extent, Flags<Want> want) {
     auto level = std::make_unique<CallTree>(CallTree{.extent = extent, .want = want});
     SkipBlanks(cursor_);
     const Cursor start = cursor_;
-    if (StartsUserCall(extent)) {
+    if (StartsUserCall(extent) || StartsMethodCall(extent)) {
         level->call = UserCall();
         if (!level->call) return nullptr;
     } else if (!(level->first = Primary(extent))) {
@@ -311,9 +311,20 @@ bool TreeBuilder::StartsUserCall(ExpressionExtent extent) const {
     return label != kNoEntry && (*context_.labels)[label].isFunction;
 }
 
+// object.method(, where the object is a plain name, as ResolveKeyword reads a method call.
+bool TreeBuilder::StartsMethodCall(ExpressionExtent extent) const {
+    const std::string_view object = IdentifierAt(cursor_);
+    if (!IsNameStart(*cursor_) || *cursor_ == '@' || *object.end() != '.') return false;
+    const std::string_view method = IdentifierAt(object.end() + 1);
+    return !method.empty() && *method.end() == '(' && FindMethodDot(cursor_) == object.end() &&
+           LooksLikeCall(cursor_, extent.place);
+}
+
 std::unique_ptr<UserCallSite> TreeBuilder::UserCall() {
     const std::string_view name = IdentifierAt(cursor_);
-    cursor_ = AfterBlanks(name.end() + 1);
+    const std::string_view method =
+        *name.end() == '.' ? IdentifierAt(name.end() + 1) : std::string_view();
+    cursor_ = AfterBlanks((method.empty() ? name : method).end() + 1);
     std::vector<UserCallSite::Parameter> arguments;
     if (*cursor_ != ')') {
         do {
@@ -322,7 +333,8 @@ std::unique_ptr<UserCallSite> TreeBuilder::UserCall() {
         } while (Accept(cursor_, ','));
     }
     if (*cursor_++ != ')') return nullptr;
-    return std::make_unique<UserCallSite>(name, std::move(arguments));
+    if (method.empty()) return std::make_unique<UserCallSite>(name, std::move(arguments));
+    return std::make_unique<UserCallSite>(name, method, std::move(arguments));
 }
 
 bool TreeBuilder::UserArgument(UserCallSite::Parameter& argument) {

@@ -48,6 +48,7 @@ private:
     TextTreePtr Piece();
     bool OneArgument(bool anyKind, Argument& argument);
     bool StartsUserCall(ExpressionExtent extent) const;
+    bool StartsMethodCall(ExpressionExtent extent) const;
     std::unique_ptr<UserCallSite> UserCall();
     bool UserArgument(UserCallSite::Parameter& argument);
     std::unique_ptr<BuiltinCallSite> BuiltinCalling();

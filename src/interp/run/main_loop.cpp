@@ -49,8 +49,10 @@ public:
 
     Error Run() {
         const Error outcome = RunLines();
-        if (context_.CallDepth() > entryDepth_)
+        if (context_.CallDepth() > entryDepth_) {
+            ProfileGivenUpLines();
             GiveBackWhatWaitingLinesSetAside(context_, entryDepth_);
+        }
         return outcome;
     }
 
@@ -121,19 +123,39 @@ private:
     void ExecuteLine(Error unreadable) {
         lastExecuted_ = context_.lineStart;
         skipShortcut_.Reset();
+        const int depth = context_.CallDepth();
         Error error = unreadable;
         if (!Failed(error))
             error = cached_ ? cached_->Execute(context_)
                             : ExecLine(context_, line_, nullptr, context_.readPos);
         if (Failed(error)) ReportMacroError(error);
-        if (context_.run->profilerOn) ProfileLine(context_, {});
+        ProfileUnlessWaiting(depth);
+    }
+
+    // The profiler books a line that waits for a call once it is done, as it would if the call
+    // had run inside it: its time is what it takes after the call's last line.
+    void ProfileUnlessWaiting(int depthBefore) {
+        if (!context_.run->profilerOn) return;
+        const bool waits = context_.CallDepth() > depthBefore && context_.calls.back().waitingLine;
+        if (!waits) ProfileLine(context_, {});
+    }
+
+    // A run that ends inside calls that lines wait for ends those lines too.
+    void ProfileGivenUpLines() {
+        for (int level = context_.CallDepth(); level > entryDepth_; --level) {
+            if (const auto& waiting = context_.calls[level].waitingLine)
+                ProfileGivenUpLine(context_, *waiting);
+        }
     }
 
     // Takes up the lines whose calls have returned, as the main loop that ran each call's body
     // would have given its value back to the line. See run/calls/call_record.h.
     void TakeUpWaitingLines() {
         for (CallRecord* closed; (closed = context_.calls.Closed()) && closed->waitingLine;) {
-            if (eval_.error.IsUnwinding()) return closed->waitingLine.reset();
+            if (eval_.error.IsUnwinding()) {
+                ProfileGivenUpLine(context_, *closed->waitingLine);
+                return closed->waitingLine.reset();
+            }
             PutBackWaitingLine(context_, *closed);
             // The line may open the next call in the place of this one, before it has read all
             // of its tape, but not before it has taken the value.
@@ -143,8 +165,10 @@ private:
             cached_ = eval_.cachedLine = resumed_.line;
             line_ = eval_.error.executing = cached_->Text();
             skipShortcut_.Reset();
+            const int depth = context_.CallDepth();
             const Error error = cached_->Resume(context_, resumed_, closed->returned);
             if (Failed(error)) ReportMacroError(error);
+            ProfileUnlessWaiting(depth);
         }
     }
 

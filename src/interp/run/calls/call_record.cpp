@@ -2,18 +2,43 @@
 
 #include "interp/run/run_state.h"
 
+CallTape::More& CallTape::Behind() {
+    if (!more_) more_ = std::make_unique<More>();
+    return *more_;
+}
+
+void CallTape::AddBehind(const Entry& entry) {
+    Behind().entries.push_back(entry);
+    ++count_;
+}
+
+const CallTape::Entry& CallTape::EntryBehind(int place) const {
+    return more_->entries[place - kInline];
+}
+
+const char* CallTape::TextBehind(int text) const { return more_->texts[text - kInline].c_str(); }
+
 void CallTape::CopyTexts(const CallTape& other) {
     texts_.clear();
     if (other.texts_.empty()) return;
-    texts_.reserve(kCapacity);
+    texts_.reserve(kInline);
     texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
 }
 
+void CallTape::CopyMore(const CallTape& other) {
+    more_ = other.more_ ? std::make_unique<More>(*other.more_) : nullptr;
+}
+
 bool CallTape::RecordText(const Value& value) {
-    if (count_ == kCapacity || value.kind != ValueKind::Text || !value.text) return false;
-    if (texts_.empty()) texts_.reserve(kCapacity);
-    entries_[count_++] = {0, static_cast<int>(texts_.size())};
-    texts_.emplace_back(value.text);
+    if (value.kind != ValueKind::Text || !value.text) return false;
+    const int text = static_cast<int>(texts_.size() + (more_ ? more_->texts.size() : 0));
+    if (texts_.empty()) texts_.reserve(kInline);
+    if (text < kInline) {
+        texts_.emplace_back(value.text);
+    } else {
+        Behind().texts.emplace_back(value.text);
+    }
+    Add({0, text});
     return true;
 }
 
@@ -29,6 +54,7 @@ CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(othe
         const CallRecord& original = other.records_[level];
         CallRecord& copy = records_[level];
         copy = CallRecord(original.returnPosition, original.label, original.loopLevel);
+        copy.body = original.body;
         copy.frame = original.frame;
         copy.hasStatics = original.hasStatics;
         copy.parametersAlone = original.parametersAlone;
@@ -42,6 +68,7 @@ CallRecord& CallStack::Open(Cursor returnPosition, LabelId label, int loopLevel)
     record.returnPosition = returnPosition;
     record.label = label;
     record.loopLevel = loopLevel;
+    record.body = kNoEntry;
     record.frame = nullptr;
     record.hasStatics = false;
     record.parametersAlone.reset();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ struct UnboundArguments {
 };
 
 // The values that a cached line had found before it opened a call, in the order it found them:
-// numbers, and texts, which it copies, since the call may change whatever held them.
+// numbers, and texts, which it copies, since the call may change whatever held them. It takes as
+// many as the line finds: the usual few lie in the tape itself, those of a long line behind it.
 class CallTape {
 public:
     // Leaves the entries unset, and copies only those in use: a line waits at every call, so
@@ -49,52 +51,80 @@ public:
     CallTape(const CallTape& other) { *this = other; }
     CallTape& operator=(const CallTape& other) {
         count_ = other.count_;
-        std::copy_n(other.entries_.begin(), count_, entries_.begin());
+        std::copy_n(other.entries_.begin(), std::min(count_, kInline), entries_.begin());
         if (!texts_.empty() || !other.texts_.empty()) CopyTexts(other);
+        if (more_ || other.more_) CopyMore(other);
         return *this;
     }
     // The texts move with their room, so that what was read of them stays where it is.
     CallTape(CallTape&& other) noexcept { *this = std::move(other); }
     CallTape& operator=(CallTape&& other) noexcept {
         count_ = other.count_;
-        std::copy_n(other.entries_.begin(), count_, entries_.begin());
+        std::copy_n(other.entries_.begin(), std::min(count_, kInline), entries_.begin());
         texts_ = std::move(other.texts_);
+        more_ = std::move(other.more_);
         other.count_ = 0;
         return *this;
     }
 
-    // False if the tape cannot hold the value, or is full.
+    // False if the tape cannot hold the value: it is no number and no text.
     bool Record(const Value& value) {
-        if (!IsPlainNumber(value) || count_ == kCapacity) return RecordText(value);
-        entries_[count_++] = {value.re, kNumber};
+        if (!IsPlainNumber(value)) return RecordText(value);
+        Add({value.re, kNumber});
         return true;
     }
+
+    // The handle of an object, kept bit for bit as a number, which At gives back as such.
+    void RecordHandle(double handle) { Add({handle, kNumber}); }
 
     // The value recorded at this place. A text lasts as long as the tape: recording more moves
     // none.
     Value At(int place) const {
-        const Entry& entry = entries_[place];
+        const Entry& entry = place < kInline ? entries_[place] : EntryBehind(place);
         if (entry.text == kNumber) return Value::FromReal(entry.number);
-        return Value::FromText(texts_[entry.text].c_str());
+        return Value::FromText(TextAt(entry.text));
     }
 
     int Count() const { return count_; }
 
-    static constexpr int kCapacity = 16;
-
 private:
     static constexpr int kNumber = -1;
-
-    void CopyTexts(const CallTape& other);
-    bool RecordText(const Value& value);
+    static constexpr int kInline = 16;
 
     struct Entry {
         double number;
-        int text;  // In `texts_`, or kNumber.
+        int text;  // In the texts, or kNumber.
     };
-    std::array<Entry, kCapacity> entries_;
+
+    // What lies behind the first kInline entries and texts, where no text moves as more come.
+    struct More {
+        std::vector<Entry> entries;
+        std::deque<std::string> texts;
+    };
+
+    void Add(const Entry& entry) {
+        if (count_ < kInline) [[likely]] {
+            entries_[count_++] = entry;
+        } else {
+            AddBehind(entry);
+        }
+    }
+
+    const char* TextAt(int text) const {
+        return text < kInline ? texts_[text].c_str() : TextBehind(text);
+    }
+    More& Behind();
+    void AddBehind(const Entry& entry);
+    const Entry& EntryBehind(int place) const;
+    const char* TextBehind(int text) const;
+    void CopyTexts(const CallTape& other);
+    void CopyMore(const CallTape& other);
+    bool RecordText(const Value& value);
+
+    std::array<Entry, kInline> entries_;
     int count_ = 0;
-    std::vector<std::string> texts_;  // Never grows beyond the room it takes for the first.
+    std::vector<std::string> texts_;  // The first kInline, in room that is taken at once for all.
+    std::unique_ptr<More> more_;
 };
 
 // A cached line whose trees have opened a call and wait for its value.
@@ -148,6 +178,10 @@ struct CallRecord {
     Cursor returnPosition = nullptr;
     LabelId label = kNoEntry;
     int loopLevel = 0;
+
+    // The function whose lines it runs, where that is not `label`'s: a method of an object that
+    // the object has from the one it was copied from. Otherwise kNoEntry.
+    LabelId body = kNoEntry;
 
     // Its parameters and Locals, once it has declared one; and whether it has Statics.
     VarTable* frame = nullptr;

@@ -205,13 +205,19 @@ bool MayPassFunctionLine(const FormalList& formals) {
     return formals.bodyStart && !g_Run.profilerOn && !DebuggerWantsLine();
 }
 
+// The function whose lines the call runs: an inherited method's are not those of the name called.
+LabelId BodyOf(const CallSite& site) { return site.body != kNoEntry ? site.body : site.function; }
+
 // Goes to the body of a function whose call is open. A fault in binding its arguments is left for
 // the Function line to report, as if it had bound them itself.
-void GoToKnownBody(MacroContext& context, LabelId function, const FormalList& formals,
+void GoToKnownBody(MacroContext& context, const CallSite& site, const FormalList& formals,
                    Error bindError) {
-    JumpToLabel(context, function);
+    const LabelId body = BodyOf(site);
+    JumpToLabel(context, body);
+    CallRecord& call = context.calls.back();
+    if (body != call.label) call.body = body;
     if (Failed(bindError)) {
-        context.calls.back().bindError = bindError;
+        call.bindError = bindError;
     } else if (MayPassFunctionLine(formals)) {
         context.readPos = formals.bodyStart;
     }
@@ -231,7 +237,7 @@ Error OpenBoundCall(MacroContext& context, const CallSite& site, const FormalLis
         if (RebindKeptFrame(context, count, [&](size_t k) -> const Value& {
                 return k < site.values.size() ? site.values[k] : none;
             })) {
-            GoToKnownBody(context, site.function, formals, Error::None);
+            GoToKnownBody(context, site, formals, Error::None);
             return Error::None;
         }
         context.calls.Close();
@@ -251,7 +257,7 @@ Error OpenBoundCall(MacroContext& context, const CallSite& site, const FormalLis
         bindError = BindArguments(context, formals, list.bindings);
         if (!Failed(bindError)) bindError = EndStatement(context, scope);
     }
-    GoToKnownBody(context, site.function, formals, bindError);
+    GoToKnownBody(context, site, formals, bindError);
     return Error::None;
 }
 
@@ -341,7 +347,7 @@ std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId f
 }
 
 Error OpenCall(MacroContext& context, const CallSite& site) {
-    const FormalList* formals = KnownFormals(context, site.function);
+    const FormalList* formals = KnownFormals(context, BodyOf(site));
     if (!formals || site.waitsForFunctionLine) return OpenUnboundCall(context, site);
     if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
     return OpenBoundCall(context, site, *formals);
@@ -356,8 +362,6 @@ Error CallForValue(MacroContext& context, const CallSite& site, Value& result) {
     RETURN_IF_FAILED(RunCalledFunction(context));
     return TakeReturnedValue(context, context.calls.Closed()->returned, result);
 }
-
-bool LinesMayWaitForCalls() { return !g_Run.profilerOn && !DebuggerWantsLine(); }
 
 Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
     if (!HasRoomForCall(context)) return Error::TooManyGoSubs;
@@ -389,6 +393,7 @@ CallRecord& CloseCall(MacroContext& context) {
 
 CallRecord& AbandonCall(MacroContext& context) {
     CallRecord& call = CloseCall(context);
+    if (call.waitingLine) ProfileGivenUpLine(context, *call.waitingLine);
     call.waitingLine.reset();
     return call;
 }
@@ -411,7 +416,7 @@ Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& r
 
 Error BindAtFunctionLine(MacroContext& context, LabelId function, std::string_view text) {
     CallRecord& call = context.calls.back();
-    if (Failed(call.bindError) && call.label == function) {
+    if (Failed(call.bindError) && (call.label == function || call.body == function)) {
         return std::exchange(call.bindError, Error::None);
     }
     MacroContext* caller = OwnerOfUnboundCall(context);

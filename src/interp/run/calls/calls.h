@@ -7,8 +7,9 @@
 //
 // Who runs the body: a call that is a statement lets the main loop run it as its next lines. So
 // does a call that a cached line's trees open, whose line waits meanwhile in the call's record
-// (see call_record.h). Only a call inside an expression that is read from its text runs a main
-// loop of its own, since that reading cannot be interrupted.
+// (see call_record.h), also while the debugger or the profiler follows the lines. Only a call
+// inside an expression that is read from its text runs a main loop of its own, since that reading
+// cannot be interrupted.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,7 @@ Error OpenLevel(MacroContext& context, LabelId label);
 // A call of one of the macro's own functions, with its arguments as the caller found them.
 struct CallSite {
     LabelId function = kNoEntry;
+    LabelId body = kNoEntry;            // The function whose lines run, if not `function`'s.
     double thisObject = 0;              // The handle of the object whose method it is, or 0.
     std::string_view text;              // The arguments as text, inside their brackets, or
     std::span<const Value> values;      // the values that a cached line's trees have found, and
@@ -50,11 +52,10 @@ Error OpenCall(MacroContext& context, const CallSite& site);
 
 // The same, and runs the function to its Return in a main loop of its own. The error is
 // LibraryBound if the name has turned out to mean a library, so that the call must be parsed again.
+// This is for a call in an expression that is read from its text, which includes the rest of a
+// cached line once a value of its has gone through the text or is one that the line's tape cannot
+// hold (an array, an object): such a line can no longer wait.
 Error CallForValue(MacroContext& context, const CallSite& site, Value& result);
-
-// Whether a cached line that calls a function may wait for it in the main loop: not while the
-// debugger or the profiler follows the lines one by one.
-bool LinesMayWaitForCalls();
 
 // Opens the call for a cached line that waits for it: the new record keeps what the caller sets
 // aside, and the line's plan completes its `waitingLine`.
@@ -66,7 +67,7 @@ Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site);
 CallRecord& CloseCall(MacroContext& context);
 
 // The same for a call whose caller does not go on where it waited: a line that waited for it is
-// dropped.
+// dropped, and the profiler books it as ended.
 CallRecord& AbandonCall(MacroContext& context);
 
 // Hands what the function returned to the statement that called it.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/numbers/number_text.h"
+#include "base/scoped.h"
 #include "interp/run/debugger/stepping.h"
 #include "platform/files/file_doc.h"
 #include "platform/files/program_folders.h"
@@ -105,6 +106,12 @@ void ProfileLine(MacroContext& context, const SkipState& skip) {
     }
     if (!skip.Active() && run.flags.Has(Run::Pause)) WriteProfilerReport(context);
     StartProfilerClock(run);
+}
+
+void ProfileGivenUpLine(MacroContext& context, const WaitingLine& waiting) {
+    if (!context.run->profilerOn) return;
+    const ScopedValue lineOffset(context.lineOffset, waiting.lineOffset);
+    ProfileLine(context, {});
 }
 
 void WriteProfilerReport(const MacroContext& context) {

@@ -11,5 +11,9 @@ void StartProfilerClock(RunState& run);
 // Books the context's line, which was executed or else passed over in this state.
 void ProfileLine(MacroContext& context, const SkipState& skip);
 
+// Books a line that waited for a call and is given up before the call returns to it, as the end
+// of a line that ran the call inside it would have been booked. Nothing if the profiler is off.
+void ProfileGivenUpLine(MacroContext& context, const WaitingLine& waiting);
+
 // Writes the text with its figures to ProfilerList.txt beside the program, and opens that.
 void WriteProfilerReport(const MacroContext& context);
