@@ -44,6 +44,17 @@ UserCallSite::UserCallSite(std::string_view object, std::string_view method,
 
 namespace {
 
+// The number of a tree, or the one that it had found before the line waited, which the tape gives
+// back. False if the tree declines.
+bool FindNumber(TreeRun& run, RealTree& tree, Value& value) {
+    if (Replay(*run.calls, value)) return true;
+    const double number = tree.Eval(run);
+    if (run.declined) return false;
+    value = Value::FromReal(number);
+    Record(*run.calls, value);
+    return true;
+}
+
 // A call whose value has been found before the line waited, or that the line waited for.
 bool TakesFoundValue(TreeRun& run, Value& value, Error& error) {
     if (Replay(*run.calls, value)) return true;
@@ -70,37 +81,51 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
                                 : std::nullopt;
     if (!parameters) return run.Decline(Error::None);  // Only before anything has happened.
 
-    // The arguments beyond the parameters are not evaluated.
-    const size_t count = std::min(arguments_.size(), *parameters);
     const size_t scratchUsed = run.scratch.Used();
     Values values;
-    bool hasCalled = isResumed;
+    size_t taken = 0;
+    Cursor rest = nullptr;
+    // The arguments beyond the parameters are not evaluated.
+    const size_t count = std::min(arguments_.size(), *parameters);
+    switch (TakeArguments(run, values, count, isResumed, taken, rest, error)) {
+        case Found::Nothing: return error;
+        case Found::UpToText: break;
+        case Found::All:
+            if (argumentsCall_ && TakesFoundValue(run, value, error)) return error;
+            break;
+    }
+    RETURN_IF_FAILED(Open(run, callee, values, taken, rest, value));
+    if (!calls.lineWaits) KeepOnlyResult(run.scratch, scratchUsed, value);
+    return Error::None;
+}
+
+UserCallSite::Found UserCallSite::TakeArguments(TreeRun& run, Values& values, size_t count,
+                                                bool hasCalled, size_t& taken, Cursor& rest,
+                                                Error& error) {
     for (size_t k = 0; k < count; ++k) {
         Parameter& parameter = arguments_[k];
-        Cursor rest = parameter.start;
+        rest = parameter.start;
         if (Take(run, parameter, values.at[k], rest, error)) {
             hasCalled |= parameter.calls != nullptr;
             continue;
         }
-        if (Failed(error) || calls.suspended) return error;
+        if (Failed(error) || run.calls->lineWaits) return Found::Nothing;
         if (!run.declined) {
             // The text has stopped it elsewhere than planned, and reads on from there.
             rest = AfterBlanks(rest);
             Accept(rest, ',');
             ++k;
         } else if (!hasCalled) {
-            return Error::None;
+            return Found::Nothing;
         }
         run.declined = false;
-        calls.tape = nullptr;
-        RETURN_IF_FAILED(Open(run, callee, values, k, rest, value));
-        KeepOnlyResult(run.scratch, scratchUsed, value);
-        return Error::None;
+        run.calls->tape = nullptr;
+        taken = k;
+        return Found::UpToText;
     }
-    if (argumentsCall_ && TakesFoundValue(run, value, error)) return error;
-    RETURN_IF_FAILED(Open(run, callee, values, count, nullptr, value));
-    if (!calls.suspended) KeepOnlyResult(run.scratch, scratchUsed, value);
-    return Error::None;
+    taken = count;
+    rest = nullptr;
+    return Found::All;
 }
 
 bool UserCallSite::FindCallee(TreeRun& run, Callee& callee) {
@@ -143,7 +168,7 @@ bool UserCallSite::Take(TreeRun& run, Parameter& parameter, Value& value, Cursor
                         Error& error) {
     if (parameter.calls) {
         error = parameter.calls->Eval(run, value, stop);
-        return !Failed(error) && !run.calls->suspended && !run.declined &&
+        return !Failed(error) && !run.calls->lineWaits && !run.declined &&
                StopsAt(stop, parameter.end);
     }
     if (argumentsCall_ && Replay(*run.calls, value)) return true;
@@ -169,7 +194,7 @@ Error UserCallSite::Open(TreeRun& run, const Callee& callee, const Values& value
                         .byValues = true};
     if (run.calls->tape) {
         const Error error = OpenCallForWaitingLine(run.context, site);
-        run.calls->suspended = !Failed(error);
+        run.calls->lineWaits = !Failed(error);
         return error;
     }
     // The line can no longer wait: the call runs here.
@@ -188,7 +213,7 @@ Error CallingParameters::Eval(TreeRun& run, Call& call) {
         goesOn = Take(run, *parameter, call, cursor, error);
         slots = slotsBefore + call.Count();
     }
-    if (run.calls->suspended) return error;
+    if (run.calls->lineWaits) return error;
     if (!run.declined && !Failed(error)) {
         cursor = goesOn ? end : AfterBlanks(cursor);
         error = ParseRestOfParams(call, cursor, *signature, close);
@@ -203,12 +228,11 @@ bool CallingParameters::Take(TreeRun& run, Parameter& parameter, Call& call, Cur
     cursor = parameter.end;
     if (parameter.calls) {
         error = parameter.calls->Eval(run, value, cursor);
-        if (Failed(error) || run.calls->suspended) return false;
+        if (Failed(error) || run.calls->lineWaits) return false;
     } else if (!parameter.tree.real) {
         value = parameter.tree.Eval(run);
-    } else if (!Replay(*run.calls, value)) {
-        value = parameter.tree.Eval(run);
-        if (!run.declined) Record(*run.calls, value);
+    } else {
+        (void)FindNumber(run, *parameter.tree.real, value);
     }
     if (run.declined) {
         // Nothing of this parameter has happened. Before the first, nothing at all has.
@@ -233,7 +257,7 @@ Error BuiltinCallSite::Eval(TreeRun& run, Value& value) {
     const size_t scratchUsed = run.scratch.Used();
     Call call(run.context, function_);
     RETURN_IF_FAILED(parameters_.Eval(run, call));
-    if (run.declined || run.calls->suspended) return Error::None;
+    if (run.declined || run.calls->lineWaits) return Error::None;
     RETURN_IF_FAILED(EvalFunction(call));
     value = call.result;
     KeepOnlyResult(run.scratch, scratchUsed, value);
@@ -243,13 +267,7 @@ Error BuiltinCallSite::Eval(TreeRun& run, Value& value) {
 Error CallTree::Operand::Eval(TreeRun& run, ExpressionExtent extent, Value& value, Cursor& stop) {
     stop = end;
     if (real) {
-        if (Replay(*run.calls, value)) return Error::None;
-        const double number = real->Eval(run);
-        if (!run.declined) {
-            value = Value::FromReal(number);
-            Record(*run.calls, value);
-            return Error::None;
-        }
+        if (FindNumber(run, *real, value)) return Error::None;
     } else {
         RETURN_IF_FAILED(calls->Eval(run, value, stop));
         if (!run.declined) return Error::None;
@@ -267,7 +285,7 @@ Error CallTree::EvalFirst(TreeRun& run, Value& value, Cursor& stop) {
     if (bracketed) {
         // As EvalBracketed does with what it has found inside.
         RETURN_IF_FAILED(bracketed->Eval(run, value, stop));
-        if (run.declined || run.calls->suspended || StopsAt(stop, bracketed->end)) {
+        if (run.declined || run.calls->lineWaits || StopsAt(stop, bracketed->end)) {
             stop = firstEnd;
             return Error::None;
         }
@@ -276,12 +294,7 @@ Error CallTree::EvalFirst(TreeRun& run, Value& value, Cursor& stop) {
         stop = AfterBlanks(stop) + 1;
         return Error::None;
     }
-    if (Replay(*run.calls, value)) return Error::None;
-    const double number = first->Eval(run);
-    if (!run.declined) {
-        value = Value::FromReal(number);
-        Record(*run.calls, value);
-    }
+    (void)FindNumber(run, *first, value);
     return Error::None;
 }
 
@@ -293,7 +306,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         return fits ? Error::None : Error::WrongParameterType;
     };
     RETURN_IF_FAILED(EvalFirst(run, value, stop));
-    if (run.declined || run.calls->suspended) return Error::None;
+    if (run.declined || run.calls->lineWaits) return Error::None;
     if (steps.empty() && value.kind == ValueKind::Text && StopsAt(stop, firstEnd) &&
         IsStatementEnd(*AfterBlanks(stop)) && extent.place != Place::UserArgument &&
         !want.Has(Want::Operand)) {
@@ -310,7 +323,7 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
         Value right;
         RETURN_IF_FAILED(
             step.right.Eval(run, ExpressionExtent::RightOf(step.precedence), right, stop));
-        if (run.calls->suspended) return Error::None;
+        if (run.calls->lineWaits) return Error::None;
         if (right.kind == ValueKind::Empty) return Error::NotEnoughParameters;
         const bool stopsAsPlanned = StopsAt(stop, step.right.end);
         double number = value.re;

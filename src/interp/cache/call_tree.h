@@ -65,6 +65,13 @@ private:
 
     // False where the text takes over from this argument on, or from `stop`, or the line waits.
     bool Take(TreeRun& run, Parameter& parameter, Value& value, Cursor& stop, Error& error);
+
+    // How far the arguments have been found: all of them; those before the one from which the
+    // text takes over; or none that count, since an error or a wait has ended the statement, or
+    // the site declines before anything has happened.
+    enum class Found { All, UpToText, Nothing };
+    Found TakeArguments(TreeRun& run, Values& values, size_t count, bool hasCalled, size_t& taken,
+                        Cursor& rest, Error& error);
     Error Open(TreeRun& run, const Callee& callee, const Values& values, size_t count, Cursor rest,
                Value& value);
 

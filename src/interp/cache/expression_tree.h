@@ -17,7 +17,7 @@ struct CallRun {
     CallTape* tape;  // Null once the statement can no longer wait.
     int replayed = 0;
     ReturnedValue* returned = nullptr;  // Of the call that is reached next, which has returned.
-    bool suspended = false;             // A call has been opened, and the line waits for it.
+    bool lineWaits = false;             // A call has been opened, and the line waits for it.
 };
 
 // One attempt to evaluate trees. Once it is declined, the values that they give mean nothing.

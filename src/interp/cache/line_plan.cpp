@@ -107,7 +107,7 @@ RestOfLine FinishWithCallResult(TreeRun& run, Error& error, CallTree& value, Fin
     Value result;
     Cursor stop = nullptr;
     error = value.Eval(run, result, stop);
-    if (run.declined || run.calls->suspended) return RestOfLine::Runs;
+    if (run.declined || run.calls->lineWaits) return RestOfLine::Runs;
     const Cursor stoppedShort = StopsAt(stop, value.end) ? nullptr : AfterBlanks(stop);
     RestOfLine rest = RestOfLine::Runs;
     if (!Failed(error)) error = finish(run, result, stoppedShort, rest);
@@ -282,7 +282,7 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
             StatementScope scope(run.context);
             Call call(run.context, command);
             error = parameters.Eval(run, call);
-            if (run.declined || run.calls->suspended || Failed(error)) return RestOfLine::Runs;
+            if (run.declined || run.calls->lineWaits || Failed(error)) return RestOfLine::Runs;
             error = ExecCommand(call);
             if (!Failed(error)) error = EndStatement(run.context, scope);
             return RestOfLine::Runs;
@@ -643,7 +643,7 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
                 calls.returned = std::exchange(returned, nullptr);
                 run.calls = &calls;
                 rest = step->action->Do(run, error);
-                if (calls.suspended) {
+                if (calls.lineWaits) {
                     Wait(context, static_cast<int>(step - steps_.begin()), std::move(*calls.tape),
                          parameterSlots);
                     return error;

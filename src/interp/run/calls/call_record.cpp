@@ -51,28 +51,16 @@ void ReturnedValue::Drop() {
 
 CallStack::CallStack(const CallStack& other) : records_(other.open_), open_(other.open_) {
     for (int level = 0; level < open_; ++level) {
-        const CallRecord& original = other.records_[level];
-        CallRecord& copy = records_[level];
-        copy = CallRecord(original.returnPosition, original.label, original.loopLevel);
-        copy.body = original.body;
-        copy.frame = original.frame;
-        copy.hasStatics = original.hasStatics;
-        copy.parametersAlone = original.parametersAlone;
-        copy.bindError = original.bindError;
+        static_cast<CallLevel&>(records_[level]) = other.records_[level];
     }
 }
 
 CallRecord& CallStack::Open(Cursor returnPosition, LabelId label, int loopLevel) {
     if (open_ == std::ssize(records_)) records_.emplace_back();
     CallRecord& record = records_[open_++];
-    record.returnPosition = returnPosition;
-    record.label = label;
-    record.loopLevel = loopLevel;
-    record.body = kNoEntry;
-    record.frame = nullptr;
-    record.hasStatics = false;
-    record.parametersAlone.reset();
-    record.bindError = Error::None;
+    // The record keeps the room of what passed through it last.
+    static_cast<CallLevel&>(record) = {
+        .returnPosition = returnPosition, .label = label, .loopLevel = loopLevel};
     record.unbound.reset();
     record.waitingLine.reset();
     record.returned.Drop();

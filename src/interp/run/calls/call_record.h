@@ -169,11 +169,9 @@ struct ReturnedValue {
     void Drop();
 };
 
-struct CallRecord {
-    CallRecord() {}
-    CallRecord(Cursor returnPosition, LabelId label, int loopLevel)
-        : returnPosition(returnPosition), label(label), loopLevel(loopLevel) {}
-
+// What a record says of its level itself, apart from what passes through the call: all that a
+// macro thread's copy of the stack has of it.
+struct CallLevel {
     // Where it was opened.
     Cursor returnPosition = nullptr;
     LabelId label = kNoEntry;
@@ -195,7 +193,9 @@ struct CallRecord {
     // What went wrong when the arguments were bound at the call. The Function line reports it, as
     // it would have if it had bound them itself.
     Error bindError = Error::None;
+};
 
+struct CallRecord : CallLevel {
     // Of a first call, until its Function line binds them.
     std::shared_ptr<UnboundArguments> unbound;
 
