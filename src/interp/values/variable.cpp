@@ -297,20 +297,26 @@ Error VarRef::SetText(std::string_view text) const {
 }
 
 bool VarRef::HasFreshRoomFor(size_t length) const {
-    const VarEntry* entry = Entry();
-    if (!entry || entry->kind != VarKind::String || length > kMaxStringCapacity) return false;
-    const StringPlace place(*this);
-    return entry->string.offset == place.nameEnd + kCapacityBytes &&
-           place.Capacity() == std::max(length, kFirstCapacity);
+    const VarTable* table = Table();
+    return table && length <= kMaxStringCapacity &&
+           table->TextRoom(entry_) == std::max(length, kFirstCapacity);
 }
 
+// What SetText would leave in that room, but for the length notes, which it would forget more
+// often on the way.
 void VarRef::TakeTextAsFresh(std::string_view text) const {
     VarEntry& entry = *Entry();
     entry.string = {entry.string.offset, 0, {}};
     entry.hasOldText = entry.permanent = entry.global = false;
-    (void)SetText(text);  // Its room holds the text, so nothing grows, and nothing fails.
-    // Not through Text(): zeros behind the end leave the length that SetText noted true.
-    std::memset(TextBytes() + text.size(), 0, Capacity() - text.size() + 1);
+    char* const bytes = Table()->Names().Pool() + entry.string.offset;
+    const size_t room = LoadUnaligned<uint16_t>(bytes - kCapacityBytes);
+    std::memmove(bytes, text.data(), text.size());
+    std::memset(bytes + text.size(), 0, room - text.size() + 1);
+    if (text.find('\0') == std::string_view::npos) {
+        NoteLength(*this, bytes, text.size());
+    } else {
+        ForgetLength();
+    }
 }
 
 Error VarRef::AppendText(std::string_view text) const {
@@ -417,7 +423,15 @@ VarRef VarTable::WakeResting(std::string_view name, VarKind kind, uint32_t hash)
     return (*this)[entry];
 }
 
+size_t VarTable::TextRoom(EntryNumber entry) const {
+    const VarEntry* variable = EntryAt(entry);
+    if (!variable || variable->kind != VarKind::String) return 0;
+    const uint32_t nameEnd = names_->NameOffset(entry) + names_->Name(entry).size() + 1;
+    if (variable->string.offset != nameEnd + kCapacityBytes) return 0;
+    return LoadUnaligned<uint16_t>(names_->Pool() + nameEnd);
+}
+
 uint32_t VarTable::TextRoomEnd(EntryNumber entry, uint32_t nameEnd) const {
-    if (EntryAt(entry)->string.offset != nameEnd + kCapacityBytes) return 0;
-    return nameEnd + TextBlockSize(LoadUnaligned<uint16_t>(names_->Pool() + nameEnd));
+    const size_t room = TextRoom(entry);
+    return room ? nameEnd + TextBlockSize(room) : 0;
 }

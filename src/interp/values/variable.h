@@ -199,6 +199,9 @@ public:
         return EntryAt(entry)->kind == VarKind::String ? TextRoomEnd(entry, nameEnd) : nameEnd;
     }
 
+    // The capacity of a string whose text lies right behind its name, or 0.
+    size_t TextRoom(EntryNumber entry) const;
+
     // The most that a frame or an object can hold: a reference word has 14 bits for them.
     static constexpr EntryNumber kMaxMembers = 0x3FFF;
 
