@@ -116,6 +116,48 @@ TEST(NameTable, ChangesCountWhatMovesOrRemovesAnEntryButNotANewOne) {
     EXPECT_TRUE(changed());
 }
 
+// A kept frame's Locals rest behind its parameters: they count for nothing until the next one
+// wakes in its turn, where and as Append would have put it.
+TEST(NameTable, RestingEntriesAreFoundOnlyOnceTheyWakeInTurnUnderTheirOwnName) {
+    const auto table = Table({"a", "t", "u"}, {});
+    const uint32_t end = table->NameOffset(2) - kPrefix, used = table->PoolUsed();
+    const uint64_t changes = table->Changes();
+    table->NameAddress(2)[-1] = 42;
+    ASSERT_TRUE(table->Rest(1, end, kPrefix));
+    EXPECT_EQ(table->Highest(), 1u);
+    EXPECT_EQ(table->PoolUsed(), end);
+    EXPECT_EQ(table->Find("t"), kNoEntry);
+    EXPECT_FALSE(table->HasName(2, "t"));
+
+    for (const std::string_view other : {"u", "T", "tt"}) {
+        EXPECT_EQ(table->Wake(other, kPrefix, NameTable::Hash(other)), kNoEntry);
+    }
+    ASSERT_EQ(table->Wake("t", kPrefix, NameTable::Hash("t")), 2u);
+    EXPECT_EQ(table->NameAddress(2)[-1], 0);
+    EXPECT_EQ(table->Find("T"), 2u);
+    ASSERT_EQ(table->Wake("u", kPrefix, NameTable::Hash("u")), 3u);
+    EXPECT_FALSE(table->HasResting());
+    EXPECT_EQ(table->PoolUsed(), used);
+    EXPECT_EQ(table->Changes(), changes);
+
+    // Anything else lets them go for good, and a new name takes the place.
+    ASSERT_TRUE(table->Rest(1, end, kPrefix));
+    ASSERT_EQ(table->Append("v", kPrefix), 2u);
+    EXPECT_NE(table->Changes(), changes);
+    EXPECT_EQ(table->Find("u"), kNoEntry);
+    EXPECT_EQ(table->Wake("u", kPrefix, NameTable::Hash("u")), kNoEntry);
+    EXPECT_EQ(table->NameOffset(2), end + kPrefix);
+    ASSERT_TRUE(table->Rest(1, end, kPrefix));
+    ASSERT_EQ(table->SetPoolUsed(end + 1), Error::None);
+    EXPECT_EQ(table->Wake("v", kPrefix, NameTable::Hash("v")), kNoEntry);
+
+    // Only entries that lie back to back up to the pool's end can rest.
+    ASSERT_TRUE(table->Append("w", kPrefix));
+    ASSERT_EQ(table->SetPoolUsed(table->PoolUsed() + 3), Error::None);
+    EXPECT_FALSE(table->Rest(1, end + 1, kPrefix));
+    EXPECT_EQ(table->Highest(), 2u);
+}
+
 TEST(NameTable, MatchTakesTheFirstPlaceAndThereTheLongestName) {
     const auto table = Table({"ab", "abc", "", "AB", "z"});
     table->AddFlags(TableFlag::OneLetterNames);

@@ -42,9 +42,12 @@ Error Settle(LookUp lookUp, VarRef& variable) {
     return variable.ChangeVarKind(lookUp.kind);
 }
 
+// A variable that rests in a frame wakes only when it is declared in its turn; no other entry of
+// the frame can have its name then, since a frame gets its names here alone.
 Error Declare(VarTable& table, std::string_view name, uint32_t hash, VarKind kind,
               VarRef& variable) {
-    variable = table.Find(name, hash);
+    variable = table.Wake(name, kind, hash);
+    if (!variable) variable = table.Find(name, hash);
     if (!variable) variable = table.Add(name, kind, hash);
     return variable ? Error::None : Error::OutOfMemory;
 }

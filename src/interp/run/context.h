@@ -99,10 +99,12 @@ struct MacroContext {
     std::vector<std::shared_ptr<VarTable>> frameTables;
 
     // By call level: the function whose parameters stay in the frame for its next call there, or
-    // kNoEntry, and how often the frame's names had changed then. See run/calls/frames.h.
+    // kNoEntry, how often the frame's names had changed then, and whether a parameter holds a
+    // text. See run/calls/frames.h.
     struct KeptFrame {
         LabelId function = kNoEntry;
         uint64_t nameChanges = 0;
+        bool holdsTexts = false;
     };
     std::vector<KeptFrame> keptFrames;
 

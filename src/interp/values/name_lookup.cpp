@@ -23,7 +23,7 @@ EntryNumber NameTable::Find(std::string_view name, uint32_t hash) const {
     const HashChains& byName = NameIndex();
     for (uint32_t at = byName.First(hash); at; at = byName.Next(at)) {
         const Node& node = nodes_[at];
-        if (node.hash != hash) continue;
+        if (node.hash != hash || node.entry > highest_) continue;  // It may rest.
         const std::string_view stored(Pool() + entries_[node.entry].offset, node.length);
         if (MatchNameNoCase(name, stored)) return node.entry;
     }
@@ -35,7 +35,7 @@ EntryNumber NameTable::FindEqual(std::string_view text, NameSearch search) const
     const HashChains& byName = NameIndex();
     for (uint32_t at = byName.First(Hash(text)); at; at = byName.Next(at)) {
         const Node& node = nodes_[at];
-        if (node.length != text.size()) continue;
+        if (node.length != text.size() || node.entry > highest_) continue;
         if (!BeginsWith(text.data(), Name(node.entry), search)) continue;
         if (search.skip-- == 0) return node.entry;
     }

@@ -78,6 +78,7 @@ void NameTable::BuildIndexesOnDemand() {
 
 EntryNumber NameTable::Append(std::string_view name, uint32_t prefix, uint32_t tail,
                               std::optional<uint32_t> hash) {
+    EndRest();
     const uint32_t offset = Store(name, prefix, tail, true);
     if (!offset) return kNoEntry;
     if (highest_ == 0) firstEntryStart_ = offset - prefix;
@@ -86,12 +87,14 @@ EntryNumber NameTable::Append(std::string_view name, uint32_t prefix, uint32_t t
 }
 
 Error NameTable::Adopt(uint32_t nameOffset, EntryNumber entry) {
+    EndRest();
     if (entry == kNoEntry || entry > Capacity() || Contains(entry)) return Error::Internal;
     Link(entry, nameOffset, static_cast<uint32_t>(std::strlen(Pool() + nameOffset)));
     return Error::None;
 }
 
 Error NameTable::Relocate(EntryNumber entry, uint32_t prefix, uint32_t tail) {
+    EndRest();
     if (!Contains(entry)) return Error::Internal;
     const uint32_t offset = Store(Name(entry), prefix, tail, false);
     if (!offset) return Error::OutOfMemory;
@@ -103,6 +106,7 @@ Error NameTable::Relocate(EntryNumber entry, uint32_t prefix, uint32_t tail) {
 Error NameTable::SetPoolUsed(uint64_t used) { return TakePool(used, false); }
 
 void NameTable::Remove(EntryNumber entry) {
+    EndRest();
     if (!Contains(entry)) return;
     Unlink(entries_[entry].node);
     entries_[entry].offset = 0;
@@ -110,6 +114,7 @@ void NameTable::Remove(EntryNumber entry) {
 }
 
 Error NameTable::Replace(EntryNumber entry, std::string_view name, uint32_t prefix) {
+    EndRest();
     const uint32_t offset = Store(name, prefix, 0, true);
     if (!offset) return Error::OutOfMemory;
     if (!Contains(entry)) {
@@ -125,6 +130,7 @@ Error NameTable::Replace(EntryNumber entry, std::string_view name, uint32_t pref
 }
 
 void NameTable::Erase(EntryNumber entry, uint32_t prefix) {
+    EndRest();
     if (!Contains(entry)) return;
     const uint32_t start = NameOffset(entry) - prefix;
     const uint32_t size = BlockSize(entry, prefix);
@@ -134,6 +140,7 @@ void NameTable::Erase(EntryNumber entry, uint32_t prefix) {
 }
 
 void NameTable::Clear() {
+    EndRest();
     if (highest_ == 0) return;
     for (EntryNumber entry = highest_; entry > 0; --entry) Remove(entry);
     highest_ = 0;
@@ -142,6 +149,7 @@ void NameTable::Clear() {
 }
 
 void NameTable::Swap(EntryNumber a, EntryNumber b) {
+    EndRest();
     if (!Contains(a) || !Contains(b)) return;
     ++changes_;
     std::swap(entries_[a], entries_[b]);
@@ -150,6 +158,7 @@ void NameTable::Swap(EntryNumber a, EntryNumber b) {
 }
 
 void NameTable::Move(EntryNumber from, EntryNumber to) {
+    EndRest();
     if (!Contains(from) || !Contains(to)) return;
     ++changes_;
     const auto [low, high] = std::minmax(from, to);
@@ -166,10 +175,62 @@ Error NameTable::Grow(uint32_t morePool, uint32_t moreEntries) {
 Error NameTable::Resize(uint32_t capacity, uint32_t poolSize, Flags<TableFlag> flags) {
     if (!IsAllowedSize(capacity, Buckets())) return Error::OutOfMemory;
     const std::lock_guard lock(g_NameTableLock);
+    EndRest();
     if (capacity > Capacity()) RETURN_IF_FAILED(EnlargeEntries(capacity));
     if (poolSize > PoolSize()) RETURN_IF_FAILED(EnlargePool(poolSize));
     flags_ = (flags_ & kHistoryFlags) | flags;
     return Error::None;
+}
+
+bool NameTable::Rest(EntryNumber last, uint32_t end, uint32_t prefix) {
+    if (last > highest_ || end > poolEnd_ || gapBytes_ || searchesInside_ || indexesOnDemand_) {
+        return false;
+    }
+    uint32_t next = end;
+    for (EntryNumber entry = last + 1; entry <= highest_; ++entry) {
+        if (NameOffset(entry) != next + prefix) return false;
+        next += BlockSize(entry, prefix);
+    }
+    if (next != poolEnd_) {
+        if (last < highest_) return false;
+        EndRest();  // Those that rest already no longer lie behind the pool's end.
+    }
+    if (last < highest_) restingTo_ = std::max(restingTo_, highest_);
+    highest_ = last;
+    poolEnd_ = end;
+    return true;
+}
+
+EntryNumber NameTable::Wake(std::string_view name, uint32_t prefix, uint32_t hash) {
+    if (restingTo_ == kNoEntry) return kNoEntry;
+    const EntryNumber entry = highest_ + 1;
+    const uint32_t offset = entries_[entry].offset;
+    const Node& node = nodes_[entries_[entry].node];
+    const uint64_t end = uint64_t{offset} + name.size() + 1;
+    const bool appendWouldGrow = end >= PoolSize() || highest_ >= Capacity();
+    if (offset != poolEnd_ + prefix || appendWouldGrow || node.hash != hash ||
+        node.length != name.size()) {
+        return kNoEntry;
+    }
+    // Memory commands may have written over the name meanwhile.
+    const char* const stored = Pool() + offset;
+    if (!std::equal(name.begin(), name.end(), stored) || stored[name.size()] != '\0') {
+        return kNoEntry;
+    }
+    std::memset(Pool() + poolEnd_, 0, prefix);
+    if (highest_ == 0) firstEntryStart_ = poolEnd_;
+    poolEnd_ = static_cast<uint32_t>(end);
+    highest_ = entry;
+    if (highest_ == restingTo_) restingTo_ = kNoEntry;
+    return entry;
+}
+
+void NameTable::LetRestGo() {
+    for (EntryNumber entry = highest_ + 1; entry <= restingTo_; ++entry) {
+        Unlink(entries_[entry].node);
+        entries_[entry].offset = 0;
+    }
+    restingTo_ = kNoEntry;
 }
 
 // A lookup may build the index it needs. Two threads that looked up at once would build it
@@ -264,6 +325,7 @@ uint32_t NameTable::Store(std::string_view name, uint32_t prefix, uint32_t tail,
 }
 
 Error NameTable::TakePool(uint64_t end, bool needsEntry) {
+    EndRest();
     if (end >= UINT32_MAX) return Error::OutOfMemory;
     const uint64_t used = end - std::min<uint64_t>(end, gapBytes_);
     if (used >= PoolSize() || (needsEntry && highest_ >= Capacity())) {

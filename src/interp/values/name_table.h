@@ -96,6 +96,7 @@ public:
     char* Pool() const { return pool_.get(); }
     const void* EntryRecords() const { return entries_.data(); }
     const void* BucketHeads() const { return byName_.Heads(); }
+    uint32_t FirstEntryStart() const { return firstEntryStart_; }  // Where Clear lets it begin.
     Flags<TableFlag> GetFlags() const { return flags_; }
     void AddFlags(Flags<TableFlag> flags) { flags_.Set(flags); }
 
@@ -113,8 +114,12 @@ public:
     // ends in a NUL, and the names asked for hold none.
     bool HasName(EntryNumber entry, std::string_view name) const {
         if (entry > highest_ || entries_[entry].offset == 0) return false;
+        // Most names are short, and the loop is quicker than a call of memcmp for them.
         const char* stored = Pool() + entries_[entry].offset;
-        return std::equal(name.begin(), name.end(), stored) && stored[name.size()] == '\0';
+        for (const char c : name) {
+            if (*stored++ != c) return false;
+        }
+        return *stored == '\0';
     }
     char* NameAddress(EntryNumber entry) const { return Pool() + NameOffset(entry); }
     std::string_view Name(EntryNumber entry) const {
@@ -177,6 +182,27 @@ public:
 
     // Removes all entries and gives their part of the pool back.
     void Clear();
+
+    // A frame keeps the variables behind its parameters from one call of a function to the next,
+    // since a function mostly declares the same names in the same order. Rest lets the entries
+    // behind `last` rest: they count no longer, look-ups pass them over, and the pool ends at
+    // `end`; but they stay where they lie, linked, and Wake brings the next of them back, under
+    // exactly the name that it is given, as Append would put that name there. Whatever else adds,
+    // removes or moves an entry, or takes or gives back pool, lets the resting entries go for good
+    // first, and counts that as a change.
+    //
+    // The entries behind `last` must lie back to back from `end` up to the pool's end, each its
+    // prefix, its name and the NUL; tables with gaps, or searched inside, or with indexes built
+    // on demand let none rest. False if they cannot rest; nothing has changed then.
+    bool Rest(EntryNumber last, uint32_t end, uint32_t prefix);
+    bool HasResting() const { return restingTo_ != kNoEntry; }
+    void EndRest() {
+        if (restingTo_ != kNoEntry) LetRestGo();
+    }
+
+    // The next resting entry, as entry Highest() + 1 with a zeroed prefix, if it rests under this
+    // name exactly and Append would not enlarge the table for it; else kNoEntry.
+    EntryNumber Wake(std::string_view name, uint32_t prefix, uint32_t hash);
 
     // Renumbering leaves the pool and the order in which equal names are found alone. Move shifts
     // the entries in between by one place. Both do nothing when an entry is absent.
@@ -249,6 +275,7 @@ private:
     uint32_t BlockSize(EntryNumber entry, uint32_t prefix) const {
         return prefix + static_cast<uint32_t>(Name(entry).size()) + 1;
     }
+    void LetRestGo();
     void AddGap(uint32_t start, uint32_t size, uint32_t prefix);
     void CloseGaps(std::string_view& text);
     Error GrowFor(uint64_t used, uint32_t morePool, uint32_t moreEntries);
@@ -273,6 +300,7 @@ private:
     bool indexesOnDemand_ = false;
     TableSize size_{};
     EntryNumber highest_ = 0;
+    EntryNumber restingTo_ = kNoEntry;  // The last resting entry, above highest_.
     uint64_t changes_ = 0;
     size_t poolReserved_ = 0;
     uint32_t poolEnd_ = 1;  // Where the next name goes: what is used, with the gaps.

@@ -27,6 +27,13 @@ constexpr uint32_t TextBlockSize(size_t capacity) {
     return static_cast<uint32_t>(kCapacityBytes + capacity + 1);
 }
 
+// The variables that describe external functions can only be found once the first is made.
+void NoteDeclaration(std::string_view name) {
+    if (name.size() > kDeclarationPrefix.size()) {
+        g_HasDeclarations |= StartsWithNoCase(name, kDeclarationPrefix);
+    }
+}
+
 // A string variable together with its pool, for as long as the pool does not move.
 struct StringPlace {
     explicit StringPlace(VarRef variable)
@@ -289,6 +296,29 @@ Error VarRef::SetText(std::string_view text) const {
     return Exists() ? WriteTextAt(*this, 0, text, true) : Error::None;
 }
 
+bool VarRef::HasFreshRoomFor(size_t length) const {
+    const VarTable* table = Table();
+    return table && length <= kMaxStringCapacity &&
+           table->TextRoom(entry_) == std::max(length, kFirstCapacity);
+}
+
+// What SetText would leave in that room, but for the length notes, which it would forget more
+// often on the way.
+void VarRef::TakeTextAsFresh(std::string_view text) const {
+    VarEntry& entry = *Entry();
+    entry.string = {entry.string.offset, 0, {}};
+    entry.hasOldText = entry.permanent = entry.global = false;
+    char* const bytes = Table()->Names().Pool() + entry.string.offset;
+    const size_t room = LoadUnaligned<uint16_t>(bytes - kCapacityBytes);
+    std::memmove(bytes, text.data(), text.size());
+    std::memset(bytes + text.size(), 0, room - text.size() + 1);
+    if (text.find('\0') == std::string_view::npos) {
+        NoteLength(*this, bytes, text.size());
+    } else {
+        ForgetLength();
+    }
+}
+
 Error VarRef::AppendText(std::string_view text) const {
     if (!Exists()) return Error::None;
     if (IsBigString()) return WriteTextAt(*this, BigStringEnd(*Vector()), text, false);
@@ -361,18 +391,14 @@ void* VarRef::Address() const {
 // VarTable::Add stands here, beside the rest that knows how a text is laid out.
 VarRef VarTable::Add(std::string_view name, VarKind kind, std::optional<uint32_t> hash) {
     const SharedGrowthLock growing;
-    if (role_ != TableRole::Locals && role_ != TableRole::Globals && Count() >= kMaxMembers) {
-        return {};
-    }
+    if (IsFull()) return {};
     if (names_->IsCrowded() && Failed(names_->Grow())) return {};
 
     const uint32_t tail = kind == VarKind::String ? TextBlockSize(kFirstCapacity) : 0;
     const VarRef variable = (*this)[names_->Append(name, kPrefix, tail, hash)];
     if (!variable) return {};
 
-    if (name.size() > kDeclarationPrefix.size()) {
-        g_HasDeclarations |= StartsWithNoCase(name, kDeclarationPrefix);
-    }
+    NoteDeclaration(name);
     // Its number may have belonged to a text that was noted, and then removed. Any other kind
     // forgets when it becomes a text.
     if (kind == VarKind::String) variable.ForgetLength();
@@ -383,4 +409,29 @@ VarRef VarTable::Add(std::string_view name, VarKind kind, std::optional<uint32_t
         return {};
     }
     return variable;
+}
+
+VarRef VarTable::WakeResting(std::string_view name, VarKind kind, uint32_t hash) {
+    if (kind != VarKind::Declared && kind != VarKind::Number) return {};
+    const SharedGrowthLock growing;
+    // Add would grow a crowded table first, which is then left to it.
+    if (IsFull() || names_->IsCrowded()) return {};
+    const EntryNumber entry = names_->Wake(name, kPrefix, hash);
+    if (entry == kNoEntry) return {};
+    NoteDeclaration(name);
+    EntryAt(entry)->kind = kind;
+    return (*this)[entry];
+}
+
+size_t VarTable::TextRoom(EntryNumber entry) const {
+    const VarEntry* variable = EntryAt(entry);
+    if (!variable || variable->kind != VarKind::String) return 0;
+    const uint32_t nameEnd = names_->NameOffset(entry) + names_->Name(entry).size() + 1;
+    if (variable->string.offset != nameEnd + kCapacityBytes) return 0;
+    return LoadUnaligned<uint16_t>(names_->Pool() + nameEnd);
+}
+
+uint32_t VarTable::TextRoomEnd(EntryNumber entry, uint32_t nameEnd) const {
+    const size_t room = TextRoom(entry);
+    return room ? nameEnd + TextBlockSize(room) : 0;
 }

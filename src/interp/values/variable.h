@@ -81,6 +81,12 @@ public:
     Error SetText(std::string_view text) const;
     Error AppendText(std::string_view text) const;
 
+    // A string parameter that a frame keeps for the next call lies where a fresh one would, and
+    // takes its new text there if it has just the room that a fresh string given that text would
+    // get. The rest of the room is zeroed then, as it is in a fresh string.
+    bool HasFreshRoomFor(size_t length) const;
+    void TakeTextAsFresh(std::string_view text) const;
+
     // Turns the variable into a number (0), a string (empty, or the text it once had) or an object
     // (a placeholder block), unless it is one. Its name, number and marks stay.
     Error ChangeVarKind(VarKind kind) const;
@@ -172,6 +178,30 @@ public:
     }
     VarRef Add(std::string_view name, VarKind kind, std::optional<uint32_t> hash = std::nullopt);
 
+    // The variables behind `last` rest, and the pool ends at `end`: see NameTable::Rest. They must
+    // be numbers or declared, and lie as Add made them.
+    bool Rest(EntryNumber last, uint32_t end) { return names_->Rest(last, end, sizeof(VarEntry)); }
+
+    // The next resting variable, if it rests under exactly this name, made the new variable that
+    // Add would make of it, and in the same place; else an empty reference. Only numbers and
+    // declared variables wake: Add gives others room that resting variables do not have.
+    VarRef Wake(std::string_view name, VarKind kind, uint32_t hash) {
+        return names_->HasResting() ? WakeResting(name, kind, hash) : VarRef();
+    }
+
+    // Where the variable ends, if it begins at `start` and holds what Add and a first assignment
+    // left there: its value and name, and for a string the room of its text, right behind the
+    // name. 0 if it does not.
+    uint32_t EndIfAt(EntryNumber entry, uint32_t start) const {
+        const uint32_t nameOffset = names_->NameOffset(entry);
+        if (nameOffset == 0 || nameOffset != start + sizeof(VarEntry)) return 0;
+        const auto nameEnd = static_cast<uint32_t>(nameOffset + names_->Name(entry).size() + 1);
+        return EntryAt(entry)->kind == VarKind::String ? TextRoomEnd(entry, nameEnd) : nameEnd;
+    }
+
+    // The capacity of a string whose text lies right behind its name, or 0.
+    size_t TextRoom(EntryNumber entry) const;
+
     // The most that a frame or an object can hold: a reference word has 14 bits for them.
     static constexpr EntryNumber kMaxMembers = 0x3FFF;
 
@@ -193,6 +223,11 @@ private:
     static inline std::array<VarTable*, kMaxTables> live_{};
 
     VarTable(TableRole role, int roleIndex) : role_(role), roleIndex_(roleIndex) {}
+    bool IsFull() const {
+        return role_ != TableRole::Locals && role_ != TableRole::Globals && Count() >= kMaxMembers;
+    }
+    VarRef WakeResting(std::string_view name, VarKind kind, uint32_t hash);
+    uint32_t TextRoomEnd(EntryNumber entry, uint32_t nameEnd) const;
     bool Enrol();
     void Withdraw();
     void FreeBlocks();

@@ -149,37 +149,55 @@ Error BindOne(MacroContext& context, Binding& binding) {
     return Error::None;
 }
 
-bool IsNumberOrNone(const Binding& binding) {
-    return !binding.target &&
-           (binding.value.kind == ValueKind::Empty || IsPlainNumber(binding.value));
+// Whether the binding may give a kept parameter its value where it stands: a number, none or a
+// text.
+bool MayRebind(const Binding& binding) {
+    const Value& value = binding.value;
+    return !binding.target && (value.kind == ValueKind::Empty || IsPlainNumber(value) ||
+                               KindToHold(value) == VarKind::String);
 }
 
-// Numbers, or none (Empty), for the `count` parameters of the call that has just been opened,
-// where its frame has kept them: each takes its value where it stands, as binding afresh would
-// give it. False if the frame keeps no parameters of this function.
+// The values for the `count` parameters of the call that has just been opened, where its frame
+// has kept them and each fits where it stands: each takes its value there, as binding afresh would
+// give it. False, with nothing changed, if the frame keeps no parameters of this function or one
+// does not fit.
 template <typename ValueAt>
 bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
     CallRecord& call = context.calls.back();
-    VarTable* kept = TakeKeptParameters(context, call.label, count);
+    bool holdsTexts = false;
+    VarTable* kept = KeptParameters(context, call.label, count, holdsTexts);
     if (!kept) return false;
+    const auto entryOf = [](size_t k) { return static_cast<EntryNumber>(k + 1); };
+    const auto isNumberOrNone = [](const Value& value) {
+        return value.kind == ValueKind::Empty || IsPlainNumber(value);
+    };
     for (size_t k = 0; k < count; ++k) {
-        VarEntry& entry = *kept->EntryAt(static_cast<EntryNumber>(k + 1));
-        const Value& value = valueAt(k);
-        const bool isGiven = value.kind != ValueKind::Empty;
-        entry.kind = isGiven ? VarKind::Number : VarKind::Declared;
-        entry.number = isGiven ? value.re : 0;
+        // Where numbers stay alone, numbers fit, and nothing else does.
+        const bool fits = holdsTexts ? FitsKeptParameter(*kept, entryOf(k), valueAt(k))
+                                     : isNumberOrNone(valueAt(k));
+        if (!fits) return false;
     }
+    TakeKeptParameters(context);
     call.frame = kept;
     call.parametersAlone = kept->Names().Changes();
+    for (size_t k = 0; k < count; ++k) {
+        const Value& value = valueAt(k);
+        if (holdsTexts && !isNumberOrNone(value)) {
+            GiveKeptText(*kept, entryOf(k), value);
+        } else {
+            GiveKeptNumber(*kept, entryOf(k), value);
+        }
+    }
     return true;
 }
 
 // The one binder: gives the arguments of the call that has just been opened to its parameters.
-// Numbers for a frame that has kept this function's parameters take their places; otherwise each
-// parameter is declared afresh, in order. A frame that was empty then holds them alone.
+// Numbers and texts for a frame that has kept this function's parameters take their places where
+// they fit; otherwise each parameter is declared afresh, in order. A frame that was empty then
+// holds them alone.
 Error BindArguments(MacroContext& context, const FormalList& formals, Bindings& bindings) {
     CallRecord& call = context.calls.back();
-    if (std::ranges::all_of(bindings, IsNumberOrNone) &&
+    if (std::ranges::all_of(bindings, MayRebind) &&
         RebindKeptFrame(context, bindings.size(),
                         [&](size_t k) -> const Value& { return bindings[k].value; })) {
         return Error::None;

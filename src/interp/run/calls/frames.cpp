@@ -1,22 +1,14 @@
 #include "interp/run/calls/frames.h"
 
+#include <cstring>
+
 #include "interp/hooks.h"
+#include "interp/parse/assignment.h"
 #include "interp/run/calls/calls.h"
 #include "interp/run/run_state.h"
 #include "interp/values/handles.h"
 
 namespace {
-
-bool HoldsOnlyPlainNumbers(const VarTable& frame) {
-    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
-        const VarEntry* variable = frame.EntryAt(entry);
-        const bool isPlain = variable->kind == VarKind::Declared ||
-                             (variable->kind == VarKind::Number && !IsHandle(variable->number));
-        if (!isPlain || variable->hasOldText || variable->permanent || variable->global)
-            return false;
-    }
-    return true;
-}
 
 bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
     const auto& parameters = formals.formals;
@@ -29,11 +21,52 @@ bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
 }
 
 // Takes the Local variables away behind the parameters, and the room of their names.
-void CutToParameters(VarTable& frame, size_t count) {
+void CutToParameters(VarTable& frame, EntryNumber last, uint32_t parametersEnd) {
     NameTable& names = frame.Names();
-    const auto last = static_cast<EntryNumber>(count);
     while (names.Highest() > last) names.Remove(names.Highest());
-    (void)names.SetPoolUsed(uint64_t{names.NameOffset(last)} + names.Name(last).size() + 1);
+    (void)names.SetPoolUsed(parametersEnd);
+}
+
+// What may stay in a frame for the next call: numbers that own no object, and none; and texts
+// for parameters. Nothing that another table shares or keeps.
+bool MayStay(const VarEntry& variable, bool isParameter) {
+    if (variable.hasOldText || variable.permanent || variable.global) return false;
+    if (variable.kind == VarKind::String) return isParameter;
+    return variable.kind == VarKind::Declared ||
+           (variable.kind == VarKind::Number && !IsHandle(variable.number));
+}
+
+// How the parameters lie once a call has ended, if all that the frame holds may stay: where they
+// end, and whether some hold texts.
+struct FrameLayout {
+    uint32_t parametersEnd = 0;
+    bool holdsTexts = false;
+};
+
+std::optional<FrameLayout> LayoutToKeep(const VarTable& frame, size_t count) {
+    FrameLayout layout;
+    uint32_t end = frame.Names().FirstEntryStart();
+    for (EntryNumber entry = 1; entry <= frame.Count(); ++entry) {
+        const bool isParameter = entry <= count;
+        const VarEntry& variable = *frame.EntryAt(entry);
+        if (!MayStay(variable, isParameter)) return std::nullopt;
+        if (!isParameter) continue;
+        layout.holdsTexts |= variable.kind == VarKind::String;
+        // Parameters that lie elsewhere would be found there by the next call.
+        end = frame.EndIfAt(entry, end);
+        if (end == 0) return std::nullopt;
+    }
+    layout.parametersEnd = end;
+    return layout;
+}
+
+// The Locals rest behind the parameters if they lie as declaring them left them, or else are
+// taken away; the pool then ends as binding the parameters alone would leave it.
+void LetLocalsRest(VarTable& frame, EntryNumber last, uint32_t parametersEnd) {
+    const NameTable& names = frame.Names();
+    const bool isDone =
+        names.Highest() == last && !names.HasResting() && names.PoolUsed() == parametersEnd;
+    if (!isDone && !frame.Rest(last, parametersEnd)) CutToParameters(frame, last, parametersEnd);
 }
 
 MacroContext::KeptFrame& KeptFrame(MacroContext& context, int level) {
@@ -74,17 +107,17 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
     if (!formals || context.flags.Has(ContextFlag::ThreadCopy)) return false;
     const bool startsWithThem = call.parametersAlone == frame.Names().Changes();
     if (!startsWithThem && !StartsWithParameters(frame, *formals)) return false;
-    if (!HoldsOnlyPlainNumbers(frame)) return false;
-    if (!startsWithThem || frame.Count() > formals->formals.size()) {
-        CutToParameters(frame, formals->formals.size());
-    }
-    KeptFrame(context, level) = {call.label, frame.Names().Changes()};
+    const size_t count = formals->formals.size();
+    const std::optional<FrameLayout> layout = LayoutToKeep(frame, count);
+    if (!layout) return false;
+    LetLocalsRest(frame, static_cast<EntryNumber>(count), layout->parametersEnd);
+    KeptFrame(context, level) = {call.label, frame.Names().Changes(), layout->holdsTexts};
     return true;
 }
 
-VarTable* TakeKeptParameters(MacroContext& context, LabelId function, size_t count) {
+VarTable* KeptParameters(MacroContext& context, LabelId function, size_t count, bool& holdsTexts) {
     const int level = context.CallDepth();
-    MacroContext::KeptFrame& kept = KeptFrame(context, level);
+    const MacroContext::KeptFrame& kept = KeptFrame(context, level);
     if (count == 0 || kept.function == kNoEntry || kept.function != function ||
         g_Hooks.variableChanged) {
         return nullptr;
@@ -92,8 +125,17 @@ VarTable* TakeKeptParameters(MacroContext& context, LabelId function, size_t cou
     // The frame may be shared with a macro thread, which changes the names if it changes anything.
     VarTable& frame = *context.frameTables[level];
     if (frame.Names().Changes() != kept.nameChanges || frame.Count() != count) return nullptr;
-    kept.function = kNoEntry;
+    holdsTexts = kept.holdsTexts;
     return &frame;
+}
+
+bool FitsKeptText(VarRef parameter, const Value& value) {
+    return KindToHold(value) == VarKind::String &&
+           parameter.HasFreshRoomFor(std::strlen(value.Text()));
+}
+
+void GiveKeptText(VarTable& frame, EntryNumber entry, const Value& text) {
+    frame[entry].TakeTextAsFresh(text.Text());
 }
 
 bool IsFrameEmpty(const MacroContext& context, int level) {
@@ -106,6 +148,15 @@ bool HandOverSharedFrame(MacroContext& context, int level) {
     if (frame.use_count() <= 1 || context.flags.Has(ContextFlag::ThreadCopy)) return false;
     frame.reset();
     return true;
+}
+
+void WakeNoneInSharedFrames(const MacroContext& context) {
+    for (const MacroContext* shared = &context; shared; shared = shared->caller) {
+        const size_t open = std::min(shared->frameTables.size(), shared->calls.size());
+        for (size_t level = 0; level < open; ++level) {
+            if (shared->frameTables[level]) shared->frameTables[level]->Names().EndRest();
+        }
+    }
 }
 
 void ClearFrameTables(MacroContext& context, int firstLevel) {

@@ -6,6 +6,7 @@
 
 #include "base/numbers/convert.h"
 #include "interp/parse/statement.h"
+#include "interp/run/calls/frames.h"
 #include "interp/run/message_box.h"
 #include "interp/run/run_state.h"
 #include "interp/values/variable.h"
@@ -59,6 +60,7 @@ void MacroThread::Stop() {
 }
 
 bool MacroThread::CopyContexts(const MacroContext& context) {
+    WakeNoneInSharedFrames(context);
     std::map<const LabelTable*, std::shared_ptr<LabelTable>> labelCopies;
     for (const MacroContext* original = &context; original; original = original->caller) {
         MacroContext* const callee = contexts_.empty() ? nullptr : &contexts_.back();
