@@ -47,21 +47,22 @@ bool TakesTwoNumbers(const Signature& signature) {
 }
 
 // Nothing if the call is one for the ordinary handler.
-std::optional<Error> EvalOnSpecialOperands(Call& call) {
-    const Value& first = call.Given(0);
-    const Value& second = call.Given(1);
+std::optional<Error> EvalOnSpecialOperands(Invocation& invocation) {
+    const Value& first = invocation.Given(0);
+    const Value& second = invocation.Given(1);
     if (first.IsPlainReal() && !second.IsArray()) return std::nullopt;
 
-    const Signature& signature = BuiltinSignature(call.command);
+    const Signature& signature = BuiltinSignature(invocation.command);
     if (!StartsWithNumber(signature)) return std::nullopt;
 
-    const bool handlesArrays = AttributesOf(call.command).Has(Attribute::HandlesArrays);
-    if (first.IsArray() && !handlesArrays) return MArrayFunction(call);
+    const bool handlesArrays = AttributesOf(invocation.command).Has(Attribute::HandlesArrays);
+    if (first.IsArray() && !handlesArrays) return MArrayFunction(invocation);
     if (second.IsArray() && TakesTwoNumbers(signature) && !handlesArrays) {
-        if (second.IsHn()) RETURN_IF_FAILED(NumberToHn(call.context, call.MutableValue(0)));
-        return MArrayFunction(call);
+        if (second.IsHn())
+            RETURN_IF_FAILED(NumberToHn(invocation.context, invocation.MutableValue(0)));
+        return MArrayFunction(invocation);
     }
-    return first.IsScalar() && first.ext.HasValue() ? R80Function(call) : std::nullopt;
+    return first.IsScalar() && first.ext.HasValue() ? R80Function(invocation) : std::nullopt;
 }
 
 }  // namespace
@@ -111,36 +112,36 @@ Handler FindHandler(SysVar variable) {
     return HandlerAt(g_SysVarHandlers, static_cast<size_t>(variable));
 }
 
-Error MissingFunctionError(Call& call, const MissingFunction& missing) {
-    call.context.eval->error.detail = missing.Name();
+Error MissingFunctionError(Invocation& invocation, const MissingFunction& missing) {
+    invocation.context.eval->error.detail = missing.Name();
     return missing.IsLibraryMissing() ? Error::LibraryNotFound : Error::LibraryFunctionNotFound;
 }
 
-Error ExecCommand(Call& call) {
-    const Handler handler = FindHandler(call.command);
+Error ExecCommand(Invocation& invocation) {
+    const Handler handler = FindHandler(invocation.command);
     if (!handler) return Error::NotSupported;
-    if (AttributesOf(call.command).Has(Attribute::OwnWriters)) {
-        return SettleBuiltinErrors(call.context,
-                                   RunBuiltinWork(call, [&] { return handler(call); }));
+    if (AttributesOf(invocation.command).Has(Attribute::OwnWriters)) {
+        return SettleBuiltinErrors(invocation.context,
+                                   RunBuiltinWork(invocation, [&] { return handler(invocation); }));
     }
     // Before, for the addresses that earlier built-ins handed out; after, for what this one did.
     ForgetTextLengths();
-    const Error error = RunBuiltinWork(call, [&] { return handler(call); });
+    const Error error = RunBuiltinWork(invocation, [&] { return handler(invocation); });
     ForgetTextLengths();
-    return SettleBuiltinErrors(call.context, error);
+    return SettleBuiltinErrors(invocation.context, error);
 }
 
-Error EvalFunction(Call& call) {
-    if (const std::optional<Error> outcome = EvalOnSpecialOperands(call)) return *outcome;
-    return ExecCommand(call);
+Error EvalFunction(Invocation& invocation) {
+    if (const std::optional<Error> outcome = EvalOnSpecialOperands(invocation)) return *outcome;
+    return ExecCommand(invocation);
 }
 
 Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, Value& value) {
     const Handler handler = FindHandler(variable);
     if (!handler) return Error::NotSupported;
-    Call call(context, Command::None);
-    call.Add(Value::FromReal(argument)).letter = 'l';
-    RETURN_IF_FAILED(RunBuiltinWork(call, [&] { return handler(call); }));
-    value = call.result;
+    Invocation invocation(context, Command::None);
+    invocation.Add(Value::FromReal(argument)).letter = 'l';
+    RETURN_IF_FAILED(RunBuiltinWork(invocation, [&] { return handler(invocation); }));
+    value = invocation.result;
     return Error::None;
 }

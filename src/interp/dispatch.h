@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "base/flags.h"
-#include "interp/call.h"
+#include "interp/invocation.h"
 #include "platform/native/late_function.h"
 
-using Handler = Error (*)(Call&);
+using Handler = Error (*)(Invocation&);
 
 // What the engine may take for granted about a built-in. It stands in the built-in's row, beside
 // its handler, so that neither the dispatcher nor the caches keep lists of built-ins:
@@ -100,22 +100,22 @@ Handler FindHandler(SysVar variable);
 
 // The error of a built-in that calls for a function of a DLL which is not there. Its report names
 // the DLL, or the function and its DLL.
-Error MissingFunctionError(Call& call, const MissingFunction& missing);
+Error MissingFunctionError(Invocation& invocation, const MissingFunction& missing);
 
 // Runs the work of a built-in, which may call functions of DLLs that are loaded late.
 template <typename Work>
-Error RunBuiltinWork(Call& call, Work&& work) try {
+Error RunBuiltinWork(Invocation& invocation, Work&& work) try {
     return work();
 } catch (const MissingFunction& missing) {
-    return MissingFunctionError(call, missing);
+    return MissingFunctionError(invocation, missing);
 }
 
 // Runs the handler itself. Without one the answer is Error::NotSupported. An error after which the
 // statement counts as done is reported here and answered with Error::None (run/error_report.h).
-Error ExecCommand(Call& call);
+Error ExecCommand(Invocation& invocation);
 
 // Runs a function as an expression does: array operands go to the array functions, and operands
 // with an extended copy to the extended ones, before the handler is tried.
-Error EvalFunction(Call& call);
+Error EvalFunction(Invocation& invocation);
 
 Error ReadSystemVariable(MacroContext& context, SysVar variable, int32_t argument, Value& value);

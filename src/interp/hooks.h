@@ -14,7 +14,7 @@
 #include "interp/run/display_flags.h"
 #include "interp/run/run_state.h"
 
-class Call;
+class Invocation;
 
 struct Hooks {
     // DDE. Set only while a client is listening. An empty reference stands for all variables.
@@ -30,7 +30,7 @@ struct Hooks {
 
     // Calls the function of call.keyword. `declaration` is the text by which its parameters were
     // parsed, which they may have changed since.
-    Error (*callExternal)(Call& call, std::string_view declaration);
+    Error (*callExternal)(Invocation& invocation, std::string_view declaration);
 
     // Finds out where a function lies, for the operator &.
     Error (*findExternal)(VarRef declaration, void*& address);

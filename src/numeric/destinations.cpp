@@ -31,6 +31,7 @@ std::optional<ByteSpan> CheckWritable(void* address, int64_t size) {
     return ByteSpan(static_cast<uint8_t*>(address), size);
 }
 
-std::optional<ByteSpan> CheckWritable(const Call& call, int k, int64_t size) {
-    return call.WritableBytes(k, size) ? CheckWritable(call.Address(k), size) : std::nullopt;
+std::optional<ByteSpan> CheckWritable(const Invocation& invocation, int k, int64_t size) {
+    return invocation.WritableBytes(k, size) ? CheckWritable(invocation.Address(k), size)
+                                             : std::nullopt;
 }

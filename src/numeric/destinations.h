@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "interp/call.h"
+#include "interp/invocation.h"
 
 // Whether a command may choose the vector's type and size as it likes.
 inline bool IsUnused(const VectorBlock* block) { return !block || block->IsPlaceholder(); }
@@ -15,4 +15,4 @@ Error ResizeVector(VectorBlock*& holder, int64_t count, ElemType type = ElemType
 // Writable memory. Where the address is that of a vector's data, also as a plain number, the bytes
 // must be in use by that vector.
 std::optional<ByteSpan> CheckWritable(void* address, int64_t size);
-std::optional<ByteSpan> CheckWritable(const Call& call, int k, int64_t size);
+std::optional<ByteSpan> CheckWritable(const Invocation& invocation, int k, int64_t size);

@@ -25,9 +25,9 @@ uint8_t PollKey(int key) {
 }
 
 // VectKeyboardState vector
-Error VectKeyboardState(Call& call) {
-    RETURN_IF_FAILED(ResizeVector(call.Holder(0), kVirtualKeys, ElemType::UInt8));
-    const ByteSpan states = call.Holder(0)->Bytes();
+Error VectKeyboardState(Invocation& invocation) {
+    RETURN_IF_FAILED(ResizeVector(invocation.Holder(0), kVirtualKeys, ElemType::UInt8));
+    const ByteSpan states = invocation.Holder(0)->Bytes();
     states[0] = 0;
     for (int key = 1; key < kVirtualKeys; ++key) states[key] = PollKey(key);
     return Error::None;

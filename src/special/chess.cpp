@@ -17,8 +17,8 @@ namespace {
 constexpr int kMessagesPerGroup = 500;
 
 template <typename Record>
-Record* RecordAt(const Call& call, int k) {
-    const auto bytes = call.WritableBytes(k, sizeof(Record));
+Record* RecordAt(const Invocation& invocation, int k) {
+    const auto bytes = invocation.WritableBytes(k, sizeof(Record));
     return bytes ? reinterpret_cast<Record*>(bytes->data()) : nullptr;
 }
 
@@ -43,57 +43,58 @@ bool CanSearch(const ChessGame& game) {
 }
 
 // quoChessWert(game)
-Error quoChessWert(Call& call) {
-    auto* game = RecordAt<ChessGame>(call, 0);
-    if (!game || !game->board || game->rowStride != kRowStride) return call.Return(0);
+Error quoChessWert(Invocation& invocation) {
+    auto* game = RecordAt<ChessGame>(invocation, 0);
+    if (!game || !game->board || game->rowStride != kRowStride) return invocation.Return(0);
     if (!CanEvaluate(game)) return Error::BadAddress;
-    return call.Return(ChessEvaluate(*game));
+    return invocation.Return(ChessEvaluate(*game));
 }
 
 // quoChessZgfge(game, state)
-Error quoChessZgfge(Call& call) {
-    auto* game = RecordAt<ChessGame>(call, 0);
-    auto* scan = RecordAt<ChessScan>(call, 1);
+Error quoChessZgfge(Invocation& invocation) {
+    auto* game = RecordAt<ChessGame>(invocation, 0);
+    auto* scan = RecordAt<ChessScan>(invocation, 1);
     if (!CanEvaluate(game) || !scan) return Error::BadAddress;
-    return call.Return(ChessNextMove(*game, *scan));
+    return invocation.Return(ChessNextMove(*game, *scan));
 }
 
 // quoChessZafWert(game, move)
-Error quoChessZafWert(Call& call) {
-    auto* game = RecordAt<ChessGame>(call, 0);
+Error quoChessZafWert(Invocation& invocation) {
+    auto* game = RecordAt<ChessGame>(invocation, 0);
     if (!CanEvaluate(game) || !HasHistory(*game)) return Error::BadAddress;
-    return call.Return(ChessMakeMove(*game, static_cast<ChessMove>(call.Int(1))));
+    return invocation.Return(ChessMakeMove(*game, static_cast<ChessMove>(invocation.Int(1))));
 }
 
 // quoChessReko(game)
-Error quoChessReko(Call& call) {
-    auto* game = RecordAt<ChessGame>(call, 0);
+Error quoChessReko(Invocation& invocation) {
+    auto* game = RecordAt<ChessGame>(invocation, 0);
     if (!HasBoard(game)) return Error::BadAddress;
     const bool replays = CanRebuildLevel(*game) && game->level > 1;
     if (replays && !CanReplay(*game, game->level - 1)) return Error::BadAddress;
-    return call.Return(ChessRebuild(*game) ? 0 : -1);
+    return invocation.Return(ChessRebuild(*game) ? 0 : -1);
 }
 
 // quoChessSuche(game)
-Error quoChessSuche(Call& call) {
-    auto* game = RecordAt<ChessGame>(call, 0);
+Error quoChessSuche(Invocation& invocation) {
+    auto* game = RecordAt<ChessGame>(invocation, 0);
     if (!game || (CanSearchLevel(*game) && !CanSearch(*game))) return Error::BadAddress;
     const StopCheck stopCheck;
     ChessSearch(*game, [&] { return stopCheck.KeepGoing(kMessagesPerGroup); });
-    return call.Return(0);
+    return invocation.Return(0);
 }
 
 // quoChessTreeAdr(counts, indexes, level [, start level])
-Error quoChessTreeAdr(Call& call) {
-    const int level = std::max(call.Int(2), 0);
-    const auto counts = call.ReadableBytes(0, level);
+Error quoChessTreeAdr(Invocation& invocation) {
+    const int level = std::max(invocation.Int(2), 0);
+    const auto counts = invocation.ReadableBytes(0, level);
     if (!counts) return Error::BadAddress;
-    if (!call.Address(1)) {
-        return call.Return(ChessSubtreeSize(counts->subspan(std::clamp(call.Int(3), 0, level))));
+    if (!invocation.Address(1)) {
+        return invocation.Return(
+            ChessSubtreeSize(counts->subspan(std::clamp(invocation.Int(3), 0, level))));
     }
-    const auto indexes = call.ReadableBytes(1, level);
+    const auto indexes = invocation.ReadableBytes(1, level);
     if (!indexes) return Error::BadAddress;
-    return call.Return(ChessTreeAddress(*counts, *indexes));
+    return invocation.Return(ChessTreeAddress(*counts, *indexes));
 }
 
 constexpr Builtin kChessBuiltins[] = {

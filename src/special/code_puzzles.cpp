@@ -16,32 +16,32 @@
 
 namespace {
 
-std::optional<std::span<int32_t>> MarksAt(const Call& call, int k, size_t count) {
-    const auto bytes = call.WritableBytes(k, count * sizeof(int32_t));
-    if (!bytes || !call.Address(k)) return std::nullopt;
+std::optional<std::span<int32_t>> MarksAt(const Invocation& invocation, int k, size_t count) {
+    const auto bytes = invocation.WritableBytes(k, count * sizeof(int32_t));
+    if (!bytes || !invocation.Address(k)) return std::nullopt;
     return std::span(reinterpret_cast<int32_t*>(bytes->data()), count);
 }
 
-Error StoreHits(Call& call, const HitMarks* marks) {
-    const auto cells = call.WritableBytes(2, sizeof(Hits));
+Error StoreHits(Invocation& invocation, const HitMarks* marks) {
+    const auto cells = invocation.WritableBytes(2, sizeof(Hits));
     if (!cells) return Error::BadAddress;
-    const std::string_view first = call.Text(0);
-    StoreUnaligned(cells->data(), CountHits(first, call.Text(1), first.size(), marks));
+    const std::string_view first = invocation.Text(0);
+    StoreUnaligned(cells->data(), CountHits(first, invocation.Text(1), first.size(), marks));
     return Error::None;
 }
 
 // quoGetHits code1, code2, hits, marks1, marks2 [, markPartial]
-Error quoGetHits(Call& call) {
-    const size_t length = std::strlen(call.Text(0));
-    const auto first = MarksAt(call, 3, length);
-    const auto second = MarksAt(call, 4, length);
+Error quoGetHits(Invocation& invocation) {
+    const size_t length = std::strlen(invocation.Text(0));
+    const auto first = MarksAt(invocation, 3, length);
+    const auto second = MarksAt(invocation, 4, length);
     if (!first || !second) return Error::BadAddress;
-    const HitMarks marks{*first, *second, call.Int(5) > 0};
-    return StoreHits(call, &marks);
+    const HitMarks marks{*first, *second, invocation.Int(5) > 0};
+    return StoreHits(invocation, &marks);
 }
 
 // quoGetHitsF code1, code2, hits
-Error quoGetHitsF(Call& call) { return StoreHits(call, nullptr); }
+Error quoGetHitsF(Invocation& invocation) { return StoreHits(invocation, nullptr); }
 
 struct Puzzle {
     PuzzleRules rules;
@@ -50,15 +50,16 @@ struct Puzzle {
 
 // Both commands take the array of lines third, and length, line count, exact and partial hits in a
 // row.
-Error ReadPuzzle(const Call& call, int lengthParam, Puzzle& puzzle) {
-    const int32_t length = call.Int(lengthParam);
-    const int32_t lineCount = call.Int(lengthParam + 1);
+Error ReadPuzzle(const Invocation& invocation, int lengthParam, Puzzle& puzzle) {
+    const int32_t length = invocation.Int(lengthParam);
+    const int32_t lineCount = invocation.Int(lengthParam + 1);
     if (length < 1 || lineCount < 1) return Error::BadParameters;
-    const auto addresses = call.ReadableBytes(2, lineCount * sizeof(char*));
+    const auto addresses = invocation.ReadableBytes(2, lineCount * sizeof(char*));
     if (!addresses) return Error::BadAddress;
 
-    puzzle.rules = {static_cast<size_t>(length),
-                    {.partial = call.Int(lengthParam + 3), .exact = call.Int(lengthParam + 2)}};
+    puzzle.rules = {
+        static_cast<size_t>(length),
+        {.partial = invocation.Int(lengthParam + 3), .exact = invocation.Int(lengthParam + 2)}};
     puzzle.lines.resize(lineCount);
     std::memcpy(puzzle.lines.data(), addresses->data(), addresses->size());
     return Error::None;
@@ -72,18 +73,19 @@ double DrawUniform() {
 }
 
 // quoFindCLitLines failed, candidates, lines, secret, length, lineCount, exact [, partial, tries]
-Error quoFindCLitLines(Call& call) {
+Error quoFindCLitLines(Invocation& invocation) {
     Puzzle puzzle;
-    RETURN_IF_FAILED(ReadPuzzle(call, 4, puzzle));
+    RETURN_IF_FAILED(ReadPuzzle(invocation, 4, puzzle));
     for (char* line : puzzle.lines) {
         if (!IsWritable(line, puzzle.rules.codeLength + 1)) return Error::BadAddress;
     }
-    const NameTable* list = call.Lists().Table(call.Number(1));
+    const NameTable* list = invocation.Lists().Table(invocation.Number(1));
     const ClueSource source{.candidateCount = list ? list->Highest() : 0,
                             .candidate = [list](size_t index) { return list->Name(index + 1); },
                             .random = DrawUniform,
-                            .triesPerLine = call.Int(8)};
-    call.SetNumber(0, FindClueLines(puzzle.rules, call.Text(3), source, puzzle.lines) ? 0 : 1);
+                            .triesPerLine = invocation.Int(8)};
+    invocation.SetNumber(
+        0, FindClueLines(puzzle.rules, invocation.Text(3), source, puzzle.lines) ? 0 : 1);
     return Error::None;
 }
 
@@ -118,9 +120,9 @@ private:
 };
 
 // quoCLitSolveLst solutions, most, lines, length, lineCount, exact [, partial, stop]
-Error quoCLitSolveLst(Call& call) {
+Error quoCLitSolveLst(Invocation& invocation) {
     Puzzle puzzle;
-    RETURN_IF_FAILED(ReadPuzzle(call, 3, puzzle));
+    RETURN_IF_FAILED(ReadPuzzle(invocation, 3, puzzle));
     // Copies, because the stop expression may move the macro's texts.
     std::vector<std::string> lines;
     for (const char* address : puzzle.lines) {
@@ -128,16 +130,16 @@ Error quoCLitSolveLst(Call& call) {
         if (!line) return Error::BadAddress;
         lines.emplace_back(*line);
     }
-    double list = call.Number(0);
-    RETURN_IF_FAILED(call.Lists().Init(list));
-    call.SetNumber(0, list);
+    double list = invocation.Number(0);
+    RETURN_IF_FAILED(invocation.Lists().Init(list));
+    invocation.SetNumber(0, list);
 
-    StopWatcher watcher(call.context, call.Text(7));
+    StopWatcher watcher(invocation.context, invocation.Text(7));
     const auto solutions =
-        SolveClueLines(puzzle.rules, lines, call.Int(1), [&] { return watcher.KeepGoing(); });
+        SolveClueLines(puzzle.rules, lines, invocation.Int(1), [&] { return watcher.KeepGoing(); });
     if (!solutions) return watcher.Outcome();
     for (const std::string& solution : *solutions)
-        RETURN_IF_FAILED(call.Lists().AddItem(list, solution));
+        RETURN_IF_FAILED(invocation.Lists().AddItem(list, solution));
     return Error::None;
 }
 

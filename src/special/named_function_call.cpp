@@ -37,21 +37,21 @@ struct Request {
     bool isComplex = false;
 };
 
-Argument ReadArgument(const Call& call, int k) {
-    const VectorBlock* block = call.Vector(k);
-    return {call.ComplexNumber(k), block && !block->IsHn() ? block : nullptr};
+Argument ReadArgument(const Invocation& invocation, int k) {
+    const VectorBlock* block = invocation.Vector(k);
+    return {invocation.ComplexNumber(k), block && !block->IsHn() ? block : nullptr};
 }
 
-Error SortParameters(const Call& call, Request& request) {
+Error SortParameters(const Invocation& invocation, Request& request) {
     std::array<Argument, 6> arguments;
     size_t count = 0;
-    for (int k = 0; k < call.Count(); ++k) {
-        if (call.IsText(k)) {
-            request.name = call.Text(k);
+    for (int k = 0; k < invocation.Count(); ++k) {
+        if (invocation.IsText(k)) {
+            request.name = invocation.Text(k);
         } else if (count < arguments.size()) {
-            const Argument& argument = arguments[count++] = ReadArgument(call, k);
+            const Argument& argument = arguments[count++] = ReadArgument(invocation, k);
             request.isComplex |=
-                argument.array ? argument.array->IsComplex() : call.Given(k).IsComplex();
+                argument.array ? argument.array->IsComplex() : invocation.Given(k).IsComplex();
         }
     }
     const auto& [a, b, x1, x2, x3, unused] = arguments;
@@ -80,13 +80,15 @@ FnValue Evaluate(ResultCells& cells, const Request& request, Complex a, Complex 
 }
 
 // Returns an array shaped like the pattern, which keeps only the real parts unless it is complex.
-Error ReturnElements(Call& call, const Argument& pattern, bool isComplex, const auto& elementAt) {
+Error ReturnElements(Invocation& invocation, const Argument& pattern, bool isComplex,
+                     const auto& elementAt) {
     const int64_t count = pattern.Count();
     const bool hasShape = pattern.array->IsMatrix();
     const ElemType type = isComplex  ? ElemType::ComplexMatrix
                           : hasShape ? ElemType::RealMatrix
                                      : ElemType::Double;
-    VectorBlock* block = call.Pool().TakeLike(*pattern.array, type, isComplex ? 2 * count : count);
+    VectorBlock* block =
+        invocation.Pool().TakeLike(*pattern.array, type, isComplex ? 2 * count : count);
     if (!block) return Error::CannotCreateVector;
     block->flags.Clear(VectFlag::Logical | VectFlag::IndexList);
     if (isComplex && !hasShape) {
@@ -102,21 +104,22 @@ Error ReturnElements(Call& call, const Argument& pattern, bool isComplex, const 
             block->Data<double>()[i] = value.re;
         }
     }
-    return call.ReturnArray(block);
+    return invocation.ReturnArray(block);
 }
 
 // The two elements of a lone array are both arguments of one evaluation.
-Error ApplyToPair(Call& call, const Request& request) {
+Error ApplyToPair(Invocation& invocation, const Request& request) {
     const Argument& a = request.a;
-    const FnValue result = Evaluate(call.Cells(), request, a[0], a[1]);
-    if (result.tookPeriods) return call.Return(result.value);
+    const FnValue result = Evaluate(invocation.Cells(), request, a[0], a[1]);
+    if (result.tookPeriods) return invocation.Return(result.value);
 
     const auto values =
-        result.pair ? *result.pair
-                    : std::array{result.value, Evaluate(call.Cells(), request, a[1], {}).value};
+        result.pair
+            ? *result.pair
+            : std::array{result.value, Evaluate(invocation.Cells(), request, a[1], {}).value};
     const bool isComplex =
         request.isComplex || (result.pair && (values[0].im != 0 || values[1].im != 0));
-    return ReturnElements(call, a, isComplex, [&](int64_t i) { return values[i]; });
+    return ReturnElements(invocation, a, isComplex, [&](int64_t i) { return values[i]; });
 }
 
 // Of two arrays, the second gives its shape if the first is a variable's, or it alone is complex.
@@ -129,19 +132,20 @@ const Argument& ShapeGiver(const Request& request) {
 }
 
 // Fn(name, a [, b, x1, x2, x3])
-Error Fn(Call& call) {
+Error Fn(Invocation& invocation) {
     Request request;
-    RETURN_IF_FAILED(SortParameters(call, request));
+    RETURN_IF_FAILED(SortParameters(invocation, request));
     const auto elementAt = [&](int64_t i) {
-        return Evaluate(call.Cells(), request, request.a[i], request.b[i]).value;
+        return Evaluate(invocation.Cells(), request, request.a[i], request.b[i]).value;
     };
 
     if (!request.a.array && !request.b.array) {
         const Complex value = elementAt(0);
-        return request.isComplex || value.im != 0 ? call.Return(value) : call.Return(value.re);
+        return request.isComplex || value.im != 0 ? invocation.Return(value)
+                                                  : invocation.Return(value.re);
     }
-    if (!request.hasB && request.a.Count() == kPair) return ApplyToPair(call, request);
-    return ReturnElements(call, ShapeGiver(request), request.isComplex, elementAt);
+    if (!request.hasB && request.a.Count() == kPair) return ApplyToPair(invocation, request);
+    return ReturnElements(invocation, ShapeGiver(request), request.isComplex, elementAt);
 }
 
 constexpr Builtin kNamedFunctionBuiltins[] = {

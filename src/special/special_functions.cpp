@@ -11,41 +11,49 @@
 namespace {
 
 // GammaFn(x)
-Error GammaFn(Call& call) {
-    if (call.Given(0).IsComplex()) return call.Return(ComplexGamma(call.ComplexNumber(0)));
-    return call.Return(RealGamma(call.Number(0)));
+Error GammaFn(Invocation& invocation) {
+    if (invocation.Given(0).IsComplex())
+        return invocation.Return(ComplexGamma(invocation.ComplexNumber(0)));
+    return invocation.Return(RealGamma(invocation.Number(0)));
 }
 
 // GammaLog(x)
-Error GammaLog(Call& call) {
-    if (call.Given(0).IsComplex()) return call.Return(ComplexLogGamma(call.ComplexNumber(0)));
-    return call.Return(LogGamma(call.Number(0)));
+Error GammaLog(Invocation& invocation) {
+    if (invocation.Given(0).IsComplex())
+        return invocation.Return(ComplexLogGamma(invocation.ComplexNumber(0)));
+    return invocation.Return(LogGamma(invocation.Number(0)));
 }
 
 // Erf(x)
-Error Erf(Call& call) { return call.Return(::Erf(call.Number(0))); }
+Error Erf(Invocation& invocation) { return invocation.Return(::Erf(invocation.Number(0))); }
 
 // Erfi(y)
-Error Erfi(Call& call) { return call.Return(::Erfi(call.Number(0))); }
+Error Erfi(Invocation& invocation) { return invocation.Return(::Erfi(invocation.Number(0))); }
 
 // Erff(x [, level])
-Error Erff(Call& call) { return call.Return(::Erff(call.Number(0), call.Int(1))); }
+Error Erff(Invocation& invocation) {
+    return invocation.Return(::Erff(invocation.Number(0), invocation.Int(1)));
+}
 
 // ZetaFn(s [, terms])
-Error ZetaFn(Call& call) { return call.Return(::ZetaFn(call.ComplexNumber(0), call.Int(1))); }
+Error ZetaFn(Invocation& invocation) {
+    return invocation.Return(::ZetaFn(invocation.ComplexNumber(0), invocation.Int(1)));
+}
 
 // ModularF(tau [, name, v, n, options])
-Error ModularF(Call& call) {
-    return call.Return(
-        ::ModularF(call.ComplexNumber(0), call.Text(1), call.Int(2), call.Int(3), call.Int(4)));
+Error ModularF(Invocation& invocation) {
+    return invocation.Return(::ModularF(invocation.ComplexNumber(0), invocation.Text(1),
+                                        invocation.Int(2), invocation.Int(3), invocation.Int(4)));
 }
 
 // ThetaFn(z [, tau, name, type, a, terms, digits])
-Error ThetaFn(Call& call) {
-    const Complex value = ::ThetaFn(call.ComplexNumber(0), call.ComplexNumber(1), call.Text(2),
-                                    call.Int(3), call.Int(4), call.Int(5), call.Number(6));
-    if (call.Given(0).IsComplex() || call.Given(1).IsComplex()) return call.Return(value);
-    return call.Return(value.re);
+Error ThetaFn(Invocation& invocation) {
+    const Complex value =
+        ::ThetaFn(invocation.ComplexNumber(0), invocation.ComplexNumber(1), invocation.Text(2),
+                  invocation.Int(3), invocation.Int(4), invocation.Int(5), invocation.Number(6));
+    if (invocation.Given(0).IsComplex() || invocation.Given(1).IsComplex())
+        return invocation.Return(value);
+    return invocation.Return(value.re);
 }
 
 constexpr Builtin kSpecialFunctionBuiltins[] = {

@@ -13,8 +13,8 @@ namespace {
 constexpr int64_t kGiB = int64_t{1} << 30;
 
 // Stands in for CopyFileEx: five chunks of 1 GiB, each reported twice in quick succession.
-Error CopyFiveChunks(Call& call) {
-    CopyProgress progress{call.context, call.Text(2), call.Text(3)};
+Error CopyFiveChunks(Invocation& invocation) {
+    CopyProgress progress{invocation.context, invocation.Text(2), invocation.Text(3)};
     for (int64_t done = kGiB; done <= 5 * kGiB; done += kGiB) {
         progress.lastReport = GetTickCount() - 1000;
         for (int repeat = 0; repeat < 2; ++repeat) {

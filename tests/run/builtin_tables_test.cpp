@@ -6,7 +6,7 @@ using BuiltinTables = RuntimeTest;
 // Only the first handler of a number would ever run, so a second one must stop the program's start.
 TEST_F(BuiltinTables, NameEveryBuiltinRegisteredTwiceAndKeepItsFirstHandler) {
     const Handler length = FindHandler(Command::Len);
-    const Handler other = [](Call& call) { return call.Return(-1); };
+    const Handler other = [](Invocation& invocation) { return invocation.Return(-1); };
     RegisterBuiltins(std::array{Builtin{Command::Len, other}});
     RegisterSystemVariables(std::array{SystemVariable{SysVar::Data, other}});
     RegisterArrayBuiltins(std::array{Builtin{Command::Sum, other}});
@@ -19,7 +19,7 @@ TEST_F(BuiltinTables, NameEveryBuiltinRegisteredTwiceAndKeepItsFirstHandler) {
 // A function that gives arrays to its ordinary handler has no array form besides: only one of the
 // two would ever run.
 TEST_F(BuiltinTables, RefuseASecondHandlerForTheArraysOfAFunction) {
-    const Handler other = [](Call& call) { return call.Return(-1); };
+    const Handler other = [](Invocation& invocation) { return invocation.Return(-1); };
     RegisterArrayBuiltins(std::array{
         Builtin{Command::MaxLoc, other},                       // its row says SameForArrays
         Builtin{Command::Int64, FindHandler(Command::Int64)},  // its ordinary handler again

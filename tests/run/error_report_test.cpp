@@ -45,9 +45,9 @@ TEST_F(ErrorReport, NamesTheDllOrTheFunctionThatABuiltInMisses) {
         int code;
         const char* text;
     } cases[] = {
-        {[](Call&) { return g_BeepOfNoLibrary(0, 0) ? Error::None : Error::Internal; }, 24,
+        {[](Invocation&) { return g_BeepOfNoLibrary(0, 0) ? Error::None : Error::Internal; }, 24,
          "Error: Library not found: NoSuchLibrary.dll\n\nBeep"},
-        {[](Call&) { return g_NoSuchBeep(0, 0) ? Error::None : Error::Internal; }, 25,
+        {[](Invocation&) { return g_NoSuchBeep(0, 0) ? Error::None : Error::Internal; }, 25,
          "Error: Function in library not found: NoSuchBeep in kernel32.dll\n\nBeep"},
     };
     for (const auto& [handler, code, text] : cases) {

@@ -24,7 +24,7 @@ void RecordLeftovers() {
 // the work pumps messages. The line after it must not run.
 void RunStopped(TestHost& host, const std::string& setup, const std::string& work) {
     g_Lifecycle.stopRecording.Add(RecordLeftovers);
-    const auto replaced = ReplaceBeep([](Call&) {
+    const auto replaced = ReplaceBeep([](Invocation&) {
         PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
         return Error::None;
     });

@@ -9,7 +9,7 @@ namespace {
 using UnrulyMacro = RuntimeTest;
 
 TEST_F(UnrulyMacro, AThreadThatWillNotStopIsTerminated) {
-    const auto replaced = ReplaceBeep([](Call&) -> Error {
+    const auto replaced = ReplaceBeep([](Invocation&) -> Error {
         for (;;) std::string(1000, 0).clear();  // Mostly inside the heap functions.
     });
     host.Run("StrExecute \"Beep\", first, 0.02 | StrExecute \"a = 1\", second, 30");
@@ -17,7 +17,7 @@ TEST_F(UnrulyMacro, AThreadThatWillNotStopIsTerminated) {
 }
 
 TEST_F(UnrulyMacro, AFaultOnAThreadEndsOnlyThatThread) {
-    const auto replaced = ReplaceBeep([](Call&) {
+    const auto replaced = ReplaceBeep([](Invocation&) {
         RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
         return Error::None;
     });
@@ -38,8 +38,8 @@ TEST_F(UnrulyMacro, TheLargestCallStackCanBeFilledFromExpressions) {
 // Random control flow, with errors that do not stop. The break condition counts the lines.
 TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesHangsOrShowsTheCaches) {
     static std::vector<int> way;
-    const auto replaced = ReplaceBeep([](Call& call) {
-        way.push_back(call.context.lineOffset);
+    const auto replaced = ReplaceBeep([](Invocation& invocation) {
+        way.push_back(invocation.context.lineOffset);
         if (way.size() > 200) g_Run.Stop();
         return Error::None;
     });

@@ -12,7 +12,9 @@
 
 namespace {
 
-HDC DeviceContext(const Call& call, int k) { return reinterpret_cast<HDC>(call.Int64(k)); }
+HDC DeviceContext(const Invocation& invocation, int k) {
+    return reinterpret_cast<HDC>(invocation.Int64(k));
+}
 
 // The elements of a vector as distances in pixels.
 class ScaledVector {
@@ -55,21 +57,22 @@ void AddPoint(std::vector<POINT>& points, POINT point) {
 }
 
 // DrawVector vector, x, y, width, count, start, scale, pen, device context
-Error DrawVector(Call& call) {
+Error DrawVector(Invocation& invocation) {
     constexpr int64_t kTopEdge = -1, kBottomEdge = 1024;
-    const ScaledVector values(call.Vector(0), call.Number(6));
-    const Samples samples(values, call.Int(4), call.Int(5));
-    const double xStep = call.Int(3) / (call.Int(4) - 1.0) * samples.step;
+    const ScaledVector values(invocation.Vector(0), invocation.Number(6));
+    const Samples samples(values, invocation.Int(4), invocation.Int(5));
+    const double xStep = invocation.Int(3) / (invocation.Int(4) - 1.0) * samples.step;
 
     std::vector<POINT> points;
-    double x = call.Int(1);
+    double x = invocation.Int(1);
     for (int64_t index = samples.first; index < samples.end; index += samples.step, x += xStep) {
-        const LONG y = std::clamp(int64_t{call.Int(2)} - values[index], kTopEdge, kBottomEdge);
+        const LONG y =
+            std::clamp(int64_t{invocation.Int(2)} - values[index], kTopEdge, kBottomEdge);
         AddPoint(points, {TruncToInt(x), y});
     }
 
-    const HDC dc = DeviceContext(call, 8);
-    const GdiObject<HPEN> pen = MakePen(call.UInt32(7));
+    const HDC dc = DeviceContext(invocation, 8);
+    const GdiObject<HPEN> pen = MakePen(invocation.UInt32(7));
     const ScopedSelect selected(dc, pen.Get());
     Polyline(dc, points.data(), static_cast<int>(points.size()));
     return Error::None;
@@ -77,15 +80,16 @@ Error DrawVector(Call& call) {
 
 // DrawVector2 x vector, y vector, x, y, count, start, x scale, y scale, pen, device context [,
 // mode]
-Error DrawVector2(Call& call) {
-    const ScaledVector xs(call.Vector(0), call.Number(6)), ys(call.Vector(1), call.Number(7));
-    const Samples samples(ys, call.Int(4), call.Int(5));
-    const POINT origin{call.Int(2), call.Int(3)};
-    const int mode = call.Int(10);
+Error DrawVector2(Invocation& invocation) {
+    const ScaledVector xs(invocation.Vector(0), invocation.Number(6)),
+        ys(invocation.Vector(1), invocation.Number(7));
+    const Samples samples(ys, invocation.Int(4), invocation.Int(5));
+    const POINT origin{invocation.Int(2), invocation.Int(3)};
+    const int mode = invocation.Int(10);
     if (mode < 0 || xs.Elements().count == 0) return Error::None;
 
-    const HDC dc = DeviceContext(call, 9);
-    const GdiObject<HPEN> pen = MakePen(call.UInt32(8));
+    const HDC dc = DeviceContext(invocation, 9);
+    const GdiObject<HPEN> pen = MakePen(invocation.UInt32(8));
     const ScopedSelect selected(dc, pen.Get());
     std::vector<POINT> line;
     for (int64_t index = samples.first; index < samples.end; index += samples.step) {
@@ -111,15 +115,15 @@ void AdoptDialogColours(HDC dc) {
 
 // DrawScal x, y, width, height, x from, x to, y from, y to, pen, grid pen, device context
 //          [, flags, x unit, y unit]
-Error DrawScal(Call& call) {
-    ScaleFrame frame{.origin = {call.Int(0), call.Int(1)},
-                     .x = {call.Int(2), call.Number(4), call.Number(5)},
-                     .y = {call.Int(3), call.Number(6), call.Number(7)},
-                     .pen = call.UInt32(8),
-                     .gridPen = call.UInt32(9),
-                     .unitLength = std::strlen(call.Text(12))};
-    const HDC dc = DeviceContext(call, 10);
-    const auto flags = call.Options<ScaleFlag>(11);
+Error DrawScal(Invocation& invocation) {
+    ScaleFrame frame{.origin = {invocation.Int(0), invocation.Int(1)},
+                     .x = {invocation.Int(2), invocation.Number(4), invocation.Number(5)},
+                     .y = {invocation.Int(3), invocation.Number(6), invocation.Number(7)},
+                     .pen = invocation.UInt32(8),
+                     .gridPen = invocation.UInt32(9),
+                     .unitLength = std::strlen(invocation.Text(12))};
+    const HDC dc = DeviceContext(invocation, 10);
+    const auto flags = invocation.Options<ScaleFlag>(11);
     if (!dc) return Error::None;
     if (flags.Has(ScaleFlag::XAxisOnly)) frame.y.high = frame.y.low = 0;
 

@@ -192,13 +192,13 @@ void ClearCallbacks() {
     g_MessageSlots = g_NativeSlots = {};
 }
 
-Error ReadFilter(const Call& call, MessageFilter& filter) {
-    if (call.IsNumber(1)) {
-        if (const int32_t message = TruncToInt(call.Number(1))) filter.message = message;
+Error ReadFilter(const Invocation& invocation, MessageFilter& filter) {
+    if (invocation.IsNumber(1)) {
+        if (const int32_t message = TruncToInt(invocation.Number(1))) filter.message = message;
         return Error::None;
     }
-    const VectorBlock* block = call.Vector(1);
-    filter.table = call.Variable(1);
+    const VectorBlock* block = invocation.Vector(1);
+    filter.table = invocation.Variable(1);
     return filter.table && block && block->elemType == ElemType::UInt8 ? Error::None
                                                                        : Error::BadParameters;
 }
@@ -212,41 +212,42 @@ Error CompleteCall(std::string_view given, std::string_view usualArguments, std:
     return Error::None;
 }
 
-Error SetNativeCallback(Call& call, int index, Callback callback) {
+Error SetNativeCallback(Invocation& invocation, int index, Callback callback) {
     g_NativeSlots[index].callback = {};
-    RETURN_IF_FAILED(CompleteCall(call.Raw(3), "(!par)", callback.text));
+    RETURN_IF_FAILED(CompleteCall(invocation.Raw(3), "(!par)", callback.text));
     const auto address =
         callback.text.empty() ? 0 : reinterpret_cast<uintptr_t>(kNativeEntries[index]);
     g_NativeSlots[index].callback = std::move(callback);
-    call.Cells().SetWideResult(address);
-    if (call.IsNumberVariable(1)) call.SetNumber(1, static_cast<double>(address));
+    invocation.Cells().SetWideResult(address);
+    if (invocation.IsNumberVariable(1)) invocation.SetNumber(1, static_cast<double>(address));
     return Error::None;
 }
 
 // SetCallback window or entry [, filter, flags, call]
-Error SetCallback(Call& call) {
-    Callback callback{.flags = call.Options<CallbackFlag>(2), .window = call.Int64(0)};
-    RETURN_IF_FAILED(ReadFilter(call, callback.filter));
+Error SetCallback(Invocation& invocation) {
+    Callback callback{.flags = invocation.Options<CallbackFlag>(2), .window = invocation.Int64(0)};
+    RETURN_IF_FAILED(ReadFilter(invocation, callback.filter));
     if (callback.window >= 1 && callback.window <= kSlotsOfEachKind) {
-        return SetNativeCallback(call, static_cast<int>(callback.window) - 1, callback);
+        return SetNativeCallback(invocation, static_cast<int>(callback.window) - 1, callback);
     }
-    call.Cells().results[0] = 0;
+    invocation.Cells().results[0] = 0;
     if (callback.window != 0) {
         RETURN_IF_FAILED(
-            CompleteCall(call.Raw(3), "(!par[1], !par[2], !par[3], !par[4])", callback.text));
+            CompleteCall(invocation.Raw(3), "(!par[1], !par[2], !par[3], !par[4])", callback.text));
     }
-    SetMessageCallback(call.UInt32(2) % kSlotsOfEachKind, std::move(callback));
+    SetMessageCallback(invocation.UInt32(2) % kSlotsOfEachKind, std::move(callback));
     return Error::None;
 }
 
 // !CallbackFunction
-Error CallbackFunction(Call& call) {
-    return call.ReturnAddress(reinterpret_cast<const void*>(CallbackFunctionEntry));
+Error CallbackFunction(Invocation& invocation) {
+    return invocation.ReturnAddress(reinterpret_cast<const void*>(CallbackFunctionEntry));
 }
 
 // !Par[n]
-Error Par(Call& call) {
-    return call.Return(static_cast<double>(g_ParCells[call.UInt32(0) % g_ParCells.size()]));
+Error Par(Invocation& invocation) {
+    return invocation.Return(
+        static_cast<double>(g_ParCells[invocation.UInt32(0) % g_ParCells.size()]));
 }
 
 constexpr Builtin kCallbackBuiltins[] = {

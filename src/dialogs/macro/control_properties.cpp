@@ -24,34 +24,34 @@ int ControlIdAtOffset(int id, int offset) {
 
 // The control that the parameters variable, offset and dialog name, from k on; null if none. Where
 // the variable is not bound, the offset or the variable's value may be a window handle.
-HWND FindControl(const Call& call, int k) {
+HWND FindControl(const Invocation& invocation, int k) {
     constexpr int64_t kHighestOffset = 255;
-    MacroDialog* dialog = FindMacroDialog(call.Int64(k + 2));
+    MacroDialog* dialog = FindMacroDialog(invocation.Int64(k + 2));
     if (!dialog) return nullptr;
-    if (const DialogControl* record = dialog->FindControlByVarRef(call.Variable(k))) {
-        return dialog->Slot().Control(ControlIdAtOffset(record->id, call.Int(k + 1)));
+    if (const DialogControl* record = dialog->FindControlByVarRef(invocation.Variable(k))) {
+        return dialog->Slot().Control(ControlIdAtOffset(record->id, invocation.Int(k + 1)));
     }
-    const double number = call.IsNumber(k) ? call.Number(k) : 0;
+    const double number = invocation.IsNumber(k) ? invocation.Number(k) : 0;
     const int64_t asInteger = TruncToInt64(number);
     const bool isHandle = static_cast<double>(asInteger) == number && asInteger != -1;
     const auto window =
-        reinterpret_cast<HWND>(call.Int64(k + 1) > kHighestOffset ? call.Int64(k + 1)
-                               : isHandle                         ? asInteger
-                                                                  : 0);
+        reinterpret_cast<HWND>(invocation.Int64(k + 1) > kHighestOffset ? invocation.Int64(k + 1)
+                               : isHandle                               ? asInteger
+                                                                        : 0);
     return IsWindow(window) ? window : nullptr;
 }
 
 // ControlHandle(variable [, offset, dialog])
-Error ControlHandle(Call& call) {
-    const HWND control = FindControl(call, 0);
-    return control ? call.ReturnAddress(control) : Error::NotADialogControl;
+Error ControlHandle(Invocation& invocation) {
+    const HWND control = FindControl(invocation, 0);
+    return control ? invocation.ReturnAddress(control) : Error::NotADialogControl;
 }
 
 // ShowControl mode, variable [, offset, dialog]
-Error ShowControl(Call& call) {
+Error ShowControl(Invocation& invocation) {
     constexpr int kHide = 0, kDisable = 2, kTypeoverOn = 4, kTypeoverOff = 5;
-    const HWND control = FindControl(call, 1);
-    const int mode = call.Int(0);
+    const HWND control = FindControl(invocation, 1);
+    const int mode = invocation.Int(0);
     if (mode == kTypeoverOn || mode == kTypeoverOff) {
         const LONG style = GetWindowLongA(control, GWL_STYLE) & ~kTypeoverStyle;
         SetWindowLongA(control, GWL_STYLE, mode == kTypeoverOn ? style | kTypeoverStyle : style);
@@ -63,18 +63,19 @@ Error ShowControl(Call& call) {
 }
 
 // SetScrollBar variable, min, max, scale [, dialog, page]
-Error SetScrollBar(Call& call) {
-    MacroDialog* dialog = FindMacroDialog(call.Int64(4));
+Error SetScrollBar(Invocation& invocation) {
+    MacroDialog* dialog = FindMacroDialog(invocation.Int64(4));
     if (!dialog) return Error::None;
-    const DialogControl* record = dialog->FindControlByVarRef(call.Variable(0));
+    const DialogControl* record = dialog->FindControlByVarRef(invocation.Variable(0));
     if (!record || !kNumberEdits.Has(record->id))
-        return EndsStatementOnly(call.context, Error::NotADialogControl);
+        return EndsStatementOnly(invocation.context, Error::NotADialogControl);
     const bool fullPrecision = record->flags.Has(ControlFlag::FullPrecision);
     const auto field = NumberField::OfEdit(dialog->Slot(), record->id);
     if (!field || !field->Bar()) return Error::None;
 
-    ScrollParams params = ScaleScrollRange(call.Number(1), call.Number(2), call.Number(3));
-    if (call.Int(5) != 0) params.page = call.Int(5);
+    ScrollParams params =
+        ScaleScrollRange(invocation.Number(1), invocation.Number(2), invocation.Number(3));
+    if (invocation.Int(5) != 0) params.page = invocation.Int(5);
     SetScrollControl(field->Bar(), params);
     field->ShowInEdit(fullPrecision);
     field->ShowInBar();
@@ -96,12 +97,14 @@ void SetColor(HWND control, int32_t& color, int32_t wanted) {
 }
 
 // SetControl property, value, variable [, offset, dialog]
-Error SetControl(Call& call) {
-    const HWND control = FindControl(call, 2);
+Error SetControl(Invocation& invocation) {
+    const HWND control = FindControl(invocation, 2);
     DialogControl* record = FindControlRecord(control);
     if (!record) return Error::None;
-    const auto is = [&](std::string_view property) { return EqualsNoCase(call.Text(0), property); };
-    const int32_t value = call.Int(1);
+    const auto is = [&](std::string_view property) {
+        return EqualsNoCase(invocation.Text(0), property);
+    };
+    const int32_t value = invocation.Int(1);
     const bool isRichText = record->flags.Has(ControlFlag::RichText);
 
     if (is("Color")) {
@@ -122,10 +125,10 @@ Error SetControl(Call& call) {
 }
 
 // GetControl(property, variable [, offset, dialog])
-Error GetControl(Call& call) {
+Error GetControl(Invocation& invocation) {
     static std::string richText;  // The macro gets its address.
-    const HWND control = FindControl(call, 1);
-    const std::string property = call.Text(0);
+    const HWND control = FindControl(invocation, 1);
+    const std::string property = invocation.Text(0);
     const auto is = [&](std::string_view name) { return EqualsNoCase(property, name); };
 
     DialogControl* record = FindControlRecord(control);
@@ -134,17 +137,17 @@ Error GetControl(Call& call) {
         ReadRichTextControl(control, is("Update") ? ReadBack::Always : ReadBack::IfPending);
         record = FindControlRecord(control);
     }
-    if (!record) return call.Return(0);
+    if (!record) return invocation.Return(0);
 
     const bool changed = record->flags.Has(ControlFlag::Changed);
     if (is("Changed")) record->flags.Clear(ControlFlag::Changed);
-    if (is("Changed") || is("TestChanged")) return call.Return(changed);
-    if (is("Color")) return call.Return(record->textColor);
-    if (is("BkColor")) return call.Return(record->backColor);
-    if (is("Flags")) return call.Return(record->flags.Bits());
-    if (!is("RichText")) return call.Return(0);
+    if (is("Changed") || is("TestChanged")) return invocation.Return(changed);
+    if (is("Color")) return invocation.Return(record->textColor);
+    if (is("BkColor")) return invocation.Return(record->backColor);
+    if (is("Flags")) return invocation.Return(record->flags.Bits());
+    if (!is("RichText")) return invocation.Return(0);
     richText = isRichText ? GetRichText(control) : "";
-    return call.ReturnAddress(richText.c_str());
+    return invocation.ReturnAddress(richText.c_str());
 }
 
 constexpr Builtin kPropertyBuiltins[] = {

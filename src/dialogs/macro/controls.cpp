@@ -17,13 +17,13 @@ constexpr int16_t kLineHeight = 8;
 constexpr int16_t kBoxSize = 10;  // Of a check box or radio button, without its text.
 constexpr DWORD kMultiLine = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN;
 
-using Definer = void (*)(Call&, DialogDefinition&);
+using Definer = void (*)(Invocation&, DialogDefinition&);
 
 // The handler of every control command (CheckBox, Text and the others of the table below): its
 // definer of the same name adds the control, while a dialog is being defined.
 template <Definer define>
-Error InDefinition(Call& call) {
-    if (g_Definition) define(call, *g_Definition);
+Error InDefinition(Invocation& invocation) {
+    if (g_Definition) define(invocation, *g_Definition);
     return Error::None;
 }
 
@@ -34,12 +34,13 @@ void AddBound(DialogDefinition& definition, const TemplateItem& item, VarRef var
 }
 
 // For the parameters x, y, text, style, width, height from k on.
-Place MeasuredPlace(const Call& call, int k, const DialogTemplate& layout, int16_t boxSize) {
-    const Place corner = PlaceAt(call, k);
-    const auto width = static_cast<int16_t>(call.Int(k + 4));
-    const auto height = static_cast<int16_t>(call.Int(k + 5));
+Place MeasuredPlace(const Invocation& invocation, int k, const DialogTemplate& layout,
+                    int16_t boxSize) {
+    const Place corner = PlaceAt(invocation, k);
+    const auto width = static_cast<int16_t>(invocation.Int(k + 4));
+    const auto height = static_cast<int16_t>(invocation.Int(k + 5));
     return {corner.x, corner.y,
-            width ? width : layout.TextWidthToDlgUnits(call.Text(k + 2), boxSize),
+            width ? width : layout.TextWidthToDlgUnits(invocation.Text(k + 2), boxSize),
             height ? height : std::max(boxSize, kLineHeight)};
 }
 
@@ -65,124 +66,130 @@ void MakeRoomForTyping(VarRef variable) {
 }
 
 // Text x, y, text [, style, width, height]
-void Text(Call& call, DialogDefinition& definition) {
+void Text(Invocation& invocation, DialogDefinition& definition) {
     definition.layout.AddTemplateItem({ControlClass::Static,
-                                       MeasuredPlace(call, 0, definition.layout, 0), kNoId,
-                                       call.UInt32(3), call.Text(2)});
+                                       MeasuredPlace(invocation, 0, definition.layout, 0), kNoId,
+                                       invocation.UInt32(3), invocation.Text(2)});
 }
 
 // GroupBox x, y, cx, cy, text [, style]
-void GroupBox(Call& call, DialogDefinition& definition) {
-    definition.layout.AddTemplateItem({ControlClass::Button, PlaceAt(call, 0), kNoId,
-                                       call.UInt32(5) ^ BS_GROUPBOX, call.Text(4)});
+void GroupBox(Invocation& invocation, DialogDefinition& definition) {
+    definition.layout.AddTemplateItem({ControlClass::Button, PlaceAt(invocation, 0), kNoId,
+                                       invocation.UInt32(5) ^ BS_GROUPBOX, invocation.Text(4)});
 }
 
 // VarText string, x, y, cx, cy [, style]
-void VarText(Call& call, DialogDefinition& definition) {
-    MakeRoom(call.Variable(0));
-    AddBound(definition,
-             {ControlClass::Static, PlaceAt(call, 1), definition.text++, call.UInt32(5)},
-             call.Variable(0));
+void VarText(Invocation& invocation, DialogDefinition& definition) {
+    MakeRoom(invocation.Variable(0));
+    AddBound(
+        definition,
+        {ControlClass::Static, PlaceAt(invocation, 1), definition.text++, invocation.UInt32(5)},
+        invocation.Variable(0));
 }
 
 // EditText string, x, y, cx, cy [, style]
-void EditText(Call& call, DialogDefinition& definition) {
-    MakeRoomForTyping(call.Variable(0));
+void EditText(Invocation& invocation, DialogDefinition& definition) {
+    MakeRoomForTyping(invocation.Variable(0));
     AddBound(definition,
-             {ControlClass::Edit, PlaceAt(call, 1), definition.text++, EditStyle(call.UInt32(5))},
-             call.Variable(0));
+             {ControlClass::Edit, PlaceAt(invocation, 1), definition.text++,
+              EditStyle(invocation.UInt32(5))},
+             invocation.Variable(0));
 }
 
 // RichText string, x, y, cx, cy [, style]
-void RichText(Call& call, DialogDefinition& definition) {
+void RichText(Invocation& invocation, DialogDefinition& definition) {
     constexpr DWORD kKeepsSelection = 0x8000;
     constexpr DWORD kUsualStyle = kMultiLine | WS_HSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
-    const VarRef variable = call.Variable(0);
-    if (variable && !variable.HasText() && (!call.IsVector(0) || call.Vector(0)->IsPlaceholder())) {
+    const VarRef variable = invocation.Variable(0);
+    if (variable && !variable.HasText() &&
+        (!invocation.IsVector(0) || invocation.Vector(0)->IsPlaceholder())) {
         // Otherwise it stays what it is, which the first update reports.
         (void)variable.ChangeVarKind(VarKind::String);
         MakeRoom(variable);
     }
     MakeRoomForTyping(variable);
 
-    const DWORD style = (call.UInt32(5) ^ kUsualStyle) | kKeepsSelection;
+    const DWORD style = (invocation.UInt32(5) ^ kUsualStyle) | kKeepsSelection;
     Flags<ControlFlag> flags = ControlFlag::RichText;
     flags.Set(ControlFlag::ReadOnly, style & ES_READONLY);
-    AddBound(definition, {ControlClass::RichEdit, PlaceAt(call, 1), definition.text++, style},
+    AddBound(definition, {ControlClass::RichEdit, PlaceAt(invocation, 1), definition.text++, style},
              variable, flags);
 }
 
 // EditNumber number, x, y, cx, cy [, style]
-void EditNumber(Call& call, DialogDefinition& definition) {
+void EditNumber(Invocation& invocation, DialogDefinition& definition) {
     constexpr int kWidestShortField = 50;
     constexpr int32_t kFullPrecisionStyle = 1;
-    const Place place = PlaceAt(call, 1);
+    const Place place = PlaceAt(invocation, 1);
     Flags<ControlFlag> flags;
     flags.Set(ControlFlag::FullPrecision,
-              call.Int(5) == kFullPrecisionStyle || place.cx > kWidestShortField);
+              invocation.Int(5) == kFullPrecisionStyle || place.cx > kWidestShortField);
     AddBound(definition,
-             {ControlClass::Edit, place, definition.numberEdit++, EditStyle(call.UInt32(5))},
-             call.Variable(0), flags);
+             {ControlClass::Edit, place, definition.numberEdit++, EditStyle(invocation.UInt32(5))},
+             invocation.Variable(0), flags);
 }
 
 // ScrollBar x, y, cx, cy, min, max, scale
-void ScrollBar(Call& call, DialogDefinition& definition) {
+void ScrollBar(Invocation& invocation, DialogDefinition& definition) {
     const int edit = definition.numberEdit - 1;
     const int id = kNumberEdits.Has(edit) ? kNumberBars[kNumberEdits.IndexOf(edit)] : kNoId;
-    const ScrollParams params = ScaleScrollRange(call.Number(4), call.Number(5), call.Number(6));
-    definition.layout.AddTemplateItem(
-        {ControlClass::ScrollBar, PlaceAt(call, 0), id, SBS_HORZ | WS_TABSTOP, params.Text()});
+    const ScrollParams params =
+        ScaleScrollRange(invocation.Number(4), invocation.Number(5), invocation.Number(6));
+    definition.layout.AddTemplateItem({ControlClass::ScrollBar, PlaceAt(invocation, 0), id,
+                                       SBS_HORZ | WS_TABSTOP, params.Text()});
 }
 
 // ScrollCross x variable, y variable, x, y, min, max, scale [, y min, y max]
-void ScrollCross(Call& call, DialogDefinition& definition) {
+void ScrollCross(Invocation& invocation, DialogDefinition& definition) {
     constexpr int16_t kThickness = 8, kLength = 3 * kThickness;
     const auto addBar = [&](int k, Place place, DWORD direction, int range) {
-        const int min = RoundSaturated<int>(call.Number(range));
-        const int max = RoundSaturated<int>(call.Number(range + 1));
+        const int min = RoundSaturated<int>(invocation.Number(range));
+        const int max = RoundSaturated<int>(invocation.Number(range + 1));
         const ScrollParams params{
             min, max,
             BarFlag::Draggable | BarFlag::PostsSteps | BarFlag::PostsClicks | BarFlag::Paired,
-            call.Number(6), DefaultPageStep(min, max)};
+            invocation.Number(6), DefaultPageStep(min, max)};
         AddBound(definition,
                  {ControlClass::ScrollBar, place, definition.plainBar++, direction | WS_TABSTOP,
                   params.Text()},
-                 call.Variable(k));
+                 invocation.Variable(k));
     };
-    const Place corner = PlaceAt(call, 2);
+    const Place corner = PlaceAt(invocation, 2);
     const auto inward = [](int16_t edge) { return static_cast<int16_t>(edge + kThickness); };
     addBar(0, {corner.x, inward(corner.y), kLength, kThickness}, SBS_HORZ, 4);
     addBar(1, {inward(corner.x), corner.y, kThickness, kLength}, SBS_VERT,
-           call.Number(7) != call.Number(8) ? 7 : 4);
+           invocation.Number(7) != invocation.Number(8) ? 7 : 4);
 }
 
 // CheckBox number, x, y, text [, style, width, height]
-void CheckBox(Call& call, DialogDefinition& definition) {
+void CheckBox(Invocation& invocation, DialogDefinition& definition) {
     AddBound(definition,
-             {ControlClass::Button, MeasuredPlace(call, 1, definition.layout, kBoxSize),
-              definition.checkBox++, call.UInt32(4) ^ (BS_CHECKBOX | WS_TABSTOP), call.Text(3)},
-             call.Variable(0));
+             {ControlClass::Button, MeasuredPlace(invocation, 1, definition.layout, kBoxSize),
+              definition.checkBox++, invocation.UInt32(4) ^ (BS_CHECKBOX | WS_TABSTOP),
+              invocation.Text(3)},
+             invocation.Variable(0));
 }
 
 // RadioButton number, x, y, text [, style, width, height]
-void RadioButton(Call& call, DialogDefinition& definition) {
+void RadioButton(Invocation& invocation, DialogDefinition& definition) {
     const std::vector<DialogControl>& controls = definition.dialog.controls;
     const bool joinsGroup = !controls.empty() && kRadioButtons.Has(controls.back().id) &&
-                            controls.back().variable == call.Variable(0);
+                            controls.back().variable == invocation.Variable(0);
     if (!joinsGroup && definition.radioButton != kRadioButtons.first) ++definition.radioButton;
 
-    TemplateItem item{ControlClass::Button, MeasuredPlace(call, 1, definition.layout, kBoxSize),
-                      definition.radioButton++, call.UInt32(4) ^ BS_RADIOBUTTON, call.Text(3)};
+    TemplateItem item{
+        ControlClass::Button, MeasuredPlace(invocation, 1, definition.layout, kBoxSize),
+        definition.radioButton++, invocation.UInt32(4) ^ BS_RADIOBUTTON, invocation.Text(3)};
     if (joinsGroup) return definition.layout.AddTemplateItem(item);
     item.style |= WS_TABSTOP;
-    AddBound(definition, item, call.Variable(0));
+    AddBound(definition, item, invocation.Variable(0));
 }
 
 // PushButton number variable, x, y, cx, cy, text [, number, style]
-void PushButton(Call& call, DialogDefinition& definition) {
+void PushButton(Invocation& invocation, DialogDefinition& definition) {
     constexpr int kHighestSwappedNumber = 10;
-    int number = call.Int(6);
-    int style = call.Int(7);
+    int number = invocation.Int(6);
+    int style = invocation.Int(7);
     if (number == 0 && style >= 1 && style <= kHighestSwappedNumber) std::swap(number, style);
 
     int index = number >= 1 && number <= kPushButtons.count ? number - 1 : 0;
@@ -190,10 +197,10 @@ void PushButton(Call& call, DialogDefinition& definition) {
         index = (index + 1) % kPushButtons.count;
     }
     AddBound(definition,
-             {ControlClass::Button, PlaceAt(call, 1), kPushButtons[index],
-              static_cast<DWORD>(style ^ WS_TABSTOP), call.Text(5)},
-             call.Variable(0));
-    call.SetNumber(0, 0);
+             {ControlClass::Button, PlaceAt(invocation, 1), kPushButtons[index],
+              static_cast<DWORD>(style ^ WS_TABSTOP), invocation.Text(5)},
+             invocation.Variable(0));
+    invocation.SetNumber(0, 0);
 }
 
 enum class ListOption : uint32_t {
@@ -230,32 +237,34 @@ TemplateItem ComboBoxItem(Place place, int id, Flags<ListOption> options) {
     return {ControlClass::ComboBox, place, id, style};
 }
 
-void AddList(Call& call, DialogDefinition& definition, const TemplateItem& item) {
-    AddBound(definition, item, call.Variable(0));
-    call.SetNumber(1, MAKELONG(item.id, DIALOG_HANDLE_BASE + definition.dialog.Index()));
+void AddList(Invocation& invocation, DialogDefinition& definition, const TemplateItem& item) {
+    AddBound(definition, item, invocation.Variable(0));
+    invocation.SetNumber(1, MAKELONG(item.id, DIALOG_HANDLE_BASE + definition.dialog.Index()));
 }
 
 // ListBox state, handle, x, y, cx, cy [, options]
-void ListBox(Call& call, DialogDefinition& definition) {
-    const auto options = call.Options<ListOption>(6);
-    const TemplateItem item = ListBoxItem(PlaceAt(call, 2), definition.listBox++, options);
-    AddList(call, definition, item);
+void ListBox(Invocation& invocation, DialogDefinition& definition) {
+    const auto options = invocation.Options<ListOption>(6);
+    const TemplateItem item = ListBoxItem(PlaceAt(invocation, 2), definition.listBox++, options);
+    AddList(invocation, definition, item);
     if (DialogControl* record = definition.dialog.FindControlRecord(item.id)) {
         record->takesArrowKeys = options.Has(ListOption::ArrowKeys);
     }
 }
 
 // ComboBox state, handle, x, y, cx, cy [, options]
-void ComboBox(Call& call, DialogDefinition& definition) {
-    AddList(call, definition,
-            ComboBoxItem(PlaceAt(call, 2), definition.comboBox++, call.Options<ListOption>(6)));
+void ComboBox(Invocation& invocation, DialogDefinition& definition) {
+    AddList(invocation, definition,
+            ComboBoxItem(PlaceAt(invocation, 2), definition.comboBox++,
+                         invocation.Options<ListOption>(6)));
 }
 
 // FileBox state, x, y, cx, cy, unused text [, two unused numbers]
-void FileBox(Call& call, DialogDefinition& definition) {
-    AddBound(definition, ListBoxItem(PlaceAt(call, 1), definition.listBox++, ListOption::Sorted),
-             call.Variable(0));
-    call.SetNumber(0, 0);
+void FileBox(Invocation& invocation, DialogDefinition& definition) {
+    AddBound(definition,
+             ListBoxItem(PlaceAt(invocation, 1), definition.listBox++, ListOption::Sorted),
+             invocation.Variable(0));
+    invocation.SetNumber(0, 0);
 }
 
 constexpr Builtin kControlBuiltins[] = {

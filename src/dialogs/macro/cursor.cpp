@@ -17,9 +17,9 @@ POINT CursorPosition() {
 }
 
 // GrabCursor mode
-Error GrabCursor(Call& call) {
+Error GrabCursor(Invocation& invocation) {
     constexpr int kGrabAndHide = 8, kLastGrabMode = 10;
-    const int mode = call.Int(0);
+    const int mode = invocation.Int(0);
     const HWND dialog = GetMacroDialogWindow();
     if (mode <= 0) ReleaseGrabbedCursor();
     if (dialog && mode >= kGrabAndHide && mode <= kLastGrabMode) g_Grabbed = true;
@@ -28,23 +28,23 @@ Error GrabCursor(Call& call) {
 }
 
 // PositCursor x, y
-Error PositCursor(Call& call) {
+Error PositCursor(Invocation& invocation) {
     if (g_Grabbed) {
-        g_RelativeMouse.x.movement = call.Int(0);
-        g_RelativeMouse.y.movement = call.Int(1);
+        g_RelativeMouse.x.movement = invocation.Int(0);
+        g_RelativeMouse.y.movement = invocation.Int(1);
     } else {
-        SetCursorPos(call.Int(0), call.Int(1));
+        SetCursorPos(invocation.Int(0), invocation.Int(1));
     }
     return Error::None;
 }
 
-Error CursorX(Call& call) { return call.Return(CursorPosition().x); }
+Error CursorX(Invocation& invocation) { return invocation.Return(CursorPosition().x); }
 
-Error CursorY(Call& call) { return call.Return(CursorPosition().y); }
+Error CursorY(Invocation& invocation) { return invocation.Return(CursorPosition().y); }
 
-Error CursorTime(Call& call) {
-    if (!GetMacroDialogWindow()) return call.Return(1);
-    return call.Return(static_cast<int32_t>(GetTickCount() - g_RelativeMouse.lastMoveTick));
+Error CursorTime(Invocation& invocation) {
+    if (!GetMacroDialogWindow()) return invocation.Return(1);
+    return invocation.Return(static_cast<int32_t>(GetTickCount() - g_RelativeMouse.lastMoveTick));
 }
 
 constexpr Builtin kCursorBuiltins[] = {

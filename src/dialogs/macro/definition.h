@@ -6,7 +6,7 @@
 #include "dialogs/engine/control_ids.h"
 #include "dialogs/macro/dialog_template.h"
 #include "dialogs/macro/macro_dialog.h"
-#include "interp/call.h"
+#include "interp/invocation.h"
 
 struct DialogDefinition {
     MacroDialog& dialog;
@@ -26,7 +26,7 @@ struct DialogDefinition {
 inline std::unique_ptr<DialogDefinition> g_Definition;
 
 // Parameters k to k + 3.
-inline Place PlaceAt(const Call& call, int k) {
-    const auto coordinate = [&](int n) { return static_cast<int16_t>(call.Int(k + n)); };
+inline Place PlaceAt(const Invocation& invocation, int k) {
+    const auto coordinate = [&](int n) { return static_cast<int16_t>(invocation.Int(k + n)); };
     return {coordinate(0), coordinate(1), coordinate(2), coordinate(3)};
 }

@@ -28,14 +28,15 @@ HWND ParentFor(int64_t parent) {
 }
 
 // BeginDialog x, y, cx, cy, title [, parent, style, colour, font, size]
-Error BeginDialog(Call& call) {
-    MacroDialog& dialog = ClaimMacroDialog(call.context);
-    const DWORD style = call.UInt32(6);
-    dialog.parent = ParentFor(call.Int64(5));
-    dialog.color = call.Int(7);
+Error BeginDialog(Invocation& invocation) {
+    MacroDialog& dialog = ClaimMacroDialog(invocation.context);
+    const DWORD style = invocation.UInt32(6);
+    dialog.parent = ParentFor(invocation.Int64(5));
+    dialog.color = invocation.Int(7);
     dialog.wide = style & DialogTemplate::kWideStyle;
     dialog.hasIcon = !(style & DialogTemplate::kNoIconStyle);
-    const TemplateHeader header{PlaceAt(call, 0), call.Text(4), style, call.Text(8), call.Int(9)};
+    const TemplateHeader header{PlaceAt(invocation, 0), invocation.Text(4), style,
+                                invocation.Text(8), invocation.Int(9)};
     g_Definition.reset(new DialogDefinition{dialog, DialogTemplate(header)});
     return Error::None;
 }
@@ -63,23 +64,24 @@ void CreateMacroDialog(MacroDialog& dialog, DLGTEMPLATE& layout, uint32_t mode) 
 }
 
 // EndDialog [mode]
-Error EndDialog(Call& call) {
+Error EndDialog(Invocation& invocation) {
     constexpr int kMessagesAroundOpening = 100;
     PumpRunMessages(kMessagesAroundOpening);
 
     // The callbacks of a modal dialog may begin the next one.
     const auto definition = std::move(g_Definition);
     if (!definition || !definition->dialog.inUse || definition->dialog.Window()) return Error::None;
-    if (!call.context.run->IsMacroRunning() && call.UInt32(0) != kModeless) return Error::None;
-    CreateMacroDialog(definition->dialog, *definition->layout.Start(), call.UInt32(0));
+    if (!invocation.context.run->IsMacroRunning() && invocation.UInt32(0) != kModeless)
+        return Error::None;
+    CreateMacroDialog(definition->dialog, *definition->layout.Start(), invocation.UInt32(0));
     PumpRunMessages(kMessagesAroundOpening);
     return Error::None;
 }
 
 // CloseDialog [dialog]
-Error CloseDialog(Call& call) {
+Error CloseDialog(Invocation& invocation) {
     constexpr int64_t kCurrent = -1;
-    const int64_t handle = call.Int64(0) == kCurrent ? 0 : call.Int64(0);
+    const int64_t handle = invocation.Int64(0) == kCurrent ? 0 : invocation.Int64(0);
     if (MacroDialog* dialog = FindMacroDialog(handle, Unknown::Nothing)) {
         g_Definition.reset();
         CloseMacroDialog(*dialog);
@@ -88,12 +90,13 @@ Error CloseDialog(Call& call) {
 }
 
 // SetDialog [dialog, mode]
-Error SetDialog(Call& call) {
+Error SetDialog(Invocation& invocation) {
     constexpr int kRestore = 256, kStretch = 257;
     constexpr int64_t kCurrentCodes[] = {1, 2};  // When no mode follows.
-    const int mode = call.Int(1);
-    const bool meansCurrent = !call.Has(1) && std::ranges::count(kCurrentCodes, call.Int64(0)) > 0;
-    MacroDialog* dialog = FindMacroDialog(meansCurrent ? 0 : call.Int64(0), Unknown::Nothing);
+    const int mode = invocation.Int(1);
+    const bool meansCurrent =
+        !invocation.Has(1) && std::ranges::count(kCurrentCodes, invocation.Int64(0)) > 0;
+    MacroDialog* dialog = FindMacroDialog(meansCurrent ? 0 : invocation.Int64(0), Unknown::Nothing);
     if (dialog && (mode == kRestore || mode == kStretch)) {
         MaximizeMacroDialog(*dialog, mode == kStretch);
     } else if (dialog) {
@@ -103,14 +106,16 @@ Error SetDialog(Call& call) {
 }
 
 // !DialogHandle
-Error DialogHandle(Call& call) { return call.ReturnAddress(GetMacroDialogWindow()); }
+Error DialogHandle(Invocation& invocation) {
+    return invocation.ReturnAddress(GetMacroDialogWindow());
+}
 
 // !DlgDefPtr[0 for the start, 1 for the end]
-Error DlgDefPtr(Call& call) {
-    const int which = LOWORD(call.Int(0));
-    if (!g_Definition || which > 1) return call.Return(0);
+Error DlgDefPtr(Invocation& invocation) {
+    const int which = LOWORD(invocation.Int(0));
+    if (!g_Definition || which > 1) return invocation.Return(0);
     DialogTemplate& layout = g_Definition->layout;
-    return call.ReturnAddress(which == 0 ? layout.Start() : layout.End());
+    return invocation.ReturnAddress(which == 0 ? layout.Start() : layout.End());
 }
 
 // A macro that shares its caller's variables leaves its dialogs to the caller.

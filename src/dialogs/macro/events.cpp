@@ -162,15 +162,20 @@ void OnChange(MacroDialog& dialog) {
 }
 
 // !DlgEvent
-Error DlgEvent(Call& call) { return call.Return(std::exchange(g_DialogEvents, 0)); }
+Error DlgEvent(Invocation& invocation) {
+    return invocation.Return(std::exchange(g_DialogEvents, 0));
+}
 
 // !DlgFlags
-Error DlgFlags(Call& call) { return call.Return(std::exchange(g_DialogActivity, 0)); }
+Error DlgFlags(Invocation& invocation) {
+    return invocation.Return(std::exchange(g_DialogActivity, 0));
+}
 
 // !LinkText[1 to keep it]
-Error LinkText(Call& call) {
+Error LinkText(Invocation& invocation) {
     constexpr int32_t kKeepWord = 1;
-    return call.ReturnText(call.Int(0) == kKeepWord ? g_LinkWord : std::exchange(g_LinkWord, {}));
+    return invocation.ReturnText(invocation.Int(0) == kKeepWord ? g_LinkWord
+                                                                : std::exchange(g_LinkWord, {}));
 }
 
 constexpr SystemVariable kEventVariables[] = {

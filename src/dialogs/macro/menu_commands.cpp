@@ -19,26 +19,26 @@ bool IsChecked(HMENU menu, UINT item) {
 }
 
 // !Menue[query]
-Error Menue(Call& call) {
+Error Menue(Invocation& invocation) {
     const UINT item = g_LastMenuCommand;
     const HMENU menu = GetMenu(g_MenuWindow);
-    switch (MenuQuery{call.Int(0)}) {
-        case MenuQuery::NewCommand: return call.Return(std::exchange(g_MenuCommand, 0));
-        case MenuQuery::LastCommand: return call.Return(item);
-        case MenuQuery::Window: return call.ReturnAddress(g_MenuWindow);
-        case MenuQuery::Menu: return call.ReturnAddress(menu);
+    switch (MenuQuery{invocation.Int(0)}) {
+        case MenuQuery::NewCommand: return invocation.Return(std::exchange(g_MenuCommand, 0));
+        case MenuQuery::LastCommand: return invocation.Return(item);
+        case MenuQuery::Window: return invocation.ReturnAddress(g_MenuWindow);
+        case MenuQuery::Menu: return invocation.ReturnAddress(menu);
         case MenuQuery::ToggleCheck:
             CheckMenuItem(menu, item, IsChecked(menu, item) ? MF_UNCHECKED : MF_CHECKED);
             [[fallthrough]];
-        case MenuQuery::IsChecked: return call.Return(IsChecked(menu, item));
+        case MenuQuery::IsChecked: return invocation.Return(IsChecked(menu, item));
         case MenuQuery::ItemText: {
-            auto& text = call.Cells().strResult;
+            auto& text = invocation.Cells().strResult;
             const bool hasText =
                 menu && GetMenuStringA(menu, item, text.data(), text.size(), MF_BYCOMMAND) > 0;
-            return call.ReturnAddress(hasText ? text.data() : nullptr);
+            return invocation.ReturnAddress(hasText ? text.data() : nullptr);
         }
     }
-    return call.Return(0);
+    return invocation.Return(0);
 }
 
 constexpr SystemVariable kMenuVariables[] = {

@@ -29,64 +29,68 @@ HWND FindTarget(int64_t target) {
     return LOWORD(target) == 0 ? dialog.Window() : dialog.Slot().Control(LOWORD(target));
 }
 
-bool WantsWideText(const Call& call, HWND window) {
+bool WantsWideText(const Invocation& invocation, HWND window) {
     const MacroDialog* dialog = MacroDialogOf(window);
     if (!dialog) dialog = MacroDialogOf(GetParent(window));
-    if (!dialog || !dialog->wide || !g_Utf8Mode || IS_INTRESOURCE(call.Int64(kLParam)))
+    if (!dialog || !dialog->wide || !g_Utf8Mode || IS_INTRESOURCE(invocation.Int64(kLParam)))
         return false;
-    return call.Int(kLength) > 1 || (call.Int(kLength) == 1 && HasWideEscape(call.Text(kLParam)));
+    return invocation.Int(kLength) > 1 ||
+           (invocation.Int(kLength) == 1 && HasWideEscape(invocation.Text(kLParam)));
 }
 
 // The macro chooses the message, so lParam may be taken for an address that it is not.
-Error Send(decltype(SendMessageA)* send, HWND window, const Call& call, LPARAM lParam,
+Error Send(decltype(SendMessageA)* send, HWND window, const Invocation& invocation, LPARAM lParam,
            LRESULT& answer) {
-    const auto fault =
-        RunGuarded([&] { answer = send(window, call.UInt32(1), call.Int64(2), lParam); });
+    const auto fault = RunGuarded(
+        [&] { answer = send(window, invocation.UInt32(1), invocation.Int64(2), lParam); });
     return fault ? Error::BadAddress : Error::None;
 }
 
-Error StoreWideAnswer(Call& call, const std::string& text) {
+Error StoreWideAnswer(Invocation& invocation, const std::string& text) {
     // A string has room for its terminator beside the length that it is known by.
-    const int64_t length = call.Int(kLength);
-    auto buffer = call.IsVariable(kLParam) ? call.WritableBytes(kLParam, length + 1) : std::nullopt;
-    if (!buffer) buffer = call.WritableBytes(kLParam, length);
+    const int64_t length = invocation.Int(kLength);
+    auto buffer = invocation.IsVariable(kLParam) ? invocation.WritableBytes(kLParam, length + 1)
+                                                 : std::nullopt;
+    if (!buffer) buffer = invocation.WritableBytes(kLParam, length);
     if (!buffer) return Error::BadAddress;
 
     const size_t copied =
         CopyStrSafe({reinterpret_cast<char*>(buffer->data()), buffer->size()}, text);
-    if (call.Variable(kLParam).HasText()) call.Variable(kLParam).SetLength(copied);
-    call.Cells().results[0] = static_cast<int32_t>(text.size());
-    if (copied < text.size()) call.Cells().oleError = static_cast<uint32_t>(Error::NotEnoughSpace);
+    if (invocation.Variable(kLParam).HasText()) invocation.Variable(kLParam).SetLength(copied);
+    invocation.Cells().results[0] = static_cast<int32_t>(text.size());
+    if (copied < text.size())
+        invocation.Cells().oleError = static_cast<uint32_t>(Error::NotEnoughSpace);
     return Error::None;
 }
 
-Error SendWide(Call& call, HWND window, LRESULT& answer) {
+Error SendWide(Invocation& invocation, HWND window, LRESULT& answer) {
     // Some messages write an item however long it is.
     constexpr size_t kRoomForAnyItem = 0x10000;
-    const int length = call.Int(kLength);
-    if (length > 1 && !call.WritableBytes(kLParam, length)) return Error::BadAddress;
-    std::wstring text = EscapedToWide(call.Text(kLParam));
+    const int length = invocation.Int(kLength);
+    if (length > 1 && !invocation.WritableBytes(kLParam, length)) return Error::BadAddress;
+    std::wstring text = EscapedToWide(invocation.Text(kLParam));
     if (length > 1) text.resize(std::max(text.size(), length + kRoomForAnyItem));
 
     RETURN_IF_FAILED(
-        Send(SendMessageW, window, call, reinterpret_cast<LPARAM>(text.data()), answer));
-    return length > 1 ? StoreWideAnswer(call, WideToEscaped(text.c_str())) : Error::None;
+        Send(SendMessageW, window, invocation, reinterpret_cast<LPARAM>(text.data()), answer));
+    return length > 1 ? StoreWideAnswer(invocation, WideToEscaped(text.c_str())) : Error::None;
 }
 
 // SendDlgMsg(target, message [, wParam, lParam, length])
-Error SendDlgMsg(Call& call) {
+Error SendDlgMsg(Invocation& invocation) {
     constexpr int kAnswerCell = 30;
-    call.Cells().oleError = 0;
+    invocation.Cells().oleError = 0;
     LRESULT answer = 0;
-    if (const HWND window = FindTarget(call.Int64(0))) {
-        RETURN_IF_FAILED(WantsWideText(call, window)
-                             ? SendWide(call, window, answer)
-                             : Send(SendMessageA, window, call, call.Int64(kLParam), answer));
+    if (const HWND window = FindTarget(invocation.Int64(0))) {
+        RETURN_IF_FAILED(
+            WantsWideText(invocation, window)
+                ? SendWide(invocation, window, answer)
+                : Send(SendMessageA, window, invocation, invocation.Int64(kLParam), answer));
     }
-    auto& results = call.Cells().results;
+    auto& results = invocation.Cells().results;
     results[kAnswerCell] = static_cast<int32_t>(answer);
     results[kAnswerCell + 1] = static_cast<int32_t>(answer >> 32);
-    return call.Return(static_cast<double>(answer));
+    return invocation.Return(static_cast<double>(answer));
 }
 
 void StoreExtent(ResultCells& cells, int cell, std::string_view text, HFONT font) {
@@ -96,15 +100,15 @@ void StoreExtent(ResultCells& cells, int cell, std::string_view text, HFONT font
 }
 
 // GetFont(name, size [, style, width, slot])
-Error GetFont(Call& call) {
+Error GetFont(Invocation& invocation) {
     constexpr size_t kLargestMeasuredBuffer = 256;
-    const HFONT font =
-        ::GetFont({call.Text(0), call.Int(1), call.Int(2), call.Int(3), call.Int(4)});
-    const GlobalBlock& buffer = call.context.eval->scratchBuffer;
+    const HFONT font = ::GetFont({invocation.Text(0), invocation.Int(1), invocation.Int(2),
+                                  invocation.Int(3), invocation.Int(4)});
+    const GlobalBlock& buffer = invocation.context.eval->scratchBuffer;
     const bool measuresBuffer = buffer && buffer.Size() <= kLargestMeasuredBuffer;
-    StoreExtent(call.Cells(), 0, kTenDigits, font);
-    StoreExtent(call.Cells(), 2, measuresBuffer ? buffer.Text().data() : "", font);
-    return call.ReturnAddress(font);
+    StoreExtent(invocation.Cells(), 0, kTenDigits, font);
+    StoreExtent(invocation.Cells(), 2, measuresBuffer ? buffer.Text().data() : "", font);
+    return invocation.ReturnAddress(font);
 }
 
 constexpr Builtin kMessageBuiltins[] = {

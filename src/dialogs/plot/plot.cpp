@@ -21,54 +21,57 @@ struct PlotRequest {
     PlotOptions options;
 };
 
-bool IsData(const Call& call, int k) { return call.IsVector(k) && !call.IsText(k); }
+bool IsData(const Invocation& invocation, int k) {
+    return invocation.IsVector(k) && !invocation.IsText(k);
+}
 
 bool NamesImage(std::string_view text) {
     return text.empty() || EndsWithNoCase(text, ".tif") || EndsWithNoCase(text, ".bmp") ||
            EndsWithNoCase(text, ".jpg");
 }
 
-bool IsLeadingOptionText(const Call& call, int k) {
+bool IsLeadingOptionText(const Invocation& invocation, int k) {
     constexpr size_t kShortestText = 4;
-    if (!call.IsText(k)) return false;
-    const std::string_view text = call.Text(k);
+    if (!invocation.IsText(k)) return false;
+    const std::string_view text = invocation.Text(k);
     return text.size() >= kShortestText && !NamesImage(text);
 }
 
 // Expressions may differ in length, as a vector and its differences do. The shorter one counts.
-bool FormPair(const Call& call, int x, int y) {
-    const int64_t xCount = call.Vector(x)->count, yCount = call.Vector(y)->count;
-    const bool areOperands = call.Given(x).IsArray() && call.Given(y).IsArray();
+bool FormPair(const Invocation& invocation, int x, int y) {
+    const int64_t xCount = invocation.Vector(x)->count, yCount = invocation.Vector(y)->count;
+    const bool areOperands = invocation.Given(x).IsArray() && invocation.Given(y).IsArray();
     return xCount == yCount || (areOperands && xCount > 1 && yCount > 1);
 }
 
 // These two move `k` behind the parameters that they have taken.
-Error ReadData(const Call& call, int& k, PlotRequest& request) {
+Error ReadData(const Invocation& invocation, int& k, PlotRequest& request) {
     int shown = k++;
-    if (call.Given(k).IsComplex()) return Error::BadParameters;
-    if (IsData(call, k)) {
-        if (FormPair(call, shown, k)) {
-            RETURN_IF_FAILED(request.x.CopyFrom(*call.Vector(std::exchange(shown, k))));
+    if (invocation.Given(k).IsComplex()) return Error::BadParameters;
+    if (IsData(invocation, k)) {
+        if (FormPair(invocation, shown, k)) {
+            RETURN_IF_FAILED(request.x.CopyFrom(*invocation.Vector(std::exchange(shown, k))));
         }
         ++k;
     }
-    return request.data.CopyFrom(*call.Vector(shown));
+    return request.data.CopyFrom(*invocation.Vector(shown));
 }
 
-Error ReadSubject(const Call& call, int& k, PlotRequest& request) {
-    while (IsLeadingOptionText(call, k)) request.optionTexts.push_back(call.Text(k++));
-    if (IsData(call, k)) return ReadData(call, k, request);
-    if (call.IsText(k) && NamesImage(call.Text(k))) request.imageFile = call.Text(k++);
+Error ReadSubject(const Invocation& invocation, int& k, PlotRequest& request) {
+    while (IsLeadingOptionText(invocation, k)) request.optionTexts.push_back(invocation.Text(k++));
+    if (IsData(invocation, k)) return ReadData(invocation, k, request);
+    if (invocation.IsText(k) && NamesImage(invocation.Text(k)))
+        request.imageFile = invocation.Text(k++);
     return Error::None;
 }
 
-void ReadFurtherParameters(const Call& call, int k, PlotRequest& request) {
+void ReadFurtherParameters(const Invocation& invocation, int k, PlotRequest& request) {
     constexpr int32_t kNoNumber = -1;
-    for (; call.Has(k); ++k) {
-        if (call.IsText(k)) {
-            request.optionTexts.push_back(call.Text(k));
-        } else if (call.IsNumber(k) && !call.Given(k).IsComplex()) {
-            const int32_t number = call.Int(k);
+    for (; invocation.Has(k); ++k) {
+        if (invocation.IsText(k)) {
+            request.optionTexts.push_back(invocation.Text(k));
+        } else if (invocation.IsNumber(k) && !invocation.Given(k).IsComplex()) {
+            const int32_t number = invocation.Int(k);
             request.options.number = number != kNoNumber ? std::optional(number) : std::nullopt;
         } else {
             return;
@@ -136,33 +139,34 @@ Error ShowImageFile(ResultCells& cells, const std::string& name, const PlotOptio
 
 // Plot [options,] [x,] data [, number or options ...]
 // Plot [options,] file [, number or options ...]
-Error Plot(Call& call) {
+Error Plot(Invocation& invocation) {
     PlotRequest request;
     int next = 0;
-    RETURN_IF_FAILED(ReadSubject(call, next, request));
+    RETURN_IF_FAILED(ReadSubject(invocation, next, request));
     if ((!request.data && !request.imageFile) || !LoadPixola()) return Error::None;
-    ReadFurtherParameters(call, next, request);
+    ReadFurtherParameters(invocation, next, request);
 
     PlotOptions& options = request.options;
     for (const std::string& text : request.optionTexts) {
-        RETURN_IF_FAILED(ParsePlotOptions(call.context, text, options, g_DiagramChoice));
+        RETURN_IF_FAILED(ParsePlotOptions(invocation.context, text, options, g_DiagramChoice));
     }
     SettleOptions(options);
     for (const auto& [window, parameter, value] : options.settingsBefore) {
         SetDiagramParameter(window, parameter, value);
     }
-    return request.imageFile ? ShowImageFile(call.Cells(), *request.imageFile, options)
+    return request.imageFile ? ShowImageFile(invocation.Cells(), *request.imageFile, options)
                              : ShowData(request);
 }
 
 // !PixolaQ[module]
-Error PixolaQ(Call& call) {
+Error PixolaQ(Invocation& invocation) {
     constexpr uintptr_t kFromParamCells = 31, kHighestNonHandle = 32;
-    uintptr_t handle = call.UInt32(0);
-    if (handle == kFromParamCells) handle = LoadUnaligned<uintptr_t>(call.Cells().params.data());
+    uintptr_t handle = invocation.UInt32(0);
+    if (handle == kFromParamCells)
+        handle = LoadUnaligned<uintptr_t>(invocation.Cells().params.data());
     const auto path =
         handle > kHighestNonHandle ? AdoptPixola(reinterpret_cast<HMODULE>(handle)) : LoadPixola();
-    return call.ReturnText(path.value_or(""));
+    return invocation.ReturnText(path.value_or(""));
 }
 
 // The last click is kept in the result cells, where macros read and even change it.
@@ -201,35 +205,36 @@ struct ClickCells {
 
 // !ImgClick[item], !ImgLClick[item]
 template <bool kLeftOnly>
-Error ImgClick(Call& call) {
+Error ImgClick(Invocation& invocation) {
     enum Item { IsNew, X, Y, Keys, Button, Window, Clicks };
-    ClickCells click(call.Cells());
+    ClickCells click(invocation.Cells());
     click.cells.signedResults = 0;
-    const int item = call.Int(0);
+    const int item = invocation.Int(0);
     const bool fetches = item == IsNew || click.seenCount != click.count;
-    if (fetches && !click.Fetch(kLeftOnly)) return call.Return(0);
+    if (fetches && !click.Fetch(kLeftOnly)) return invocation.Return(0);
     switch (item) {
-        case X: return call.Return(click.x);
-        case Y: return call.Return(click.y);
-        case Keys: return call.Return(click.state & (kRightClick - 1));
-        case Button: return call.Return(click.Button());
-        case Window: return call.Return(click.seenWindow);
-        case Clicks: return call.Return(click.newClicks);
-        default: return call.Return(fetches);
+        case X: return invocation.Return(click.x);
+        case Y: return invocation.Return(click.y);
+        case Keys: return invocation.Return(click.state & (kRightClick - 1));
+        case Button: return invocation.Return(click.Button());
+        case Window: return invocation.Return(click.seenWindow);
+        case Clicks: return invocation.Return(click.newClicks);
+        default: return invocation.Return(fetches);
     }
 }
 
 // !Diagram[item]
-Error Diagram(Call& call) {
+Error Diagram(Invocation& invocation) {
     constexpr int kQueries[] = {kQueryDiagramState, 0x80, 0x81, 0x82, 0x84};
     constexpr double kOnlyAsking = -1e-40;
-    const uint32_t item = call.UInt32(0);
-    if (item >= std::size(kQueries) || !HasDiagramParameters()) return call.Return(0);
+    const uint32_t item = invocation.UInt32(0);
+    if (item >= std::size(kQueries) || !HasDiagramParameters()) return invocation.Return(0);
     if (item > 0) {
-        return call.Return(SetDiagramParameter(kAllViewerWindows, kQueries[item], kOnlyAsking));
+        return invocation.Return(
+            SetDiagramParameter(kAllViewerWindows, kQueries[item], kOnlyAsking));
     }
     const double state = SetDiagramParameter(kAllViewerWindows, kQueries[item], kDiagramAtRest);
-    return call.Return(static_cast<uint32_t>(TruncToInt64(state)) ^ kDiagramAtRest);
+    return invocation.Return(static_cast<uint32_t>(TruncToInt64(state)) ^ kDiagramAtRest);
 }
 
 constexpr Builtin kPlotBuiltins[] = {

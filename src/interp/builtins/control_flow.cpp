@@ -19,8 +19,8 @@ namespace {
 
 using Skip = SkipState::Kind;
 
-Error SkipIf(Call& call, bool condition, Skip kind) {
-    if (condition) call.context.skipState = {.kind = kind};
+Error SkipIf(Invocation& invocation, bool condition, Skip kind) {
+    if (condition) invocation.context.skipState = {.kind = kind};
     return Error::None;
 }
 
@@ -46,9 +46,9 @@ Error PlaceLabel(MacroContext& context, LabelId id, Cursor position) {
 }
 
 // Label name
-Error Label(Call& call) {
-    MacroContext& context = call.context;
-    const LabelId id = call[0].label;
+Error Label(Invocation& invocation) {
+    MacroContext& context = invocation.context;
+    const LabelId id = invocation[0].label;
     if ((*context.labels)[id].isFunction) return Error::None;
     return EndsStatementUnlessSkipping(context, PlaceLabel(context, id, context.readPos));
 }
@@ -59,9 +59,9 @@ bool IsReservedName(std::string_view name) {
 }
 
 // Function name [(parameter, &reference, ...)]
-Error Function(Call& call) {
-    MacroContext& context = call.context;
-    const LabelId id = call[0].label;
+Error Function(Invocation& invocation) {
+    MacroContext& context = invocation.context;
+    const LabelId id = invocation[0].label;
     auto& label = (*context.labels)[id];
     const bool isNew = !label.position;
     if (!label.isFunction && (!isNew || IsSearchFor(context.skipState, id))) return Error::None;
@@ -72,49 +72,50 @@ Error Function(Call& call) {
     }
     if (isNew && IsReservedName(context.labels->Name(id)))
         PassError(context, Error::ReservedFunctionName);
-    return context.skipState.Active() ? Error::None : BindAtFunctionLine(context, id, call.Raw(1));
+    return context.skipState.Active() ? Error::None
+                                      : BindAtFunctionLine(context, id, invocation.Raw(1));
 }
 
-bool NamesCallersLabel(const Call& call) {
-    return call.context.labels->Name(call[0].label).starts_with('@');
+bool NamesCallersLabel(const Invocation& invocation) {
+    return invocation.context.labels->Name(invocation[0].label).starts_with('@');
 }
 
 // The lines behind `@label` lie in a calling macro's text, and work on this macro's variables.
-Error RunCallersLines(Call& call) {
-    MacroContext& context = call.context;
+Error RunCallersLines(Invocation& invocation) {
+    MacroContext& context = invocation.context;
     if (context.flags.Has(ContextFlag::ThreadCopy)) return Error::NotSupported;
-    std::string_view label = context.labels->Name(call[0].label);
+    std::string_view label = context.labels->Name(invocation[0].label);
     const MacroContext* owner = ContextOfName(&context, label);
     if (!owner) return Error::AtSignOutsideCall;
     if (label.empty()) return Error::BadSymbolName;
     RequestMacroStart(
         {.how = MacroStart::CallCommon, .label = std::string(label), .text = owner->text});
-    if (call.command == Command::GoTo) context.readPos = context.text->End();
+    if (invocation.command == Command::GoTo) context.readPos = context.text->End();
     return Error::None;
 }
 
 // GoTo label
-Error GoTo(Call& call) {
-    if (NamesCallersLabel(call)) return RunCallersLines(call);
-    JumpToLabel(call.context, call[0].label);
+Error GoTo(Invocation& invocation) {
+    if (NamesCallersLabel(invocation)) return RunCallersLines(invocation);
+    JumpToLabel(invocation.context, invocation[0].label);
     return Error::None;
 }
 
 // GoSub label
-Error GoSub(Call& call) {
-    if (NamesCallersLabel(call)) return RunCallersLines(call);
-    MacroContext& context = call.context;
-    if (const Error error = OpenLevel(context, call[0].label); Failed(error)) {
+Error GoSub(Invocation& invocation) {
+    if (NamesCallersLabel(invocation)) return RunCallersLines(invocation);
+    MacroContext& context = invocation.context;
+    if (const Error error = OpenLevel(context, invocation[0].label); Failed(error)) {
         return EndsStatementOnly(context, error);
     }
-    JumpToLabel(context, call[0].label);
-    context.skipState.forGoSub = IsSearchFor(context.skipState, call[0].label);
+    JumpToLabel(context, invocation[0].label);
+    context.skipState.forGoSub = IsSearchFor(context.skipState, invocation[0].label);
     return Error::None;
 }
 
-Error LeaveMacro(Call& call) {
-    const MacroContext& context = call.context;
-    if (call.command == Command::Return && !context.caller) return Error::ReturnWithoutGoSub;
+Error LeaveMacro(Invocation& invocation) {
+    const MacroContext& context = invocation.context;
+    if (invocation.command == Command::Return && !context.caller) return Error::ReturnWithoutGoSub;
     if (context.loopLevel > 0) return Error::LoopWithoutEndLoop;
     if (context.skipState.Active()) return Error::UnexpectedEnd;
     EndMacro(context);
@@ -123,89 +124,99 @@ Error LeaveMacro(Call& call) {
 
 // Return [value]
 // End
-Error Return(Call& call) {
-    if (call.context.CallDepth() > 0) return ReturnWithValue(call.context, call.Given(0));
-    RETURN_IF_FAILED(SetReturnValue(call.context, call.Given(0)));
-    return EndsStatementOnly(call.context, LeaveMacro(call));
+Error Return(Invocation& invocation) {
+    if (invocation.context.CallDepth() > 0)
+        return ReturnWithValue(invocation.context, invocation.Given(0));
+    RETURN_IF_FAILED(SetReturnValue(invocation.context, invocation.Given(0)));
+    return EndsStatementOnly(invocation.context, LeaveMacro(invocation));
 }
 
 // Loops.
 
-bool IsSwitchedOff(const Call& call) { return call.Has(0) && !call.Bool(0); }
+bool IsSwitchedOff(const Invocation& invocation) {
+    return invocation.Has(0) && !invocation.Bool(0);
+}
 
 // Loop [count]
-Error Loop(Call& call) {
-    MacroContext& context = call.context;
-    const int64_t count = call.Int64(0);
-    const bool hasPasses = count > 0 || !call.Has(0);
+Error Loop(Invocation& invocation) {
+    MacroContext& context = invocation.context;
+    const int64_t count = invocation.Int64(0);
+    const bool hasPasses = count > 0 || !invocation.Has(0);
     if (context.loopLevel == kMaxLoopLevels) {
         PassError(context, Error::TooManyLoops);
     } else if (hasPasses) {
         context.loops[context.loopLevel++] = {count, 0, context.readPos};
     }
-    return SkipIf(call, !hasPasses, Skip::LeftLoop);
+    return SkipIf(invocation, !hasPasses, Skip::LeftLoop);
 }
 
 // EndLoop
-Error EndLoop(Call& call) { return EndLoopPass(call.context); }
+Error EndLoop(Invocation& invocation) { return EndLoopPass(invocation.context); }
 
 // BreakLoop [condition]
 // Continue [condition]
-Error LeavePass(Call& call) {
-    if (IsSwitchedOff(call)) return Error::None;
-    return LeaveLoopPass(call.context, call.command == Command::Continue);
+Error LeavePass(Invocation& invocation) {
+    if (IsSwitchedOff(invocation)) return Error::None;
+    return LeaveLoopPass(invocation.context, invocation.command == Command::Continue);
 }
 
 // Conditions.
 
 // If condition
-Error If(Call& call) { return SkipIf(call, !call.Bool(0), Skip::UntakenBranch); }
+Error If(Invocation& invocation) {
+    return SkipIf(invocation, !invocation.Bool(0), Skip::UntakenBranch);
+}
 
 // ElseIf condition, Else: when one of these is executed, the branch before it has been.
-Error EndBranch(Call& call) { return SkipIf(call, true, Skip::TakenBranch); }
+Error EndBranch(Invocation& invocation) { return SkipIf(invocation, true, Skip::TakenBranch); }
 
 // EndIf
-Error EndIf(Call&) { return Error::None; }
+Error EndIf(Invocation&) { return Error::None; }
 
 // DoIf condition
-Error DoIf(Call& call) { return SkipIf(call, !call.Bool(0), Skip::NextLine); }
+Error DoIf(Invocation& invocation) {
+    return SkipIf(invocation, !invocation.Bool(0), Skip::NextLine);
+}
 
 // IfEqual a, b and its kin. Each names the outcome that skips, so a NaN lets the last two pass.
 template <typename Skips>
-Error CompareAndSkip(Call& call) {
-    return SkipIf(call, Skips()(call.Number(0), call.Number(1)), Skip::NextLine);
+Error CompareAndSkip(Invocation& invocation) {
+    return SkipIf(invocation, Skips()(invocation.Number(0), invocation.Number(1)), Skip::NextLine);
 }
 
 // The run.
 
 // Stop
-Error Stop(Call& call) {
-    if (call.context.run->stopDisabled || call.context.flags.Has(ContextFlag::ThreadCopy))
+Error Stop(Invocation& invocation) {
+    if (invocation.context.run->stopDisabled ||
+        invocation.context.flags.Has(ContextFlag::ThreadCopy))
         return Error::None;
-    call.context.run->flags.Set(Run::Pause);
+    invocation.context.run->flags.Set(Run::Pause);
     ShowRunningMacro();
     return Error::None;
 }
 
 // Break [condition]
-Error Break(Call& call) {
-    if (IsSwitchedOff(call)) return Error::None;
-    if (call.Has(0) && !call.context.flags.Has(ContextFlag::ThreadCopy)) {
-        PauseAtEnd(call.context);
+Error Break(Invocation& invocation) {
+    if (IsSwitchedOff(invocation)) return Error::None;
+    if (invocation.Has(0) && !invocation.context.flags.Has(ContextFlag::ThreadCopy)) {
+        PauseAtEnd(invocation.context);
     } else {
-        call.context.run->Stop();
+        invocation.context.run->Stop();
     }
     return Error::None;
 }
 
 // Terminate
-Error Terminate(Call&) {
+Error Terminate(Invocation&) {
     PostQuitMessage(0);
     return Error::None;
 }
 
 // Assert condition [, text]
-Error Assert(Call& call) { return call.Bool(0) ? Error::None : Error::AssertionFailed; }
+Error Assert(Invocation& invocation) {
+    return invocation.Bool(0) ? Error::None : Error::AssertionFailed;
+}
 
 using enum Attribute;
 

@@ -7,13 +7,13 @@
 namespace {
 
 template <typename Declare>
-Error DeclareEach(Call& call, Declare declare) {
-    const std::string list(call.Raw(0));
+Error DeclareEach(Invocation& invocation, Declare declare) {
+    const std::string list(invocation.Raw(0));
     for (Cursor cursor = list.c_str(); *cursor != '\0';) {
         if (!IsNameStart(*cursor)) return Error::BadSymbolName;
         std::string name(IdentifierAt(cursor));
         cursor += name.size();
-        RETURN_IF_FAILED(AppendSubscripts(call.context, cursor, name));
+        RETURN_IF_FAILED(AppendSubscripts(invocation.context, cursor, name));
         VarRef variable;
         RETURN_IF_FAILED(declare(name, variable));
 
@@ -25,16 +25,16 @@ Error DeclareEach(Call& call, Declare declare) {
 }
 
 // Local name [, name ...]
-Error Local(Call& call) {
-    return DeclareEach(call, [&](std::string_view name, VarRef& variable) {
-        return DeclareLocalVar(call.context, name, VarKind::Declared, variable);
+Error Local(Invocation& invocation) {
+    return DeclareEach(invocation, [&](std::string_view name, VarRef& variable) {
+        return DeclareLocalVar(invocation.context, name, VarKind::Declared, variable);
     });
 }
 
 // Static name [, name ...]
-Error Static(Call& call) {
-    return DeclareEach(call, [&](std::string_view name, VarRef& variable) {
-        return DeclareStaticVar(call.context, name, variable);
+Error Static(Invocation& invocation) {
+    return DeclareEach(invocation, [&](std::string_view name, VarRef& variable) {
+        return DeclareStaticVar(invocation.context, name, variable);
     });
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 // StartMacro, CallMacro, CallCommon name [, label [, reload]]
 template <MacroStart how>
-Error RunOtherMacro(Call& call) {
-    if (call.context.flags.Has(ContextFlag::ThreadCopy)) return Error::NotSupported;
-    MacroRequest request{how, call.Text(0), call.Text(1),
-                         call.Bool(2) ? ModuleUse::Bypass : ModuleUse::Shared};
+Error RunOtherMacro(Invocation& invocation) {
+    if (invocation.context.flags.Has(ContextFlag::ThreadCopy)) return Error::NotSupported;
+    MacroRequest request{how, invocation.Text(0), invocation.Text(1),
+                         invocation.Bool(2) ? ModuleUse::Bypass : ModuleUse::Shared};
     if (request.name.size() > kMaxJoinedPath) return Error::LineTooLong;
     if (request.label.size() > kMaxStartLabel) request.label.resize(kMaxStartLabel);
     RequestMacroStart(std::move(request));
@@ -25,23 +25,23 @@ Error RunOtherMacro(Call& call) {
 }
 
 // LoadMacro name [, flags]
-Error LoadMacro(Call& call) {
-    const auto path = MakeFullPath(g_MacroSearchDir, call.Text(0), "mac");
-    if (path && !call.context.flags.Has(ContextFlag::ThreadCopy)) g_Host->LoadEditor(*path);
+Error LoadMacro(Invocation& invocation) {
+    const auto path = MakeFullPath(g_MacroSearchDir, invocation.Text(0), "mac");
+    if (path && !invocation.context.flags.Has(ContextFlag::ThreadCopy)) g_Host->LoadEditor(*path);
     return Error::None;
 }
 
 // SetExitCommand text
-Error SetExitCommand(Call& call) {
-    call.context.run->exitCommand = call.Text(0);
+Error SetExitCommand(Invocation& invocation) {
+    invocation.context.run->exitCommand = invocation.Text(0);
     return Error::None;
 }
 
 // SetStopCond [condition]
-Error SetStopCond(Call& call) {
-    SetBreakCondition(call.Raw(0));
+Error SetStopCond(Invocation& invocation) {
+    SetBreakCondition(invocation.Raw(0));
     const SourceEditor* editor = g_Host->ActiveEditor();
-    const std::string& path = call.context.text->Path();
+    const std::string& path = invocation.context.text->Path();
     BindBreakCondition(path.empty() && editor ? editor->Path() : path);
     return Error::None;
 }
@@ -53,13 +53,14 @@ bool StoreIntegers(VectorBlock*& holder, const std::vector<int32_t>& values) {
 }
 
 // InitLineCache [entries, map]
-Error InitLineCache(Call& call) {
+Error InitLineCache(Invocation& invocation) {
     constexpr size_t kCharactersPerBlock = 4;
-    if (!call.Variable(0) || !call.Variable(1) || call.Variable(0) == call.Variable(1) ||
-        !call.IsVector(0) || !call.IsVector(1)) {
+    if (!invocation.Variable(0) || !invocation.Variable(1) ||
+        invocation.Variable(0) == invocation.Variable(1) || !invocation.IsVector(0) ||
+        !invocation.IsVector(1)) {
         return Error::None;
     }
-    const MacroText& text = *call.context.text;
+    const MacroText& text = *invocation.context.text;
     std::vector<int32_t> entries(2);
     std::vector<int32_t> map;
     for (auto line = ScanStatementExtent(text.Begin()); !line.empty();
@@ -71,7 +72,7 @@ Error InitLineCache(Call& call) {
     map.resize(text.View().size() / kCharactersPerBlock);
     entries.resize(std::max(entries.size(), map.size() / 2 * 2));
     const bool stored =
-        StoreIntegers(call.Holder(0), entries) && StoreIntegers(call.Holder(1), map);
+        StoreIntegers(invocation.Holder(0), entries) && StoreIntegers(invocation.Holder(1), map);
     return stored ? Error::None : Error::CannotCreateVector;
 }
 

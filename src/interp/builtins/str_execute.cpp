@@ -41,7 +41,7 @@ Error WithFirstLine(MacroContext& context, Cursor text, Executor execute) {
     return execute(line.text, text);
 }
 
-Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
+Error CaptureDisplay(Invocation& invocation, Cursor line, Flags<Execute> options) {
     constexpr int kOutput = 4;
     constexpr uint32_t kDisplayBits = 0xFFFFE;
     if (!g_Hooks.execToText) return Error::NotSupported;
@@ -51,9 +51,9 @@ Error CaptureDisplay(Call& call, Cursor line, Flags<Execute> options) {
     Error error = Error::None;
     const std::string text =
         g_Hooks.execToText(line, Flags<Display>::FromBits(displayFlags), error);
-    const VarRef output = call.Variable(kOutput);
+    const VarRef output = invocation.Variable(kOutput);
     if (!output || Failed(output.MakeBigString(text.size())) || Failed(output.SetText(text))) {
-        call.Cells().SetStrResult(text);
+        invocation.Cells().SetStrResult(text);
     }
     return options.Has(Execute::KeepDisplayError) ? error : Error::None;
 }
@@ -112,30 +112,31 @@ Error ExecuteInPlace(MacroContext& context, Cursor line, Cursor behind, bool cat
 }
 
 // StrExecute text [, status [, time-out [, options [, output]]]]
-Error StrExecute(Call& call) {
-    MacroContext& context = call.context;
-    const double timeout = call.Number(2) < kDoNotWait ? kDefaultTimeout : call.Number(2);
-    const auto options = call.Options<Execute>(3);
+Error StrExecute(Invocation& invocation) {
+    MacroContext& context = invocation.context;
+    const double timeout =
+        invocation.Number(2) < kDoNotWait ? kDefaultTimeout : invocation.Number(2);
+    const auto options = invocation.Options<Execute>(3);
     const bool onMacroThread = context.flags.Has(ContextFlag::ThreadCopy);
-    const bool catchesErrors = call.Variable(1) || call[1].writeBack;
+    const bool catchesErrors = invocation.Variable(1) || invocation[1].writeBack;
     const auto executeLine = [&](Cursor line, Cursor behind) {
-        if (options.Has(Execute::CaptureDisplay) && *AfterBlanks(call.Text(0)) != ':') {
-            return onMacroThread ? Error::NotSupported : CaptureDisplay(call, line, options);
+        if (options.Has(Execute::CaptureDisplay) && *AfterBlanks(invocation.Text(0)) != ':') {
+            return onMacroThread ? Error::NotSupported : CaptureDisplay(invocation, line, options);
         }
         if (timeout == 0 || onMacroThread) {
             return ExecuteInPlace(context, line, behind, catchesErrors);
         }
         return ExecuteOnThread(context, line, timeout, options);
     };
-    const auto execute = [&] { return WithFirstLine(context, call.Text(0), executeLine); };
+    const auto execute = [&] { return WithFirstLine(context, invocation.Text(0), executeLine); };
 
     if (!catchesErrors) return execute();
-    call.SetNumber(1, ErrorStatus(CatchErrors(context, execute)));
+    invocation.SetNumber(1, ErrorStatus(CatchErrors(context, execute)));
     return Error::None;
 }
 
-Error TryText(Call& call, Cursor text) {
-    MacroContext& context = call.context;
+Error TryText(Invocation& invocation, Cursor text) {
+    MacroContext& context = invocation.context;
     const bool wasQuiet = context.eval->flags.Has(Interp::Quiet);
     context.eval->flags.Clear(Interp::Quiet);
     const Error error = CatchErrors(context, [&] {
@@ -144,14 +145,16 @@ Error TryText(Call& call, Cursor text) {
         });
     });
     context.eval->flags.Set(Interp::Quiet, wasQuiet);
-    return call.Return(static_cast<int>(error));
+    return invocation.Return(static_cast<int>(error));
 }
 
 // TryStr(text [, unused])
-Error TryStr(Call& call) { return TryText(call, call.Text(0)); }
+Error TryStr(Invocation& invocation) { return TryText(invocation, invocation.Text(0)); }
 
 // TryCmd(statement)
-Error TryCmd(Call& call) { return TryText(call, std::string(call.Raw(0)).c_str()); }
+Error TryCmd(Invocation& invocation) {
+    return TryText(invocation, std::string(invocation.Raw(0)).c_str());
+}
 
 constexpr Builtin kStrExecuteBuiltins[] = {
     {Command::StrExecute, StrExecute},

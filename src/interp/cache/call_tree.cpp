@@ -201,7 +201,7 @@ Error UserCallSite::Open(TreeRun& run, const Callee& callee, const Values& value
     return CallForValue(run.context, site, value);
 }
 
-Error CallingParameters::Eval(TreeRun& run, Call& call) {
+Error CallingParameters::Eval(TreeRun& run, Invocation& invocation) {
     int& slots = run.context.eval->parameterSlots;
     if (slots + std::ssize(parameters) > kMaxParams) return run.Decline(Error::None);
     const int slotsBefore = slots;
@@ -210,20 +210,20 @@ Error CallingParameters::Eval(TreeRun& run, Call& call) {
     bool goesOn = true;
     for (auto parameter = parameters.begin(); goesOn && parameter != parameters.end();
          ++parameter) {
-        goesOn = Take(run, *parameter, call, cursor, error);
-        slots = slotsBefore + call.Count();
+        goesOn = Take(run, *parameter, invocation, cursor, error);
+        slots = slotsBefore + invocation.Count();
     }
     if (run.calls->lineWaits) return error;
     if (!run.declined && !Failed(error)) {
         cursor = goesOn ? end : AfterBlanks(cursor);
-        error = ParseRestOfParams(call, cursor, *signature, close);
+        error = ParseRestOfParams(invocation, cursor, *signature, close);
     }
     slots = slotsBefore;
     return error;
 }
 
-bool CallingParameters::Take(TreeRun& run, Parameter& parameter, Call& call, Cursor& cursor,
-                             Error& error) {
+bool CallingParameters::Take(TreeRun& run, Parameter& parameter, Invocation& invocation,
+                             Cursor& cursor, Error& error) {
     Value value;
     cursor = parameter.end;
     if (parameter.calls) {
@@ -236,7 +236,7 @@ bool CallingParameters::Take(TreeRun& run, Parameter& parameter, Call& call, Cur
     }
     if (run.declined) {
         // Nothing of this parameter has happened. Before the first, nothing at all has.
-        if (call.Count() == 0) return false;
+        if (invocation.Count() == 0) return false;
         run.declined = false;
         run.calls->tape = nullptr;
         cursor = parameter.start;
@@ -249,17 +249,17 @@ bool CallingParameters::Take(TreeRun& run, Parameter& parameter, Call& call, Cur
         error = TakeAsNumber(run.context, parameter.tree.letter, value);
     }
     if (Failed(error)) return false;
-    call.Add(value).letter = parameter.tree.letter;
+    invocation.Add(value).letter = parameter.tree.letter;
     return StopsAt(cursor, parameter.end);
 }
 
 Error BuiltinCallSite::Eval(TreeRun& run, Value& value) {
     const size_t scratchUsed = run.scratch.Used();
-    Call call(run.context, function_);
-    RETURN_IF_FAILED(parameters_.Eval(run, call));
+    Invocation invocation(run.context, function_);
+    RETURN_IF_FAILED(parameters_.Eval(run, invocation));
     if (run.declined || run.calls->lineWaits) return Error::None;
-    RETURN_IF_FAILED(EvalFunction(call));
-    value = call.result;
+    RETURN_IF_FAILED(EvalFunction(invocation));
+    value = invocation.result;
     KeepOnlyResult(run.scratch, scratchUsed, value);
     return Error::None;
 }

@@ -100,7 +100,7 @@ public:
     // Adds them to the call, as ParseParams at Place::Statement would. Declines only if nothing has
     // happened. While a call that it has opened runs, the parameter slots count the parameters
     // before it, as they do while the text path runs the call.
-    Error Eval(TreeRun& run, Call& call);
+    Error Eval(TreeRun& run, Invocation& invocation);
 
     std::vector<Parameter> parameters;
     const Signature* signature = nullptr;
@@ -109,7 +109,8 @@ public:
 
 private:
     // False where the text takes over, from `cursor`, or the parameters end for now.
-    bool Take(TreeRun& run, Parameter& parameter, Call& call, Cursor& cursor, Error& error);
+    bool Take(TreeRun& run, Parameter& parameter, Invocation& invocation, Cursor& cursor,
+              Error& error);
 };
 
 // name(parameters), where name is a built-in that the real trees take, and some parameters call.

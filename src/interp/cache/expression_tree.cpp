@@ -51,8 +51,8 @@ bool PassesAsItself(VarRef found) {
 
 }  // namespace
 
-void Argument::AddTo(Call& call, TreeRun& run) {
-    Param& param = call.Add();
+void Argument::AddTo(Invocation& invocation, TreeRun& run) {
+    Param& param = invocation.Add();
     param.letter = letter;
     if (real) {
         param.value = Value::FromReal(real->Eval(run));
@@ -150,13 +150,13 @@ RealTreePtr MakeBuiltinCall(Command function, std::vector<Argument> arguments) {
             return run.Decline();
         int& slots = run.context.eval->parameterSlots;
         const int slotsBefore = slots;
-        Call call(run.context, function);
+        Invocation invocation(run.context, function);
         for (Argument& argument : arguments) {
-            argument.AddTo(call, run);
+            argument.AddTo(invocation, run);
             ++slots;
         }
         slots = slotsBefore;
-        return run.declined ? 0 : ResultOf(run, EvalFunction(call), call.result);
+        return run.declined ? 0 : ResultOf(run, EvalFunction(invocation), invocation.result);
     });
 }
 

@@ -101,7 +101,7 @@ struct Argument {
     TextTreePtr text;
     std::unique_ptr<VariableSite> variable;  // A string or a plain vector, passed as itself.
 
-    void AddTo(class Call& call, TreeRun& run);
+    void AddTo(class Invocation& invocation, TreeRun& run);
     Value Eval(TreeRun& run);
 };
 

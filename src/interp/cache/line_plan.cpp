@@ -212,9 +212,9 @@ ActionPtr AssignCallResultToElement(ElementSite element, Cursor target, CallTree
 // Return value, as its handler runs it. Only the macro's own level needs the whole call.
 Error ExecReturn(MacroContext& context, const Value& value) {
     if (context.CallDepth() > 0) return ReturnWithValue(context, value);
-    Call call(context, Command::Return);
-    call.Add(value).letter = 'f';
-    return ExecCommand(call);
+    Invocation invocation(context, Command::Return);
+    invocation.Add(value).letter = 'f';
+    return ExecCommand(invocation);
 }
 
 // Return value. Where the text stopped short, its parameter would have ended, and the rest been one
@@ -243,9 +243,9 @@ ActionPtr ReturnCallResult(CallTreePtr value) {
 Error DecideOnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine& rest) {
     RETURN_IF_FAILED(TakeAsNumber(run.context, 'b', result));
     if (stoppedShort) return Error::TooManyParameters;
-    Call call(run.context, Command::If);
-    call.Add(result).letter = 'b';
-    rest = call.Bool(0) ? RestOfLine::Runs : RestOfLine::Skipped;
+    Invocation invocation(run.context, Command::If);
+    invocation.Add(result).letter = 'b';
+    rest = invocation.Bool(0) ? RestOfLine::Runs : RestOfLine::Skipped;
     return Error::None;
 }
 
@@ -262,9 +262,9 @@ ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value)
             auto finish = [&](TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
                 RETURN_IF_FAILED(TakeAsNumber(run.context, letter, result));
                 if (stoppedShort) return Error::TooManyParameters;
-                Call call(run.context, command);
-                call.Add(result).letter = letter;
-                return ExecCommand(call);
+                Invocation invocation(run.context, command);
+                invocation.Add(result).letter = letter;
+                return ExecCommand(invocation);
             };
             const RestOfLine rest = FinishWithCallResult(run, error, *value, finish);
             if (command == Command::Loop) error = PassOverFailedLoop(run.context, error);
@@ -280,10 +280,10 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
     ActionPtr action = MakeAction(
         [command, parameters = std::move(parameters)](TreeRun& run, Error& error) mutable {
             StatementScope scope(run.context);
-            Call call(run.context, command);
-            error = parameters.Eval(run, call);
+            Invocation invocation(run.context, command);
+            error = parameters.Eval(run, invocation);
             if (run.declined || run.calls->lineWaits || Failed(error)) return RestOfLine::Runs;
-            error = ExecCommand(call);
+            error = ExecCommand(invocation);
             if (!Failed(error)) error = EndStatement(run.context, scope);
             return RestOfLine::Runs;
         });
@@ -303,9 +303,9 @@ ActionPtr CommandOverNumbers(Command command, std::vector<Argument> arguments) {
         [command, arguments = std::move(arguments)](TreeRun& run, Error& error) mutable {
             if (run.context.eval->parameterSlots + std::ssize(arguments) > kMaxParams)
                 run.Decline();
-            Call call(run.context, command);
-            for (Argument& argument : arguments) argument.AddTo(call, run);
-            if (!run.declined) error = ExecCommand(call);
+            Invocation invocation(run.context, command);
+            for (Argument& argument : arguments) argument.AddTo(invocation, run);
+            if (!run.declined) error = ExecCommand(invocation);
             return RestOfLine::Runs;
         });
 }
@@ -363,15 +363,15 @@ ActionPtr DeclareLocals(std::string_view list) {
 // `rest` is the parameter list of a Function line, whose arguments are evaluated from their text.
 ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_view rest) {
     return MakeAction([command, label = LabelSite(name), rest](TreeRun& run, Error& error) mutable {
-        Call call(run.context, command);
-        if ((call.Add().label = label.Find(run.context)) == kNoEntry)
+        Invocation invocation(run.context, command);
+        if ((invocation.Add().label = label.Find(run.context)) == kNoEntry)
             return run.Decline<RestOfLine>();
         if (rest.empty()) {
-            error = ExecCommand(call);
+            error = ExecCommand(invocation);
         } else {
             StatementScope scope(run.context);
-            call.Add().raw = rest;
-            error = ExecCommand(call);
+            invocation.Add().raw = rest;
+            error = ExecCommand(invocation);
             if (!Failed(error)) error = EndStatement(run.context, scope);
         }
         return RestOfLine::Runs;
@@ -570,11 +570,11 @@ private:
         }
         return MakeAction([command, names](TreeRun& run, Error& error) {
             StatementScope scope(run.context);
-            Call call(run.context, command);
-            Param& param = call.Add();
+            Invocation invocation(run.context, command);
+            Param& param = invocation.Add();
             param.letter = 'a';
             param.raw = names;
-            error = ExecCommand(call);
+            error = ExecCommand(invocation);
             if (!Failed(error)) error = EndStatement(run.context, scope);
             return RestOfLine::Runs;
         });

@@ -12,12 +12,12 @@ namespace {
 
 std::map<Command, Handler> g_ArrayHandlers;
 
-bool GivesComplexElements(const Call& call, int arrayParam) {
-    const Attributes attributes = AttributesOf(call.command);
+bool GivesComplexElements(const Invocation& invocation, int arrayParam) {
+    const Attributes attributes = AttributesOf(invocation.command);
     return (attributes.Has(Attribute::ComplexOverComplex) &&
-            HoldsComplex(call.Given(arrayParam))) ||
+            HoldsComplex(invocation.Given(arrayParam))) ||
            (attributes.Has(Attribute::ComplexOverSecond) &&
-            HoldsComplex(call.Given(1 - arrayParam)));
+            HoldsComplex(invocation.Given(1 - arrayParam)));
 }
 
 }  // namespace
@@ -46,67 +46,67 @@ void RegisterElementFunctions(std::span<const ElementFunction> functions) {
     }
 }
 
-Error CheckShapes(const Call& call) {
-    for (int k = 0; k < call.Count(); ++k) {
-        const Value& value = call.Given(k);
+Error CheckShapes(const Invocation& invocation) {
+    for (int k = 0; k < invocation.Count(); ++k) {
+        const Value& value = invocation.Given(k);
         if (value.IsArray() && !value.IsHn() && !HasSoundShape(*value.block))
             return Error::Internal;
     }
     return Error::None;
 }
 
-int TakeElementArray(Call& call) {
-    const int arrayParam = call.Given(0).IsArray() ? 0 : 1;
-    for (int k = 0; k < call.Count(); ++k) {
-        if (k != arrayParam && call.Given(k).IsArray())
-            call.MutableValue(k) = FirstElement(call.Given(k));
+int TakeElementArray(Invocation& invocation) {
+    const int arrayParam = invocation.Given(0).IsArray() ? 0 : 1;
+    for (int k = 0; k < invocation.Count(); ++k) {
+        if (k != arrayParam && invocation.Given(k).IsArray())
+            invocation.MutableValue(k) = FirstElement(invocation.Given(k));
     }
     return arrayParam;
 }
 
-ElemType ElementResultType(const Call& call, int arrayParam) {
-    const Value& array = call.Given(arrayParam);
-    return GivesComplexElements(call, arrayParam) ? ElemType::ComplexMatrix
-           : IsExtended(*array.block)             ? ElemType::Extended
-                                                  : ResultType<double>(array);
+ElemType ElementResultType(const Invocation& invocation, int arrayParam) {
+    const Value& array = invocation.Given(arrayParam);
+    return GivesComplexElements(invocation, arrayParam) ? ElemType::ComplexMatrix
+           : IsExtended(*array.block)                   ? ElemType::Extended
+                                                        : ResultType<double>(array);
 }
 
-VectorBlock* TakeAssignedBlock(Call& call, const Value& array, ElemType type) {
-    const AssignedCall assigned = std::exchange(call.context.eval->assignedCall, {});
-    if (assigned.function != call.command || !array.borrowed) return nullptr;
+VectorBlock* TakeAssignedBlock(Invocation& invocation, const Value& array, ElemType type) {
+    const AssignedCall assigned = std::exchange(invocation.context.eval->assignedCall, {});
+    if (assigned.function != invocation.command || !array.borrowed) return nullptr;
     VectorBlock* target = assigned.target.Vector();
     if (!OverwritesOnly(target, type, ResultCount(*array.block, type))) return nullptr;
     TakeShapeOver(*target, *array.block);  // Before the elements, as they make no byte string.
     return target;
 }
 
-Error ApplyToElements(Call& call) {
-    TempArrayPool& pool = call.Pool();
-    const int arrayParam = TakeElementArray(call);
-    Value array = call.Given(arrayParam);
-    const ElemType type = ElementResultType(call, arrayParam);
+Error ApplyToElements(Invocation& invocation) {
+    TempArrayPool& pool = invocation.Pool();
+    const int arrayParam = TakeElementArray(invocation);
+    Value array = invocation.Given(arrayParam);
+    const ElemType type = ElementResultType(invocation, arrayParam);
     // The function may run macro code, which must not be able to reach the elements.
     RETURN_IF_FAILED(pool.MakeWritable(array));
     VectorBlock* result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
 
     for (int64_t k = 0, count = ElementCount(*result); k < count; ++k) {
-        call.MutableValue(arrayParam) = ElementValue(array, k);
-        call.result = Value::FromReal(0);
-        RETURN_IF_FAILED(EvalFunction(call));
-        StoreElement(*result, k, call.result);
-        if (call.result.block) pool.Release(call.result.block);
+        invocation.MutableValue(arrayParam) = ElementValue(array, k);
+        invocation.result = Value::FromReal(0);
+        RETURN_IF_FAILED(EvalFunction(invocation));
+        StoreElement(*result, k, invocation.result);
+        if (invocation.result.block) pool.Release(invocation.result.block);
     }
     ReplaceOperands(pool, result, array);
-    return call.Return(array);
+    return invocation.Return(array);
 }
 
-std::optional<Error> MArrayFunction(Call& call) {
-    if (call.Given(0).IsHn()) return HnElemFunction(call);
-    RETURN_IF_FAILED(CheckShapes(call));
-    if (const Handler form = FindArrayForm(call.command)) return form(call);
-    if (AttributesOf(call.command).Has(Attribute::SameForArrays)) {
-        return FindHandler(call.command)(call);
+std::optional<Error> MArrayFunction(Invocation& invocation) {
+    if (invocation.Given(0).IsHn()) return HnElemFunction(invocation);
+    RETURN_IF_FAILED(CheckShapes(invocation));
+    if (const Handler form = FindArrayForm(invocation.command)) return form(invocation);
+    if (AttributesOf(invocation.command).Has(Attribute::SameForArrays)) {
+        return FindHandler(invocation.command)(invocation);
     }
-    return ApplyToElements(call);
+    return ApplyToElements(invocation);
 }

@@ -32,21 +32,21 @@ struct ElementFunction {
 void RegisterElementFunctions(std::span<const ElementFunction> functions);
 
 // Error::Internal if one of the parameters is an array whose elements do not cover its shape.
-Error CheckShapes(const Call& call);
+Error CheckShapes(const Invocation& invocation);
 
 // The ordinary handler of a function that means something only for arrays.
-inline Error ZeroForScalar(Call& call) { return call.Return(0); }
+inline Error ZeroForScalar(Invocation& invocation) { return invocation.Return(0); }
 
 // Runs the scalar function for every element of the first array among the first two parameters.
 // Any other array counts with its first element.
-Error ApplyToElements(Call& call);
+Error ApplyToElements(Invocation& invocation);
 
 // Which of the first two parameters holds the array. Any other array counts with its first element
 // from here on, as it does for ApplyToElements.
-int TakeElementArray(Call& call);
+int TakeElementArray(Invocation& invocation);
 
 // The type of the elements that ApplyToElements would make.
-ElemType ElementResultType(const Call& call, int arrayParam);
+ElemType ElementResultType(const Invocation& invocation, int arrayParam);
 
 // A value's extended copy is optional, and a zero stands for none: a zero or a tiny R80 is not
 // seen, and the double stands in its place.
@@ -99,7 +99,7 @@ constexpr DoublesRoutine kOverDoubles = [] {
 // The block of the variable that the statement assigns this call's value to, if it is `d = f(a)`
 // and the copy into d would only overwrite d's elements (see ExecAssignment). The block then has
 // the header that the copy would give it. Null for any other call, which takes a temporary.
-VectorBlock* TakeAssignedBlock(Call& call, const Value& array, ElemType type);
+VectorBlock* TakeAssignedBlock(Invocation& invocation, const Value& array, ElemType type);
 
 // out[k] = routine(elements[k]), by the routine's own loop where it has one for these types.
 template <typename Stored, typename Elements, typename Routine>
@@ -126,14 +126,14 @@ void MapInto(Stored* out, const Elements& elements, const Routine& routine) {
 // own block, also where that is the variable assigned to; each element is read before its result
 // is stored.
 template <typename Routine>
-Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
-    Value array = call.Given(arrayParam);
+Error MapOverElements(Invocation& invocation, int arrayParam, const Routine& routine) {
+    Value array = invocation.Given(arrayParam);
     if constexpr (!kTakesExtended<Routine>) {
-        if (IsExtended(*array.block)) return ApplyToElements(call);
+        if (IsExtended(*array.block)) return ApplyToElements(invocation);
     }
-    TempArrayPool& pool = call.Pool();
-    const ElemType type = ElementResultType(call, arrayParam);
-    VectorBlock* result = TakeAssignedBlock(call, array, type);
+    TempArrayPool& pool = invocation.Pool();
+    const ElemType type = ElementResultType(invocation, arrayParam);
+    VectorBlock* result = TakeAssignedBlock(invocation, array, type);
     if (!result) result = TakeResultBlock(pool, type, array);
     if (!result) return Error::CannotCreateVector;
     VisitElements(*array.block, [&](auto elements) {
@@ -143,5 +143,5 @@ Error MapOverElements(Call& call, int arrayParam, const Routine& routine) {
         }
     });
     ReplaceOperands(pool, result, array);
-    return call.Return(array);
+    return invocation.Return(array);
 }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "interp/call.h"
+#include "interp/invocation.h"
 #include "interp/parse/expressions/operators.h"
 
 // left = left op right. At least one of the two is an Array; the other may be a scalar.
@@ -19,4 +19,4 @@ Error ParseMatrixLiteral(MacroContext& context, Cursor& cursor, Value& value);
 
 // A function whose first or second parameter is an array. Nothing if its ordinary handler is to
 // take the call after all.
-std::optional<Error> MArrayFunction(Call& call);
+std::optional<Error> MArrayFunction(Invocation& invocation);

@@ -77,18 +77,18 @@ bool R80Operation(Operator what, Value& left, const Value& right) {
     return holds.has_value();
 }
 
-std::optional<Error> R80Function(Call& call) {
-    const Value& x = call.Given(0);
-    const Value& y = call.Given(1);
+std::optional<Error> R80Function(Invocation& invocation) {
+    const Value& x = invocation.Given(0);
+    const Value& y = invocation.Given(1);
     if (x.IsComplex() || y.IsComplex()) return std::nullopt;
 
-    if (!call.Has(1)) {
-        if (const R80Routine function = R80FormOf(call.command)) {
-            return call.ReturnR80(function(x.AsR80()));
+    if (!invocation.Has(1)) {
+        if (const R80Routine function = R80FormOf(invocation.command)) {
+            return invocation.ReturnR80(function(x.AsR80()));
         }
     } else if (y.ext.HasValue()) {
-        if (const auto result = OfTwo(call.command, x.AsR80(), y.AsR80())) {
-            return call.ReturnR80(*result);
+        if (const auto result = OfTwo(invocation.command, x.AsR80(), y.AsR80())) {
+            return invocation.ReturnR80(*result);
         }
     }
     return std::nullopt;

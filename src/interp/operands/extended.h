@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "interp/call.h"
 #include "interp/dispatch.h"
+#include "interp/invocation.h"
 #include "interp/parse/expressions/operators.h"
 
 // left = left op right in 80 bits. False if the operator has no such form; nothing has changed
@@ -16,7 +16,7 @@
 bool R80Operation(Operator what, Value& left, const Value& right);
 
 // The function of the call in 80 bits. Nothing if its ordinary handler is to take the call.
-std::optional<Error> R80Function(Call& call);
+std::optional<Error> R80Function(Invocation& invocation);
 
 // The form in 80 bits of a function of one number, and of one of two. The second may decline, and
 // leave the call to the handler.

@@ -111,10 +111,10 @@ Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, Value& value) 
     return Error::None;
 }
 
-Error ReturnHn(Call& call, const std::function<HnOperand()>& work) {
+Error ReturnHn(Invocation& invocation, const std::function<HnOperand()>& work) {
     HnOperand result;
     RETURN_IF_FAILED(ComputeHn([&] { result = work(); }));
-    return MakeHnOperand(call.Pool(), result, call.result);
+    return MakeHnOperand(invocation.Pool(), result, invocation.result);
 }
 
 Error HnParseLiteral(MacroContext& context, Cursor& cursor, Value& value) {
@@ -173,18 +173,19 @@ void RegisterHnHandlers(std::span<const Builtin> handlers) {
     }
 }
 
-std::optional<Error> HnElemFunction(Call& call) {
-    if (const auto handler = g_HnHandlers.find(call.command); handler != g_HnHandlers.end())
-        return handler->second(call);
-    const auto function = HnFunctionOf(call.command);
+std::optional<Error> HnElemFunction(Invocation& invocation) {
+    if (const auto handler = g_HnHandlers.find(invocation.command); handler != g_HnHandlers.end())
+        return handler->second(invocation);
+    const auto function = HnFunctionOf(invocation.command);
     if (!function) return std::nullopt;
     std::optional<HnValue> result;
     RETURN_IF_FAILED(ComputeHn([&] {
-        const auto y = call.Has(1) ? std::optional(FetchHnOperand(call.Given(1))) : std::nullopt;
-        result = HnElemFunction(*function, FetchHnOperand(call.Given(0)), y);
+        const auto y =
+            invocation.Has(1) ? std::optional(FetchHnOperand(invocation.Given(1))) : std::nullopt;
+        result = HnElemFunction(*function, FetchHnOperand(invocation.Given(0)), y);
     }));
     if (!result) return std::nullopt;
-    return MakeHnOperand(call.Pool(), *std::move(result), call.result);
+    return MakeHnOperand(invocation.Pool(), *std::move(result), invocation.result);
 }
 
 std::string HnFormatText(const VectorBlock& number, bool hexadecimal, int digits) {

@@ -12,8 +12,8 @@
 
 #include "algorithms/hn/values/elementary.h"
 #include "algorithms/hn/values/value.h"
-#include "interp/call.h"
 #include "interp/dispatch.h"
+#include "interp/invocation.h"
 #include "interp/parse/expressions/operators.h"
 
 // Runs Hn arithmetic and gives its error, if any. Work that takes long keeps the windows alive and
@@ -28,7 +28,7 @@ HnOperand FetchHnOperand(const Value& value);
 Error MakeHnOperand(TempArrayPool& pool, const HnOperand& result, Value& value);
 
 // Computes the value that a function returns.
-Error ReturnHn(Call& call, const std::function<HnOperand()>& work);
+Error ReturnHn(Invocation& invocation, const std::function<HnOperand()>& work);
 
 // A literal that begins with 0h. The cursor stands at the zero.
 Error HnParseLiteral(MacroContext& context, Cursor& cursor, Value& value);
@@ -57,7 +57,7 @@ void RegisterHnHandlers(std::span<const Builtin> handlers);
 
 // A function whose first or second parameter is an Hn number; the first is one by now. Nothing if
 // it has neither an Hn handler nor an Hn form, and is to be evaluated on the doubles.
-std::optional<Error> HnElemFunction(Call& call);
+std::optional<Error> HnElemFunction(Invocation& invocation);
 
 // The text that a #-format gives. `digits` is the format's width; 0 means all.
 std::string HnFormatText(const VectorBlock& number, bool hexadecimal, int digits);

@@ -25,14 +25,14 @@ VarKind KindForLetter(char letter) {
 // Parses one parameter.
 class ValueParser {
 public:
-    ValueParser(Call& call, Cursor& cursor, Place place, const SignatureSlot& expected)
-        : call_(call),
-          context_(call.context),
+    ValueParser(Invocation& invocation, Cursor& cursor, Place place, const SignatureSlot& expected)
+        : call_(invocation),
+          context_(invocation.context),
           cursor_(cursor),
           place_(place),
           anyKind_(expected.isAnyKind || expected.letter == 'p'),
           onlyRead_(expected.letter == 'M'),
-          param_(call.Add()) {
+          param_(invocation.Add()) {
         param_.letter = ToLower(expected.letter);
     }
 
@@ -181,7 +181,7 @@ private:
         return anyKind_ || param_.value.Vector() ? Error::None : Error::WrongParameterType;
     }
 
-    Call& call_;
+    Invocation& call_;
     MacroContext& context_;
     Cursor& cursor_;
     const Place place_;
@@ -218,8 +218,8 @@ bool EndsParameterText(Cursor close) { return EndsParameters(*AfterBlanks(close 
 // Walks the signature and the text side by side.
 class ListParser {
 public:
-    ListParser(Call& call, Cursor& cursor, const Signature& signature, Place place)
-        : call_(call), cursor_(cursor), signature_(signature), place_(place) {}
+    ListParser(Invocation& invocation, Cursor& cursor, const Signature& signature, Place place)
+        : call_(invocation), cursor_(cursor), signature_(signature), place_(place) {}
 
     Error Parse() {
         SkipBlanks(cursor_);
@@ -322,7 +322,7 @@ private:
         return Error::None;
     }
 
-    Call& call_;
+    Invocation& call_;
     Cursor& cursor_;
     const Signature& signature_;
     Place place_;
@@ -334,21 +334,22 @@ private:
 
 }  // namespace
 
-Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Place place) {
-    const ScopedValue slots(call.context.eval->parameterSlots);
-    return ListParser(call, cursor, signature, place).Parse();
+Error ParseParams(Invocation& invocation, Cursor& cursor, const Signature& signature, Place place) {
+    const ScopedValue slots(invocation.context.eval->parameterSlots);
+    return ListParser(invocation, cursor, signature, place).Parse();
 }
 
-Error ParseRestOfParams(Call& call, Cursor& cursor, const Signature& signature, Cursor close) {
-    return ListParser(call, cursor, signature, Place::Statement).ParseRest(close);
+Error ParseRestOfParams(Invocation& invocation, Cursor& cursor, const Signature& signature,
+                        Cursor close) {
+    return ListParser(invocation, cursor, signature, Place::Statement).ParseRest(close);
 }
 
 // A built-in's signature was taken apart when the language tables were read.
-Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Place place) {
+Error ParseParams(Invocation& invocation, Cursor& cursor, std::string_view signature, Place place) {
     if (const Signature* builtin = FindBuiltinSignature(signature)) {
-        return ParseParams(call, cursor, *builtin, place);
+        return ParseParams(invocation, cursor, *builtin, place);
     }
-    return ParseParams(call, cursor, Signature(signature), place);
+    return ParseParams(invocation, cursor, Signature(signature), place);
 }
 
 Place ArgumentPlace(const Signature& signature) {

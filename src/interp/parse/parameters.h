@@ -20,19 +20,20 @@
 
 #include <string_view>
 
-#include "interp/call.h"
+#include "interp/invocation.h"
 #include "interp/parse/expressions/operators.h"
 #include "interp/values/signature.h"
 
 // At Place::Statement, text behind the last parameter is an error; elsewhere it is left
 // for the caller. The parameters are added to the call.
-Error ParseParams(Call& call, Cursor& cursor, const Signature& signature, Place place);
-Error ParseParams(Call& call, Cursor& cursor, std::string_view signature, Place place);
+Error ParseParams(Invocation& invocation, Cursor& cursor, const Signature& signature, Place place);
+Error ParseParams(Invocation& invocation, Cursor& cursor, std::string_view signature, Place place);
 
 // Goes on where ParseParams at Place::Statement would be behind the parameters that the call holds
 // already, at the cursor: for the caches, which have evaluated those. `close` is the bracket that
 // ends a list that brackets enclose, or null. The parameter slots must count those parameters.
-Error ParseRestOfParams(Call& call, Cursor& cursor, const Signature& signature, Cursor close);
+Error ParseRestOfParams(Invocation& invocation, Cursor& cursor, const Signature& signature,
+                        Cursor close);
 
 // What a parameter of a letter that wants a number makes of the value that has been evaluated for
 // it: an error for a text, a variable or a name without one, the number of an object, and an

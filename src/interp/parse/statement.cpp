@@ -127,10 +127,10 @@ private:
         Reference reference;
         RETURN_IF_FAILED(ParseVarRef(context_, target, {VarKind::Object, true}, reference));
         if (reference.kind != RefKind::Variable) return Error::WrongParameterType;
-        Call call(context_, command_ = Command::Append);
-        call.Add(Value::FromVariable(reference.var)).letter = 'm';
-        RETURN_IF_FAILED(ParseParams(call, cursor_, "?M", Place::Assignment));
-        return ExecCommand(call);
+        Invocation invocation(context_, command_ = Command::Append);
+        invocation.Add(Value::FromVariable(reference.var)).letter = 'm';
+        RETURN_IF_FAILED(ParseParams(invocation, cursor_, "?M", Place::Assignment));
+        return ExecCommand(invocation);
     }
 
     Error RunInPlaceOfRest(const std::string& line) {
@@ -153,18 +153,18 @@ private:
         // An earlier branch has run, so this condition is of no interest.
         if (command_ == Command::ElseIf) {
             DropRestOfLine();
-            Call call(context_, command_);
-            return ExecCommand(call);
+            Invocation invocation(context_, command_);
+            return ExecCommand(invocation);
         }
         const Error error = ParseAndCall(context_, keyword, cursor_, true, eval_.lastResult);
         return command_ == Command::Loop ? PassOverFailedLoop(context_, error) : error;
     }
 
     Error RunOneLineIf() {
-        Call call(context_, command_);
+        Invocation invocation(context_, command_);
         RETURN_IF_FAILED(
-            ParseParams(call, cursor_, BuiltinSignature(command_), Place::SoleArgument));
-        if (!call.Bool(0)) DropRestOfLine();
+            ParseParams(invocation, cursor_, BuiltinSignature(command_), Place::SoleArgument));
+        if (!invocation.Bool(0)) DropRestOfLine();
         continuesDirectly_ = true;
         return Error::None;
     }

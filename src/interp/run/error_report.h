@@ -22,8 +22,9 @@ void ReportMacroError(Error error, std::string_view statement,
 struct MacroContext;
 
 // For an error after which a built-in's statement counts as done, so that those chained behind it
-// still run: `return EndsStatementOnly(call.context, Error::CannotCreateVector);`. The error goes
-// back as any other, and is reported where the built-in returns, which gives its caller no error.
+// still run: `return EndsStatementOnly(invocation.context, Error::CannotCreateVector);`. The error
+// goes back as any other, and is reported where the built-in returns, which gives its caller no
+// error.
 Error EndsStatementOnly(MacroContext& context, Error error);
 
 // For an error that a built-in meets and goes on from. It is reported where the built-in returns,

@@ -325,11 +325,11 @@ private:
 
 Error SearchStartLabel(MacroContext& context, const std::string& label) {
     const StatementScope scope(context);
-    Call call(context, Command::GoTo);
+    Invocation invocation(context, Command::GoTo);
     Cursor cursor = AfterBlanks(label.c_str());
-    RETURN_IF_FAILED(ParseParams(call, cursor, "n", Place::Statement));
-    (*context.labels)[call[0].label].isFunction = UnboundCall(context) != nullptr;
-    context.skipState = {.kind = Skip::LabelSearch, .label = call[0].label};
+    RETURN_IF_FAILED(ParseParams(invocation, cursor, "n", Place::Statement));
+    (*context.labels)[invocation[0].label].isFunction = UnboundCall(context) != nullptr;
+    context.skipState = {.kind = Skip::LabelSearch, .label = invocation[0].label};
     return Error::None;
 }
 

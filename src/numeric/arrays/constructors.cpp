@@ -126,18 +126,19 @@ Flags<RandomOption> RandomOptionsFor(Flags<FillFlag> flags, bool isComplex) {
 }
 
 // The parameters are columns, rows, value and mode.
-Error BuildMatrix(Call& call, Flags<VectFlag> flags) {
-    if (!call.Given(2).IsScalar()) return Error::WrongParameterType;
-    const FillMode mode(call.Int(3));
-    Complex value = call.ComplexNumber(2);
-    bool isComplex = call.Given(2).IsComplex();
+Error BuildMatrix(Invocation& invocation, Flags<VectFlag> flags) {
+    if (!invocation.Given(2).IsScalar()) return Error::WrongParameterType;
+    const FillMode mode(invocation.Int(3));
+    Complex value = invocation.ComplexNumber(2);
+    bool isComplex = invocation.Given(2).IsComplex();
     if (!isComplex && mode.flags.Has(FillFlag::MakeComplex)) {
         isComplex = true;
         if (mode.rule > FillRule::Diagonal) value.im = value.re;
     }
 
-    VectorBlock* matrix = TakeMatrix(call.Pool(), isComplex, std::max<int64_t>(call.Int64(1), 1),
-                                     std::max<int64_t>(call.Int64(0), 0));
+    VectorBlock* matrix =
+        TakeMatrix(invocation.Pool(), isComplex, std::max<int64_t>(invocation.Int64(1), 1),
+                   std::max<int64_t>(invocation.Int64(0), 0));
     if (!matrix) return Error::CannotCreateVector;
     matrix->flags = flags;
     if (mode.rule == FillRule::Random) {
@@ -149,35 +150,37 @@ Error BuildMatrix(Call& call, Flags<VectFlag> flags) {
     } else {
         FillByRule(AsMatrix<double>(*matrix), value.re, 1.0, mode);
     }
-    return call.ReturnArray(matrix);
+    return invocation.ReturnArray(matrix);
 }
 
 // Matrix([columns, rows, value, mode])
-Error Matrix(Call& call) { return BuildMatrix(call, NewMatrixFlags(call.context)); }
+Error Matrix(Invocation& invocation) {
+    return BuildMatrix(invocation, NewMatrixFlags(invocation.context));
+}
 
 // Array([columns, rows, value, mode])
-Error Array(Call& call) { return BuildMatrix(call, {}); }
+Error Array(Invocation& invocation) { return BuildMatrix(invocation, {}); }
 
 // Vector(count [, type, value])
-Error Vector(Call& call) {
+Error Vector(Invocation& invocation) {
     constexpr uint32_t kByteStringType = 0x101;
     constexpr int kFlagsShift = 16;
-    const uint32_t word = call.UInt32(1);
+    const uint32_t word = invocation.UInt32(1);
     const bool isByteString = word == kByteStringType;
-    VectorBlock* vector = call.Pool().Take(
-        isByteString ? ElemType::UInt8 : static_cast<ElemType>(word), call.Int64(0));
+    VectorBlock* vector = invocation.Pool().Take(
+        isByteString ? ElemType::UInt8 : static_cast<ElemType>(word), invocation.Int64(0));
     if (!vector) return Error::CannotCreateVector;
 
     vector->flags = isByteString ? VectFlag::BigString : static_cast<VectFlag>(word >> kFlagsShift);
     vector->flags.Clear(VectFlag::LockedPages);
     DispatchElemType(vector->elemType, [&]<typename T>() {
-        const Value& value = call.Given(2);
+        const Value& value = invocation.Given(2);
         std::ranges::fill(vector->Elements<T>(), std::is_same_v<T, uint8_t>
                                                      ? ToElement<T>(RoundToInt(value.re) & 0xFF)
                                                      : ToElement<T>(value.re, value.ext));
     });
     if (vector->IsBigString() && *vector->Data() == 0) vector->cols = 0;
-    return call.ReturnBlock(vector);
+    return invocation.ReturnBlock(vector);
 }
 
 constexpr Builtin kArrayConstructorBuiltins[] = {

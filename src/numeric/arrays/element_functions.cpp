@@ -16,9 +16,9 @@
 namespace {
 
 template <typename Function>
-Error ReturnMapped(Call& call, Function f) {
-    call.result = call.Given(0);
-    return MapElements(call.Pool(), call.result, f);
+Error ReturnMapped(Invocation& invocation, Function f) {
+    invocation.result = invocation.Given(0);
+    return MapElements(invocation.Pool(), invocation.result, f);
 }
 
 bool IsShorter(const Value& operand, const Value& than) {
@@ -28,13 +28,13 @@ bool IsShorter(const Value& operand, const Value& than) {
 
 // f(x, y) for the real parts of the first two parameters, in doubles.
 template <typename Function>
-Error ReturnPaired(Call& call, Function f) {
-    Value& x = call.result = call.Given(0);
-    Value y = call.Given(1).IsHn() ? FirstElement(call.Given(1)) : call.Given(1);
+Error ReturnPaired(Invocation& invocation, Function f) {
+    Value& x = invocation.result = invocation.Given(0);
+    Value y = invocation.Given(1).IsHn() ? FirstElement(invocation.Given(1)) : invocation.Given(1);
     if (IsShorter(y, x)) return Error::SizesDontFit;
-    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), x));
-    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), y));
-    return CombineElements(call.Pool(), x, y,
+    RETURN_IF_FAILED(NarrowToDoubles(invocation.Pool(), x));
+    RETURN_IF_FAILED(NarrowToDoubles(invocation.Pool(), y));
+    return CombineElements(invocation.Pool(), x, y,
                            [&](auto a, auto b) { return f(RealPart(a), RealPart(b)); });
 }
 
@@ -47,18 +47,18 @@ Complex InDoubles(R80 x) { return {static_cast<double>(x)}; }
 Complex InDoubles(double x) { return {x}; }
 
 // abs(array)
-Error Abs(Call& call) {
-    return ReturnMapped(call, [](auto x) { return Magnitude(x); });
+Error Abs(Invocation& invocation) {
+    return ReturnMapped(invocation, [](auto x) { return Magnitude(x); });
 }
 
 // Real(array) and R64(array)
-Error Real(Call& call) {
-    return ReturnMapped(call, [](auto x) { return InDoubles(x).re; });
+Error Real(Invocation& invocation) {
+    return ReturnMapped(invocation, [](auto x) { return InDoubles(x).re; });
 }
 
 // Imag(array)
-Error Imag(Call& call) {
-    return ReturnMapped(call, [](auto x) { return InDoubles(x).im; });
+Error Imag(Invocation& invocation) {
+    return ReturnMapped(invocation, [](auto x) { return InDoubles(x).im; });
 }
 
 // Each imaginary part must vanish beside its own real part or, where that is about 0, beside the
@@ -77,45 +77,46 @@ bool IsAsGoodAsReal(std::span<const Complex> elements) {
 }
 
 // R64c(array)
-Error R64c(Call& call) {
-    const VectorBlock& block = *call.Vector(0);
-    if (block.IsComplex() && IsAsGoodAsReal(block.Elements<Complex>())) return Real(call);
-    return call.Return(call.Given(0));
+Error R64c(Invocation& invocation) {
+    const VectorBlock& block = *invocation.Vector(0);
+    if (block.IsComplex() && IsAsGoodAsReal(block.Elements<Complex>())) return Real(invocation);
+    return invocation.Return(invocation.Given(0));
 }
 
 // Bool(array) and Not(array)
-Error Truth(Call& call) {
-    RETURN_IF_FAILED(ReturnMapped(call, [wanted = call.command == Command::Bool](auto x) {
-        const Complex z = InDoubles(x);
-        const bool isFalse = std::fabs(z.re) < 0.5 && std::fabs(z.im) < 0.5;
-        return isFalse != wanted ? 1.0 : 0.0;
-    }));
-    call.result.block->flags.Set(VectFlag::Logical);
+Error Truth(Invocation& invocation) {
+    RETURN_IF_FAILED(
+        ReturnMapped(invocation, [wanted = invocation.command == Command::Bool](auto x) {
+            const Complex z = InDoubles(x);
+            const bool isFalse = std::fabs(z.re) < 0.5 && std::fabs(z.im) < 0.5;
+            return isFalse != wanted ? 1.0 : 0.0;
+        }));
+    invocation.result.block->flags.Set(VectFlag::Logical);
     return Error::None;
 }
 
 // Complex(real parts, imaginary parts)
-Error MakeComplex(Call& call) {
-    return ReturnPaired(call, [](double re, double im) { return Complex{re, im}; });
+Error MakeComplex(Invocation& invocation) {
+    return ReturnPaired(invocation, [](double re, double im) { return Complex{re, im}; });
 }
 
 // ComplexRad(array)
-Error ComplexRad(Call&) { return Error::BadParameters; }
+Error ComplexRad(Invocation&) { return Error::BadParameters; }
 
 // atan2(y, x)
-Error Atan2(Call& call) {
-    return ReturnPaired(call, [](double y, double x) { return std::atan2(y, x); });
+Error Atan2(Invocation& invocation) {
+    return ReturnPaired(invocation, [](double y, double x) { return std::atan2(y, x); });
 }
 
 // GetLim(array, lowest, highest)
-Error GetLim(Call& call) {
-    if (!call.Given(0).IsArray() || call.Given(1).kind != ValueKind::Real ||
-        call.Given(2).kind != ValueKind::Real) {
-        return ApplyToElements(call);
+Error GetLim(Invocation& invocation) {
+    if (!invocation.Given(0).IsArray() || invocation.Given(1).kind != ValueKind::Real ||
+        invocation.Given(2).kind != ValueKind::Real) {
+        return ApplyToElements(invocation);
     }
-    const R80 lowest = call.Given(1).AsR80(), highest = call.Given(2).AsR80();
+    const R80 lowest = invocation.Given(1).AsR80(), highest = invocation.Given(2).AsR80();
     // In this order a NaN passes neither limit, as with a number.
-    return ReturnMapped(call, [&](auto x) {
+    return ReturnMapped(invocation, [&](auto x) {
         using Real = decltype(RealPart(x));
         return std::max<Real>(std::min<Real>(RealPart(x), highest), lowest);
     });
@@ -123,46 +124,47 @@ Error GetLim(Call& call) {
 
 bool Beats(Command command, R80 x, R80 y) { return command == Command::Max ? x > y : x < y; }
 
-Error ExtremeOfAll(Call& call) {
-    return VisitElements(*call.Vector(0), [&](auto elements) {
+Error ExtremeOfAll(Invocation& invocation) {
+    return VisitElements(*invocation.Vector(0), [&](auto elements) {
         decltype(RealPart(Unpack(elements[0]))) best =
-            call.command == Command::Max ? -INFINITY : INFINITY;
+            invocation.command == Command::Max ? -INFINITY : INFINITY;
         for (const auto element : elements) {
             const auto x = RealPart(Unpack(element));
-            if (Beats(call.command, x, best)) best = x;
+            if (Beats(invocation.command, x, best)) best = x;
         }
-        return call.Return(ScalarValue(best));
+        return invocation.Return(ScalarValue(best));
     });
 }
 
 // Max(array [, array or number]), and the same for Min
-Error Extreme(Call& call) {
-    if (!call.Has(1)) return ExtremeOfAll(call);
-    Value& x = call.result = call.Given(0);
-    const Value y = call.Given(1).IsHn() ? FirstElement(call.Given(1)) : call.Given(1);
+Error Extreme(Invocation& invocation) {
+    if (!invocation.Has(1)) return ExtremeOfAll(invocation);
+    Value& x = invocation.result = invocation.Given(0);
+    const Value y =
+        invocation.Given(1).IsHn() ? FirstElement(invocation.Given(1)) : invocation.Given(1);
     if (x.IsArray() && y.IsArray() && (HoldsComplex(x) || HoldsComplex(y)))
         return Error::WrongDataType;
     if (IsShorter(y, x)) return Error::SizesDontFit;
 
     const bool isExtended = IsExtended(*(x.IsArray() ? x : y).block);
     const ElemType type = isExtended ? ElemType::Extended : ResultType<double>(x, y);
-    VectorBlock* result = TakeResultBlock(call.Pool(), type, x, y);
+    VectorBlock* result = TakeResultBlock(invocation.Pool(), type, x, y);
     if (!result) return Error::CannotCreateVector;
     for (int64_t k = 0; k < result->count; ++k) {
         const Value a = ElementValue(x, k), b = ElementValue(y, k);
-        StoreElement(*result, k, Beats(call.command, a.AsR80(), b.AsR80()) ? a : b);
+        StoreElement(*result, k, Beats(invocation.command, a.AsR80(), b.AsR80()) ? a : b);
     }
-    ReplaceOperands(call.Pool(), result, x, y);
+    ReplaceOperands(invocation.Pool(), result, x, y);
     return Error::None;
 }
 
 // Cond(array, values where it is not 0, values where it is)
-Error Cond(Call& call) {
-    Value& condition = call.result = call.Given(0);
-    RETURN_IF_FAILED(call.Pool().MakeWritable(condition));  // The values may run macro code.
-    const std::string text(call.Raw(1));
+Error Cond(Invocation& invocation) {
+    Value& condition = invocation.result = invocation.Given(0);
+    RETURN_IF_FAILED(invocation.Pool().MakeWritable(condition));  // The values may run macro code.
+    const std::string text(invocation.Raw(1));
     Cursor cursor = text.c_str();
-    Call values(call.context, call.command);
+    Invocation values(invocation.context, invocation.command);
     RETURN_IF_FAILED(ParseParams(values, cursor, "ff", Place::Argument));
 
     const Value &ifTrue = values.Given(0), &ifFalse = values.Given(1);
@@ -175,31 +177,33 @@ Error Cond(Call& call) {
     const ElemType type = isComplex                      ? ElemType::ComplexMatrix
                           : IsExtended(*condition.block) ? ElemType::Extended
                                                          : ResultType<double>(condition);
-    VectorBlock* result = TakeResultBlock(call.Pool(), type, condition);
+    VectorBlock* result = TakeResultBlock(invocation.Pool(), type, condition);
     if (!result) return Error::CannotCreateVector;
     result->flags.Clear(VectFlag::Logical);
     for (int64_t k = 0; k < ElementCount(*result); ++k) {
         const bool holds = ElementValue(condition, k).AsComplex() != Complex{};
         StoreElement(*result, k, ElementValue(holds ? ifTrue : ifFalse, k));
     }
-    ReplaceOperands(call.Pool(), result, condition);
+    ReplaceOperands(invocation.Pool(), result, condition);
     return Error::None;
 }
 
 // Not(h) and Bool(h) of an Hn number h
-Error HnTruth(Call& call) {
-    const bool isZero = LoadHnNumber(HnWords(*call.Given(0).block)).IsZero();
-    return call.Return(call.command == Command::Not ? isZero : !isZero);
+Error HnTruth(Invocation& invocation) {
+    const bool isZero = LoadHnNumber(HnWords(*invocation.Given(0).block)).IsZero();
+    return invocation.Return(invocation.command == Command::Not ? isZero : !isZero);
 }
 
 // Real(h) and R64(h): the double, without its R80
-Error HnReal(Call& call) { return call.Return(FirstElement(call.Given(0)).re); }
+Error HnReal(Invocation& invocation) {
+    return invocation.Return(FirstElement(invocation.Given(0)).re);
+}
 
 // abs(h)
-Error HnAbs(Call& call) {
-    call.result = call.Given(0);
-    if (!call.result.block->Data<HnStoredHeader>()->negative) return Error::None;
-    return NegateArray(call.context, call.result);
+Error HnAbs(Invocation& invocation) {
+    invocation.result = invocation.Given(0);
+    if (!invocation.result.block->Data<HnStoredHeader>()->negative) return Error::None;
+    return NegateArray(invocation.context, invocation.result);
 }
 
 constexpr Builtin kArrayForms[] = {

@@ -20,35 +20,35 @@ Complex AsNumber(const Value& value) {
     return (value.IsArray() ? FirstElement(value) : value).AsComplex();
 }
 
-FractalSettings SettingsOf(const Call& call) {
-    const Complex parameter = AsNumber(call.Given(kParameter));
+FractalSettings SettingsOf(const Invocation& invocation) {
+    const Complex parameter = AsNumber(invocation.Given(kParameter));
     return {.parameter = {.value = {parameter.re, parameter.im}},
-            .power = AsNumber(call.Given(kPower)),
-            .limit = call.Int(kLimit),
-            .bailout = call.Number(kBailout),
-            .flags = call.Options<FractalFlag>(kFlags)};
+            .power = AsNumber(invocation.Given(kPower)),
+            .limit = invocation.Int(kLimit),
+            .bailout = invocation.Number(kBailout),
+            .flags = invocation.Options<FractalFlag>(kFlags)};
 }
 
 // Fractal(z, c, p [, iterations, bailout, flags]) of numbers
-Error FractalOfPoint(Call& call) {
+Error FractalOfPoint(Invocation& invocation) {
     const StopCheck stopCheck;
     const auto value =
-        Fractal(call.ComplexNumber(kPoints), SettingsOf(call), stopCheck.NowAndThen());
-    return value ? call.Return(*value) : Error::Stopped;
+        Fractal(invocation.ComplexNumber(kPoints), SettingsOf(invocation), stopCheck.NowAndThen());
+    return value ? invocation.Return(*value) : Error::Stopped;
 }
 
 // What a picture is computed from. The parameter and the power may have a value for each point.
 class Picture {
 public:
-    explicit Picture(const Call& call)
-        : points_(call.Given(kPoints)), settings_(SettingsOf(call)) {}
+    explicit Picture(const Invocation& invocation)
+        : points_(invocation.Given(kPoints)), settings_(SettingsOf(invocation)) {}
 
-    Error TakeArrays(Call& call) {
+    Error TakeArrays(Invocation& invocation) {
         const int64_t count = ElementCount(*points_.block);
         for (const int k : {kParameter, kPower}) {
-            if (!call.Given(k).IsArray() || call.Given(k).IsHn()) continue;
-            Value array = call.Given(k);
-            RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), array));
+            if (!invocation.Given(k).IsArray() || invocation.Given(k).IsHn()) continue;
+            Value array = invocation.Given(k);
+            RETURN_IF_FAILED(NarrowToDoubles(invocation.Pool(), array));
             const VectorBlock& block = *array.block;
             if (k == kParameter && ElementCount(block) != count &&
                 static_cast<size_t>(block.count) >= kLeastFractalOptions) {
@@ -86,11 +86,11 @@ private:
 };
 
 // Fractal of arrays, element by element
-Error FractalOfPoints(Call& call) {
-    Picture picture(call);
-    RETURN_IF_FAILED(picture.TakeArrays(call));
-    Value& points = call.result = call.Given(kPoints);
-    VectorBlock* result = TakeResultBlock(call.Pool(), ResultType<double>(points), points);
+Error FractalOfPoints(Invocation& invocation) {
+    Picture picture(invocation);
+    RETURN_IF_FAILED(picture.TakeArrays(invocation));
+    Value& points = invocation.result = invocation.Given(kPoints);
+    VectorBlock* result = TakeResultBlock(invocation.Pool(), ResultType<double>(points), points);
     if (!result) return Error::CannotCreateVector;
 
     // Only the thread that called may pump; the workers learn of a stop from it.
@@ -113,7 +113,7 @@ Error FractalOfPoints(Call& call) {
         fill(0, values.size());
     }
     if (stopped) return Error::Stopped;
-    ReplaceOperands(call.Pool(), result, points);
+    ReplaceOperands(invocation.Pool(), result, points);
     return Error::None;
 }
 

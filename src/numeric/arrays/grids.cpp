@@ -25,32 +25,34 @@ std::span<const double> Reals(const Value& value) {
 }
 
 // Interp2(grid, x [, y, method])
-Error Interp2(Call& call) {
-    RETURN_IF_FAILED(CheckShapes(call));
-    const Value &grid = call.Given(0), &x = call.Given(1);
+Error Interp2(Invocation& invocation) {
+    RETURN_IF_FAILED(CheckShapes(invocation));
+    const Value &grid = invocation.Given(0), &x = invocation.Given(1);
     if (!grid.IsArray() || grid.block->elemType != ElemType::RealMatrix)
         return Error::WrongDataType;
-    const Value& y = !call.Has(2) && grid.block->rows <= 1 ? x : call.Given(2);
+    const Value& y = !invocation.Has(2) && grid.block->rows <= 1 ? x : invocation.Given(2);
     if (!HoldsRealDoubles(x) || !HoldsRealDoubles(y)) return Error::WrongDataType;
     if (x.block->count != y.block->count) return Error::SizesDontFit;
 
-    VectorBlock* values = TakeResultBlock(call.Pool(), x.block->elemType, x);
+    VectorBlock* values = TakeResultBlock(invocation.Pool(), x.block->elemType, x);
     if (!values) return Error::CannotCreateVector;
-    const auto method = static_cast<uint8_t>(call.IsText(3) ? *call.Text(3) : call.Int(3));
+    const auto method =
+        static_cast<uint8_t>(invocation.IsText(3) ? *invocation.Text(3) : invocation.Int(3));
     Interp2Grid(AsMatrix<double>(*grid.block), Reals(x), Reals(y), values->Elements<double>(),
                 InterpolationOf(method));
-    return call.Return(ArrayValue(values));
+    return invocation.Return(ArrayValue(values));
 }
 
 // Index2D(x [, y, nx, ny]), and the same with three and four coordinates and sizes
 template <int kDimensions>
-Error GridIndex(Call& call) {
+Error GridIndex(Invocation& invocation) {
     std::array<GridAxis, kDimensions> axes;
     for (int k = 0; k < kDimensions; ++k) {
-        if (call.Has(k)) RETURN_IF_FAILED(MakeReal(call.Pool(), call.MutableValue(k)));
-        axes[k] = {Reals(call.Given(k)), RoundToInt(call.Number(kDimensions + k))};
+        if (invocation.Has(k))
+            RETURN_IF_FAILED(MakeReal(invocation.Pool(), invocation.MutableValue(k)));
+        axes[k] = {Reals(invocation.Given(k)), RoundToInt(invocation.Number(kDimensions + k))};
     }
-    const VectorBlock* model = call.Vector(kDimensions);
+    const VectorBlock* model = invocation.Vector(kDimensions);
     if (model && model->elemType >= ElemType::RealMatrix) {
         axes[0].size = model->cols;
         if (axes[1].size <= 0) axes[1].size = model->rows;
@@ -58,22 +60,22 @@ Error GridIndex(Call& call) {
 
     std::vector<int32_t> indices;
     RETURN_IF_FAILED(GridIndices(axes, indices));
-    VectorBlock* list = call.Pool().Take(ElemType::Int32, std::ssize(indices));
+    VectorBlock* list = invocation.Pool().Take(ElemType::Int32, std::ssize(indices));
     if (list) std::ranges::copy(indices, list->Data<int32_t>());
-    return call.ReturnBlock(list);
+    return invocation.ReturnBlock(list);
 }
 
 // HistC(values, edges [, flags])
-Error HistC(Call& call) {
-    Value values = call.Given(0), edges = call.Given(1);
-    RETURN_IF_FAILED(MakeReal(call.Pool(), values));
-    RETURN_IF_FAILED(MakeReal(call.Pool(), edges));
+Error HistC(Invocation& invocation) {
+    Value values = invocation.Given(0), edges = invocation.Given(1);
+    RETURN_IF_FAILED(MakeReal(invocation.Pool(), values));
+    RETURN_IF_FAILED(MakeReal(invocation.Pool(), edges));
     if (!values.IsArray() || !edges.IsArray()) return Error::WrongParameterType;
-    const auto options = call.Options<HistOption>(2);
+    const auto options = invocation.Options<HistOption>(2);
     const std::optional<size_t> count = HistBinCount(edges.block->count, options);
     if (!count) return Error::BadParameters;
 
-    VectorBlock* bins = call.Pool().TakeLike(*edges.block, edges.block->elemType, *count);
+    VectorBlock* bins = invocation.Pool().TakeLike(*edges.block, edges.block->elemType, *count);
     if (!bins) return Error::Internal;
     if (bins->count != edges.block->count) {
         const bool isColumn = bins->cols == 1 && bins->rows > 1;
@@ -82,7 +84,7 @@ Error HistC(Call& call) {
     }
     std::ranges::fill(bins->Bytes(), 0);
     HistCounts(Reals(values), Reals(edges), options, bins->Elements<double>());
-    return call.Return(ArrayValue(bins));
+    return invocation.Return(ArrayValue(bins));
 }
 
 constexpr Builtin kGridBuiltins[] = {

@@ -11,19 +11,21 @@
 namespace {
 
 // MatrixRows(matrix)
-Error MatrixRows(Call& call) {
-    const VectorBlock& block = *call.Vector(0);
-    return call.Return(block.cols == 0 ? 0 : block.rows);
+Error MatrixRows(Invocation& invocation) {
+    const VectorBlock& block = *invocation.Vector(0);
+    return invocation.Return(block.cols == 0 ? 0 : block.rows);
 }
 
 // MatrixCols(matrix)
-Error MatrixCols(Call& call) { return call.Return(call.Vector(0)->cols); }
+Error MatrixCols(Invocation& invocation) { return invocation.Return(invocation.Vector(0)->cols); }
 
 // MatrixCols(number), MatrixRows(number)
-Error OneForScalar(Call& call) { return call.Return(1); }
+Error OneForScalar(Invocation& invocation) { return invocation.Return(1); }
 
 // Transp(matrix)
-Error Transp(Call& call) { return Transpose(call.Pool(), call.result = call.Given(0)); }
+Error Transp(Invocation& invocation) {
+    return Transpose(invocation.Pool(), invocation.result = invocation.Given(0));
+}
 
 // The low half of the word replaces the result's value flags.
 enum class ReshapeOption : uint32_t {
@@ -40,17 +42,17 @@ Flags<VectFlag> ReshapedFlags(const MacroContext& context, uint16_t given) {
 }
 
 // Reshape(array, columns, rows [, offset, flags])
-Error Reshape(Call& call) {
-    Value array = call.Given(0);
-    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), array));
+Error Reshape(Invocation& invocation) {
+    Value array = invocation.Given(0);
+    RETURN_IF_FAILED(NarrowToDoubles(invocation.Pool(), array));
     const VectorBlock& source = *array.block;
-    const auto options = call.Options<ReshapeOption>(4);
+    const auto options = invocation.Options<ReshapeOption>(4);
     const bool isComplex = options.Has(ReshapeOption::AsComplex) ||
                            (source.IsComplex() && !options.Has(ReshapeOption::AsReal));
     const int64_t width = isComplex ? 2 : 1, available = source.count / width;
 
-    int64_t cols = call.Int64(1), rows = call.Int64(2);
-    const int64_t offset = call.Int64(3);
+    int64_t cols = invocation.Int64(1), rows = invocation.Int64(2);
+    const int64_t offset = invocation.Int64(3);
     if (cols == 0) {
         rows = std::max<int64_t>(rows, 1);
         cols = available / rows;
@@ -61,26 +63,27 @@ Error Reshape(Call& call) {
         std::min({cols, rows, offset}) >= 0 && std::max({cols, rows, offset}) <= kMaxVectorCount;
     if (!inRange || cols * rows + offset > available) return Error::SizesDontFit;
 
-    VectorBlock* matrix = TakeMatrix(call.Pool(), isComplex, rows, cols);
+    VectorBlock* matrix = TakeMatrix(invocation.Pool(), isComplex, rows, cols);
     if (!matrix) return Error::CannotCreateVector;
-    matrix->flags = ReshapedFlags(call.context, static_cast<uint16_t>(options.Bits()));
+    matrix->flags = ReshapedFlags(invocation.context, static_cast<uint16_t>(options.Bits()));
     std::copy_n(source.Data<double>() + offset * width, matrix->count, matrix->Data<double>());
-    call.Pool().Release(array.block);
-    return call.ReturnArray(matrix);
+    invocation.Pool().Release(array.block);
+    return invocation.ReturnArray(matrix);
 }
 
-bool HasTwoArrays(const Call& call) {
-    return call.Given(0).IsArray() && call.Given(1).IsArray() && !call.Given(1).IsHn();
+bool HasTwoArrays(const Invocation& invocation) {
+    return invocation.Given(0).IsArray() && invocation.Given(1).IsArray() &&
+           !invocation.Given(1).IsHn();
 }
 
 // TensorProd(matrix, matrix)
-Error TensorProd(Call& call) {
-    if (!HasTwoArrays(call)) return Error::WrongParameterType;
-    Value &left = call.result = call.Given(0), right = call.Given(1);
-    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), left));
-    RETURN_IF_FAILED(NarrowToDoubles(call.Pool(), right));
+Error TensorProd(Invocation& invocation) {
+    if (!HasTwoArrays(invocation)) return Error::WrongParameterType;
+    Value &left = invocation.result = invocation.Given(0), right = invocation.Given(1);
+    RETURN_IF_FAILED(NarrowToDoubles(invocation.Pool(), left));
+    RETURN_IF_FAILED(NarrowToDoubles(invocation.Pool(), right));
     const VectorBlock &a = *left.block, &b = *right.block;
-    VectorBlock* product = TakeShapedLike(call.Pool(), a, a.IsComplex() || b.IsComplex(),
+    VectorBlock* product = TakeShapedLike(invocation.Pool(), a, a.IsComplex() || b.IsComplex(),
                                           a.rows * b.rows, a.cols * b.cols);
     if (!product) return Error::CannotCreateVector;
 
@@ -95,23 +98,24 @@ Error TensorProd(Call& call) {
             }
         });
     });
-    ReplaceOperands(call.Pool(), product, left, right);
+    ReplaceOperands(invocation.Pool(), product, left, right);
     return Error::None;
 }
 
 // Convolve(matrix, kernel [, flags, kernel width, kernel height])
-Error Convolve(Call& call) {
-    if (!HasTwoArrays(call)) return Error::WrongParameterType;
-    VectorBlock &source = *call.Vector(0), &kernel = *call.Vector(1);
+Error Convolve(Invocation& invocation) {
+    if (!HasTwoArrays(invocation)) return Error::WrongParameterType;
+    VectorBlock &source = *invocation.Vector(0), &kernel = *invocation.Vector(1);
     if (source.elemType < ElemType::RealMatrix || kernel.elemType < ElemType::RealMatrix ||
         (kernel.IsComplex() && !source.IsComplex())) {
         return Error::WrongParameterType;
     }
     VectorBlock* result =
-        TakeShapedLike(call.Pool(), source, source.IsComplex(), source.rows, source.cols);
+        TakeShapedLike(invocation.Pool(), source, source.IsComplex(), source.rows, source.cols);
     if (!result) return Error::CannotCreateVector;
 
-    const auto options = ConvolveOptions::FromFlags(call.Int(2), call.Int(3), call.Int(4));
+    const auto options =
+        ConvolveOptions::FromFlags(invocation.Int(2), invocation.Int(3), invocation.Int(4));
     if (source.IsComplex()) {
         RETURN_IF_FAILED(VisitMatrix(kernel, [&](auto weights) {
             return Convolve(AsMatrix<Complex>(source), weights, AsMatrix<Complex>(*result),
@@ -121,17 +125,18 @@ Error Convolve(Call& call) {
         RETURN_IF_FAILED(Convolve(AsMatrix<double>(source), AsMatrix<double>(kernel),
                                   AsMatrix<double>(*result), options));
     }
-    ReplaceOperands(call.Pool(), result, call.result = call.Given(0), call.Given(1));
+    ReplaceOperands(invocation.Pool(), result, invocation.result = invocation.Given(0),
+                    invocation.Given(1));
     return Error::None;
 }
 
 // FFT(array [, flags])
-Error FFT(Call& call) {
-    Value array = call.Given(0);
-    RETURN_IF_FAILED(WidenToComplex(call.Pool(), array));
-    RETURN_IF_FAILED(call.Pool().MakeWritable(array));
-    RETURN_IF_FAILED(Fft(AsMatrix<Complex>(*array.block), call.Options<FftOption>(1)));
-    return call.ReturnArray(array.block);
+Error FFT(Invocation& invocation) {
+    Value array = invocation.Given(0);
+    RETURN_IF_FAILED(WidenToComplex(invocation.Pool(), array));
+    RETURN_IF_FAILED(invocation.Pool().MakeWritable(array));
+    RETURN_IF_FAILED(Fft(AsMatrix<Complex>(*array.block), invocation.Options<FftOption>(1)));
+    return invocation.ReturnArray(array.block);
 }
 
 constexpr Builtin kMatrixFunctionBuiltins[] = {

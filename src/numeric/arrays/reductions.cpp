@@ -48,28 +48,28 @@ auto Reduce(Reduction reduction, size_t count, Read elementAt) {
 }
 
 // Sum(array [, dimension]), and the same for Mean and Prod
-Error ReduceArray(Call& call) {
-    if (call.Int(2) != 0) return Error::TooManyParameters;
-    VectorBlock& block = *call.Vector(0);
-    const Along along{call.Int(1)};
+Error ReduceArray(Invocation& invocation) {
+    if (invocation.Int(2) != 0) return Error::TooManyParameters;
+    VectorBlock& block = *invocation.Vector(0);
+    const Along along{invocation.Int(1)};
     return VisitElements(block, [&]<typename T>(std::span<T> elements) {
         const auto reduceLine = [&](size_t index) {
             const Line line = LineAt(block, along, index);
-            return Reduce(ReductionOf(call.command), line.count,
+            return Reduce(ReductionOf(invocation.command), line.count,
                           [&](size_t k) { return Unpack(elements[line[k]]); });
         };
         if (along != Along::Rows && along != Along::Columns) {
-            return call.Return(ScalarValue(reduceLine(0)));
+            return invocation.Return(ScalarValue(reduceLine(0)));
         }
         const size_t lines = LineCount(block, along);
         VectorBlock* totals =
-            call.Pool().TakeLike(block, block.elemType, lines * (block.IsComplex() ? 2 : 1));
+            invocation.Pool().TakeLike(block, block.elemType, lines * (block.IsComplex() ? 2 : 1));
         if (!totals) return Error::CannotCreateVector;
         totals->rows = 1;
         totals->cols = lines;
         totals->flags.Clear(VectFlag::Logical);
         for (size_t k = 0; k < lines; ++k) totals->Data<T>()[k] = Pack(reduceLine(k));
-        return call.Return(ArrayValue(totals));
+        return invocation.Return(ArrayValue(totals));
     });
 }
 
@@ -89,32 +89,32 @@ Value ReduceRange(Reduction reduction, std::span<const T> range) {
 }
 
 // Sum(vector [, start, count]), and the same for VectSum, Mean and Prod
-Error ReduceVector(Call& call) {
-    const Value& source = call.Given(0);
-    if (source.IsScalar() || source.IsHn()) return call.Return(source);
-    if (!call.IsVector(0)) return Error::WrongParameterType;
-    const ElementView vector = ElementsOf(call.Vector(0));
-    if (call.Int(1) < 0) return Error::NegativeParameter;
+Error ReduceVector(Invocation& invocation) {
+    const Value& source = invocation.Given(0);
+    if (source.IsScalar() || source.IsHn()) return invocation.Return(source);
+    if (!invocation.IsVector(0)) return Error::WrongParameterType;
+    const ElementView vector = ElementsOf(invocation.Vector(0));
+    if (invocation.Int(1) < 0) return Error::NegativeParameter;
 
-    const int64_t start = std::min<int64_t>(call.Int(1), vector.count);
-    const int64_t count = vector.EndOfRange(start, call.Int(2)) - start;
-    return call.Return(DispatchElemType(vector.type, [&]<typename T>() {
-        return ReduceRange(ReductionOf(call.command), vector.As<T>().subspan(start, count));
+    const int64_t start = std::min<int64_t>(invocation.Int(1), vector.count);
+    const int64_t count = vector.EndOfRange(start, invocation.Int(2)) - start;
+    return invocation.Return(DispatchElemType(vector.type, [&]<typename T>() {
+        return ReduceRange(ReductionOf(invocation.command), vector.As<T>().subspan(start, count));
     }));
 }
 
 // CumSum(array [, mode]) and CumProd(array [, mode])
-Error Accumulate(Call& call) {
+Error Accumulate(Invocation& invocation) {
     constexpr int kDimensionMask = 0x0F, kRestartAtZero = 0x10;
-    Value array = call.Given(0);
-    RETURN_IF_FAILED(call.Pool().MakeWritable(array));
+    Value array = invocation.Given(0);
+    RETURN_IF_FAILED(invocation.Pool().MakeWritable(array));
     VectorBlock& block = *array.block;
     block.flags.Clear(VectFlag::Logical);
 
-    Along along{call.Int(1) & kDimensionMask};
+    Along along{invocation.Int(1) & kDimensionMask};
     if ((along == Along::Rows ? block.rows : block.cols) <= 1) along = Along::All;
-    const bool multiplies = ReductionOf(call.command) == Reduction::Product;
-    const bool restarts = (call.Int(1) & kRestartAtZero) && !multiplies && !block.IsComplex();
+    const bool multiplies = ReductionOf(invocation.command) == Reduction::Product;
+    const bool restarts = (invocation.Int(1) & kRestartAtZero) && !multiplies && !block.IsComplex();
     VisitElements(block, [&](auto elements) {
         for (size_t index = 0; index < LineCount(block, along); ++index) {
             const Line line = LineAt(block, along, index);
@@ -125,11 +125,11 @@ Error Accumulate(Call& call) {
             }
         }
     });
-    return call.Return(ArrayValue(&block));
+    return invocation.Return(ArrayValue(&block));
 }
 
 // CumSum(number)
-Error CumSumOfScalar(Call& call) { return call.Return(call.Given(0)); }
+Error CumSumOfScalar(Invocation& invocation) { return invocation.Return(invocation.Given(0)); }
 
 constexpr Builtin kReductionBuiltins[] = {
     {Command::CumSum, CumSumOfScalar, Attribute::ComplexOverComplex},

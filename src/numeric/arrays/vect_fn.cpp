@@ -46,28 +46,29 @@ Error PrepareTarget(VectorBlock*& target, const VectorBlock& source, int64_t cou
 }
 
 // VectFn function, target, source [, second parameter]
-Error VectFn(Call& call) {
-    const Command function = FindKeyword(call.Text(0));
+Error VectFn(Invocation& invocation) {
+    const Command function = FindKeyword(invocation.Text(0));
     const auto letters =
         IsFunction(function) ? LettersOf(BuiltinSignature(function)) : std::nullopt;
     if (!letters) return Error::UnknownCommand;
-    if (!call.IsVector(2)) return Error::WrongParameterType;
-    const int64_t count = ElementsOf(call.Vector(2)).count;
-    RETURN_IF_FAILED(PrepareTarget(call.Holder(1), *call.Vector(2), count));
+    if (!invocation.IsVector(2)) return Error::WrongParameterType;
+    const int64_t count = ElementsOf(invocation.Vector(2)).count;
+    RETURN_IF_FAILED(PrepareTarget(invocation.Holder(1), *invocation.Vector(2), count));
 
-    Call element(call.context, function);
+    Invocation element(invocation.context, function);
     element.Add().letter = letters->element;
-    if (call.Has(3) && letters->extra) {
-        const double extra = letters->extra == 'f' ? call.Number(3) : RoundToInt(call.Number(3));
+    if (invocation.Has(3) && letters->extra) {
+        const double extra =
+            letters->extra == 'f' ? invocation.Number(3) : RoundToInt(invocation.Number(3));
         element.Add(Value::FromReal(extra)).letter = letters->extra;
     }
     for (int64_t k = 0; k < count; ++k) {
-        const double x = VectGetDouble(call.Vector(2), k);
+        const double x = VectGetDouble(invocation.Vector(2), k);
         element.MutableValue(0) = Value::FromReal(letters->element == 'f' ? x : std::trunc(x));
         element.result = Value::FromReal(0);
         RETURN_IF_FAILED(ExecCommand(element));
-        RETURN_IF_FAILED(VectSetDouble(call.Holder(1), k, element.result.re));
-        call.Pool().Release(element.result.block);
+        RETURN_IF_FAILED(VectSetDouble(invocation.Holder(1), k, element.result.re));
+        invocation.Pool().Release(element.result.block);
     }
     return Error::None;
 }

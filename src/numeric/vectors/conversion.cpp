@@ -17,29 +17,29 @@ constexpr int32_t kLengthForExactCount = -1;
 constexpr int64_t kGuardedCount = (int64_t{1} << 30) + 1;
 constexpr double kEndMarker = 1;
 
-std::optional<std::string_view> TextToRead(const Call& call) {
-    const int32_t length = call.Int(2);
-    if (!IsReadable(call.Address(1), std::max(length, 1))) return std::nullopt;
+std::optional<std::string_view> TextToRead(const Invocation& invocation) {
+    const int32_t length = invocation.Int(2);
+    if (!IsReadable(invocation.Address(1), std::max(length, 1))) return std::nullopt;
     size_t limit = length > 0 ? length : SIZE_MAX;
-    if (call.IsVector(1) && !call.IsText(1)) {
-        limit = std::min(limit, ElementsOf(call.Vector(1)).Bytes().size());
+    if (invocation.IsVector(1) && !invocation.IsText(1)) {
+        limit = std::min(limit, ElementsOf(invocation.Vector(1)).Bytes().size());
     }
-    return ReadableText(call.Address(1), limit);
+    return ReadableText(invocation.Address(1), limit);
 }
 
-ReadRequest RequestOf(const Call& call, ElementView destination) {
-    ReadRequest request{.options = call.Options<ReadOption>(6),
-                        .separator = static_cast<char>(call.Int(6)),
-                        .maxCount = call.Int(3),
+ReadRequest RequestOf(const Invocation& invocation, ElementView destination) {
+    ReadRequest request{.options = invocation.Options<ReadOption>(6),
+                        .separator = static_cast<char>(invocation.Int(6)),
+                        .maxCount = invocation.Int(3),
                         .type = destination.type};
     if (request.options.Has(ReadOption::Rows)) {
-        request.skipFirst = call.Int(4);
-        request.rowWidth = call.Int(5);
+        request.skipFirst = invocation.Int(4);
+        request.rowWidth = invocation.Int(5);
     } else {
-        request.skipBetween = call.Int(4);
-        request.skipFirst = call.Int(5);
+        request.skipBetween = invocation.Int(4);
+        request.skipFirst = invocation.Int(5);
     }
-    if (call.context.flags.Has(ContextFlag::CommandsInterrupt)) {
+    if (invocation.context.flags.Has(ContextFlag::CommandsInterrupt)) {
         const int64_t guard = std::max(destination.count, kGuardedCount);
         if (request.maxCount <= 0 || request.maxCount > guard) request.maxCount = guard;
     }
@@ -79,15 +79,15 @@ Error StoreNumbers(VectorBlock*& holder, const NumberList& list, const ReadReque
 }
 
 // VectFromAscii vector, text [, length, maximum count, skip B, skip A, flags]
-Error VectFromAscii(Call& call) try {
-    const auto text = TextToRead(call);
+Error VectFromAscii(Invocation& invocation) try {
+    const auto text = TextToRead(invocation);
     if (!text) return Error::BadAddress;
-    const ReadRequest request = RequestOf(call, ElementsOf(call.Vector(0)));
+    const ReadRequest request = RequestOf(invocation, ElementsOf(invocation.Vector(0)));
     const NumberList list = ReadNumbers(*text, request);
-    RETURN_IF_FAILED(
-        StoreNumbers(call.Holder(0), list, request, call.Int(2) == kLengthForExactCount));
+    RETURN_IF_FAILED(StoreNumbers(invocation.Holder(0), list, request,
+                                  invocation.Int(2) == kLengthForExactCount));
 
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     cells.results[0] = static_cast<int32_t>(list.values.size());
     cells.results[1] = static_cast<int32_t>(list.end);
     cells.MarkCellsUnsigned(2);
@@ -97,16 +97,17 @@ Error VectFromAscii(Call& call) try {
 }
 
 // VectToAscii bytes, vector, numbers per line, separator [, count, start, flags]
-Error VectToAscii(Call& call) try {
-    const ElementView source = ElementsOf(call.Vector(1));
-    const int64_t start = call.Int(5);
-    int64_t end = start + call.Int(4);
+Error VectToAscii(Invocation& invocation) try {
+    const ElementView source = ElementsOf(invocation.Vector(1));
+    const int64_t start = invocation.Int(5);
+    int64_t end = start + invocation.Int(4);
     if (end == 0 || end > source.count) end = source.count;
     if (end <= 0) return Error::None;
 
     const std::string text =
-        WriteNumbers(source, start, end, {call.Int(2), call.Text(3), call.Options<WriteOption>(6)});
-    VectorBlock*& holder = call.Holder(0);
+        WriteNumbers(source, start, end,
+                     {invocation.Int(2), invocation.Text(3), invocation.Options<WriteOption>(6)});
+    VectorBlock*& holder = invocation.Holder(0);
     RETURN_IF_FAILED(ResizeVector(holder, text.size() + 1, ElemType::UInt8));
     std::memcpy(holder->Data(), text.c_str(), text.size() + 1);
     if (holder->IsBigString()) holder->cols = std::ssize(text);
@@ -118,17 +119,17 @@ Error VectToAscii(Call& call) try {
 ElemType TypeOfCode(int32_t code) { return ElemType(std::clamp<int32_t>(code, 1, UINT16_MAX)); }
 
 // MemCopyConv destination, source, count, destination type, source type and flags
-Error MemCopyConv(Call& call) try {
-    const int32_t count = call.Int(2), sourceCode = std::max(call.Int(4), 0);
+Error MemCopyConv(Invocation& invocation) try {
+    const int32_t count = invocation.Int(2), sourceCode = std::max(invocation.Int(4), 0);
     if (count < 0) return Error::BadParameters;
-    const Conversion conversion{TypeOfCode(call.Int(3)), TypeOfCode(uint8_t(sourceCode)),
+    const Conversion conversion{TypeOfCode(invocation.Int(3)), TypeOfCode(uint8_t(sourceCode)),
                                 Flags<ConvertOption>::FromBits(sourceCode)};
     const uint64_t written = conversion.DestinationBytes(count),
                    read = conversion.SourceBytes(count);
     if (std::max(written, read) > UINT32_MAX) return Error::BadParameters;
 
-    const auto destination = call.WritableBytes(0, written);
-    const auto source = call.ReadableBytes(1, read);
+    const auto destination = invocation.WritableBytes(0, written);
+    const auto source = invocation.ReadableBytes(1, read);
     if (!destination || !source) return Error::BadAddress;
     ::MemCopyConv(destination->data(), source->data(), count, conversion);
     return Error::None;

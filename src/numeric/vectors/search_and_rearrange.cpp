@@ -12,55 +12,59 @@ namespace {
 
 // MaxLoc(vector [, start]), MinLoc(vector [, start])
 template <Extreme kExtreme>
-Error ExtremeLoc(Call& call) {
-    if (!call.IsVector(0)) return Error::WrongParameterType;
-    return call.Return(VectMaxMinLoc(kExtreme, ElementsOf(call.Vector(0)), call.Int(1)));
+Error ExtremeLoc(Invocation& invocation) {
+    if (!invocation.IsVector(0)) return Error::WrongParameterType;
+    return invocation.Return(
+        VectMaxMinLoc(kExtreme, ElementsOf(invocation.Vector(0)), invocation.Int(1)));
 }
 
 // VectFind(vector, key [, mask, start, length, index])
-Error VectFind(Call& call) {
-    const SearchKey search{call.UInt32(1), call.UInt32(2), call.Int(3), call.Int(4)};
-    VectorBlock* index = call.Vector(5);
+Error VectFind(Invocation& invocation) {
+    const SearchKey search{invocation.UInt32(1), invocation.UInt32(2), invocation.Int(3),
+                           invocation.Int(4)};
+    VectorBlock* index = invocation.Vector(5);
     if (index && index->flags.Has(VectFlag::PositionsFromOne)) index = nullptr;
 
-    const SortedMatch match = VectFindSorted(ElementsOf(call.Vector(0)), search, ElementsOf(index));
-    if (match.place) call.Cells().results[0] = static_cast<int32_t>(*match.place);
-    return call.Return(match.position);
+    const SortedMatch match =
+        VectFindSorted(ElementsOf(invocation.Vector(0)), search, ElementsOf(index));
+    if (match.place) invocation.Cells().results[0] = static_cast<int32_t>(*match.place);
+    return invocation.Return(match.position);
 }
 
 // VectBitShift vector, bits
-Error VectBitShift(Call& call) {
-    ::VectBitShift(ElementsOf(call.Vector(0)).Bytes(), call.Int(1));
+Error VectBitShift(Invocation& invocation) {
+    ::VectBitShift(ElementsOf(invocation.Vector(0)).Bytes(), invocation.Int(1));
     return Error::None;
 }
 
 // VectLogOp vector, mask [, or, xor, start, length, shift]
-Error VectLogOp(Call& call) {
-    if (call.Int(4) < 0) return Error::BadParameters;
-    const BitRecipe recipe{.shift = call.Int(6),
-                           .mask = call.UInt32(1),
-                           .orValue = call.UInt32(2),
-                           .xorValue = call.UInt32(3)};
-    ::VectLogOp(ElementsOf(call.Vector(0)), recipe, call.Int(4), call.Int(5));
+Error VectLogOp(Invocation& invocation) {
+    if (invocation.Int(4) < 0) return Error::BadParameters;
+    const BitRecipe recipe{.shift = invocation.Int(6),
+                           .mask = invocation.UInt32(1),
+                           .orValue = invocation.UInt32(2),
+                           .xorValue = invocation.UInt32(3)};
+    ::VectLogOp(ElementsOf(invocation.Vector(0)), recipe, invocation.Int(4), invocation.Int(5));
     return Error::None;
 }
 
 // VectShift destination, source, destination start, source start
 //           [, limit, length, destination gap, source gap, byte units]
-Error VectShift(Call& call) {
-    const ElementView source = ElementsOf(call.Vector(1));
-    const bool isNew = IsUnused(call.Vector(0));
-    const ElementView old = isNew ? ElementView{.type = source.type} : ElementsOf(call.Vector(0));
+Error VectShift(Invocation& invocation) {
+    const ElementView source = ElementsOf(invocation.Vector(1));
+    const bool isNew = IsUnused(invocation.Vector(0));
+    const ElementView old =
+        isNew ? ElementView{.type = source.type} : ElementsOf(invocation.Vector(0));
     constexpr int32_t kByteUnits = 1;
-    const bool countsBytes = call.Int(8) == kByteUnits;
+    const bool countsBytes = invocation.Int(8) == kByteUnits;
     const RunRequest request{.destinationUnit = countsBytes ? 1 : old.ElementSize(),
                              .sourceUnit = countsBytes ? 1 : source.ElementSize(),
-                             .destinationStart = call.Int(2),
-                             .sourceStart = call.Int(3),
-                             .limit = call.Int(4),
-                             .length = call.Int(5),
-                             .destinationGap = call.Int(6),
-                             .sourceGap = call.Int(7)};
+                             .destinationStart = invocation.Int(2),
+                             .sourceStart = invocation.Int(3),
+                             .limit = invocation.Int(4),
+                             .length = invocation.Int(5),
+                             .destinationGap = invocation.Int(6),
+                             .sourceGap = invocation.Int(7)};
     RunCopy copy;
     RETURN_IF_FAILED(copy.Plan(request, std::ssize(source.Bytes())));
 
@@ -68,29 +72,31 @@ Error VectShift(Call& call) {
     if (isNew) {
         count = std::max(count, source.count + request.destinationStart - request.sourceStart);
     }
-    if (isNew || count > old.count) RETURN_IF_FAILED(ResizeVector(call.Holder(0), count, old.type));
-    copy.Run(ElementsOf(call.Holder(0)).Bytes(), ElementsOf(call.Vector(1)).Bytes());
+    if (isNew || count > old.count)
+        RETURN_IF_FAILED(ResizeVector(invocation.Holder(0), count, old.type));
+    copy.Run(ElementsOf(invocation.Holder(0)).Bytes(), ElementsOf(invocation.Vector(1)).Bytes());
     return Error::None;
 }
 
 // VectPermutate destination, source, index
 //               [, repeats, block stride, source step, destination start, source offset]
-Error VectPermutate(Call& call) {
-    const ElementView source = ElementsOf(call.Vector(1));
+Error VectPermutate(Invocation& invocation) {
+    const ElementView source = ElementsOf(invocation.Vector(1));
     Permutation permutation;
-    RETURN_IF_FAILED(
-        permutation.Plan({call.Int(3), call.Int(4), call.Int(5), call.Int(6), call.Int(7)},
-                         source.count, ElementsOf(call.Vector(2))));
+    RETURN_IF_FAILED(permutation.Plan({invocation.Int(3), invocation.Int(4), invocation.Int(5),
+                                       invocation.Int(6), invocation.Int(7)},
+                                      source.count, ElementsOf(invocation.Vector(2))));
 
     // A destination that has room for the blocks keeps its type, even if gaps make it grow.
-    const ElementView old = ElementsOf(call.Vector(0));
-    const bool isRemade = IsUnused(call.Vector(0)) || old.count < permutation.PackedCount();
+    const ElementView old = ElementsOf(invocation.Vector(0));
+    const bool isRemade = IsUnused(invocation.Vector(0)) || old.count < permutation.PackedCount();
     const int64_t count = std::max(permutation.PackedCount(), permutation.WrittenCount());
     if (isRemade || count > old.count) {
-        RETURN_IF_FAILED(ResizeVector(call.Holder(0), count, isRemade ? source.type : old.type));
+        RETURN_IF_FAILED(
+            ResizeVector(invocation.Holder(0), count, isRemade ? source.type : old.type));
     }
-    permutation.Run(ElementsOf(call.Holder(0)), ElementsOf(call.Vector(1)),
-                    ElementsOf(call.Vector(2)));
+    permutation.Run(ElementsOf(invocation.Holder(0)), ElementsOf(invocation.Vector(1)),
+                    ElementsOf(invocation.Vector(2)));
     return Error::None;
 }
 

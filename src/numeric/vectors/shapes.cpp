@@ -40,15 +40,15 @@ void KeepWholeRows(VectorBlock& matrix) {
 }
 
 // VectSetLen target, count
-Error VectSetLen(Call& call) {
-    VectorBlock*& vector = call.Holder(0);
-    const int64_t count = call.Int64(1);
+Error VectSetLen(Invocation& invocation) {
+    VectorBlock*& vector = invocation.Holder(0);
+    const int64_t count = invocation.Int64(1);
     if (vector && count >= 0 && count <= vector->count) {
         SetCount(*vector, count);
         vector->bytesAlloc = vector->BlockSize();  // No longer a placeholder.
     } else if (Failed(VectAlloc(vector, count, ElemType::None,
                                 VectOption::Keep | VectOption::ZeroGrowth))) {
-        return EndsStatementOnly(call.context, Error::CannotCreateVector);
+        return EndsStatementOnly(invocation.context, Error::CannotCreateVector);
     }
     if (IsMatrixType(vector->elemType)) KeepWholeRows(*vector);
     return Error::None;
@@ -144,18 +144,18 @@ Error ApplyFlagCommand(VectorBlock& vector, int32_t command, const MacroContext&
     return Error::None;
 }
 
-Error VectSetType(Call& call) {
+Error VectSetType(Invocation& invocation) {
     constexpr int32_t kHighestType = 32;
-    VectorBlock* vector = call.Holder(0);
+    VectorBlock* vector = invocation.Holder(0);
     if (!vector || vector->IsPlaceholder()) return Error::WrongParameterType;
 
-    const int32_t code = call.Int(1);
+    const int32_t code = invocation.Int(1);
     const ElemType type = code == 0 ? vector->elemType : static_cast<ElemType>(code);
     if (code < 0 || code > kHighestType || VectElemSize(type) == 0) return Error::BadParameters;
     const bool changes = type != vector->elemType;
     const int64_t count = changes ? vector->bytesUsed / VectElemSize(type) : vector->count;
 
-    Shape shape{call.Int(2), call.Int(3)};
+    Shape shape{invocation.Int(2), invocation.Int(3)};
     if (IsMatrixType(type))
         RETURN_IF_FAILED(FitMatrixShape(count / DoublesPerElement(type), shape));
     if (shape.cols > 0 && shape.rows == 0) shape.rows = 1;
@@ -165,35 +165,35 @@ Error VectSetType(Call& call) {
     vector->cols = shape.cols;
     vector->rows = shape.rows;
     if (changes) vector->flags.Clear(kMatrixFlags);
-    if (IsMatrixType(type) && call.Int(4) != FlagCommand::kClearAndUnlock)
-        MarkAsMatrix(*vector, call.context);
-    return ApplyFlagCommand(*vector, call.Int(4), call.context);
+    if (IsMatrixType(type) && invocation.Int(4) != FlagCommand::kClearAndUnlock)
+        MarkAsMatrix(*vector, invocation.context);
+    return ApplyFlagCommand(*vector, invocation.Int(4), invocation.context);
 }
 
 // MatrixInfo vector, row length, rows [, element size]
-Error MatrixInfo(Call& call) {
-    if (!call.IsVector(0)) return Error::WrongParameterType;
-    const VectorBlock header = *call.Vector(0);
-    call.SetNumber(1, static_cast<double>(header.cols));
-    call.SetNumber(2, static_cast<double>(header.rows));
-    call.SetNumber(3, VectElemSize(header.elemType) * DoublesPerElement(header.elemType));
+Error MatrixInfo(Invocation& invocation) {
+    if (!invocation.IsVector(0)) return Error::WrongParameterType;
+    const VectorBlock header = *invocation.Vector(0);
+    invocation.SetNumber(1, static_cast<double>(header.cols));
+    invocation.SetNumber(2, static_cast<double>(header.rows));
+    invocation.SetNumber(3, VectElemSize(header.elemType) * DoublesPerElement(header.elemType));
     return Error::None;
 }
 
 // SetMatrixBase base [, order]
-Error SetMatrixBase(Call& call) {
-    if (call.UInt32(0) > 1) return Error::BadParameters;
-    call.context.matrixBase = call.Int(0);
-    const char order = ToLower(*call.Text(1));
-    if (order == 'r' || order == 'y') call.context.matrixRowOrder = true;
-    if (order == 'c' || order == 'x') call.context.matrixRowOrder = false;
+Error SetMatrixBase(Invocation& invocation) {
+    if (invocation.UInt32(0) > 1) return Error::BadParameters;
+    invocation.context.matrixBase = invocation.Int(0);
+    const char order = ToLower(*invocation.Text(1));
+    if (order == 'r' || order == 'y') invocation.context.matrixRowOrder = true;
+    if (order == 'c' || order == 'x') invocation.context.matrixRowOrder = false;
     return Error::None;
 }
 
 // GetMatrixBase base [, order]
-Error GetMatrixBase(Call& call) {
-    call.SetNumber(0, call.context.matrixBase);
-    return call.SetText(1, call.context.matrixRowOrder ? "row,col" : "x,y");
+Error GetMatrixBase(Invocation& invocation) {
+    invocation.SetNumber(0, invocation.context.matrixBase);
+    return invocation.SetText(1, invocation.context.matrixRowOrder ? "row,col" : "x,y");
 }
 
 constexpr Builtin kVectorShapeBuiltins[] = {

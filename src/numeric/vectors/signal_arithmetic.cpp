@@ -46,8 +46,8 @@ void Update(VectorBlock& vector, int64_t first, int64_t count, Compute compute) 
 
 // The source operand. It is a copy if it is also the target, which may be about to change its size.
 struct Source {
-    explicit Source(Call& call) : block(call.Vector(1)) {
-        if (block && block == call.Vector(0)) block = call.Pool().Copy(*block);
+    explicit Source(Invocation& invocation) : block(invocation.Vector(1)) {
+        if (block && block == invocation.Vector(0)) block = invocation.Pool().Copy(*block);
     }
 
     // Like Update, with compute(element, x) for the source elements from `from` on. They are
@@ -90,14 +90,14 @@ Error EnsureElements(VectorBlock*& target, const VectorBlock& like) {
 }
 
 // VectMulAddC target, source, factor, offset
-Error VectMulAddC(Call& call, VectorBlock*& target, const Source& source) {
+Error VectMulAddC(Invocation& invocation, VectorBlock*& target, const Source& source) {
     const int64_t count = source.block->count;
     if (!HoldsData(target) || target->bytesUsed != source.block->bytesUsed) {
         RETURN_IF_FAILED(Resize(target, count, source.block->elemType));
     } else if (target->count < count) {
         RETURN_IF_FAILED(Resize(target, count, target->elemType));
     }
-    const double factor = call.Number(2), offset = call.Number(3);
+    const double factor = invocation.Number(2), offset = invocation.Number(3);
     source.Into(*target, 0, 0, count, [=](double, double x) { return x * factor + offset; });
     return Error::None;
 }
@@ -115,22 +115,22 @@ Error CombineBlockwise(VectorBlock*& target, const Source& source, Compute compu
     return Error::None;
 }
 
-Error AddVector(Call&, VectorBlock*& target, const Source& source) {
+Error AddVector(Invocation&, VectorBlock*& target, const Source& source) {
     return CombineBlockwise(target, source, std::plus());
 }
 
 // VectDivide target, divisors, factor
-Error VectDivide(Call& call, VectorBlock*& target, const Source& source) {
+Error VectDivide(Invocation& invocation, VectorBlock*& target, const Source& source) {
     constexpr double kInPlaceOfZero = 1e-32;
-    return CombineBlockwise(target, source, [factor = call.Number(2)](double old, double x) {
+    return CombineBlockwise(target, source, [factor = invocation.Number(2)](double old, double x) {
         return old / (x == 0 ? kInPlaceOfZero : x) * factor;
     });
 }
 
 // VectMultSh target, factors [, shift]
-Error VectMultSh(Call& call, VectorBlock*& target, const Source& source) {
+Error VectMultSh(Invocation& invocation, VectorBlock*& target, const Source& source) {
     RETURN_IF_FAILED(EnsureElements(target, *source.block));
-    const double scale = std::ldexp(1, -std::max(call.Int(2), 0));
+    const double scale = std::ldexp(1, -std::max(invocation.Int(2), 0));
     source.Into(*target, 0, 0, std::min(target->count, source.block->count),
                 [=](double old, double x) { return old * x * scale; });
     return Error::None;
@@ -148,8 +148,9 @@ void SumUpFixedPoint(std::span<const int16_t> samples, int16_t* sums, double fac
 }
 
 // VectInteg target, source [, factor, offset]
-Error VectInteg(Call& call, VectorBlock*& target, const Source& source) {
-    const double factor = call.Number(2) != 0 ? call.Number(2) : 1, offset = call.Number(3);
+Error VectInteg(Invocation& invocation, VectorBlock*& target, const Source& source) {
+    const double factor = invocation.Number(2) != 0 ? invocation.Number(2) : 1,
+                 offset = invocation.Number(3);
     const int64_t count = source.block->count;
     const int64_t first = HoldsData(target) && target->count == count ? 0 : 1;
     RETURN_IF_FAILED(EnsureCount(target, first + count, source.block->elemType));
@@ -168,7 +169,7 @@ Error VectInteg(Call& call, VectorBlock*& target, const Source& source) {
 }
 
 // VectDiff target, source
-Error VectDiff(Call&, VectorBlock*& target, const Source& source) {
+Error VectDiff(Invocation&, VectorBlock*& target, const Source& source) {
     RETURN_IF_FAILED(EnsureCount(target, source.block->count - 1, source.block->elemType));
     const bool isFixedPoint = target->elemType == ElemType::Int16 && IsFixedPoint(*source.block);
     const double lowest = isFixedPoint ? -INT16_MAX : -HUGE_VAL;
@@ -179,35 +180,37 @@ Error VectDiff(Call&, VectorBlock*& target, const Source& source) {
 }
 
 // VectMulAddC, VectDivide, VectMultSh, VectInteg and VectDiff, once their source is found
-template <Error (*Operation)(Call&, VectorBlock*&, const Source&)>
-Error WithSource(Call& call) {
-    const Source source(call);
+template <Error (*Operation)(Invocation&, VectorBlock*&, const Source&)>
+Error WithSource(Invocation& invocation) {
+    const Source source(invocation);
     if (!source.block) return Error::WrongParameterType;
-    const Error error = Operation(call, call.Holder(0), source);
-    return Failed(error) ? EndsStatementOnly(call.context, error) : Error::None;
+    const Error error = Operation(invocation, invocation.Holder(0), source);
+    return Failed(error) ? EndsStatementOnly(invocation.context, error) : Error::None;
 }
 
 // VectAdd target, vector or number
-Error VectAdd(Call& call) {
-    if (!call.IsNumber(1)) return WithSource<AddVector>(call);
-    if (VectorBlock* target = call.Holder(0)) {
-        Update(*target, 0, target->count, [x = call.Number(1)](double old) { return old + x; });
+Error VectAdd(Invocation& invocation) {
+    if (!invocation.IsNumber(1)) return WithSource<AddVector>(invocation);
+    if (VectorBlock* target = invocation.Holder(0)) {
+        Update(*target, 0, target->count,
+               [x = invocation.Number(1)](double old) { return old + x; });
     }
     return Error::None;
 }
 
 // VectRamp target, start, step, count
-Error VectRamp(Call& call) {
-    VectorBlock*& target = call.Holder(0);
-    const int64_t count = std::abs(int64_t{call.Int(3)});
-    const bool fits = target && (call.Int(3) < 0 ? target->count >= count : target->count == count);
+Error VectRamp(Invocation& invocation) {
+    VectorBlock*& target = invocation.Holder(0);
+    const int64_t count = std::abs(int64_t{invocation.Int(3)});
+    const bool fits =
+        target && (invocation.Int(3) < 0 ? target->count >= count : target->count == count);
     if (Failed(Resize(target, fits ? target->count : count,
                       target ? target->elemType : ElemType::None))) {
-        return EndsStatementOnly(call.context, Error::CannotCreateVector);
+        return EndsStatementOnly(invocation.context, Error::CannotCreateVector);
     }
-    const double step = call.Number(2);
+    const double step = invocation.Number(2);
     if (IsFixedPoint(*target)) {
-        int32_t x = ToFixedPoint(call.Number(1));
+        int32_t x = ToFixedPoint(invocation.Number(1));
         Update(*target, 0, count, [&](double) {
             return std::exchange(x, WrappingAdd(x, ToFixedPoint(step))) >> kFractionBits;
         });
@@ -215,7 +218,7 @@ Error VectRamp(Call& call) {
     }
     // Like the fixed-point ramp, those of the short integer types round down.
     constexpr double kAlmostHalf = 0.4999999;
-    double x = call.Number(1) - (target->elemType <= ElemType::Int32 ? kAlmostHalf : 0);
+    double x = invocation.Number(1) - (target->elemType <= ElemType::Int32 ? kAlmostHalf : 0);
     Update(*target, 0, count, [&](double) { return std::exchange(x, x + step); });
     return Error::None;
 }

@@ -6,16 +6,17 @@
 
 #include "algorithms/crypto/digest/sha2.h"
 #include "algorithms/crypto/secrets.h"
-#include "interp/call.h"
+#include "interp/invocation.h"
 
 template <typename State>
 class CallerState {
 public:
     // Parameter k has the address, if the macro passed one. The state lies `offset` bytes behind
     // it.
-    CallerState(const Call& call, int k, State& otherwise, size_t offset = 0) : home_(&otherwise) {
-        if (call.Address(k)) {
-            const auto bytes = call.WritableBytes(k, offset + sizeof(State));
+    CallerState(const Invocation& invocation, int k, State& otherwise, size_t offset = 0)
+        : home_(&otherwise) {
+        if (invocation.Address(k)) {
+            const auto bytes = invocation.WritableBytes(k, offset + sizeof(State));
             home_ = bytes ? bytes->data() + offset : nullptr;
         }
         if (home_) copy_ = {LoadUnaligned<State>(home_)};

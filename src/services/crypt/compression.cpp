@@ -14,12 +14,12 @@ namespace {
 // offset].
 class Transfer {
 public:
-    Transfer(Call& call, int targetParameter)
-        : call_(call),
+    Transfer(Invocation& invocation, int targetParameter)
+        : call_(invocation),
           target_(targetParameter),
-          count_(call.Int64(target_ + 1)),
-          sourceOffset_(call.Int64(target_ + 2)),
-          targetOffset_(call.Int64(target_ + 3)) {}
+          count_(invocation.Int64(target_ + 1)),
+          sourceOffset_(invocation.Int64(target_ + 2)),
+          targetOffset_(invocation.Int64(target_ + 3)) {}
 
     Error FindSource(ByteView& source) const {
         const VectorBlock* const vector = call_.Vector(0);
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    Call& call_;
+    Invocation& call_;
     int target_;
     int64_t count_, sourceOffset_, targetOffset_;
 };
@@ -72,36 +72,36 @@ void PublishOutcome(ResultCells& cells, std::string_view message) {
 }
 
 // A small number in place of the name leaves it out.
-std::optional<std::string_view> MemberName(const Call& call) {
+std::optional<std::string_view> MemberName(const Invocation& invocation) {
     constexpr uintptr_t kLowestAddress = 4096;
-    if (reinterpret_cast<uintptr_t>(call.Address(1)) < kLowestAddress) return "";
-    return ReadableText(call.Address(1), INT32_MAX);
+    if (reinterpret_cast<uintptr_t>(invocation.Address(1)) < kLowestAddress) return "";
+    return ReadableText(invocation.Address(1), INT32_MAX);
 }
 
 // VectZip source [, name, time, level, target, byte count, source offset, target offset]
-Error VectZip(Call& call) {
-    Transfer transfer(call, 4);
+Error VectZip(Invocation& invocation) {
+    Transfer transfer(invocation, 4);
     ByteView source;
     RETURN_IF_FAILED(transfer.FindSource(source));
-    const auto name = MemberName(call);
+    const auto name = MemberName(invocation);
     if (!name) return Error::BadParameters;
     if (source.empty()) return Error::None;
 
-    const auto member =
-        GzipBuffer(source, {.level = call.Int(3), .name = *name, .time = call.Int64(2)});
-    PublishOutcome(call.Cells(), {});
+    const auto member = GzipBuffer(
+        source, {.level = invocation.Int(3), .name = *name, .time = invocation.Int64(2)});
+    PublishOutcome(invocation.Cells(), {});
     return transfer.Store(member);
 }
 
 // VectUnzip source [, target, byte count, source offset, target offset]
-Error VectUnzip(Call& call) {
-    Transfer transfer(call, 1);
+Error VectUnzip(Invocation& invocation) {
+    Transfer transfer(invocation, 1);
     ByteView source;
     RETURN_IF_FAILED(transfer.FindSource(source));
     if (source.empty()) return Error::None;
 
     const GunzipResult result = GunzipBuffer(source);
-    PublishOutcome(call.Cells(), result.message);
+    PublishOutcome(invocation.Cells(), result.message);
     return transfer.Store(result.bytes);
 }
 

@@ -68,16 +68,17 @@ std::optional<BlockNumbering> NumberingFrom(double value, Flags<FileCrypt> flags
     return numbers ? std::optional(BlockNumbering{.given = *numbers}) : std::nullopt;
 }
 
-Error CryptInBlockFormat(const Call& call, const std::string& input, const std::string& output) {
-    const auto flags = call.Options<FileCrypt>(kFlags);
-    if (!call.IsNumber(kExtra)) return Error::WrongParameterType;
+Error CryptInBlockFormat(const Invocation& invocation, const std::string& input,
+                         const std::string& output) {
+    const auto flags = invocation.Options<FileCrypt>(kFlags);
+    if (!invocation.IsNumber(kExtra)) return Error::WrongParameterType;
     if (!HasValidCipherMode(flags)) return Error::BadParameters;
-    const auto numbering = NumberingFrom(call.Number(kExtra), flags);
+    const auto numbering = NumberingFrom(invocation.Number(kExtra), flags);
     if (!numbering) return Error::BadAddress;
     // A copy, as the messages that reach the run meanwhile may run macro code.
-    std::string password(call.Text(kPassword));
+    std::string password(invocation.Text(kPassword));
     const ScopeExit wipe([&] { WipeBytes(AsWritableBytes(password)); });
-    Watch watch(call.Cells());
+    Watch watch(invocation.Cells());
     return watch.Publish(
         FileCrypt7056Bit(flags, input, output, password, *numbering, watch.AsKeepGoing()));
 }
@@ -91,32 +92,33 @@ ByteView LimbBytes(const VectorBlock& number) {
         std::min<size_t>(limbs.size(), number.Data<HnStoredHeader>()->count * sizeof(Limb)));
 }
 
-Error CryptInAesFormat(const Call& call, const std::string& input, const std::string& output) {
-    const auto mode = call.Options<CryptFileMode>(kFlags);
+Error CryptInAesFormat(const Invocation& invocation, const std::string& input,
+                       const std::string& output) {
+    const auto mode = invocation.Options<CryptFileMode>(kFlags);
     const auto direction =
         mode.Has(CryptFileMode::Encrypt) ? CryptDirection::Encrypt : CryptDirection::Decrypt;
-    const VectorBlock* const number = call.Vector(kExtra);
+    const VectorBlock* const number = invocation.Vector(kExtra);
     if (number && !number->IsHn()) return Error::WrongParameterType;
 
     if (mode.Has(CryptFileMode::RawKey)) {
-        const auto key = call.ReadableBytes(kPassword, sizeof(AesCryptRawKey));
+        const auto key = invocation.ReadableBytes(kPassword, sizeof(AesCryptRawKey));
         if (!key) return Error::BadAddress;
         // A copy, as the messages that reach the run meanwhile may run macro code.
         const ByteView limbs =
             number && direction == CryptDirection::Encrypt ? LimbBytes(*number) : ByteView();
         const std::vector<uint8_t> extension(limbs.begin(), limbs.end());
-        Watch watch(call.Cells());
+        Watch watch(invocation.Cells());
         return watch.Publish(AesCryptFile(direction, input, output,
                                           LoadUnaligned<AesCryptRawKey>(key->data()), extension,
                                           watch.AsKeepGoing()));
     }
 
-    const std::string_view password = call.Text(kPassword);
+    const std::string_view password = invocation.Text(kPassword);
     if (password.size() > kLongestAesPassword) return Error::StringOverflow;
     Secret<std::array<char16_t, kLongestAesPassword>> wide;
     const int length = MultiByteToWideChar(CP_ACP, 0, password.data(), password.size(),
                                            reinterpret_cast<wchar_t*>(wide.data()), wide.size());
-    Watch watch(call.Cells());
+    Watch watch(invocation.Cells());
     return watch.Publish(AesCryptFile(direction, input, output,
                                       std::u16string_view(wide.data(), length), {},
                                       watch.AsKeepGoing()));
@@ -133,37 +135,39 @@ Error StoreAsHnNumber(VarRef variable, ByteView bytes) {
     return Error::None;
 }
 
-Error ReadExtension(const Call& call, const std::string& input) {
-    const VarRef variable = call.Variable(kExtra);
+Error ReadExtension(const Invocation& invocation, const std::string& input) {
+    const VarRef variable = invocation.Variable(kExtra);
     if (!variable) return Error::WrongParameterType;
     std::vector<uint8_t> extension;
     const FileCryptOutcome outcome = ReadAesCryptFileExtension(input, extension);
-    if (outcome.status != FileCryptStatus::Ok) return Publish(call.Cells(), outcome);
+    if (outcome.status != FileCryptStatus::Ok) return Publish(invocation.Cells(), outcome);
     return Failed(StoreAsHnNumber(variable, extension))
-               ? EndsStatementOnly(call.context, Error::CannotCreateVector)
+               ? EndsStatementOnly(invocation.context, Error::CannotCreateVector)
                : Error::None;
 }
 
 // CryptFile flags, input, output, password [, extension or block number]
-Error CryptFile(Call& call) {
-    call.Cells().ioStatus = 0;
-    call.Cells().winError = 0;
-    const auto mode = call.Options<CryptFileMode>(kFlags);
-    const std::string_view inputName = call.Text(kInput), outputName = call.Text(kOutput);
+Error CryptFile(Invocation& invocation) {
+    invocation.Cells().ioStatus = 0;
+    invocation.Cells().winError = 0;
+    const auto mode = invocation.Options<CryptFileMode>(kFlags);
+    const std::string_view inputName = invocation.Text(kInput),
+                           outputName = invocation.Text(kOutput);
     const bool readsExtension =
-        mode == CryptFileMode::RawKey && outputName.empty() && call.Has(kExtra);
+        mode == CryptFileMode::RawKey && outputName.empty() && invocation.Has(kExtra);
     if (inputName.empty() || (outputName.empty() && !readsExtension)) return Error::BadParameters;
-    if (call.IsText(kExtra)) return Error::WrongParameterType;
+    if (invocation.IsText(kExtra)) return Error::WrongParameterType;
 
     const auto input = CompletePath(inputName), output = CompletePath(outputName);
     if (!input)
-        return Publish(call.Cells(), {FileCryptStatus::InputNotOpened, ERROR_FILENAME_EXCED_RANGE});
-    if (readsExtension) return ReadExtension(call, *input);
+        return Publish(invocation.Cells(),
+                       {FileCryptStatus::InputNotOpened, ERROR_FILENAME_EXCED_RANGE});
+    if (readsExtension) return ReadExtension(invocation, *input);
     if (!output)
-        return Publish(call.Cells(),
+        return Publish(invocation.Cells(),
                        {FileCryptStatus::OutputNotOpened, ERROR_FILENAME_EXCED_RANGE});
-    return mode.Has(CryptFileMode::BlockFormat) ? CryptInBlockFormat(call, *input, *output)
-                                                : CryptInAesFormat(call, *input, *output);
+    return mode.Has(CryptFileMode::BlockFormat) ? CryptInBlockFormat(invocation, *input, *output)
+                                                : CryptInAesFormat(invocation, *input, *output);
 }
 
 constexpr Builtin kCryptFileBuiltins[] = {

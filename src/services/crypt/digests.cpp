@@ -15,17 +15,17 @@ Sha2State g_ShaContext;
 
 // All four begin with (data, length, output) and end with [flags, context].
 template <typename Context>
-Error AddToDigest(Call& call, int flagsParameter, Context& ownContext, auto calc) {
-    const auto steps = call.Options<DigestStep>(flagsParameter);
-    if (call.Int64(1) < 0) return Error::BadParameters;
-    const auto data = call.ReadableBytes(0, call.Int64(1));
-    CallerState context(call, flagsParameter + 1, ownContext);
-    const bool lacksOutput = !steps.Has(DigestStep::KeepOpen) && !call.Address(2);
+Error AddToDigest(Invocation& invocation, int flagsParameter, Context& ownContext, auto calc) {
+    const auto steps = invocation.Options<DigestStep>(flagsParameter);
+    if (invocation.Int64(1) < 0) return Error::BadParameters;
+    const auto data = invocation.ReadableBytes(0, invocation.Int64(1));
+    CallerState context(invocation, flagsParameter + 1, ownContext);
+    const bool lacksOutput = !steps.Has(DigestStep::KeepOpen) && !invocation.Address(2);
     if (!data || !context || lacksOutput) return Error::BadAddress;
 
     const std::optional<DigestBytes> digest = calc(*context, *data, steps);
     if (!digest) return Error::BadParameters;
-    const auto output = call.WritableBytes(2, digest->size());
+    const auto output = invocation.WritableBytes(2, digest->size());
     if (!output) return Error::BadAddress;
     context.Store();
     std::ranges::copy(*digest, output->begin());
@@ -33,19 +33,25 @@ Error AddToDigest(Call& call, int flagsParameter, Context& ownContext, auto calc
 }
 
 // CalcMd5 data, length, output [, flags, context]
-Error CalcMd5(Call& call) { return AddToDigest(call, 3, g_Md5Context, ::CalcMd5); }
+Error CalcMd5(Invocation& invocation) {
+    return AddToDigest(invocation, 3, g_Md5Context, ::CalcMd5);
+}
 
 // CalcSha1 data, length, output [, flags, context]
-Error CalcSha1(Call& call) { return AddToDigest(call, 3, g_Sha1Context, ::CalcSha1); }
+Error CalcSha1(Invocation& invocation) {
+    return AddToDigest(invocation, 3, g_Sha1Context, ::CalcSha1);
+}
 
 // CalcSha256 data, length, output [, flags, context]
-Error CalcSha256(Call& call) { return AddToDigest(call, 3, g_Sha256Context, ::CalcSha256); }
+Error CalcSha256(Invocation& invocation) {
+    return AddToDigest(invocation, 3, g_Sha256Context, ::CalcSha256);
+}
 
 // CalcSHA data, length, output [, size code, flags, context]
-Error CalcSHA(Call& call) {
-    const int sizeCode = call.Int(3);
-    if (IsSha1SizeCode(sizeCode)) return AddToDigest(call, 4, g_Sha1Context, ::CalcSha1);
-    return AddToDigest(call, 4, g_ShaContext,
+Error CalcSHA(Invocation& invocation) {
+    const int sizeCode = invocation.Int(3);
+    if (IsSha1SizeCode(sizeCode)) return AddToDigest(invocation, 4, g_Sha1Context, ::CalcSha1);
+    return AddToDigest(invocation, 4, g_ShaContext,
                        [=](Sha2State& context, ByteView data, Flags<DigestStep> steps) {
                            return ::CalcSHA(context, sizeCode, data, steps);
                        });

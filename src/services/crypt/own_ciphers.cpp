@@ -15,37 +15,38 @@
 namespace {
 
 // A text ends at its NUL, so only that much of it has to exist.
-std::optional<ByteSpan> BlockData(const Call& call, bool isText) {
-    const int64_t length = call.Int64(2);
-    if (!isText || length < 0) return call.WritableBytes(1, std::max<int64_t>(length, 0));
-    const auto text = ReadableText(call.Address(1), length == 0 ? INT32_MAX : length);
-    return text ? call.WritableBytes(1, text->size()) : std::nullopt;
+std::optional<ByteSpan> BlockData(const Invocation& invocation, bool isText) {
+    const int64_t length = invocation.Int64(2);
+    if (!isText || length < 0) return invocation.WritableBytes(1, std::max<int64_t>(length, 0));
+    const auto text = ReadableText(invocation.Address(1), length == 0 ? INT32_MAX : length);
+    return text ? invocation.WritableBytes(1, text->size()) : std::nullopt;
 }
 
 // CryptBinBlock flags, data, length, password [, block]
-Error CryptBinBlock(Call& call) {
-    const auto options = call.Options<BlockOption>(0);
-    const ByteView password = AsBytes(call.Text(3));
-    const auto numbers = BlockNumbersFrom(call.Number(4));
+Error CryptBinBlock(Invocation& invocation) {
+    const auto options = invocation.Options<BlockOption>(0);
+    const ByteView password = AsBytes(invocation.Text(3));
+    const auto numbers = BlockNumbersFrom(invocation.Number(4));
     if (!numbers) return Error::BadAddress;
-    if (!call.Address(1)) return SetBlockPassword(options, password, *numbers);
+    if (!invocation.Address(1)) return SetBlockPassword(options, password, *numbers);
 
-    const auto data = BlockData(call, options.Has(BlockOption::Text));
+    const auto data = BlockData(invocation, options.Has(BlockOption::Text));
     return data ? ::CryptBinBlock(options, *data, password, *numbers) : Error::BadAddress;
 }
 
 // StrCryptA text, key [, flags, count]
-Error StrCryptA(Call& call) {
-    const VarRef text = call.Variable(0);
+Error StrCryptA(Invocation& invocation) {
+    const VarRef text = invocation.Variable(0);
     if (!text.HasText()) return Error::WrongParameterType;
     // Scrambling whole bytes can put a NUL into the text, so the way back needs more than its
     // length.
-    const size_t count = call.Int64(3) > 0 ? call.Int64(3) : text.Length();
+    const size_t count = invocation.Int64(3) > 0 ? invocation.Int64(3) : text.Length();
     if (count > text.Capacity()) return Error::BadParameters;
 
-    ::StrCryptA(AsWritableBytes({text.Text(), count}), call.UInt32(1), call.Options<Scramble>(2));
+    ::StrCryptA(AsWritableBytes({text.Text(), count}), invocation.UInt32(1),
+                invocation.Options<Scramble>(2));
     text.Text()[text.Capacity()] = '\0';
-    call.NotifyChange(0);
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
@@ -55,9 +56,10 @@ constexpr CodePageConversions kSystemCodePages = {
 };
 
 // ConvFilename flags, text [, password]
-Error ConvFilename(Call& call) {
-    return call.SetText(1, ::ConvFilename(call.Options<NameOption>(0), call.Text(1), call.Text(2),
-                                          kSystemCodePages));
+Error ConvFilename(Invocation& invocation) {
+    return invocation.SetText(
+        1, ::ConvFilename(invocation.Options<NameOption>(0), invocation.Text(1), invocation.Text(2),
+                          kSystemCodePages));
 }
 
 // The key goes to memory with a NUL behind it.
@@ -77,23 +79,23 @@ Error RoomInByteVector(VarRef variable, uint8_t*& room) {
 }
 
 // MakeKeyFromPassword password, output [, iterations, salt, flags]
-Error MakeKeyFromPassword(Call& call) {
+Error MakeKeyFromPassword(Invocation& invocation) {
     // A copy, as the messages that reach the run meanwhile may run macro code.
-    std::string password(call.Text(0));
+    std::string password(invocation.Text(0));
     const StopCheck stopCheck;
-    auto derived = ::MakeKeyFromPassword(password, call.Int(2), call.UInt32(3),
-                                         call.Options<Derivation>(4), stopCheck.NowAndThen());
+    auto derived = ::MakeKeyFromPassword(password, invocation.Int(2), invocation.UInt32(3),
+                                         invocation.Options<Derivation>(4), stopCheck.NowAndThen());
     WipeBytes(AsWritableBytes(password));
     if (!derived) return Error::Stopped;
     const Secret<DerivedKey> key = {*derived};
     WipeBytes(*derived);
-    const VarRef variable = call.Variable(1);
-    if (variable.HasText()) return call.SetText(1, AsText(key));
+    const VarRef variable = invocation.Variable(1);
+    if (variable.HasText()) return invocation.SetText(1, AsText(key));
 
     uint8_t* room = nullptr;
-    if (variable || !call.IsNumber(1)) {
+    if (variable || !invocation.IsNumber(1)) {
         RETURN_IF_FAILED(RoomInByteVector(variable, room));
-    } else if (const auto bytes = call.WritableBytes(1, kStoredKeySize)) {
+    } else if (const auto bytes = invocation.WritableBytes(1, kStoredKeySize)) {
         room = bytes->data();
     } else {
         return Error::BadAddress;

@@ -83,42 +83,44 @@ VARTYPE ResultTypeOf(char letter) {
     }
 }
 
-Error ReturnResult(Call& call, VARTYPE type, Variant& result) {
+Error ReturnResult(Invocation& invocation, VARTYPE type, Variant& result) {
     switch (type) {
         case VT_EMPTY: return Error::None;
-        case VT_I2: return call.Return(result.iVal);
-        case VT_BOOL: return call.Return(result.boolVal != VARIANT_FALSE);
-        case VT_I4: return call.Return(result.lVal);
-        case VT_R4: return call.Return(result.fltVal);
-        case VT_R8: return call.Return(result.dblVal);
+        case VT_I2: return invocation.Return(result.iVal);
+        case VT_BOOL: return invocation.Return(result.boolVal != VARIANT_FALSE);
+        case VT_I4: return invocation.Return(result.lVal);
+        case VT_R4: return invocation.Return(result.fltVal);
+        case VT_R8: return invocation.Return(result.dblVal);
         case VT_BSTR:
             CopyStrSafe(g_ResultText, BstrToAnsi(result.bstrVal));
-            return call.ReturnAddress(g_ResultText.data());
+            return invocation.ReturnAddress(g_ResultText.data());
         default:
             // This may be a pointer, which the macro is going to use.
             result.Disown();
-            return call.Return(static_cast<double>(result.llVal));
+            return invocation.Return(static_cast<double>(result.llVal));
     }
 }
 
 // Where the signature says "!", the text of the call has chosen the letter, or else the value does.
-char LetterGivenInCall(const Call& call, int k) {
-    if (call[k].letter != 'l') return call[k].letter;
-    return call.IsText(k) ? 's' : call.IsVector(k) ? 'a' : 'l';
+char LetterGivenInCall(const Invocation& invocation, int k) {
+    if (invocation[k].letter != 'l') return invocation[k].letter;
+    return invocation.IsText(k) ? 's' : invocation.IsVector(k) ? 'a' : 'l';
 }
 
-Error AddArguments(const Call& call, int first, std::string letters, OleArguments& arguments) {
+Error AddArguments(const Invocation& invocation, int first, std::string letters,
+                   OleArguments& arguments) {
     if (letters.ends_with('!')) letters.resize(kMaxParams, '!');
     for (int k = first; const char letter : letters) {
-        if (letter == '!' && !call.Has(k)) break;
-        RETURN_IF_FAILED(arguments.Add(letter == '!' ? LetterGivenInCall(call, k) : letter, k));
+        if (letter == '!' && !invocation.Has(k)) break;
+        RETURN_IF_FAILED(
+            arguments.Add(letter == '!' ? LetterGivenInCall(invocation, k) : letter, k));
         ++k;
     }
     return Error::None;
 }
 
 // A macro names the value of a property first, and its indices behind it.
-Invocation PlanInvocation(const CallSignature& signature, std::span<VARIANTARG> arguments) {
+DispatchInvocation PlanInvocation(const CallSignature& signature, std::span<VARIANTARG> arguments) {
     const bool isProperty = ToLower(signature.suffix) == 'p';
     if (isProperty && !arguments.empty() && (signature.result == '=' || signature.suffix == 'P')) {
         std::ranges::reverse(arguments.subspan(1));
@@ -133,97 +135,101 @@ Invocation PlanInvocation(const CallSignature& signature, std::span<VARIANTARG> 
 }
 
 // The arguments are the call's parameters from `first` on.
-Error InvokeDispatch(Call& call, IDispatch* object, DISPID member, const CallSignature& signature,
-                     int first = 0) {
-    call.Cells().errorInfo = 0;
-    call.Cells().oleError = 0;
+Error InvokeDispatch(Invocation& invocation, IDispatch* object, DISPID member,
+                     const CallSignature& signature, int first = 0) {
+    invocation.Cells().errorInfo = 0;
+    invocation.Cells().oleError = 0;
     const bool onlyParses = signature.suffix == 't' || signature.suffix == 'x';
     if (onlyParses) return Error::None;
 
-    OleArguments arguments(call);
-    const Error error = AddArguments(call, first, signature.letters, arguments);
+    OleArguments arguments(invocation);
+    const Error error = AddArguments(invocation, first, signature.letters, arguments);
     if (error == Error::OutOfMemory) {
-        ReportFailure(call.context, {.result = E_OUTOFMEMORY});
+        ReportFailure(invocation.context, {.result = E_OUTOFMEMORY});
         return Error::None;
     }
     RETURN_IF_FAILED(error);
 
-    Invocation invocation = PlanInvocation(signature, arguments.List());
-    invocation.object = object;
-    invocation.member = member;
+    DispatchInvocation plan = PlanInvocation(signature, arguments.List());
+    plan.object = object;
+    plan.member = member;
     Variant result;
-    if (const auto failure = InvokeHelper(invocation, result)) {
-        ReportFailure(call.context, *failure);
+    if (const auto failure = InvokeHelper(plan, result)) {
+        ReportFailure(invocation.context, *failure);
         return Error::None;
     }
     RETURN_IF_FAILED(arguments.CopyBack());
-    return ReturnResult(call, invocation.resultType, result);
+    return ReturnResult(invocation, plan.resultType, result);
 }
 
-Error InvokeByName(Call& call, uint64_t pointer, std::string_view member,
+Error InvokeByName(Invocation& invocation, uint64_t pointer, std::string_view member,
                    const CallSignature& signature, int first = 0) {
     auto* object = reinterpret_cast<IDispatch*>(pointer);
     if (!object) return Error::BadParameters;
     const auto id = GetDispatchId(object, member);
-    return id ? InvokeDispatch(call, object, *id, signature, first)
+    return id ? InvokeDispatch(invocation, object, *id, signature, first)
               : Error::LibraryFunctionNotFound;
 }
 
 // TestOLE mode [, name, numbers ...]
 
-Error TestNewObject(Call& call, std::string_view signature) {
-    const ComPtr<IDispatch> object = CreateDispatchObject(call.Text(1));
+Error TestNewObject(Invocation& invocation, std::string_view signature) {
+    const ComPtr<IDispatch> object = CreateDispatchObject(invocation.Text(1));
     if (!object) return Error::BadParameters;
-    return InvokeDispatch(call, object.Get(), call.Int(2), ParseCallSignature(signature), 3);
+    return InvokeDispatch(invocation, object.Get(), invocation.Int(2),
+                          ParseCallSignature(signature), 3);
 }
 
-Error TestMember(Call& call, std::string_view signature, int first) {
-    RETURN_IF_FAILED(
-        InvokeByName(call, call.Int64(2), call.Text(1), ParseCallSignature(signature), first));
-    if (call.Int64(3) == 0) return Error::None;
-    const auto cell = call.WritableBytes(3, sizeof(double));
+Error TestMember(Invocation& invocation, std::string_view signature, int first) {
+    RETURN_IF_FAILED(InvokeByName(invocation, invocation.Int64(2), invocation.Text(1),
+                                  ParseCallSignature(signature), first));
+    if (invocation.Int64(3) == 0) return Error::None;
+    const auto cell = invocation.WritableBytes(3, sizeof(double));
     if (!cell) return Error::BadAddress;
-    StoreUnaligned(cell->data(), call.result.re);
+    StoreUnaligned(cell->data(), invocation.result.re);
     return Error::None;
 }
 
-void TestPlacement(const Call& call, bool resizes) {
+void TestPlacement(const Invocation& invocation, bool resizes) {
     constexpr int kLeft = 50, kTop = 30, kWidth = 40, kHeight = 20;
-    const auto window = reinterpret_cast<HWND>(TruncToInt64(ParseNumber(call.Text(1))));
+    const auto window = reinterpret_cast<HWND>(TruncToInt64(ParseNumber(invocation.Text(1))));
     SetWindowPos(window, nullptr, kLeft, kTop, kWidth, kHeight,
                  SWP_NOZORDER | (resizes ? SWP_NOACTIVATE : SWP_NOSIZE));
 }
 
-Error TestOLE(Call& call) {
+Error TestOLE(Invocation& invocation) {
     enum Mode { kMethod, kPut, kTypeLibrary, kResize, kMove, kNamed, kWithSignature, kGet = 10 };
-    switch (call.Int(0)) {
-        case kMethod: return TestNewObject(call, "o=ll");
-        case kPut: return TestNewObject(call, "=i;p");
+    switch (invocation.Int(0)) {
+        case kMethod: return TestNewObject(invocation, "o=ll");
+        case kPut: return TestNewObject(invocation, "=i;p");
         case kTypeLibrary: return ChooseTypeLibrary() ? Error::None : Error::UnknownCommand;
         case kResize:
-        case kMove: TestPlacement(call, call.Int(0) == kResize); return Error::BadParameters;
-        case kNamed: return TestMember(call, "", 4);
-        case kWithSignature: return TestMember(call, call.Text(4), 5);
+        case kMove:
+            TestPlacement(invocation, invocation.Int(0) == kResize);
+            return Error::BadParameters;
+        case kNamed: return TestMember(invocation, "", 4);
+        case kWithSignature: return TestMember(invocation, invocation.Text(4), 5);
         case kGet:
-            (void)InvokeByName(call, call.Int64(2), call.Text(1), ParseCallSignature("$;p"));
+            (void)InvokeByName(invocation, invocation.Int64(2), invocation.Text(1),
+                               ParseCallSignature("$;p"));
             return Error::None;
         default: return Error::BadParameters;
     }
 }
 
 // !OleEventID: no object can send us events.
-Error OleEventID(Call& call) { return call.Return(0); }
+Error OleEventID(Invocation& invocation) { return invocation.Return(0); }
 
 constexpr Builtin kAutomationBuiltins[] = {{Command::TestOLE, TestOLE}};
 constexpr SystemVariable kAutomationVariables[] = {{SysVar::OleEventID, OleEventID}};
 
 }  // namespace
 
-Error CallAutomationMember(Call& call, const Declaration& declaration) {
+Error CallAutomationMember(Invocation& invocation, const Declaration& declaration) {
     const CallSignature& signature = declaration.signature;
     if (declaration.home == Declaration::Home::CallersObject) {
-        const uint64_t pointer = TruncToUInt64(call.keyword.object);
-        if (pointer != 0) return InvokeByName(call, pointer, declaration.function, signature);
+        const uint64_t pointer = TruncToUInt64(invocation.keyword.object);
+        if (pointer != 0) return InvokeByName(invocation, pointer, declaration.function, signature);
         WriteOleProtocol("OLE-Error 1: pSrvObject == NULL");
         return Error::LibraryFunctionNotFound;
     }
@@ -235,7 +241,8 @@ Error CallAutomationMember(Call& call, const Declaration& declaration) {
     const ComPtr<IDispatch> held(object->dispatch.Get());
     held.Get()->AddRef();
     const auto id = object->FindMember(member);
-    return id ? InvokeDispatch(call, held.Get(), *id, signature) : Error::LibraryFunctionNotFound;
+    return id ? InvokeDispatch(invocation, held.Get(), *id, signature)
+              : Error::LibraryFunctionNotFound;
 }
 
 void RegisterAutomationBuiltins() {

@@ -4,7 +4,7 @@
 // !Error, and the user sees a box unless SetBreak has turned that off.
 #pragma once
 
-#include "interp/call.h"
+#include "interp/invocation.h"
 #include "services/external/declaration.h"
 
-Error CallAutomationMember(Call& call, const Declaration& declaration);
+Error CallAutomationMember(Invocation& invocation, const Declaration& declaration);

@@ -97,29 +97,30 @@ std::optional<MacroRequest> AutoloadClass(MacroContext& context, std::string_vie
                                        : FindClassFile(context, name);
 }
 
-Error DeclareFile(Call& call, std::string_view prefix, ContextFlag mark) {
-    RETURN_IF_FAILED(CheckFunctionName(call.Text(0)));
-    call.context.flags.Set(mark);
-    const auto flags = call.Options<Extern>(2) & Extern::All;
-    const bool withdraws = *call.Text(1) == '\0' && !flags.Has(Extern::StoresEmptyName);
+Error DeclareFile(Invocation& invocation, std::string_view prefix, ContextFlag mark) {
+    RETURN_IF_FAILED(CheckFunctionName(invocation.Text(0)));
+    invocation.context.flags.Set(mark);
+    const auto flags = invocation.Options<Extern>(2) & Extern::All;
+    const bool withdraws = *invocation.Text(1) == '\0' && !flags.Has(Extern::StoresEmptyName);
     return SetStringVariable(
-        call.context, std::string(prefix) + call.Text(0),
-        withdraws ? "" : Format("%c%d_%s", kMacroFileMark, flags.Bits(), call.Text(1)));
+        invocation.context, std::string(prefix) + invocation.Text(0),
+        withdraws ? "" : Format("%c%d_%s", kMacroFileMark, flags.Bits(), invocation.Text(1)));
 }
 
 // ExternFn function, file [, flags]
-Error ExternFn(Call& call) {
-    return DeclareFile(call, kDeclarationPrefix, ContextFlag::HasExternFn);
+Error ExternFn(Invocation& invocation) {
+    return DeclareFile(invocation, kDeclarationPrefix, ContextFlag::HasExternFn);
 }
 
 // ExternObj object, file [, flags]
-Error ExternObj(Call& call) {
-    return DeclareFile(call, kClassVariablePrefix, ContextFlag::HasExternObj);
+Error ExternObj(Invocation& invocation) {
+    return DeclareFile(invocation, kClassVariablePrefix, ContextFlag::HasExternObj);
 }
 
 // AddPool folder [, flags]
-Error AddPool(Call& call) {
-    if (call.Int(1) >= 0) return ::AddPool(call.Text(0), call.Options<PoolOption>(1));
+Error AddPool(Invocation& invocation) {
+    if (invocation.Int(1) >= 0)
+        return ::AddPool(invocation.Text(0), invocation.Options<PoolOption>(1));
     ClearMacroModules();
     return Error::None;
 }

@@ -36,7 +36,7 @@ OleFailure TakeException(EXCEPINFO& exception) {
             BstrToAnsi(source.Get()), BstrToAnsi(description.Get())};
 }
 
-std::optional<OleFailure> Invoke(const Invocation& invocation, Variant& result) {
+std::optional<OleFailure> Invoke(const DispatchInvocation& invocation, Variant& result) {
     DISPID valueName = DISPID_PROPERTYPUT;
     DISPPARAMS parameters{.rgvarg = invocation.arguments.data(),
                           .cArgs = static_cast<UINT>(invocation.arguments.size())};
@@ -95,7 +95,7 @@ std::optional<DISPID> GetDispatchId(IDispatch* object, std::string_view member, 
     }
 }
 
-std::optional<OleFailure> InvokeHelper(const Invocation& invocation, Variant& result) {
+std::optional<OleFailure> InvokeHelper(const DispatchInvocation& invocation, Variant& result) {
     // The guard would take a missing one for a crash of the object.
     late::VariantChangeType.Require();
     late::SysStringLen.Require();

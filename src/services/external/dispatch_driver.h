@@ -27,7 +27,7 @@ struct OleFailure {
     std::string description;
 };
 
-struct Invocation {
+struct DispatchInvocation {
     IDispatch* object = nullptr;
     DISPID member = DISPID_UNKNOWN;
     WORD kind = DISPATCH_METHOD;
@@ -39,7 +39,7 @@ struct Invocation {
     VARTYPE resultType = VT_EMPTY;
 };
 
-std::optional<OleFailure> InvokeHelper(const Invocation& invocation, Variant& result);
+std::optional<OleFailure> InvokeHelper(const DispatchInvocation& invocation, Variant& result);
 
 // A line in the protocol file, with the running statement below it.
 void WriteOleProtocol(std::string_view message);

@@ -71,15 +71,15 @@ uint64_t TakeLibraryName(Cursor& dot) {
 bool HasResultKind(Cursor text) { return text[0] == '<' && text[1] != '\0' && text[2] == '>'; }
 
 // The calls of one line take turns at eight variables.
-std::string NextAutomaticName(const MacroContext& context, Cursor call) {
+std::string NextAutomaticName(const MacroContext& context, Cursor invocation) {
     constexpr int kAutomaticDeclarations = 8;
     static Cursor lastLine, lastCall;
     static int number;
 
-    const bool continuesLine = context.lineStart == lastLine && call > lastCall;
+    const bool continuesLine = context.lineStart == lastLine && invocation > lastCall;
     number = continuesLine ? (number + 1) % kAutomaticDeclarations : 0;
     lastLine = context.lineStart;
-    lastCall = call;
+    lastCall = invocation;
     return "Fn_Auto_Decl_" + std::to_string(number);
 }
 
@@ -122,10 +122,10 @@ bool HoldsNothing(const ObjectTable& objects, VarRef variable) {
                    : variable.Kind() == VarKind::Number && variable.GetNumber() == 0;
 }
 
-bool ResolveLibraryPrefix(MacroContext& context, std::string_view call) {
-    const std::string_view name = call.substr(0, call.find('.'));
+bool ResolveLibraryPrefix(MacroContext& context, std::string_view invocation) {
+    const std::string_view name = invocation.substr(0, invocation.find('.'));
     VarRef variable;
-    if (name == call || Failed(FindOrCreateVar(context, name, {.create = true}, variable))) {
+    if (name == invocation || Failed(FindOrCreateVar(context, name, {.create = true}, variable))) {
         return false;
     }
     const uint64_t handle = HoldsNothing(context.run->objects, variable) ? LibraryHandle(name) : 0;
@@ -180,23 +180,23 @@ Error RewriteDotSpaceLine(MacroContext& context, Cursor line, Cursor behindLine,
 }
 
 // SetDotLib path
-Error SetDotLib(Call& call) {
-    const auto path = MakeFullPath(g_StartDir, call.Text(0), "dll", PathOption::KeepEmpty);
+Error SetDotLib(Invocation& invocation) {
+    const auto path = MakeFullPath(g_StartDir, invocation.Text(0), "dll", PathOption::KeepEmpty);
     if (!path) return Error::BadParameters;
     g_DotLibrary = path->empty() ? SearchDotLibrary() : *path;
     return Error::None;
 }
 
 // SetDotSpace template
-Error SetDotSpace(Call& call) {
-    return SetStringVariable(call.context, kTemplateVariable, call.Text(0));
+Error SetDotSpace(Invocation& invocation) {
+    return SetStringVariable(invocation.context, kTemplateVariable, invocation.Text(0));
 }
 
 // !DotLib[what]
-Error DotLib(Call& call) {
+Error DotLib(Invocation& invocation) {
     constexpr int kBySettings = 1;
-    const bool searches = call.Int(0) == kBySettings || g_DotLibrary.empty();
-    return call.ReturnText(searches ? SearchDotLibrary() : g_DotLibrary);
+    const bool searches = invocation.Int(0) == kBySettings || g_DotLibrary.empty();
+    return invocation.ReturnText(searches ? SearchDotLibrary() : g_DotLibrary);
 }
 
 constexpr Builtin kDotLineBuiltins[] = {

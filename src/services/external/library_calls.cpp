@@ -42,73 +42,75 @@ Error FindFunction(const Declaration& declaration, void*& address) {
 
 uint64_t AddressBits(const void* address) { return reinterpret_cast<uintptr_t>(address); }
 
-uint64_t NativeArgument(Call& call, int k) {
-    const Param& param = call[k];
+uint64_t NativeArgument(Invocation& invocation, int k) {
+    const Param& param = invocation[k];
     switch (param.letter) {
-        case 'f': return std::bit_cast<uint64_t>(call.Number(k));
-        case 'r': return std::bit_cast<uint32_t>(static_cast<float>(call.Number(k)));
-        case 'a': return AddressBits(call.context.eval->KeepText(param.raw));
-        case 'n': return AddressBits(&(*call.context.labels)[param.label].position);
+        case 'f': return std::bit_cast<uint64_t>(invocation.Number(k));
+        case 'r': return std::bit_cast<uint32_t>(static_cast<float>(invocation.Number(k)));
+        case 'a': return AddressBits(invocation.context.eval->KeepText(param.raw));
+        case 'n': return AddressBits(&(*invocation.context.labels)[param.label].position);
         case 'm':
-            if (call.IsVector(k)) return AddressBits(&call.Holder(k));
+            if (invocation.IsVector(k)) return AddressBits(&invocation.Holder(k));
             [[fallthrough]];
-        default: return AddressBits(call.Address(k));
+        default: return AddressBits(invocation.Address(k));
     }
 }
 
-Error ReturnNative(Call& call, char letter, NativeResult result) {
+Error ReturnNative(Invocation& invocation, char letter, NativeResult result) {
     switch (letter) {
         case 'f':
-        case 'r': return call.Return(result.AsDouble());
-        case 'q': call.Cells().SetWideResult(result.integer); [[fallthrough]];
-        case 'p': return call.Return(static_cast<double>(static_cast<int64_t>(result.integer)));
-        case 'u': return call.Return(static_cast<uint32_t>(result.integer));
-        default: return call.Return(static_cast<int32_t>(result.integer));
+        case 'r': return invocation.Return(result.AsDouble());
+        case 'q': invocation.Cells().SetWideResult(result.integer); [[fallthrough]];
+        case 'p':
+            return invocation.Return(static_cast<double>(static_cast<int64_t>(result.integer)));
+        case 'u': return invocation.Return(static_cast<uint32_t>(result.integer));
+        default: return invocation.Return(static_cast<int32_t>(result.integer));
     }
 }
 
 // A BigString keeps its length beside its text, which the function knows nothing of.
-void MeasureWrittenTexts(const Call& call) {
-    for (int k = 0; k < call.Count(); ++k) {
-        const VarRef variable = call.Variable(k);
-        if (call[k].letter == '$' && variable.IsBigString()) variable.SetLength(variable.Length());
+void MeasureWrittenTexts(const Invocation& invocation) {
+    for (int k = 0; k < invocation.Count(); ++k) {
+        const VarRef variable = invocation.Variable(k);
+        if (invocation[k].letter == '$' && variable.IsBigString())
+            variable.SetLength(variable.Length());
     }
 }
 
-Error CallNative(Call& call, const void* function, const CallSignature& signature) {
+Error CallNative(Invocation& invocation, const void* function, const CallSignature& signature) {
     std::array<uint64_t, kMaxParams> arguments;
-    const int count = std::clamp<int>(signature.letters.size(), call.Count(), kMaxParams);
+    const int count = std::clamp<int>(signature.letters.size(), invocation.Count(), kMaxParams);
     for (int k = 0; k < count; ++k) {
-        const bool isOmittedText = !call.Has(k) && signature.letters[k] == 's';
-        arguments[k] =
-            isOmittedText ? AddressBits(call.context.eval->KeepText("")) : NativeArgument(call, k);
+        const bool isOmittedText = !invocation.Has(k) && signature.letters[k] == 's';
+        arguments[k] = isOmittedText ? AddressBits(invocation.context.eval->KeepText(""))
+                                     : NativeArgument(invocation, k);
     }
     NativeResult result;
     if (RunGuarded([&] { result = NativeCallArgs(function, std::span(arguments).first(count)); })) {
         constexpr double kValueOfCrashedCall = -1;
-        call.Cells().oleError = static_cast<uint32_t>(Error::DllCallFailed);
-        const bool isError = call.context.flags.Has(ContextFlag::ReportDllFaults);
-        return isError ? Error::DllCallFailed : call.Return(kValueOfCrashedCall);
+        invocation.Cells().oleError = static_cast<uint32_t>(Error::DllCallFailed);
+        const bool isError = invocation.context.flags.Has(ContextFlag::ReportDllFaults);
+        return isError ? Error::DllCallFailed : invocation.Return(kValueOfCrashedCall);
     }
-    MeasureWrittenTexts(call);
-    return ReturnNative(call, signature.result, result);
+    MeasureWrittenTexts(invocation);
+    return ReturnNative(invocation, signature.result, result);
 }
 
-Error CallDeclared(Call& call, std::string_view text) {
-    const auto declaration = ParseDeclaration(text, call.keyword.declaration);
+Error CallDeclared(Invocation& invocation, std::string_view text) {
+    const auto declaration = ParseDeclaration(text, invocation.keyword.declaration);
     if (!declaration) return Error::UndefinedFunction;
-    if (declaration->IsAutomation()) return CallAutomationMember(call, *declaration);
+    if (declaration->IsAutomation()) return CallAutomationMember(invocation, *declaration);
     void* function;
     RETURN_IF_FAILED(FindFunction(*declaration, function));
-    return CallNative(call, function, declaration->signature);
+    return CallNative(invocation, function, declaration->signature);
 }
 
 // A library may write into every text whose address it has been given, now or before, and use the
 // read handle, whose number it may have been given.
-Error CallExternFunction(Call& call, std::string_view text) {
+Error CallExternFunction(Invocation& invocation, std::string_view text) {
     ForgetTextLengths();
     GiveBackReadAhead();
-    const Error error = CallDeclared(call, text);
+    const Error error = CallDeclared(invocation, text);
     ForgetTextLengths();
     return error;
 }
@@ -131,25 +133,25 @@ const void* LoadByName(std::string_view name) {
 
 // Decl name, declaration
 // Decl variable, library
-Error Decl(Call& call) {
-    const std::string name = call.Text(0);
-    const std::string text = call.Text(1);
+Error Decl(Invocation& invocation) {
+    const std::string name = invocation.Text(0);
+    const std::string text = invocation.Text(1);
     RETURN_IF_FAILED(CheckFunctionName(name));
     if (IsFunctionDeclaration(text)) {
-        return SetStringVariable(call.context, std::string(kDeclarationPrefix) + name, text);
+        return SetStringVariable(invocation.context, std::string(kDeclarationPrefix) + name, text);
     }
     const void* handle = LoadByName(text);
     if (!handle) return Error::LibraryNotFound;
 
     Reference reference;
-    RETURN_IF_FAILED(FindVariable(call.context, name, {.create = true}, reference));
+    RETURN_IF_FAILED(FindVariable(invocation.context, name, {.create = true}, reference));
     Value value = Value::FromReal(static_cast<double>(AddressBits(handle)));
-    return Assign(call.context, reference, value);
+    return Assign(invocation.context, reference, value);
 }
 
 // FreeLib name
-Error FreeLib(Call& call) {
-    FreeExternByName(call.Text(0));
+Error FreeLib(Invocation& invocation) {
+    FreeExternByName(invocation.Text(0));
     return Error::None;
 }
 

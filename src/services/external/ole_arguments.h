@@ -8,12 +8,12 @@
 #include <span>
 #include <vector>
 
-#include "interp/call.h"
+#include "interp/invocation.h"
 #include "platform/system/com.h"
 
 class OleArguments {
 public:
-    explicit OleArguments(Call& call) : call_(call) {}
+    explicit OleArguments(Invocation& invocation) : call_(invocation) {}
 
     // Adds parameter k of the call as the type of this letter. Fails with BadAddress for a
     // reference to memory that cannot be written, and with OutOfMemory.
@@ -35,7 +35,7 @@ private:
     Error MakeArray(int k, bool copiesBack, VARIANTARG& argument);
     Error MakeReference(int k, VARTYPE type, int size, VARIANTARG& argument);
 
-    Call& call_;
+    Invocation& call_;
     std::vector<VARIANTARG> arguments_;
     std::deque<Temporary> temporaries_;
     int arrayCount_ = 0;

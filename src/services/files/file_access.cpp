@@ -16,64 +16,65 @@
 namespace {
 
 // WriteFile file, text [, flags]
-Error WriteFile(Call& call) {
-    const auto options = call.Options<WriteOption>(2);
-    const ByteView bytes = AsBytes(call.Text(1));
+Error WriteFile(Invocation& invocation) {
+    const auto options = invocation.Options<WriteOption>(2);
+    const ByteView bytes = AsBytes(invocation.Text(1));
     if (IsWholeFile(options)) {
-        return EndWithStatus(call.Cells(), ReplaceFileContent(call.Text(0), bytes).status);
+        return EndWithStatus(invocation.Cells(),
+                             ReplaceFileContent(invocation.Text(0), bytes).status);
     }
     const auto start =
         options.Has(WriteOption::Truncate) ? WriteStart::Truncate : WriteStart::AtEnd;
-    File* file = OpenForWriting(call.Text(0), {.start = start, .length = bytes.size()});
-    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
+    File* file = OpenForWriting(invocation.Text(0), {.start = start, .length = bytes.size()});
+    if (!file) return EndWithStatus(invocation.Cells(), IoStatus::NotOpened);
 
     const bool written = file->Write(bytes);
     if (options.Has(WriteOption::CloseAfter)) g_WriteHandle.Close();
-    return EndWithStatus(call.Cells(), OkIf(written));
+    return EndWithStatus(invocation.Cells(), OkIf(written));
 }
 
-std::optional<ByteView> BytesToWrite(const Call& call, int64_t count, bool isText) {
-    if (!isText) return call.ReadableBytes(1, count);
-    const auto text = ReadableText(call.Address(1), count > 0 ? count : SIZE_MAX);
+std::optional<ByteView> BytesToWrite(const Invocation& invocation, int64_t count, bool isText) {
+    if (!isText) return invocation.ReadableBytes(1, count);
+    const auto text = ReadableText(invocation.Address(1), count > 0 ? count : SIZE_MAX);
     return text ? std::optional(AsBytes(*text)) : std::nullopt;
 }
 
 // WriteFileBin file, address, byte count [, offset, attributes, flags]
-Error WriteFileBin(Call& call) {
+Error WriteFileBin(Invocation& invocation) {
     constexpr int64_t kTextFlag = 0x04, kWholeText = -1;
-    const int64_t count = call.Int64(2);
-    int64_t flags = call.Int64(5);
-    auto offset = ToFileOffset(call.Number(3));
+    const int64_t count = invocation.Int64(2);
+    int64_t flags = invocation.Int64(5);
+    auto offset = ToFileOffset(invocation.Number(3));
 
     // An offset below -1 is a short way to give the flags, and writes at the start.
-    if (offset && call.Number(3) < kCurrentPosition) {
-        if (flags == 0 && *offset == call.Number(3)) flags = -*offset;
+    if (offset && invocation.Number(3) < kCurrentPosition) {
+        if (flags == 0 && *offset == invocation.Number(3)) flags = -*offset;
         offset = 0;
     }
 
-    const auto bytes = BytesToWrite(call, count, (flags & kTextFlag) || count == kWholeText);
+    const auto bytes = BytesToWrite(invocation, count, (flags & kTextFlag) || count == kWholeText);
     if (!bytes) return Error::BadAddress;
-    PublishByteCount(call.Cells(), 0);
-    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
-    return EndWithStatus(call.Cells(),
-                         WriteFileBin(call.Cells(), call.Text(0), *bytes, *offset,
-                                      Flags<WriteOption>::FromBits(flags), call.UInt32(4)));
+    PublishByteCount(invocation.Cells(), 0);
+    if (!offset) return EndWithStatus(invocation.Cells(), IoStatus::BadOffset);
+    return EndWithStatus(invocation.Cells(),
+                         WriteFileBin(invocation.Cells(), invocation.Text(0), *bytes, *offset,
+                                      Flags<WriteOption>::FromBits(flags), invocation.UInt32(4)));
 }
 
 // ReadFileBin file, address, byte count, offset [, attributes]
-Error ReadFileBin(Call& call) {
-    const int64_t count = call.Int64(2);
-    if (count > 0 && !call.WritableBytes(1, count)) return Error::BadAddress;
-    PublishByteCount(call.Cells(), 0);
-    const auto offset = ToFileOffset(call.Number(3));
-    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
+Error ReadFileBin(Invocation& invocation) {
+    const int64_t count = invocation.Int64(2);
+    if (count > 0 && !invocation.WritableBytes(1, count)) return Error::BadAddress;
+    PublishByteCount(invocation.Cells(), 0);
+    const auto offset = ToFileOffset(invocation.Number(3));
+    if (!offset) return EndWithStatus(invocation.Cells(), IoStatus::BadOffset);
 
-    BlockReader reader(call.Cells());
-    const IoStatus opened = reader.Open(call.Text(0), *offset, call.UInt32(4));
-    if (opened != IoStatus::Ok) return EndWithStatus(call.Cells(), opened);
-    const auto buffer = call.WritableBytes(1, reader.CountToRead(count));
+    BlockReader reader(invocation.Cells());
+    const IoStatus opened = reader.Open(invocation.Text(0), *offset, invocation.UInt32(4));
+    if (opened != IoStatus::Ok) return EndWithStatus(invocation.Cells(), opened);
+    const auto buffer = invocation.WritableBytes(1, reader.CountToRead(count));
     if (!buffer) SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return EndWithStatus(call.Cells(), buffer ? reader.Read(*buffer) : IoStatus::BadBuffer);
+    return EndWithStatus(invocation.Cells(), buffer ? reader.Read(*buffer) : IoStatus::BadBuffer);
 }
 
 Error PublishDiskSize(ResultCells& cells, const File& disk) {
@@ -89,16 +90,16 @@ Error PublishDiskSize(ResultCells& cells, const File& disk) {
 }
 
 // ReadString variable, file, terminators [, length, skip]
-Error ReadString(Call& call) {
+Error ReadString(Invocation& invocation) {
     constexpr int32_t kAskDiskSize = -267;
-    const VarRef variable = call.Variable(0);
-    const std::string_view name = call.Text(1), terminators = call.Text(2);
-    const int32_t length = call.Int(3), skip = call.Int(4);
+    const VarRef variable = invocation.Variable(0);
+    const std::string_view name = invocation.Text(1), terminators = invocation.Text(2);
+    const int32_t length = invocation.Int(3), skip = invocation.Int(4);
     if (length > 0) RETURN_IF_FAILED(variable.GrowStringVar(length));
 
     ReadAhead* ahead = nullptr;
     File* file = OpenForReadingAhead(name, ahead);
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     cells.MarkCellsUnsigned(4);
     cells.results[0] = file ? HandleToLong(file->Handle()) : 0;
     if (!file) return EndWithStatus(cells, IoStatus::NotOpened);
@@ -114,7 +115,7 @@ Error ReadString(Call& call) {
         if (read) variable.SetLength(*read);
     }
     SetIoStatus(cells, OkIf(read.has_value()));
-    call.NotifyChange(0);
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
@@ -129,31 +130,34 @@ std::optional<ScannedNumber> ReadChosenNumber(File& file, int32_t skip, uint8_t 
 }
 
 // ReadAscii number variable, character variable, file [, skip, delimiter]
-Error ReadAscii(Call& call) {
+Error ReadAscii(Invocation& invocation) {
     constexpr int kNoNumber = 0, kEndOfFile = -1;
-    File* file = OpenForReading(call.Text(2));
-    const auto number = file ? ReadChosenNumber(*file, call.Int(3), call.Int(4)) : std::nullopt;
-    SetIoStatus(call.Cells(), OkIf(number.has_value()));
+    File* file = OpenForReading(invocation.Text(2));
+    const auto number =
+        file ? ReadChosenNumber(*file, invocation.Int(3), invocation.Int(4)) : std::nullopt;
+    SetIoStatus(invocation.Cells(), OkIf(number.has_value()));
     if (number) {
-        call.SetNumber(0, number->value);
-        call.SetNumber(1, number->follower ? static_cast<uint8_t>(number->follower) : kEndOfFile);
+        invocation.SetNumber(0, number->value);
+        invocation.SetNumber(
+            1, number->follower ? static_cast<uint8_t>(number->follower) : kEndOfFile);
     } else {
-        call.SetNumber(1, kNoNumber);
+        invocation.SetNumber(1, kNoNumber);
     }
     return Error::None;
 }
 
 // WriteEndOfFile file, offset
-Error WriteEndOfFile(Call& call) {
-    const auto offset = ToFileOffset(call.Number(1));
+Error WriteEndOfFile(Invocation& invocation) {
+    const auto offset = ToFileOffset(invocation.Number(1));
     if (offset && *offset < 0) SetLastError(ERROR_NEGATIVE_SEEK);
-    if (!offset || *offset < 0) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
-    File* file = OpenForWriting(call.Text(0), {WriteStart::AtBeginning});
-    return EndWithStatus(call.Cells(), file ? OkIf(file->SetLength(*offset)) : IoStatus::NotOpened);
+    if (!offset || *offset < 0) return EndWithStatus(invocation.Cells(), IoStatus::BadOffset);
+    File* file = OpenForWriting(invocation.Text(0), {WriteStart::AtBeginning});
+    return EndWithStatus(invocation.Cells(),
+                         file ? OkIf(file->SetLength(*offset)) : IoStatus::NotOpened);
 }
 
 // CloseFiles
-Error CloseFiles(Call&) {
+Error CloseFiles(Invocation&) {
     CloseCachedFiles();
     return Error::None;
 }
@@ -179,9 +183,9 @@ File* ChooseHandle(const std::string& path, Flags<HandleOption> options) {
 }
 
 // GetFileHandle(path [, flags])
-Error GetFileHandle(Call& call) {
-    const File* file = ChooseHandle(call.Text(0), call.Options<HandleOption>(1));
-    return call.ReturnAddress(file ? file->Handle() : nullptr);
+Error GetFileHandle(Invocation& invocation) {
+    const File* file = ChooseHandle(invocation.Text(0), invocation.Options<HandleOption>(1));
+    return invocation.ReturnAddress(file ? file->Handle() : nullptr);
 }
 
 File* FindReadHandle(std::string_view name) {
@@ -189,52 +193,55 @@ File* FindReadHandle(std::string_view name) {
     return path ? g_ReadHandle.Find(*path) : nullptr;
 }
 
-Error ReturnPosition(Call& call, const File* file) {
-    return call.Return(file ? static_cast<double>(file->Position()) : 0);
+Error ReturnPosition(Invocation& invocation, const File* file) {
+    return invocation.Return(file ? static_cast<double>(file->Position()) : 0);
 }
 
 // FReadPos(file)
-Error FReadPos(Call& call) { return ReturnPosition(call, FindReadHandle(call.Text(0))); }
+Error FReadPos(Invocation& invocation) {
+    return ReturnPosition(invocation, FindReadHandle(invocation.Text(0)));
+}
 
 // FWritePos(file)
-Error FWritePos(Call& call) {
-    const std::string_view name = call.Text(0);
-    return ReturnPosition(call, name.empty() ? nullptr : OpenForWriting(name));
+Error FWritePos(Invocation& invocation) {
+    const std::string_view name = invocation.Text(0);
+    return ReturnPosition(invocation, name.empty() ? nullptr : OpenForWriting(name));
 }
 
 // SetFReadPos file, position
-Error SetFReadPos(Call& call) {
-    const std::string_view name = call.Text(0);
-    const int64_t position = call.Int64(1);
+Error SetFReadPos(Invocation& invocation) {
+    const std::string_view name = invocation.Text(0);
+    const int64_t position = invocation.Int64(1);
     SetLastError(NO_ERROR);
     if (position == kCurrentPosition)
-        return EndWithStatus(call.Cells(), OkIf(FindReadHandle(name)));
+        return EndWithStatus(invocation.Cells(), OkIf(FindReadHandle(name)));
     File* file = name.empty() ? nullptr : OpenForReading(name);
-    return EndWithStatus(call.Cells(), OkIf(file && file->Seek(position)));
+    return EndWithStatus(invocation.Cells(), OkIf(file && file->Seek(position)));
 }
 
-Error EndSearch(Call& call, std::optional<bool> found) {
-    return found ? EndWithStatus(call.Cells(), OkIf(*found)) : Error::Stopped;
+Error EndSearch(Invocation& invocation, std::optional<bool> found) {
+    return found ? EndWithStatus(invocation.Cells(), OkIf(*found)) : Error::Stopped;
 }
 
 // FindFReadPos file, text [, ignore case, byte limit]
-Error FindFReadPos(Call& call) {
-    File* file = OpenForReading(call.Text(0));
-    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
+Error FindFReadPos(Invocation& invocation) {
+    File* file = OpenForReading(invocation.Text(0));
+    if (!file) return EndWithStatus(invocation.Cells(), IoStatus::NotOpened);
     // A copy, as the messages that reach the run meanwhile may run macro code.
-    const std::string text(call.Text(1));
+    const std::string text(invocation.Text(1));
     const StopCheck stopCheck;
-    return EndSearch(
-        call, FindInFile(*file, {text, call.Bool(2)}, call.Int64(3), stopCheck.NowAndThen()));
+    return EndSearch(invocation, FindInFile(*file, {text, invocation.Bool(2)}, invocation.Int64(3),
+                                            stopCheck.NowAndThen()));
 }
 
 // FindRTFReadPos file, text [, ignore case]
-Error FindRTFReadPos(Call& call) {
-    File* file = OpenForReading(call.Text(0));
-    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
-    const std::string text(call.Text(1));
+Error FindRTFReadPos(Invocation& invocation) {
+    File* file = OpenForReading(invocation.Text(0));
+    if (!file) return EndWithStatus(invocation.Cells(), IoStatus::NotOpened);
+    const std::string text(invocation.Text(1));
     const StopCheck stopCheck;
-    return EndSearch(call, FindInRtfFile(*file, {text, call.Bool(2)}, stopCheck.NowAndThen()));
+    return EndSearch(invocation,
+                     FindInRtfFile(*file, {text, invocation.Bool(2)}, stopCheck.NowAndThen()));
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {

@@ -79,11 +79,12 @@ void PublishDate(ResultCells& cells, int64_t result, const ZonedTime& time) {
 }
 
 // GetFileDate vector, file [, flags]
-Error GetFileDate(Call& call) {
+Error GetFileDate(Invocation& invocation) {
     using enum DateOption;
-    auto options = call.Options<DateOption>(2);
-    VectorBlock*& vector = call.Holder(0);
-    std::vector<FILETIME> stamps = ChooseStamps(call.Cells(), call.Text(1), *vector, options);
+    auto options = invocation.Options<DateOption>(2);
+    VectorBlock*& vector = invocation.Holder(0);
+    std::vector<FILETIME> stamps =
+        ChooseStamps(invocation.Cells(), invocation.Text(1), *vector, options);
     RETURN_IF_FAILED(MakeRoomForStamps(vector, options));
 
     ZonedTime time =
@@ -94,23 +95,23 @@ Error GetFileDate(Call& call) {
     }
     const auto room = vector->Elements<FILETIME>();
     std::copy_n(stamps.begin(), std::min(stamps.size(), room.size()), room.begin());
-    PublishDate(call.Cells(),
+    PublishDate(invocation.Cells(),
                 options.Has(ResultFromCalendar) ? time.secondsFromCalendar : time.seconds, time);
     return Error::None;
 }
 
 // SetFileDate vector, file
-Error SetFileDate(Call& call) {
-    const VectorBlock* vector = call.Vector(0);
+Error SetFileDate(Invocation& invocation) {
+    const VectorBlock* vector = invocation.Vector(0);
     if (!vector || !CanHoldStamps(*vector)) return Error::BadParameters;
     File own;
-    const File* file = FindOrOpen(g_WriteHandle, own, call.Text(1), File::Access::Write);
-    if (!file) return EndWithStatus(call.Cells(), IoStatus::NotOpened);
+    const File* file = FindOrOpen(g_WriteHandle, own, invocation.Text(1), File::Access::Write);
+    if (!file) return EndWithStatus(invocation.Cells(), IoStatus::NotOpened);
 
     const auto stamps = vector->Elements<FILETIME>();
     const auto given = [&](size_t k) { return k < stamps.size() ? &stamps[k] : nullptr; };
-    return EndWithStatus(call.Cells(), OkIf(SetFileTime(file->Handle(), given(kCreated),
-                                                        given(kAccessed), given(kWritten))));
+    return EndWithStatus(invocation.Cells(), OkIf(SetFileTime(file->Handle(), given(kCreated),
+                                                              given(kAccessed), given(kWritten))));
 }
 
 constexpr Builtin kFileDateBuiltins[] = {

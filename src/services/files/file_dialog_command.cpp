@@ -20,51 +20,52 @@ enum class DialogOption : uint32_t {
     OnlyInIde = 0x10000,
 };
 
-FileRequest RequestOf(const Call& call) {
+FileRequest RequestOf(const Invocation& invocation) {
     using enum DialogOption;
-    const auto options = call.Options<DialogOption>(kFlags);
+    const auto options = invocation.Options<DialogOption>(kFlags);
     const auto field = [&](Flags<DialogOption> mask) {
         return (options & mask).Bits() >> std::countr_zero(mask.Bits());
     };
     return {.choice = static_cast<FileChoice>(field(Choice)),
-            .path = call.Text(kPath),
-            .filter = call.Text(kFilter),
-            .title = call.Text(kTitle),
-            .owner = static_cast<HWND>(call.Address(kOwner)),
+            .path = invocation.Text(kPath),
+            .filter = invocation.Text(kFilter),
+            .title = invocation.Text(kTitle),
+            .owner = static_cast<HWND>(invocation.Address(kOwner)),
             .filterSlot = static_cast<int>(field(FilterSlot)),
             .firstFilter = field(FirstFilter),
-            .dialogFlags = call.UInt32(kDialogFlags),
+            .dialogFlags = invocation.UInt32(kDialogFlags),
             .hooked = options.Has(Hooked),
             .keepsMissingPath = options.Has(KeepMissingPath),
-            .takesSeveral = call.IsVariable(kList)};
+            .takesSeveral = invocation.IsVariable(kList)};
 }
 
 // A choice of several files starts the list afresh; a single file is added to the list there is.
 // One path is not lost for want of a list, because the path variable has it.
-Error FillList(Call& call, const std::vector<std::string>& paths, bool startsAfresh) {
-    double list = call.Number(kList);
-    if (startsAfresh || !call.Lists().Table(list)) {
-        const Error error = call.Lists().Init(list);
-        call.SetNumber(kList, Failed(error) ? 0 : list);
+Error FillList(Invocation& invocation, const std::vector<std::string>& paths, bool startsAfresh) {
+    double list = invocation.Number(kList);
+    if (startsAfresh || !invocation.Lists().Table(list)) {
+        const Error error = invocation.Lists().Init(list);
+        invocation.SetNumber(kList, Failed(error) ? 0 : list);
         if (Failed(error)) return paths.size() > 1 ? error : Error::None;
     }
-    for (const std::string& path : paths) RETURN_IF_FAILED(call.Lists().AddItem(list, path));
+    for (const std::string& path : paths) RETURN_IF_FAILED(invocation.Lists().AddItem(list, path));
     return Error::None;
 }
 
 // FileDialog(flags, path variable [, filter, title, owner, dialog flags, list variable])
-Error FileDialog(Call& call) {
-    const auto options = call.Options<DialogOption>(kFlags);
+Error FileDialog(Invocation& invocation) {
+    const auto options = invocation.Options<DialogOption>(kFlags);
     const bool isShown = g_Host->IsIde() || !options.Has(DialogOption::OnlyInIde);
-    const FileRequest request = RequestOf(call);
-    const auto paths = isShown ? ::FileDialog(request, call.Cells()) : std::vector<std::string>();
-    if (call.IsVariable(kList)) {
-        RETURN_IF_FAILED(FillList(call, paths, !paths.empty() && ChoosesSeveral(request)));
+    const FileRequest request = RequestOf(invocation);
+    const auto paths =
+        isShown ? ::FileDialog(request, invocation.Cells()) : std::vector<std::string>();
+    if (invocation.IsVariable(kList)) {
+        RETURN_IF_FAILED(FillList(invocation, paths, !paths.empty() && ChoosesSeveral(request)));
     }
     if (!paths.empty() || options.Has(DialogOption::EmptyOnCancel)) {
-        RETURN_IF_FAILED(call.SetText(kPath, paths.empty() ? "" : paths.front()));
+        RETURN_IF_FAILED(invocation.SetText(kPath, paths.empty() ? "" : paths.front()));
     }
-    return call.Return(static_cast<double>(paths.size()));
+    return invocation.Return(static_cast<double>(paths.size()));
 }
 
 constexpr Builtin kFileDialogBuiltins[] = {

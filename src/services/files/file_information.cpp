@@ -51,47 +51,48 @@ bool NamedFileExists(std::string_view name, Flags<ExistOption> options, ResultCe
 }
 
 // ExistFile variable, file [, flags]
-Error ExistFile(Call& call) {
-    if (const auto options = call.Options<ExistOption>(2); !options.Empty()) {
-        call.SetNumber(0, NamedFileExists(call.Text(1), options, call.Cells()));
+Error ExistFile(Invocation& invocation) {
+    if (const auto options = invocation.Options<ExistOption>(2); !options.Empty()) {
+        invocation.SetNumber(0, NamedFileExists(invocation.Text(1), options, invocation.Cells()));
         return Error::None;
     }
-    const auto file = FindIfValid(CompletePath(call.Text(1)));
-    if (!file) SetIoStatus(call.Cells(), SearchErrorNumber());
-    call.SetNumber(0, static_cast<int>(file ? KindOf(*file) : FileKind::None));
+    const auto file = FindIfValid(CompletePath(invocation.Text(1)));
+    if (!file) SetIoStatus(invocation.Cells(), SearchErrorNumber());
+    invocation.SetNumber(0, static_cast<int>(file ? KindOf(*file) : FileKind::None));
     return Error::None;
 }
 
 // FileExist(file)
-Error FileExist(Call& call) {
-    return call.Return(NamedFileExists(call.Text(0), ExistOption::Details, call.Cells()));
+Error FileExist(Invocation& invocation) {
+    return invocation.Return(
+        NamedFileExists(invocation.Text(0), ExistOption::Details, invocation.Cells()));
 }
 
 // IsDirectory(path)
-Error IsDirectory(Call& call) {
-    const auto match = FindFile(call.Text(0));
-    return call.Return(match ? match->IsFolder() : IsNamedFolder(call.Text(0)));
+Error IsDirectory(Invocation& invocation) {
+    const auto match = FindFile(invocation.Text(0));
+    return invocation.Return(match ? match->IsFolder() : IsNamedFolder(invocation.Text(0)));
 }
 
 // FileSize(file)
-Error FileSize(Call& call) {
-    const auto [size, status] = ::FileSize(CompletePath(call.Text(0)), call.Cells());
-    SetIoStatus(call.Cells(), status);
-    return call.Return(static_cast<double>(size));
+Error FileSize(Invocation& invocation) {
+    const auto [size, status] = ::FileSize(CompletePath(invocation.Text(0)), invocation.Cells());
+    SetIoStatus(invocation.Cells(), status);
+    return invocation.Return(static_cast<double>(size));
 }
 
 // GetDiskSpace free variable, total variable, root
-Error GetDiskSpace(Call& call) {
+Error GetDiskSpace(Invocation& invocation) {
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    ResultCells& cells = call.Cells();
-    SetIoStatus(cells, OkIf(GetDiskFreeSpaceA(call.Text(2), &sectorsPerCluster, &bytesPerSector,
-                                              &freeClusters, &clusters)));
+    ResultCells& cells = invocation.Cells();
+    SetIoStatus(cells, OkIf(GetDiskFreeSpaceA(invocation.Text(2), &sectorsPerCluster,
+                                              &bytesPerSector, &freeClusters, &clusters)));
     const DWORD bytesPerCluster = sectorsPerCluster * bytesPerSector;
     cells.MarkCellsUnsigned(kDetailCells);
     FillResultCells(cells, 0, bytesPerSector, sectorsPerCluster, clusters, freeClusters,
                     bytesPerCluster);
-    call.SetNumber(0, static_cast<double>(freeClusters) * bytesPerCluster);
-    call.SetNumber(1, static_cast<double>(clusters) * bytesPerCluster);
+    invocation.SetNumber(0, static_cast<double>(freeClusters) * bytesPerCluster);
+    invocation.SetNumber(1, static_cast<double>(clusters) * bytesPerCluster);
     return Error::None;
 }
 

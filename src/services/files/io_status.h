@@ -23,7 +23,8 @@ void SetIoStatus(ResultCells& cells, Status status) {
     cells.winError = cells.ioStatus != 0 ? GetLastError() : NO_ERROR;
 }
 
-// The same as a handler's last step: `return EndWithStatus(call.Cells(), IoStatus::NotOpened);`
+// The same as a handler's last step:
+// `return EndWithStatus(invocation.Cells(), IoStatus::NotOpened);`
 template <typename Status>
 Error EndWithStatus(ResultCells& cells, Status status) {
     SetIoStatus(cells, status);

@@ -92,47 +92,49 @@ int32_t SearchHashed(Search search, std::span<const uint32_t> table, ResultCells
 }
 
 // StrSearch(text, pattern [, flags, length, start, hash table])
-Error StrSearch(Call& call) {
+Error StrSearch(Invocation& invocation) {
     constexpr int kStart = 4, kTable = 5;
-    Search search{.memory = AsText(call.ReadableRest(0)).substr(0, INT32_MAX),
-                  .pattern = call.Text(1),
-                  .options = call.Options<SearchOption>(2),
-                  .method = call.Options<Method>(2)};
+    Search search{.memory = AsText(invocation.ReadableRest(0)).substr(0, INT32_MAX),
+                  .pattern = invocation.Text(1),
+                  .options = invocation.Options<SearchOption>(2),
+                  .method = invocation.Options<Method>(2)};
     if (search.memory.empty()) return Error::BadAddress;
 
-    const int64_t length = call.Int(3), start = call.Has(kStart) ? call.Int(kStart) : -1;
+    const int64_t length = invocation.Int(3),
+                  start = invocation.Has(kStart) ? invocation.Int(kStart) : -1;
     if (length < 0 || search.options.Has(SearchOption::Backwards)) {
         RETURN_IF_FAILED(SetBackwardRange(search, std::abs(length), start));
-        return call.Return(search.range.count != 0 ? SearchDirectly(search, call.Cells())
-                                                   : kNotFound);
+        return invocation.Return(
+            search.range.count != 0 ? SearchDirectly(search, invocation.Cells()) : kNotFound);
     }
     RETURN_IF_FAILED(SetForwardRange(search, length, start));
-    if (!search.method.Has(Method::Hashed) || !call.Address(kTable)) {
-        return call.Return(SearchDirectly(search, call.Cells()));
+    if (!search.method.Has(Method::Hashed) || !invocation.Address(kTable)) {
+        return invocation.Return(SearchDirectly(search, invocation.Cells()));
     }
-    VectorBlock* const table = VectorWithDataAt(call.Address(kTable));
+    VectorBlock* const table = VectorWithDataAt(invocation.Address(kTable));
     if (!table) return Error::BadAddress;
     const size_t entries = ElementsOf(table).Bytes().size() / sizeof(uint32_t);
-    return call.Return(SearchHashed(search, {table->Data<uint32_t>(), entries}, call.Cells()));
+    return invocation.Return(
+        SearchHashed(search, {table->Data<uint32_t>(), entries}, invocation.Cells()));
 }
 
 // MakeTextHashtab table, text, length [, size in bytes, options, separators]
-Error MakeTextHashtab(Call& call) try {
-    const int64_t length = call.Int(2);
-    const int64_t size = call.Has(3) ? call.Int(3) : length + length / 4;
-    if (size <= 0 || length < 0 || !call.Address(1)) return Error::BadParameters;
-    const auto text = call.ReadableBytes(1, length);
+Error MakeTextHashtab(Invocation& invocation) try {
+    const int64_t length = invocation.Int(2);
+    const int64_t size = invocation.Has(3) ? invocation.Int(3) : length + length / 4;
+    if (size <= 0 || length < 0 || !invocation.Address(1)) return Error::BadParameters;
+    const auto text = invocation.ReadableBytes(1, length);
     if (!text) return Error::BadAddress;
 
     // The old table's variable may be the one that holds the text.
     VectorPtr table;
     const auto entries = std::max<int64_t>(size / sizeof(uint32_t), kLeastHashtabEntries);
     RETURN_IF_FAILED(VectAlloc(table.Holder(), entries, ElemType::UInt32));
-    const HashtabCounts counts =
-        ::MakeTextHashtab(AsText(*text), table->Elements<uint32_t>(), call.UInt32(4), call.Text(5));
-    call.Cells().results[0] = counts.stored;
-    call.Cells().results[1] = counts.lost;
-    return VectCopy(call.Holder(0), *table);
+    const HashtabCounts counts = ::MakeTextHashtab(AsText(*text), table->Elements<uint32_t>(),
+                                                   invocation.UInt32(4), invocation.Text(5));
+    invocation.Cells().results[0] = counts.stored;
+    invocation.Cells().results[1] = counts.lost;
+    return VectCopy(invocation.Holder(0), *table);
 } catch (const std::bad_alloc&) {
     return Error::OutOfMemory;
 }

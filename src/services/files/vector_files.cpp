@@ -142,23 +142,23 @@ private:
 };
 
 // VectReadFile variable, file [, byte count, offset, mode]
-Error VectReadFile(Call& call) {
-    if (call.Given(0).kind != ValueKind::Variable) return Error::WrongParameterType;
-    const auto offset = ToFileOffset(call.Number(3));
-    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
-    VectorReader reader(call.Cells(), call.Variable(0), call.Int64(2), *offset);
-    RETURN_IF_FAILED(reader.Read(call.Text(1), call.Int(4)));
-    call.NotifyChange(0);
+Error VectReadFile(Invocation& invocation) {
+    if (invocation.Given(0).kind != ValueKind::Variable) return Error::WrongParameterType;
+    const auto offset = ToFileOffset(invocation.Number(3));
+    if (!offset) return EndWithStatus(invocation.Cells(), IoStatus::BadOffset);
+    VectorReader reader(invocation.Cells(), invocation.Variable(0), invocation.Int64(2), *offset);
+    RETURN_IF_FAILED(reader.Read(invocation.Text(1), invocation.Int(4)));
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
-std::optional<ByteView> BytesToWrite(const Call& call, int64_t count) {
+std::optional<ByteView> BytesToWrite(const Invocation& invocation, int64_t count) {
     ByteView bytes;
-    if (call.IsText(0)) {
+    if (invocation.IsText(0)) {
         // Of a plain string, a negative count starts from its NUL.
-        const std::string_view text = call.Text(0);
-        bytes = AsBytes({text.data(), text.size() + (count < 0 && !call.IsVector(0))});
-    } else if (const VectorBlock* vector = call.Vector(0)) {
+        const std::string_view text = invocation.Text(0);
+        bytes = AsBytes({text.data(), text.size() + (count < 0 && !invocation.IsVector(0))});
+    } else if (const VectorBlock* vector = invocation.Vector(0)) {
         if (!vector->IsPlaceholder()) bytes = vector->Bytes();
     } else {
         return std::nullopt;
@@ -167,16 +167,17 @@ std::optional<ByteView> BytesToWrite(const Call& call, int64_t count) {
 }
 
 // VectWriteFile vector or string, file [, byte count, offset, attributes]
-Error VectWriteFile(Call& call) {
-    const auto bytes = BytesToWrite(call, call.Int64(2));
+Error VectWriteFile(Invocation& invocation) {
+    const auto bytes = BytesToWrite(invocation, invocation.Int64(2));
     if (!bytes) return Error::WrongParameterType;
-    const auto offset = ToFileOffset(std::max(call.Number(3), 0.0));
-    if (!offset) return EndWithStatus(call.Cells(), IoStatus::BadOffset);
+    const auto offset = ToFileOffset(std::max(invocation.Number(3), 0.0));
+    if (!offset) return EndWithStatus(invocation.Cells(), IoStatus::BadOffset);
 
     Flags options = WriteOption::CloseAfter;
-    options.Set(WriteOption::Truncate, call.Number(3) == 0);
-    return EndWithStatus(call.Cells(), WriteFileBin(call.Cells(), call.Text(1), *bytes, *offset,
-                                                    options, call.UInt32(4)));
+    options.Set(WriteOption::Truncate, invocation.Number(3) == 0);
+    return EndWithStatus(invocation.Cells(),
+                         WriteFileBin(invocation.Cells(), invocation.Text(1), *bytes, *offset,
+                                      options, invocation.UInt32(4)));
 }
 
 constexpr Builtin kVectorFileBuiltins[] = {

@@ -64,17 +64,17 @@ std::string Unescape(std::string_view text) {
     return bytes;
 }
 
-std::optional<std::string> BytesToSend(const Call& call) {
-    const int32_t length = call.Int(kLength);
-    if (length < 0 || !call.Address(kData)) return "";
-    if (!call.ReadableBytes(kData, std::max(length, 1))) return std::nullopt;
-    if (length > 0) return std::string(static_cast<const char*>(call.Address(kData)), length);
-    const std::string_view text = call.Text(kData);
+std::optional<std::string> BytesToSend(const Invocation& invocation) {
+    const int32_t length = invocation.Int(kLength);
+    if (length < 0 || !invocation.Address(kData)) return "";
+    if (!invocation.ReadableBytes(kData, std::max(length, 1))) return std::nullopt;
+    if (length > 0) return std::string(static_cast<const char*>(invocation.Address(kData)), length);
+    const std::string_view text = invocation.Text(kData);
     return text.size() > kLongestText ? std::string(text) : Unescape(text);
 }
 
-LineSettings SettingsOf(const Call& call, Flags<ComOption> options) {
-    return {.baud = call.UInt32(kBaud) != 0 ? call.UInt32(kBaud) : CBR_9600,
+LineSettings SettingsOf(const Invocation& invocation, Flags<ComOption> options) {
+    return {.baud = invocation.UInt32(kBaud) != 0 ? invocation.UInt32(kBaud) : CBR_9600,
             .parity = static_cast<BYTE>((options & Parity).Bits() >> kParityShift),
             .twoStopBits = options.Has(TwoStopBits),
             .dtrDsr = options.Has(DtrDsr),
@@ -108,37 +108,38 @@ uint32_t ReadReply(ResultCells& cells, ComPort& port, int32_t terminator, DWORD 
     return static_cast<uint32_t>(reply.size());
 }
 
-uint32_t Exchange(ComPort& port, const Call& call, ByteView data, ComWarnings warnings) {
+uint32_t Exchange(ComPort& port, const Invocation& invocation, ByteView data,
+                  ComWarnings warnings) {
     const DWORD escapeCode =
-        (call.Options<ComOption>(kOptions) & EscapeCode).Bits() >> kEscapeCodeShift;
+        (invocation.Options<ComOption>(kOptions) & EscapeCode).Bits() >> kEscapeCodeShift;
     const bool escapes = escapeCode >= SETXOFF && escapeCode <= CLRBREAK;
     if (escapes) port.Escape(escapeCode);
 
     const uint32_t result = Send(port, data, warnings) ? 0 : kWriteFailed;
-    if (const int32_t quietMs = call.Int(kReadTimeout); quietMs > 0) {
-        return result != 0
-                   ? result
-                   : ReadReply(call.Cells(), port, call.Int(kTerminator), quietMs, warnings);
+    if (const int32_t quietMs = invocation.Int(kReadTimeout); quietMs > 0) {
+        return result != 0 ? result
+                           : ReadReply(invocation.Cells(), port, invocation.Int(kTerminator),
+                                       quietMs, warnings);
     }
     return escapes ? result | port.ModemStatus() : result;
 }
 
 // ComSend(port, data [, length, options, baud, read time-out, terminator])
-Error ComSend(Call& call) {
-    const auto options = call.Options<ComOption>(kOptions);
+Error ComSend(Invocation& invocation) {
+    const auto options = invocation.Options<ComOption>(kOptions);
     const auto warnings = options.Has(NoWarnings) ? ComWarnings::Off : ComWarnings::On;
-    const auto data = BytesToSend(call);
+    const auto data = BytesToSend(invocation);
     if (!data) return Error::BadAddress;
 
     std::shared_ptr<ComPort>& slot = g_ComPorts[options.Has(SecondSlot)];
     const std::shared_ptr<ComPort> port =
-        slot ? slot : ComPort::Open(call.Int(kPort), SettingsOf(call, options));
+        slot ? slot : ComPort::Open(invocation.Int(kPort), SettingsOf(invocation, options));
     if (!port) {
         WarnOfMissingPort(warnings);
-        return call.Return(kPortNotAvailable);
+        return invocation.Return(kPortNotAvailable);
     }
     if (options.Any(KeepOpen | Release)) slot = options.Has(KeepOpen) ? port : nullptr;
-    return call.Return(Exchange(*port, call, AsBytes(*data), warnings));
+    return invocation.Return(Exchange(*port, invocation, AsBytes(*data), warnings));
 }
 
 void CloseAllComPorts() { g_ComPorts = {}; }

@@ -30,21 +30,21 @@ uint64_t ViewSize(const void* view) {
 }
 
 // CreateSharedMemory(slot, name, size [, keep])
-Error CreateSharedMemory(Call& call) {
-    if (call.UInt32(0) >= g_SharedMemory.size()) return call.Return(0);
-    SharedBlock& slot = g_SharedMemory[call.UInt32(0)];
-    const std::string name = call.Text(1);  // It may lie in the block that goes.
-    const int64_t size = call.Int64(2);
+Error CreateSharedMemory(Invocation& invocation) {
+    if (invocation.UInt32(0) >= g_SharedMemory.size()) return invocation.Return(0);
+    SharedBlock& slot = g_SharedMemory[invocation.UInt32(0)];
+    const std::string name = invocation.Text(1);  // It may lie in the block that goes.
+    const int64_t size = invocation.Int64(2);
     slot = {};
-    if (size == 0) return call.Return(0);
+    if (size == 0) return invocation.Return(0);
 
     KernelHandle mapping(OpenOrCreateMapping(name.c_str(), size));
     MappedView view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
     if (ViewSize(view.Get()) < static_cast<uint64_t>(size < 0 ? -size : size))
-        return call.Return(0);
+        return invocation.Return(0);
     constexpr int32_t kKeepAfterRun = 0x01;
-    slot = {std::move(mapping), std::move(view), (call.Int(3) & kKeepAfterRun) != 0};
-    return call.ReturnAddress(slot.view.Get());
+    slot = {std::move(mapping), std::move(view), (invocation.Int(3) & kKeepAfterRun) != 0};
+    return invocation.ReturnAddress(slot.view.Get());
 }
 
 void CloseUnkeptSharedMemory() {

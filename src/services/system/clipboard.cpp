@@ -28,14 +28,14 @@ UINT RtfFormat() {
 }
 
 // A name, a number, or one of our shorthands.
-UINT ClipboardFormatId(const Call& call, int k) {
+UINT ClipboardFormatId(const Invocation& invocation, int k) {
     enum Shorthand { kText = 0, kHtml = 20, kRtf = 21 };
-    if (call.IsText(k)) return RegisterClipboardFormatA(call.Text(k));
-    switch (call.Int(k)) {
+    if (invocation.IsText(k)) return RegisterClipboardFormatA(invocation.Text(k));
+    switch (invocation.Int(k)) {
         case kText: return CF_TEXT;
         case kHtml: return HtmlFormat();
         case kRtf: return RtfFormat();
-        default: return call.UInt32(k);
+        default: return invocation.UInt32(k);
     }
 }
 
@@ -92,32 +92,34 @@ double ReadIntoVector(ResultCells& cells, VectorBlock*& holder, UINT format, Ele
 }
 
 // ClipboardRead vector [, size [, format [, element type]]]
-Error ClipboardRead(Call& call) {
+Error ClipboardRead(Invocation& invocation) {
     constexpr int32_t kAsText = -1, kTypeBits = 0x0F;
-    const UINT format = ClipboardFormatId(call, 2);
-    const int32_t wanted = call.Int(3);
+    const UINT format = ClipboardFormatId(invocation, 2);
+    const int32_t wanted = invocation.Int(3);
     const auto type = static_cast<ElemType>(wanted > 0 ? std::max(wanted & kTypeBits, 1) : 1);
     const bool isText = wanted == kAsText || (wanted <= 0 && IsTextFormat(format));
-    call.SetNumber(1, ReadIntoVector(call.Cells(), call.Holder(0), format, type, isText));
+    invocation.SetNumber(
+        1, ReadIntoVector(invocation.Cells(), invocation.Holder(0), format, type, isText));
     return Error::None;
 }
 
 // Without a count, a text with its terminator.
-std::optional<ByteView> BytesToWrite(const Call& call, UINT format) {
-    if (call.Int64(1) > 0) return call.ReadableBytes(0, call.Int64(1));
+std::optional<ByteView> BytesToWrite(const Invocation& invocation, UINT format) {
+    if (invocation.Int64(1) > 0) return invocation.ReadableBytes(0, invocation.Int64(1));
     if (format == CF_UNICODETEXT) {
-        const auto text = ReadableWideText(call.Address(0), SIZE_MAX);
-        return text ? call.ReadableBytes(0, (text->size() + 1) * sizeof(wchar_t)) : std::nullopt;
+        const auto text = ReadableWideText(invocation.Address(0), SIZE_MAX);
+        return text ? invocation.ReadableBytes(0, (text->size() + 1) * sizeof(wchar_t))
+                    : std::nullopt;
     }
-    const auto text = ReadableText(call.Address(0), SIZE_MAX);
-    return text ? call.ReadableBytes(0, text->size() + 1) : std::nullopt;
+    const auto text = ReadableText(invocation.Address(0), SIZE_MAX);
+    return text ? invocation.ReadableBytes(0, text->size() + 1) : std::nullopt;
 }
 
 // ClipboardWrite address [, size [, format [, options]]]
-Error ClipboardWrite(Call& call) {
+Error ClipboardWrite(Invocation& invocation) {
     constexpr int32_t kKeepOtherFormats = 0x01;
-    const UINT format = ClipboardFormatId(call, 2);
-    const auto data = BytesToWrite(call, format);
+    const UINT format = ClipboardFormatId(invocation, 2);
+    const auto data = BytesToWrite(invocation, format);
     if (!data) return Error::BadAddress;
 
     GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, data->size()));
@@ -126,13 +128,13 @@ Error ClipboardWrite(Call& call) {
     if (IsTextFormat(format)) end[-1] = 0;
     GlobalUnlock(block.Get());
 
-    if (!OpenClipboardPatiently(call.Cells())) return Error::None;
+    if (!OpenClipboardPatiently(invocation.Cells())) return Error::None;
     const ScopeExit close(CloseClipboard);
-    if (!(call.Int(3) & kKeepOtherFormats)) EmptyClipboard();
+    if (!(invocation.Int(3) & kKeepOtherFormats)) EmptyClipboard();
     if (SetClipboardData(format, block.Get())) {
         static_cast<void>(block.Release());  // It belongs to Windows now.
     } else {
-        call.Cells().oleError = AsOleError(GetLastError());
+        invocation.Cells().oleError = AsOleError(GetLastError());
     }
     return Error::None;
 }

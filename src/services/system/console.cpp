@@ -101,10 +101,11 @@ std::string ConsoleReadKeys(size_t maximum, Flags<KeyOption> options) {
 }
 
 // !ConIn[options]
-Error ConIn(Call& call) {
-    ResultCells& cells = call.Cells();
-    cells.SetStrResult(ConsoleReadKeys(cells.strResult.size() - 1, call.Options<KeyOption>(0)));
-    return call.ReturnText(cells.strResult.data());
+Error ConIn(Invocation& invocation) {
+    ResultCells& cells = invocation.Cells();
+    cells.SetStrResult(
+        ConsoleReadKeys(cells.strResult.size() - 1, invocation.Options<KeyOption>(0)));
+    return invocation.ReturnText(cells.strResult.data());
 }
 
 constexpr SystemVariable kConsoleVariables[] = {

@@ -118,9 +118,10 @@ void PressKeyCode(int32_t code) {
 
 // PostKeyString text [, count or negated options]
 // PostKeyString "", key code
-Error PostKeyString(Call& call) {
-    const std::string text = call.Text(0);  // A copy: macro code can run while we type slowly.
-    const int32_t n = call.Int(1);
+Error PostKeyString(Invocation& invocation) {
+    const std::string text =
+        invocation.Text(0);  // A copy: macro code can run while we type slowly.
+    const int32_t n = invocation.Int(1);
     if (n > 0) {
         text.empty() ? PressKeyCode(n) : TypeText(text.substr(0, n), false);
     } else if (const auto options = Flags<Typing>::FromBits(-int64_t{n});

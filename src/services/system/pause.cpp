@@ -122,13 +122,13 @@ void WaitCoarsely(double ms, const Stopwatch& watch) {
 }
 
 // Pause milliseconds [, options]
-Error Pause(Call& call) {
-    ::Pause(call.Number(0), call.Options<PauseOption>(1));
+Error Pause(Invocation& invocation) {
+    ::Pause(invocation.Number(0), invocation.Options<PauseOption>(1));
     return Error::None;
 }
 
 // !TimePeriod
-Error TimePeriod(Call& call) { return call.Return(g_Timer.CurrentPeriod()); }
+Error TimePeriod(Invocation& invocation) { return invocation.Return(g_Timer.CurrentPeriod()); }
 
 constexpr Builtin kPauseBuiltins[] = {
     {Command::Pause, Pause},

@@ -54,17 +54,17 @@ WORD ShowState(uint32_t show) {
 }
 
 // Exec(command line [, show [, folder]])
-Error Exec(Call& call) {
+Error Exec(Invocation& invocation) {
     constexpr uint32_t kThroughWinExec = 0x4000;
-    const bool waits = call.Int(1) < 0;
-    const uint32_t show = waits ? -call.UInt32(1) : call.UInt32(1);
-    const char* folder = *call.Text(2) ? call.Text(2) : nullptr;
+    const bool waits = invocation.Int(1) < 0;
+    const uint32_t show = waits ? -invocation.UInt32(1) : invocation.UInt32(1);
+    const char* folder = *invocation.Text(2) ? invocation.Text(2) : nullptr;
 
     PROCESS_INFORMATION started{};
     if (!folder && (show & kThroughWinExec)) {
-        WinExec(call.Text(0), ShowState(show));
+        WinExec(invocation.Text(0), ShowState(show));
     } else {
-        started = StartProcess(call.Text(0),
+        started = StartProcess(invocation.Text(0),
                                {.dwFlags = STARTF_USESHOWWINDOW, .wShowWindow = ShowState(show)}, 0,
                                folder);
     }
@@ -72,18 +72,18 @@ Error Exec(Call& call) {
     if (waits) WaitForEnd(started.hProcess);
 
     // Only now, since macro code that has run during the wait may have used the cells.
-    FillResultCells(call.Cells(), 0, HandleToLong(started.hProcess), started.dwProcessId,
+    FillResultCells(invocation.Cells(), 0, HandleToLong(started.hProcess), started.dwProcessId,
                     HandleToLong(started.hThread), started.dwThreadId);
-    call.Cells().MarkCellsUnsigned(4);
-    return call.ReturnAddress(started.hProcess);
+    invocation.Cells().MarkCellsUnsigned(4);
+    return invocation.ReturnAddress(started.hProcess);
 }
 
 // !ProcessStatus[handle]
-Error ProcessStatus(Call& call) {
+Error ProcessStatus(Invocation& invocation) {
     constexpr int64_t kOfLastProcess = 0, kLastHandle = 1;
-    const int64_t n = call.Int64(0);
-    if (n == kLastHandle) return call.ReturnAddress(g_LastExecProcess);
-    return call.Return(
+    const int64_t n = invocation.Int64(0);
+    if (n == kLastHandle) return invocation.ReturnAddress(g_LastExecProcess);
+    return invocation.Return(
         IsProcessRunning(n == kOfLastProcess ? g_LastExecProcess : reinterpret_cast<HANDLE>(n)));
 }
 
@@ -184,34 +184,35 @@ std::string DescribeProgram(DWORD id, Flags<ProcessOption> options) {
 }
 
 // GetProcessID(name [, flags [, n]])
-Error GetProcessID(Call& call) {
-    const std::string name = call.Text(0);
-    const int32_t flags = call.Int(1);
-    const auto options = flags < 0 ? ProcessOption::Prefix : call.Options<ProcessOption>(1);
-    const int64_t n = flags < 0 ? -int64_t{flags} - 1 : call.Int64(2);
+Error GetProcessID(Invocation& invocation) {
+    const std::string name = invocation.Text(0);
+    const int32_t flags = invocation.Int(1);
+    const auto options = flags < 0 ? ProcessOption::Prefix : invocation.Options<ProcessOption>(1);
+    const int64_t n = flags < 0 ? -int64_t{flags} - 1 : invocation.Int64(2);
     const uint32_t lookup = options.Bits() & kLookupBits;
     if (name.empty() && lookup == 0 && !options.Has(ProcessOption::Prefix)) {
-        call.Cells().SetStrResult(g_ProgramDir + g_ExeName);
-        return call.Return(GetCurrentProcessId());
+        invocation.Cells().SetStrResult(g_ProgramDir + g_ExeName);
+        return invocation.Return(GetCurrentProcessId());
     }
 
-    FillResultCells(call.Cells(), kBitnessCells, 0, 0);
+    FillResultCells(invocation.Cells(), kBitnessCells, 0, 0);
     DWORD id;
     switch (lookup) {
-        case kStartIt: return call.Return(ProcessOfCommandLine(call.Cells(), name, options));
+        case kStartIt:
+            return invocation.Return(ProcessOfCommandLine(invocation.Cells(), name, options));
         case kByNumber: id = static_cast<DWORD>(n); break;
         case kByWindow:
             id = ProcessOfWindow(options.Has(ProcessOption::WindowHandle)
                                      ? reinterpret_cast<HWND>(n)
                                      : FindWindowA(nullptr, name.c_str()));
             break;
-        default: id = ProcessOfName(call.Cells(), name, options, n);
+        default: id = ProcessOfName(invocation.Cells(), name, options, n);
     }
     if (id != 0) {
-        if (options.Has(ProcessOption::Bitness)) PublishBitness(call.Cells(), id);
-        call.Cells().SetStrResult(DescribeProgram(id, options));
+        if (options.Has(ProcessOption::Bitness)) PublishBitness(invocation.Cells(), id);
+        invocation.Cells().SetStrResult(DescribeProgram(id, options));
     }
-    return call.Return(id);
+    return invocation.Return(id);
 }
 
 constexpr Builtin kProcessBuiltins[] = {

@@ -246,16 +246,20 @@ void OnRandomDraw(const MacroContext& context) {
 }
 
 // TestValue value [, second value [, variable]]
-Error TestValue(Call& call) {
+Error TestValue(Invocation& invocation) {
     if (!g_RecordFlags.Has(RecordFlag::TestValues)) return Error::None;
-    const InputKind kind = call.IsVariable(2) ? InputKind::FedBackValue : InputKind::CheckedValue;
-    uint32_t value = call.IsVariable(2) ? TruncToUInt64(call.Number(2)) : call.UInt32(0);
+    const InputKind kind =
+        invocation.IsVariable(2) ? InputKind::FedBackValue : InputKind::CheckedValue;
+    uint32_t value =
+        invocation.IsVariable(2) ? TruncToUInt64(invocation.Number(2)) : invocation.UInt32(0);
     if (IsInMode(RecordFlag::Replay)) {
-        value = ReplayedInput(call.context, kind).CompareValues(value, call.UInt32(1)).value_or(0);
+        value = ReplayedInput(invocation.context, kind)
+                    .CompareValues(value, invocation.UInt32(1))
+                    .value_or(0);
     } else if (IsInMode(RecordFlag::Record)) {
-        RecordValues(call.context, kind, value, call.UInt32(1));
+        RecordValues(invocation.context, kind, value, invocation.UInt32(1));
     }
-    call.SetNumber(2, value);
+    invocation.SetNumber(2, value);
     return Error::None;
 }
 
@@ -276,11 +280,11 @@ Error FindRecording(MacroContext& context, Recording& recording) {
     return Error::None;
 }
 
-Error StartSession(Call& call, Flags<RecordFlag> flags) {
-    const std::string fileName = call.Text(1);  // Before a new variable moves it.
-    g_Session = {.lineMap = call.Variable(3)};
+Error StartSession(Invocation& invocation, Flags<RecordFlag> flags) {
+    const std::string fileName = invocation.Text(1);  // Before a new variable moves it.
+    g_Session = {.lineMap = invocation.Variable(3)};
     Recording& recording = g_Session.recording;
-    RETURN_IF_FAILED(FindRecording(call.context, recording));
+    RETURN_IF_FAILED(FindRecording(invocation.context, recording));
     if (!recording.Variable().Vector()) return Error::None;
 
     if (flags.Has(RecordFlag::Record)) {
@@ -289,11 +293,11 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
         recording.Header()->randomWords = RandomWords();
     } else {
         IoStatus status;
-        RETURN_IF_FAILED(recording.Load(fileName, status, call.Cells()));
-        SetIoStatus(call.Cells(), status);
+        RETURN_IF_FAILED(recording.Load(fileName, status, invocation.Cells()));
+        SetIoStatus(invocation.Cells(), status);
         if (status != IoStatus::Ok) return Error::None;
         RepeatRandomFrom(recording.Header()->randomWords);
-        recording.Header()->stopAfter = call.Int(2);
+        recording.Header()->stopAfter = invocation.Int(2);
     }
     recording.Header()->hasLineMap = g_Session.lineMap.Exists();
     SetRecordFlags(flags.Any(kInputBits) ? flags : flags | RecordFlag::Keys);
@@ -301,21 +305,21 @@ Error StartSession(Call& call, Flags<RecordFlag> flags) {
 }
 
 // SetRecordInput flags [, file [, count [, line map]]]
-Error SetRecordInput(Call& call) {
+Error SetRecordInput(Invocation& invocation) {
     constexpr int32_t kStop = -1, kFindVariableAgain = -2;
-    const int32_t request = call.Int(0);
-    if (request == kStop) StopAndSave(call.Cells());
+    const int32_t request = invocation.Int(0);
+    if (request == kStop) StopAndSave(invocation.Cells());
     if (request == kFindVariableAgain && !g_RecordFlags.Empty() &&
         !g_Session.recording.Variable().Exists()) {
-        return FindRecording(call.context, g_Session.recording);
+        return FindRecording(invocation.context, g_Session.recording);
     }
     if (request < 0) return Error::None;
 
-    const auto flags = call.Options<RecordFlag>(0);
+    const auto flags = invocation.Options<RecordFlag>(0);
     const auto mode = flags & kModeBits;
     const bool starts = mode == RecordFlag::Record || mode == RecordFlag::Replay;
     SetRecordFlags(starts ? Flags<RecordFlag>() : flags);
-    return starts ? StartSession(call, flags) : Error::None;
+    return starts ? StartSession(invocation, flags) : Error::None;
 }
 
 // A recording that a called macro has begun is about to vanish with that macro's variables.

@@ -18,54 +18,55 @@
 
 namespace {
 
-Error EndWithOutcome(const Call& call, LSTATUS status) {
-    call.Cells().oleError = AsOleError(status);
+Error EndWithOutcome(const Invocation& invocation, LSTATUS status) {
+    invocation.Cells().oleError = AsOleError(status);
     return Error::None;
 }
 
 // Opens the key of the first parameter and lets the action work on it.
 template <typename Action>
-Error WithKey(const Call& call, KeyUse use, Action action) {
+Error WithKey(const Invocation& invocation, KeyUse use, Action action) {
     RegistryKey key;
-    const LSTATUS status = OpenRegKey(use, call.Text(0), key);
-    return EndWithOutcome(call, status == ERROR_SUCCESS ? action(key.Get()) : status);
+    const LSTATUS status = OpenRegKey(use, invocation.Text(0), key);
+    return EndWithOutcome(invocation, status == ERROR_SUCCESS ? action(key.Get()) : status);
 }
 
-RegistryValue ValueOfParameter(const Call& call, int k) {
-    if (call.IsText(k)) return {REG_SZ, std::string(call.Text(k)) + '\0'};
-    if (call.IsVector(k)) return {REG_BINARY, std::string(AsText(call.Vector(k)->Bytes()))};
-    const int32_t number = call.Int(k);
+RegistryValue ValueOfParameter(const Invocation& invocation, int k) {
+    if (invocation.IsText(k)) return {REG_SZ, std::string(invocation.Text(k)) + '\0'};
+    if (invocation.IsVector(k))
+        return {REG_BINARY, std::string(AsText(invocation.Vector(k)->Bytes()))};
+    const int32_t number = invocation.Int(k);
     return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
 }
 
 // RegWrite key, name, value [, type]
-Error RegWrite(Call& call) {
-    RegistryValue value = ValueOfParameter(call, 2);
-    if (const DWORD type = call.UInt32(3);
+Error RegWrite(Invocation& invocation) {
+    RegistryValue value = ValueOfParameter(invocation, 2);
+    if (const DWORD type = invocation.UInt32(3);
         type >= REG_SZ && type <= REG_RESOURCE_REQUIREMENTS_LIST) {
         value.type = type;
     }
-    return WithKey(call, KeyUse::ChangeOrCreate, [&](HKEY key) {
+    return WithKey(invocation, KeyUse::ChangeOrCreate, [&](HKEY key) {
         const ByteView bytes = AsBytes(value.data);
-        return RegSetValueExA(key, call.Text(1), 0, value.type, bytes.data(), bytes.size());
+        return RegSetValueExA(key, invocation.Text(1), 0, value.type, bytes.data(), bytes.size());
     });
 }
 
 LSTATUS MoreDataIf(bool isCut) { return isCut ? ERROR_MORE_DATA : ERROR_SUCCESS; }
 
-Error ReadIntoString(Call& call, int k, const RegistryValue& value) {
+Error ReadIntoString(Invocation& invocation, int k, const RegistryValue& value) {
     constexpr size_t kLongestGrowth = 4095;
     std::string_view text = value.data;
     const bool isTextType =
         value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
     if (isTextType && text.ends_with('\0')) text.remove_suffix(1);
 
-    const VarRef string = call.Variable(k);
+    const VarRef string = invocation.Variable(k);
     const size_t room =
         string.IsBigString() ? text.size() : std::max(string.Capacity(), kLongestGrowth);
-    if (Failed(call.SetText(k, text.substr(0, room))))
-        return EndWithOutcome(call, ERROR_NOT_ENOUGH_MEMORY);
-    return EndWithOutcome(call, MoreDataIf(text.size() > room));
+    if (Failed(invocation.SetText(k, text.substr(0, room))))
+        return EndWithOutcome(invocation, ERROR_NOT_ENOUGH_MEMORY);
+    return EndWithOutcome(invocation, MoreDataIf(text.size() > room));
 }
 
 // What no longer has its size is no longer a matrix or an Hn number either.
@@ -74,46 +75,47 @@ ElemType PlainElemType(const VectorBlock& vector) {
     return vector.elemType > ElemType::Hn ? ElemType::Double : vector.elemType;
 }
 
-Error ReadIntoVector(Call& call, VectorBlock*& vector, std::string_view data) {
+Error ReadIntoVector(Invocation& invocation, VectorBlock*& vector, std::string_view data) {
     if (vector->IsPlaceholder() || vector->Bytes().size() != data.size()) {
         const ElemType type = PlainElemType(*vector);
         const size_t elementSize = VectElemSize(type);
         const size_t count = (data.size() + elementSize - 1) / elementSize;
         if (Failed(VectAlloc(vector, count, type, VectOption::NewBlock))) {
-            PassError(call.context, Error::CannotCreateVector);
-            return EndWithOutcome(call, ERROR_NOT_ENOUGH_MEMORY);
+            PassError(invocation.context, Error::CannotCreateVector);
+            return EndWithOutcome(invocation, ERROR_NOT_ENOUGH_MEMORY);
         }
     }
     std::ranges::copy(data, vector->Data<char>());
-    return EndWithOutcome(call, ERROR_SUCCESS);
+    return EndWithOutcome(invocation, ERROR_SUCCESS);
 }
 
 // RegRead key, name [, variable]
-Error RegRead(Call& call) {
+Error RegRead(Invocation& invocation) {
     RegistryValue value;
-    const LSTATUS status = ReadRegValue(call.Text(0), call.Text(1), value);
-    FillResultCells(call.Cells(), 0, value.AsInteger(), value.data.size(), value.type);
-    call.Cells().MarkCellsUnsigned(3);
-    if (status != ERROR_SUCCESS) return EndWithOutcome(call, status);
+    const LSTATUS status = ReadRegValue(invocation.Text(0), invocation.Text(1), value);
+    FillResultCells(invocation.Cells(), 0, value.AsInteger(), value.data.size(), value.type);
+    invocation.Cells().MarkCellsUnsigned(3);
+    if (status != ERROR_SUCCESS) return EndWithOutcome(invocation, status);
 
-    if (call.IsNumberVariable(2)) {
-        call.SetNumber(2, value.AsInteger());
-        return EndWithOutcome(call, MoreDataIf(value.data.size() > sizeof(int32_t)));
+    if (invocation.IsNumberVariable(2)) {
+        invocation.SetNumber(2, value.AsInteger());
+        return EndWithOutcome(invocation, MoreDataIf(value.data.size() > sizeof(int32_t)));
     }
-    if (call.Variable(2).HasText()) return ReadIntoString(call, 2, value);
-    if (call.Variable(2).Vector()) return ReadIntoVector(call, call.Holder(2), value.data);
+    if (invocation.Variable(2).HasText()) return ReadIntoString(invocation, 2, value);
+    if (invocation.Variable(2).Vector())
+        return ReadIntoVector(invocation, invocation.Holder(2), value.data);
 
     constexpr size_t kLongestWithoutVariable = 256;
-    return EndWithOutcome(call, MoreDataIf(value.data.size() > kLongestWithoutVariable));
+    return EndWithOutcome(invocation, MoreDataIf(value.data.size() > kLongestWithoutVariable));
 }
 
 // RegDelete key, name [, mode]
-Error RegDelete(Call& call) {
+Error RegDelete(Invocation& invocation) {
     enum Mode { kValue = 0, kSubkey = 1 };
-    return WithKey(call, KeyUse::Change, [&](HKEY key) -> LSTATUS {
-        switch (call.Int(2)) {
-            case kValue: return RegDeleteValueA(key, call.Text(1));
-            case kSubkey: return RegDeleteKeyA(key, call.Text(1));
+    return WithKey(invocation, KeyUse::Change, [&](HKEY key) -> LSTATUS {
+        switch (invocation.Int(2)) {
+            case kValue: return RegDeleteValueA(key, invocation.Text(1));
+            case kSubkey: return RegDeleteKeyA(key, invocation.Text(1));
             default: return ERROR_SUCCESS;
         }
     });
@@ -145,33 +147,33 @@ LSTATUS CollectNames(std::string_view path, int32_t filter, std::vector<std::str
 }
 
 // ListReg list, count, path [, filter]
-Error ListReg(Call& call) {
+Error ListReg(Invocation& invocation) {
     std::vector<std::string> names;
-    const LSTATUS status = CollectNames(call.Text(2), call.Int(3), names);
+    const LSTATUS status = CollectNames(invocation.Text(2), invocation.Int(3), names);
 
-    double list = call.Number(0);
-    RETURN_IF_FAILED(call.Lists().Init(list));
-    call.SetNumber(0, list);
-    for (const std::string& name : names) RETURN_IF_FAILED(call.Lists().AddItem(list, name));
-    call.SetNumber(1, names.size());
-    return EndWithOutcome(call, status);
+    double list = invocation.Number(0);
+    RETURN_IF_FAILED(invocation.Lists().Init(list));
+    invocation.SetNumber(0, list);
+    for (const std::string& name : names) RETURN_IF_FAILED(invocation.Lists().AddItem(list, name));
+    invocation.SetNumber(1, names.size());
+    return EndWithOutcome(invocation, status);
 }
 
 // RegSave key, file
-Error RegSave(Call& call) {
-    const auto file = CompletePath(call.Text(1));
-    if (!file) return EndWithOutcome(call, GetLastError());
+Error RegSave(Invocation& invocation) {
+    const auto file = CompletePath(invocation.Text(1));
+    if (!file) return EndWithOutcome(invocation, GetLastError());
     CloseHandlesOfFile(*file);
-    return WithKey(call, KeyUse::Read, [&](HKEY key) { return SaveRegKey(key, *file); });
+    return WithKey(invocation, KeyUse::Read, [&](HKEY key) { return SaveRegKey(key, *file); });
 }
 
 // RegRestore key, file
-Error RegRestore(Call& call) {
+Error RegRestore(Invocation& invocation) {
     constexpr LSTATUS kNoSuchFile = -1;
-    const auto file = CompletePath(call.Text(1));
-    if (!file || !FindFile(*file)) return EndWithOutcome(call, kNoSuchFile);
+    const auto file = CompletePath(invocation.Text(1));
+    if (!file || !FindFile(*file)) return EndWithOutcome(invocation, kNoSuchFile);
     CloseHandlesOfFile(*file);
-    return WithKey(call, KeyUse::ChangeOrCreate,
+    return WithKey(invocation, KeyUse::ChangeOrCreate,
                    [&](HKEY key) { return RestoreRegKey(key, *file); });
 }
 

@@ -115,26 +115,28 @@ void Speak(const Utterance& utterance) {
     voice.Get()->Speak(AnsiToWide(utterance.text).c_str(), SPF_DEFAULT, nullptr);
 }
 
-Utterance UtteranceOf(const Call& call) {
-    const auto textAt = [&](int k) { return call.IsText(k) ? call.Text(k) : ""; };
-    if (!call.IsText(1)) return {call.Text(0), call.Int(1), call.Int(2), textAt(3), textAt(4)};
-    const int rate = call.IsText(2) ? 3 : 2;
-    return {call.Text(0), call.Int(rate), call.Int(rate + 1), call.Text(1), textAt(2)};
+Utterance UtteranceOf(const Invocation& invocation) {
+    const auto textAt = [&](int k) { return invocation.IsText(k) ? invocation.Text(k) : ""; };
+    if (!invocation.IsText(1))
+        return {invocation.Text(0), invocation.Int(1), invocation.Int(2), textAt(3), textAt(4)};
+    const int rate = invocation.IsText(2) ? 3 : 2;
+    return {invocation.Text(0), invocation.Int(rate), invocation.Int(rate + 1), invocation.Text(1),
+            textAt(2)};
 }
 
 // Say text [, required [, optional]] [, rate [, volume]]
 // Say text, rate [, volume [, required [, optional]]]
-Error Say(Call& call) {
+Error Say(Invocation& invocation) {
     constexpr uint32_t kNoCom = 1;
-    Utterance utterance = UtteranceOf(call);
+    Utterance utterance = UtteranceOf(invocation);
     utterance.required = RequiredAttributes(utterance);
-    call.Cells().oleError = 0;
+    invocation.Cells().oleError = 0;
     if (utterance.text.empty()) return Error::None;
 
     if (const ComSession com; com) {
         Speak(utterance);
     } else {
-        call.Cells().oleError = kNoCom;
+        invocation.Cells().oleError = kNoCom;
     }
     return Error::None;
 }
@@ -187,10 +189,10 @@ std::string ListenForPhrase(DWORD timeoutMs) {
 }
 
 // SpeechInput string [, time-out in milliseconds]
-Error SpeechInput(Call& call) {
+Error SpeechInput(Invocation& invocation) {
     constexpr int32_t kUsualWaitMs = 5000, kLongestWaitMs = 60000;
-    const int32_t wanted = call.Int(1);
-    return call.SetText(
+    const int32_t wanted = invocation.Int(1);
+    return invocation.SetText(
         0, ListenForPhrase(wanted >= 1 && wanted <= kLongestWaitMs ? wanted : kUsualWaitMs));
 }
 

@@ -102,31 +102,32 @@ void PressSpace(HWND window) {
 }
 
 // FindChildWindow(parent, caption [, class [, flags]])
-Error FindChildWindow(Call& call) {
-    const int64_t parent = call.Int64(0);
-    const WindowPattern pattern = PatternOf(call.Text(1), call.Text(2));
-    const auto options = call.Options<FindOption>(3);
+Error FindChildWindow(Invocation& invocation) {
+    const int64_t parent = invocation.Int64(0);
+    const WindowPattern pattern = PatternOf(invocation.Text(1), invocation.Text(2));
+    const auto options = invocation.Options<FindOption>(3);
     const uint32_t matchNumber = LOWORD(options.Bits());
     const size_t levelsUp = HIWORD(options.Bits()) & kMaxDepth;
 
-    if (parent == kWantDesktop) return call.ReturnAddress(GetDesktopWindow());
+    if (parent == kWantDesktop) return invocation.ReturnAddress(GetDesktopWindow());
     if (parent == kTopLevel && matchNumber == 0) {
         const HWND window = FindWindowA(pattern.className, pattern.caption);
-        PublishName(call.Cells(), window, options);
-        return call.ReturnAddress(window);
+        PublishName(invocation.Cells(), window, options);
+        return invocation.ReturnAddress(window);
     }
 
     WindowSearch search{.pattern = pattern,
                         .maxDepth = parent == kTopLevel ? 1 : kMaxDepth,
                         .alsoHidden = options.Has(FindOption::AlsoHidden),
                         .matchesToSkip = matchNumber};
-    if (!search.FindBelow(StartWindow(parent))) return call.Return(0);
+    if (!search.FindBelow(StartWindow(parent))) return invocation.Return(0);
 
     const std::vector<HWND>& ancestry = search.ancestry;
-    PublishAncestry(call.Cells(), ancestry);
-    PublishName(call.Cells(), levelsUp < ancestry.size() ? ancestry[levelsUp] : nullptr, options);
+    PublishAncestry(invocation.Cells(), ancestry);
+    PublishName(invocation.Cells(), levelsUp < ancestry.size() ? ancestry[levelsUp] : nullptr,
+                options);
     if (options.Has(FindOption::PressSpace)) PressSpace(ancestry[0]);
-    return call.ReturnAddress(ancestry[0]);
+    return invocation.ReturnAddress(ancestry[0]);
 }
 
 constexpr Builtin kWindowSearchBuiltins[] = {

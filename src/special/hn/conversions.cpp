@@ -42,42 +42,45 @@ HnValue FromOperand(const HnOperand& x, int64_t limbs, Flags<HnumOption> options
 }
 
 // Hnum(x [, limbs, options]), Hval(text [, limbs, options])
-Error Hnum(Call& call) {
-    const int64_t given = call.Int(1);
+Error Hnum(Invocation& invocation) {
+    const int64_t given = invocation.Int(1);
     const int64_t limbs = given < kBinaryLimbs ? LimbsForDigits(-given) : given;
-    const auto options = call.Options<HnumOption>(2);
-    if (call.IsText(0) || call.command == Command::Hval) {
-        const std::string text = call.Text(0);
-        return ReturnHn(call, [&] {
+    const auto options = invocation.Options<HnumOption>(2);
+    if (invocation.IsText(0) || invocation.command == Command::Hval) {
+        const std::string text = invocation.Text(0);
+        return ReturnHn(invocation, [&] {
             return WithSettings(HnParseText(text, std::max<int64_t>(limbs, 0)), limbs, options);
         });
     }
-    if (call.IsVector(0) && !call.Vector(0)->IsHn()) return call.Return(0.0);
-    return ReturnHn(call,
-                    [&] { return FromOperand(FetchHnOperand(call.Given(0)), limbs, options); });
+    if (invocation.IsVector(0) && !invocation.Vector(0)->IsHn()) return invocation.Return(0.0);
+    return ReturnHn(invocation, [&] {
+        return FromOperand(FetchHnOperand(invocation.Given(0)), limbs, options);
+    });
 }
 
 // The options are declared to take a text as well, which counts as 0.
-int64_t OptionWord(const Call& call, int k) { return call.IsText(k) ? 0 : call.Int64(k); }
+int64_t OptionWord(const Invocation& invocation, int k) {
+    return invocation.IsText(k) ? 0 : invocation.Int64(k);
+}
 
-Error TextOfHn(const Call& call, int optionsParam, std::string& text) {
-    const auto options = Flags<HnTextOption>::FromBits(OptionWord(call, optionsParam));
-    return ComputeHn([&] { text = HnToText(LoadHnValue(*call.Vector(0)).number, options); });
+Error TextOfHn(const Invocation& invocation, int optionsParam, std::string& text) {
+    const auto options = Flags<HnTextOption>::FromBits(OptionWord(invocation, optionsParam));
+    return ComputeHn([&] { text = HnToText(LoadHnValue(*invocation.Vector(0)).number, options); });
 }
 
 // HnStr(x [, numberOptions, hnOptions])
-Error HnStr(Call& call) {
+Error HnStr(Invocation& invocation) {
     constexpr int kDigits = 16;
     constexpr size_t kRoomForNumber = 100;
-    const Value& x = call.Given(0);
+    const Value& x = invocation.Given(0);
     std::string text;
     size_t room = 0;
     if (x.IsHn()) {
-        RETURN_IF_FAILED(TextOfHn(call, 2, text));
-    } else if (call.IsText(0)) {
-        text = call.Text(0);
-    } else if (call.Has(0) && x.IsScalar()) {
-        const auto options = Flags<HnTextOption>::FromBits(OptionWord(call, 1));
+        RETURN_IF_FAILED(TextOfHn(invocation, 2, text));
+    } else if (invocation.IsText(0)) {
+        text = invocation.Text(0);
+    } else if (invocation.Has(0) && x.IsScalar()) {
+        const auto options = Flags<HnTextOption>::FromBits(OptionWord(invocation, 1));
         text = FormatR80(x.AsR80(), {.digits = kDigits,
                                      .hexadecimal = options.Has(HnTextOption::Hexadecimal),
                                      .fitted = !x.ext.HasValue()});
@@ -86,28 +89,28 @@ Error HnStr(Call& call) {
         room = kRoomWithoutText;
     }
 
-    VectorBlock* block = call.Pool().TakeZeroed(ElemType::UInt8, std::max(room, text.size()));
+    VectorBlock* block = invocation.Pool().TakeZeroed(ElemType::UInt8, std::max(room, text.size()));
     if (!block) return Error::CannotCreateVector;
     *std::ranges::copy(text, block->Data<char>()).out = '\0';
     block->flags = VectFlag::BigString;
     block->cols = std::ssize(text);
-    return call.ReturnBlock(block);
+    return invocation.ReturnBlock(block);
 }
 
 // HnToStr(x, target [, options])
-Error HnToStr(Call& call) {
+Error HnToStr(Invocation& invocation) {
     std::string text;
-    if (call.Given(0).IsHn()) RETURN_IF_FAILED(TextOfHn(call, 2, text));
+    if (invocation.Given(0).IsHn()) RETURN_IF_FAILED(TextOfHn(invocation, 2, text));
 
-    VectorBlock*& target = call.Holder(1);
+    VectorBlock*& target = invocation.Holder(1);
     const size_t room = text.empty() ? kRoomWithoutText : text.size();
     if (Failed(VectAlloc(target, room + 1, ElemType::UInt8))) {
-        return EndsStatementOnly(call.context, Error::CannotCreateVector);
+        return EndsStatementOnly(invocation.context, Error::CannotCreateVector);
     }
     std::ranges::copy(text, target->Data<char>());
     target->flags = VectFlag::BigString | (target->flags & VectFlag::LockedPages);
     target->cols = std::ssize(text);
-    call.NotifyChange(1);
+    invocation.NotifyChange(1);
     return Error::None;
 }
 

@@ -26,18 +26,18 @@ uint32_t DrawRandomWord() {
 }
 
 // HnFn(name [, x, y, z, n])
-Error HnFn(Call& call) {
-    const std::string name = call.Text(0);
-    return ReturnHn(call, [&] {
-        const HnFnArguments in{FetchHnOperand(call.Given(1)),
-                               FetchHnOperand(call.Given(2)),
-                               FetchHnOperand(call.Given(3)),
-                               call.Int(4),
+Error HnFn(Invocation& invocation) {
+    const std::string name = invocation.Text(0);
+    return ReturnHn(invocation, [&] {
+        const HnFnArguments in{FetchHnOperand(invocation.Given(1)),
+                               FetchHnOperand(invocation.Given(2)),
+                               FetchHnOperand(invocation.Given(3)),
+                               invocation.Int(4),
                                DrawRandomWord,
-                               call.Has(1)};
+                               invocation.Has(1)};
         if (StartsWithNoCase(name, kCurvePrefix)) {
-            return EccOperation(call.context.eval->curve, name.substr(kCurvePrefix.size()), in.x,
-                                in.y, in.z);
+            return EccOperation(invocation.context.eval->curve, name.substr(kCurvePrefix.size()),
+                                in.x, in.y, in.z);
         }
         auto result = ::HnFn(name, in);
         if (!result) FailHnComputation(Error::UndefinedFunction);
@@ -46,39 +46,39 @@ Error HnFn(Call& call) {
 }
 
 // A positive argument counts decimal digits, a negative one limbs.
-int64_t RequestedLimbs(const Call& call) {
-    const int64_t n = call.Int(0);
+int64_t RequestedLimbs(const Invocation& invocation) {
+    const int64_t n = invocation.Int(0);
     return n > 0 ? LimbsForDigits(n) : -n;
 }
 
 // !pi[precision]
-Error Pi(Call& call) {
-    const int64_t limbs = RequestedLimbs(call);
-    if (limbs == 0) return call.Return(std::numbers::pi);
-    return ReturnHn(call, [&] { return HnValue{HnPi(limbs), limbs + 1}; });
+Error Pi(Invocation& invocation) {
+    const int64_t limbs = RequestedLimbs(invocation);
+    if (limbs == 0) return invocation.Return(std::numbers::pi);
+    return ReturnHn(invocation, [&] { return HnValue{HnPi(limbs), limbs + 1}; });
 }
 
 // !e[precision]
-Error Euler(Call& call) {
-    const int64_t limbs = RequestedLimbs(call);
-    if (limbs == 0) return call.Return(std::numbers::e);
-    return ReturnHn(call, [&] { return HnValue{HnExp(HnNumber::One(), limbs), limbs}; });
+Error Euler(Invocation& invocation) {
+    const int64_t limbs = RequestedLimbs(invocation);
+    if (limbs == 0) return invocation.Return(std::numbers::e);
+    return ReturnHn(invocation, [&] { return HnValue{HnExp(HnNumber::One(), limbs), limbs}; });
 }
 
 // !Limbs[digits]
-Error Limbs(Call& call) {
-    return call.Return(static_cast<double>(LimbsForDigits(std::max(call.Int(0), 0))));
+Error Limbs(Invocation& invocation) {
+    return invocation.Return(static_cast<double>(LimbsForDigits(std::max(invocation.Int(0), 0))));
 }
 
 // !SPi[digits]
-Error SPi(Call& call) {
+Error SPi(Invocation& invocation) {
     constexpr int32_t kMaxDigits = 100000;
     constexpr int32_t kDigitsInstead = 15000;
-    const int32_t count = call.Int(0);
+    const int32_t count = invocation.Int(0);
     const bool inRange = count >= -kMaxDigits && count <= kMaxDigits;
     std::string digits;
     RETURN_IF_FAILED(ComputeHn([&] { digits = PiDigits(inRange ? count : kDigitsInstead); }));
-    return call.ReturnText(digits);
+    return invocation.ReturnText(digits);
 }
 
 constexpr Builtin kHnOperationBuiltins[] = {

@@ -225,14 +225,16 @@ Error SetTuning(std::string_view name, int32_t v, int32_t a) {
 }
 
 // HnSet(property, variable [, v, a]) or HnSet(setting, v [, a])
-Error HnSet(Call& call) {
-    if (call.IsNumber(1) && !call.IsVector(1)) {
-        return SetTuning(call.Text(0), RoundToInt(call.Number(1)), TruncToInt(call.Number(2)));
+Error HnSet(Invocation& invocation) {
+    if (invocation.IsNumber(1) && !invocation.IsVector(1)) {
+        return SetTuning(invocation.Text(0), RoundToInt(invocation.Number(1)),
+                         TruncToInt(invocation.Number(2)));
     }
-    if (!call.IsVector(1) || !call.Vector(1)->IsHn()) return Error::WrongDataType;
-    const auto change = Find(kSettable, call.Text(0));
+    if (!invocation.IsVector(1) || !invocation.Vector(1)->IsHn()) return Error::WrongDataType;
+    const auto change = Find(kSettable, invocation.Text(0));
     if (!change) return Error::BadParameters;
-    return change({call.Holder(1), call.Number(2), RoundToInt(call.Number(2)), call.Int(3)});
+    return change({invocation.Holder(1), invocation.Number(2), RoundToInt(invocation.Number(2)),
+                   invocation.Int(3)});
 }
 
 // HnGet.
@@ -296,13 +298,15 @@ constexpr Property<double (*)(const Query&)> kReadable[] = {
 };
 
 // HnGet(property, x [, i])
-Error HnGet(Call& call) {
-    const bool isHn = call.Given(1).IsHn();
-    if (StartsWithNoCase(call.Text(0), "IsHn")) return call.Return(isHn ? 1.0 : 0.0);
+Error HnGet(Invocation& invocation) {
+    const bool isHn = invocation.Given(1).IsHn();
+    if (StartsWithNoCase(invocation.Text(0), "IsHn")) return invocation.Return(isHn ? 1.0 : 0.0);
     if (!isHn) return Error::WrongDataType;
-    const auto query = Find(kReadable, call.Text(0));
+    const auto query = Find(kReadable, invocation.Text(0));
     if (!query) return Error::BadParameters;
-    return ReturnHn(call, [&] { return PlainNumber{query({*call.Vector(1), call.Int(2)})}; });
+    return ReturnHn(invocation, [&] {
+        return PlainNumber{query({*invocation.Vector(1), invocation.Int(2)})};
+    });
 }
 
 constexpr Builtin kHnPropertyBuiltins[] = {

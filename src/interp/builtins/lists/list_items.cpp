@@ -7,65 +7,72 @@
 namespace {
 
 // ListInit list [, flags]
-Error ListInit(Call& call) {
-    double handle = call.Number(0);
-    RETURN_IF_FAILED(call.Lists().Init(handle, call.Int(1)));
-    call.SetNumber(0, handle);
+Error ListInit(Invocation& invocation) {
+    double handle = invocation.Number(0);
+    RETURN_IF_FAILED(invocation.Lists().Init(handle, invocation.Int(1)));
+    invocation.SetNumber(0, handle);
     return Error::None;
 }
 
 // ListDelete list
-Error ListDelete(Call& call) {
-    call.Lists().Delete(call.Number(0));
-    call.SetNumber(0, 0);
+Error ListDelete(Invocation& invocation) {
+    invocation.Lists().Delete(invocation.Number(0));
+    invocation.SetNumber(0, 0);
     return Error::None;
 }
 
 // IsList(number)
-Error IsList(Call& call) { return call.Return(call.Lists().Table(call.Number(0)) != nullptr); }
+Error IsList(Invocation& invocation) {
+    return invocation.Return(invocation.Lists().Table(invocation.Number(0)) != nullptr);
+}
 
 // ListSize(list)
-Error ListSize(Call& call) {
-    const NameTable* list = call.Lists().Table(call.Number(0));
-    call.Cells().oleError = ErrorStatus(list ? Error::None : Error::WrongParameterType);
-    return call.Return(list ? list->Highest() : 0);
+Error ListSize(Invocation& invocation) {
+    const NameTable* list = invocation.Lists().Table(invocation.Number(0));
+    invocation.Cells().oleError = ErrorStatus(list ? Error::None : Error::WrongParameterType);
+    return invocation.Return(list ? list->Highest() : 0);
 }
 
 // ListAdd list, text
-Error ListAdd(Call& call) { return call.Lists().AddItem(call.Number(0), call.Text(1)); }
+Error ListAdd(Invocation& invocation) {
+    return invocation.Lists().AddItem(invocation.Number(0), invocation.Text(1));
+}
 
 // ListAddStr list, item number variable, text
-Error ListAddStr(Call& call) {
-    const double handle = call.Number(0);
-    RETURN_IF_FAILED(call.Lists().AddItem(handle, call.Text(2)));
-    call.SetNumber(1, call.Lists().Table(handle)->Highest());
+Error ListAddStr(Invocation& invocation) {
+    const double handle = invocation.Number(0);
+    RETURN_IF_FAILED(invocation.Lists().AddItem(handle, invocation.Text(2)));
+    invocation.SetNumber(1, invocation.Lists().Table(handle)->Highest());
     return Error::None;
 }
 
 // ListGetStr list, string variable, item number
-Error ListGetStr(Call& call) {
+Error ListGetStr(Invocation& invocation) {
     std::string_view item;
-    RETURN_IF_FAILED(call.Lists().GetItem(call.Number(0), call.Int(2), item));
-    return call.SetText(1, item);
+    RETURN_IF_FAILED(invocation.Lists().GetItem(invocation.Number(0), invocation.Int(2), item));
+    return invocation.SetText(1, item);
 }
 
 // ListInsert list, item number, text
-Error ListInsert(Call& call) {
-    RETURN_IF_FAILED(call.Lists().AddItem(call.Number(0), call.Text(2)));
-    return call.Lists().MoveItem(call.Number(0), kLastListItem, call.Int(1));
+Error ListInsert(Invocation& invocation) {
+    RETURN_IF_FAILED(invocation.Lists().AddItem(invocation.Number(0), invocation.Text(2)));
+    return invocation.Lists().MoveItem(invocation.Number(0), kLastListItem, invocation.Int(1));
 }
 
 // ListRemove list, item number
-Error ListRemove(Call& call) { return call.Lists().RemoveItem(call.Number(0), call.Int(1)); }
+Error ListRemove(Invocation& invocation) {
+    return invocation.Lists().RemoveItem(invocation.Number(0), invocation.Int(1));
+}
 
 // ListReplace list, item number, text
-Error ListReplace(Call& call) {
-    return call.Lists().ReplaceItem(call.Number(0), call.Int(1), call.Text(2));
+Error ListReplace(Invocation& invocation) {
+    return invocation.Lists().ReplaceItem(invocation.Number(0), invocation.Int(1),
+                                          invocation.Text(2));
 }
 
 // ListSwap list, item number, item number
-Error ListSwap(Call& call) {
-    return call.Lists().MoveItem(call.Number(0), call.Int(1), call.Int(2));
+Error ListSwap(Invocation& invocation) {
+    return invocation.Lists().MoveItem(invocation.Number(0), invocation.Int(1), invocation.Int(2));
 }
 
 constexpr Builtin kListBuiltins[] = {

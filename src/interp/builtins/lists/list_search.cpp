@@ -14,11 +14,12 @@ enum class ListOption {
 constexpr double kNoItem = -1;
 
 // ListFind(list, text [, flags, equal items to skip])
-Error ListFind(Call& call) {
+Error ListFind(Invocation& invocation) {
     NameTable* list;
-    RETURN_IF_FAILED(call.Lists().Require(call.Number(0), list));
-    const bool caseSensitive = !call.Options<ListOption>(2).Has(ListOption::IgnoreCase);
-    return call.Return(list->FindEqual(call.Text(1), {caseSensitive, call.UInt32(3)}));
+    RETURN_IF_FAILED(invocation.Lists().Require(invocation.Number(0), list));
+    const bool caseSensitive = !invocation.Options<ListOption>(2).Has(ListOption::IgnoreCase);
+    return invocation.Return(
+        list->FindEqual(invocation.Text(1), {caseSensitive, invocation.UInt32(3)}));
 }
 
 // With a length, the search goes on behind a NUL.
@@ -34,17 +35,18 @@ std::optional<NameMatch> FindItemIn(const NameTable& list, std::string_view memo
 }
 
 // ListSearch list, item variable, start variable, text [, flags, end variable]
-Error ListSearch(Call& call) {
+Error ListSearch(Invocation& invocation) {
     NameTable* list;
-    RETURN_IF_FAILED(call.Lists().Require(call.Number(0), list));
-    const std::string_view memory = AsText(call.ReadableRest(3));
+    RETURN_IF_FAILED(invocation.Lists().Require(invocation.Number(0), list));
+    const std::string_view memory = AsText(invocation.ReadableRest(3));
     if (memory.empty()) return Error::BadAddress;
 
-    const auto match = FindItemIn(*list, memory, call.Options<ListOption>(4), call.Int64(5));
-    call.SetNumber(1, match ? match->entry : kNoItem);
+    const auto match =
+        FindItemIn(*list, memory, invocation.Options<ListOption>(4), invocation.Int64(5));
+    invocation.SetNumber(1, match ? match->entry : kNoItem);
     if (match) {
-        call.SetNumber(2, static_cast<double>(match->offset));
-        call.SetNumber(5, static_cast<double>(match->offset + match->length));
+        invocation.SetNumber(2, static_cast<double>(match->offset));
+        invocation.SetNumber(5, static_cast<double>(match->offset + match->length));
     }
     return Error::None;
 }

@@ -47,8 +47,8 @@ std::optional<Order> GivenOrder(VectorBlock* block, size_t count) {
     return IsPermutation(order) ? std::optional(std::move(order)) : std::nullopt;
 }
 
-Error StoreOrder(Call& call, int k, const Order& order, bool keepsBlock) {
-    VectorBlock*& holder = call.Holder(k);
+Error StoreOrder(Invocation& invocation, int k, const Order& order, bool keepsBlock) {
+    VectorBlock*& holder = invocation.Holder(k);
     if (!keepsBlock &&
         Failed(VectAlloc(holder, std::ssize(order), ElemType::Int32, VectOption::NewBlock))) {
         return Error::CannotCreateVector;
@@ -58,12 +58,12 @@ Error StoreOrder(Call& call, int k, const Order& order, bool keepsBlock) {
 }
 
 // VectSort index vector, data [, flags]
-Error VectSort(Call& call) try {
-    VectorBlock* const block = call.Vector(1);
+Error VectSort(Invocation& invocation) try {
+    VectorBlock* const block = invocation.Vector(1);
     if (!block) return Error::WrongParameterType;
     const ElementView data = ElementsOf(block);
-    const auto options = call.Options<VectSortOption>(2);
-    VectorBlock* const index = call.Vector(0);
+    const auto options = invocation.Options<VectSortOption>(2);
+    VectorBlock* const index = invocation.Vector(0);
 
     auto given =
         options.Has(VectSortOption::FromGivenOrder) ? GivenOrder(index, data.count) : std::nullopt;
@@ -74,7 +74,7 @@ Error VectSort(Call& call) try {
         for (int32_t& position : order) ++position;
     }
     const bool fits = HoldsIndexes(index, order.size()) && index->elemType == ElemType::Int32;
-    return StoreOrder(call, 0, order, fits);
+    return StoreOrder(invocation, 0, order, fits);
 } catch (const std::bad_alloc&) {
     return Error::OutOfMemory;
 }
@@ -83,12 +83,12 @@ Error VectSort(Call& call) try {
 size_t OrderSize(const NameTable& list) { return size_t{list.Highest()} + 1; }
 
 // Sorts all but the first `fixed` items.
-Error SortItems(const Call& call, const NameTable& list, Flags<LineOrder> flags, int32_t fixed,
-                Order& order) {
+Error SortItems(const Invocation& invocation, const NameTable& list, Flags<LineOrder> flags,
+                int32_t fixed, Order& order) {
     order = NaturalOrder(OrderSize(list));
     std::vector<int32_t> values;
-    if (flags.Has(LineOrder::ByValues) && call.Address(kValuesParam)) {
-        const auto bytes = call.ReadableBytes(kValuesParam, std::span(order).size_bytes());
+    if (flags.Has(LineOrder::ByValues) && invocation.Address(kValuesParam)) {
+        const auto bytes = invocation.ReadableBytes(kValuesParam, std::span(order).size_bytes());
         if (!bytes) return Error::BadAddress;
         values.resize(order.size());
         std::memcpy(values.data(), bytes->data(), bytes->size());
@@ -112,28 +112,29 @@ void Rearrange(NameTable& list, Order& order) {
     }
 }
 
-Error SortInPlace(const Call& call, NameTable& list, int flagsParam) {
+Error SortInPlace(const Invocation& invocation, NameTable& list, int flagsParam) {
     Order order;
-    RETURN_IF_FAILED(SortItems(call, list, call.Options<LineOrder>(flagsParam),
-                               call.Int(flagsParam + 1), order));
+    RETURN_IF_FAILED(SortItems(invocation, list, invocation.Options<LineOrder>(flagsParam),
+                               invocation.Int(flagsParam + 1), order));
     Rearrange(list, order);
     return Error::None;
 }
 
-Error SortByIndex(Call& call, NameTable& list) {
-    const auto options = call.Options<IndexOption>(2);
+Error SortByIndex(Invocation& invocation, NameTable& list) {
+    const auto options = invocation.Options<IndexOption>(2);
     Order order;
     if (options.Has(IndexOption::KeepGivenOrder)) {
-        auto given = GivenOrder(call.Vector(kIndexParam), OrderSize(list));
+        auto given = GivenOrder(invocation.Vector(kIndexParam), OrderSize(list));
         if (!given || given->front() != 0) return Error::BadParameters;
         order = std::move(*given);
     } else {
-        RETURN_IF_FAILED(SortItems(call, list, call.Options<LineOrder>(2), call.Int(3), order));
+        RETURN_IF_FAILED(SortItems(invocation, list, invocation.Options<LineOrder>(2),
+                                   invocation.Int(3), order));
     }
 
     std::optional<ByteSpan> places;
-    if (options.Has(IndexOption::StorePlaces) && call.Address(kValuesParam)) {
-        places = call.WritableBytes(kValuesParam, std::span(order).size_bytes());
+    if (options.Has(IndexOption::StorePlaces) && invocation.Address(kValuesParam)) {
+        places = invocation.WritableBytes(kValuesParam, std::span(order).size_bytes());
         if (!places) return Error::BadAddress;
     }
     if (options.Has(IndexOption::Rearrange)) Rearrange(list, order);
@@ -141,24 +142,26 @@ Error SortByIndex(Call& call, NameTable& list) {
         StoreUnaligned(places->data() + order[place] * sizeof place, place);
     }
 
-    const VarRef index = call.Variable(kIndexParam);
+    const VarRef index = invocation.Variable(kIndexParam);
     if (index && Failed(index.ChangeVarKind(VarKind::Object))) return Error::CannotCreateVector;
-    const bool fits = HoldsIndexes(call.Vector(kIndexParam), order.size());
-    return StoreOrder(call, kIndexParam, order, fits);
+    const bool fits = HoldsIndexes(invocation.Vector(kIndexParam), order.size());
+    return StoreOrder(invocation, kIndexParam, order, fits);
 }
 
 // ListSort list [, flags, fixed items]
 // ListSort list, index vector or 0, flags, fixed items, values
-Error ListSort(Call& call) try {
+Error ListSort(Invocation& invocation) try {
     NameTable* list;
-    RETURN_IF_FAILED(call.Lists().Require(call.Number(0), list));
-    const bool isShortForm = call.Count() <= 3;
-    if (!call.IsVariable(kIndexParam) && !call.IsVector(kIndexParam)) {
-        if (!call.IsNumber(kIndexParam)) return Error::WrongParameterType;
-        return SortInPlace(call, *list, isShortForm ? 1 : 2);
+    RETURN_IF_FAILED(invocation.Lists().Require(invocation.Number(0), list));
+    const bool isShortForm = invocation.Count() <= 3;
+    if (!invocation.IsVariable(kIndexParam) && !invocation.IsVector(kIndexParam)) {
+        if (!invocation.IsNumber(kIndexParam)) return Error::WrongParameterType;
+        return SortInPlace(invocation, *list, isShortForm ? 1 : 2);
     }
-    const bool holdsFlags = call.IsNumberVariable(kIndexParam) && call.Number(kIndexParam) >= 0;
-    return holdsFlags && isShortForm ? SortInPlace(call, *list, 1) : SortByIndex(call, *list);
+    const bool holdsFlags =
+        invocation.IsNumberVariable(kIndexParam) && invocation.Number(kIndexParam) >= 0;
+    return holdsFlags && isShortForm ? SortInPlace(invocation, *list, 1)
+                                     : SortByIndex(invocation, *list);
 } catch (const std::bad_alloc&) {
     return Error::OutOfMemory;
 }

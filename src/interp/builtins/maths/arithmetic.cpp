@@ -13,22 +13,23 @@ namespace {
 
 // Subtract variable, x; the same for Multiply and Divide
 template <typename Operation>
-Error Update(Call& call) {
-    call.SetNumber(0, Operation()(call.Number(0), call.Number(1)));
+Error Update(Invocation& invocation) {
+    invocation.SetNumber(0, Operation()(invocation.Number(0), invocation.Number(1)));
     return Error::None;
 }
 
 // Add variable, x
-Error Add(Call& call) {
-    if (!kObjectHandles.Slot(call.Number(1))) return Update<std::plus<>>(call);
-    if (DoubleEquals(call.Number(0), call.Number(1))) return Error::None;
-    return call.Objects().CopyMembers(call.Number(1), call.Variable(0), CopyMode::Merge);
+Error Add(Invocation& invocation) {
+    if (!kObjectHandles.Slot(invocation.Number(1))) return Update<std::plus<>>(invocation);
+    if (DoubleEquals(invocation.Number(0), invocation.Number(1))) return Error::None;
+    return invocation.Objects().CopyMembers(invocation.Number(1), invocation.Variable(0),
+                                            CopyMode::Merge);
 }
 
 // Set(variable, x)
-Error Set(Call& call) {
-    call.SetNumber(0, call.Number(1));
-    return call.Return(call.Number(1));
+Error Set(Invocation& invocation) {
+    invocation.SetNumber(0, invocation.Number(1));
+    return invocation.Return(invocation.Number(1));
 }
 
 // The elements that are in range are left alone: not all of them fit into a double.
@@ -46,29 +47,29 @@ void LimitElements(VectorBlock& block, double low, double high) {
 }
 
 // Limit variable, low, high
-Error Limit(Call& call) {
-    const double low = call.Number(1);
-    const double high = call.Number(2);
-    if (call.IsNumberVariable(0)) {
-        if (call.Number(0) > high) call.SetNumber(0, high);
-        if (call.Number(0) < low) call.SetNumber(0, low);
-    } else if (VectorBlock* block = call.Vector(0)) {
+Error Limit(Invocation& invocation) {
+    const double low = invocation.Number(1);
+    const double high = invocation.Number(2);
+    if (invocation.IsNumberVariable(0)) {
+        if (invocation.Number(0) > high) invocation.SetNumber(0, high);
+        if (invocation.Number(0) < low) invocation.SetNumber(0, low);
+    } else if (VectorBlock* block = invocation.Vector(0)) {
         LimitElements(*block, low, high);
     } else {
-        return EndsStatementOnly(call.context, Error::WrongParameterType);
+        return EndsStatementOnly(invocation.context, Error::WrongParameterType);
     }
     return Error::None;
 }
 
 // SetComplex variable, real part, imaginary part
-Error SetComplex(Call& call) {
-    Reference target = call[0].part;
+Error SetComplex(Invocation& invocation) {
+    Reference target = invocation[0].part;
     if (target.kind == RefKind::Missing) {
-        target = {.kind = RefKind::Variable, .var = call.Variable(0)};
+        target = {.kind = RefKind::Variable, .var = invocation.Variable(0)};
     }
     if (!target.var.Vector()) return Error::WrongParameterType;
-    Value value = Value::FromComplex({call.Number(1), call.Number(2)});
-    return Assign(call.context, target, value);
+    Value value = Value::FromComplex({invocation.Number(1), invocation.Number(2)});
+    return Assign(invocation.context, target, value);
 }
 
 constexpr Builtin kArithmeticBuiltins[] = {

@@ -45,44 +45,45 @@ ByteSpan FieldInMemory(void* address, BitField& field) {
 }
 
 // A negative position counts from the highest bit of a plain number, if the order allows that.
-Error ReadField(const Call& call, BitField field, bool fromTop, uint32_t& bits) {
-    const Value& source = call.Given(0);
+Error ReadField(const Invocation& invocation, BitField field, bool fromTop, uint32_t& bits) {
+    const Value& source = invocation.Given(0);
     if (source.isAddress) {
-        const ByteView bytes = FieldInMemory(call.Address(0), field);
-        if (!call.Address(0) || !IsReadable(bytes.data(), bytes.size())) return Error::BadAddress;
+        const ByteView bytes = FieldInMemory(invocation.Address(0), field);
+        if (!invocation.Address(0) || !IsReadable(bytes.data(), bytes.size()))
+            return Error::BadAddress;
         bits = ReadBitField(bytes, field);
         return Error::None;
     }
 
-    const bool isPlainNumber = call.IsNumber(0) && !source.ext.HasValue();
+    const bool isPlainNumber = invocation.IsNumber(0) && !source.ext.HasValue();
     if (fromTop && !(isPlainNumber && field.order == BitOrder::HighFirst)) {
         return Error::BadParameters;
     }
     if (isPlainNumber) {
-        uint32_t word = call.UInt32(0);
+        uint32_t word = invocation.UInt32(0);
         if (fromTop) std::ranges::reverse(BytesOf(word));
         bits = ReadBitField(BytesOf(word), field);
-    } else if (call.IsNumber(0)) {
+    } else if (invocation.IsNumber(0)) {
         uint64_t word = R80ToUInt64(source.AsR80());
         bits = ReadBitField(BytesOf(word), field);
     } else {
         const auto stored = StoredBits(source);
-        bits = ReadBitField(stored ? *stored : AsBytes(call.Text(0)), field);
+        bits = ReadBitField(stored ? *stored : AsBytes(invocation.Text(0)), field);
     }
     return Error::None;
 }
 
 // Bits(source, position [, width]), SBits(source, position [, width]), GetBit(source, position)
-Error Bits(Call& call) {
-    const int64_t position = call.Int64(1);
-    const auto field =
-        MakeField(position < 0 ? -1 - position : position, call.Int64(2) == 0 ? 1 : call.Int64(2));
+Error Bits(Invocation& invocation) {
+    const int64_t position = invocation.Int64(1);
+    const auto field = MakeField(position < 0 ? -1 - position : position,
+                                 invocation.Int64(2) == 0 ? 1 : invocation.Int64(2));
     if (!field) return Error::BadParameters;
 
     uint32_t bits = 0;
-    RETURN_IF_FAILED(ReadField(call, *field, position < 0, bits));
-    const bool isNegative = call.command == Command::SBits && TestBit(bits, field->width - 1);
-    return call.Return(isNegative ? bits - std::ldexp(1, field->width) : bits);
+    RETURN_IF_FAILED(ReadField(invocation, *field, position < 0, bits));
+    const bool isNegative = invocation.command == Command::SBits && TestBit(bits, field->width - 1);
+    return invocation.Return(isNegative ? bits - std::ldexp(1, field->width) : bits);
 }
 
 // A number has 32 bits, unless the field reaches beyond them.
@@ -95,21 +96,22 @@ uint64_t WithField(double number, BitField field, uint32_t value) {
     return word;
 }
 
-Error WriteField(Call& call, int64_t width, uint32_t value) {
-    auto field = MakeField(call.Int64(1), width);
-    if (!field || call.Int64(1) < 0) return Error::BadParameters;
+Error WriteField(Invocation& invocation, int64_t width, uint32_t value) {
+    auto field = MakeField(invocation.Int64(1), width);
+    if (!field || invocation.Int64(1) < 0) return Error::BadParameters;
 
-    if (call.IsNumberVariable(0)) {
-        const uint64_t word = WithField(call.Number(0), *field, value);
-        const bool isUnsigned = call.command == Command::SetBits;
-        call.SetNumber(0, isUnsigned ? static_cast<double>(word) : static_cast<int32_t>(word));
-    } else if (const auto stored = StoredBits(call.Given(0))) {
+    if (invocation.IsNumberVariable(0)) {
+        const uint64_t word = WithField(invocation.Number(0), *field, value);
+        const bool isUnsigned = invocation.command == Command::SetBits;
+        invocation.SetNumber(0,
+                             isUnsigned ? static_cast<double>(word) : static_cast<int32_t>(word));
+    } else if (const auto stored = StoredBits(invocation.Given(0))) {
         WriteBitField(*stored, *field, value);
-    } else if (call.IsNumber(0)) {
-        void* address = reinterpret_cast<void*>(TruncToUInt64(call.Number(0)));
+    } else if (invocation.IsNumber(0)) {
+        void* address = reinterpret_cast<void*>(TruncToUInt64(invocation.Number(0)));
         const ByteSpan bytes = FieldInMemory(address, *field);
         if (!address || !IsWritable(bytes.data(), bytes.size())) {
-            return EndsStatementOnly(call.context, Error::BadAddress);
+            return EndsStatementOnly(invocation.context, Error::BadAddress);
         }
         WriteBitField(bytes, *field, value);
     } else {
@@ -119,28 +121,36 @@ Error WriteField(Call& call, int64_t width, uint32_t value) {
 }
 
 // SetBits target, position, width, value; the same for SetSBits
-Error SetBits(Call& call) { return WriteField(call, call.Int64(2), call.UInt32(3)); }
+Error SetBits(Invocation& invocation) {
+    return WriteField(invocation, invocation.Int64(2), invocation.UInt32(3));
+}
 
 // SetBit target, position, value
-Error SetBit(Call& call) { return WriteField(call, call.Int64(2) < 0 ? -1 : 1, call.UInt32(2)); }
+Error SetBit(Invocation& invocation) {
+    return WriteField(invocation, invocation.Int64(2) < 0 ? -1 : 1, invocation.UInt32(2));
+}
 
 // Inv(x)
-Error Inv(Call& call) {
-    const double inverse = -call.Number(0) - 1;
-    if (!(std::fabs(inverse) < kTwoPow63)) return call.Return(inverse);
-    return call.Return(static_cast<double>(RoundToInt64(inverse)));
+Error Inv(Invocation& invocation) {
+    const double inverse = -invocation.Number(0) - 1;
+    if (!(std::fabs(inverse) < kTwoPow63)) return invocation.Return(inverse);
+    return invocation.Return(static_cast<double>(RoundToInt64(inverse)));
 }
 
 // Inv32(x)
-Error Inv32(Call& call) { return call.Return(~static_cast<uint32_t>(RoundWrap32(call.Number(0)))); }
+Error Inv32(Invocation& invocation) {
+    return invocation.Return(~static_cast<uint32_t>(RoundWrap32(invocation.Number(0))));
+}
 
 // BitSwap(x [, bits])
-Error BitSwap(Call& call) {
+Error BitSwap(Invocation& invocation) {
     constexpr int64_t kDefaultBits = 8, kMaxBits = 64;
-    const int64_t count = call.Int64(1) > 0 ? std::min(call.Int64(1), kMaxBits) : kDefaultBits;
+    const int64_t count =
+        invocation.Int64(1) > 0 ? std::min(invocation.Int64(1), kMaxBits) : kDefaultBits;
     uint64_t swapped = 0;
-    for (int bit = 0; bit < count; ++bit) swapped = swapped << 1 | TestBit(call.UInt32(0), bit);
-    return call.Return(static_cast<double>(swapped));
+    for (int bit = 0; bit < count; ++bit)
+        swapped = swapped << 1 | TestBit(invocation.UInt32(0), bit);
+    return invocation.Return(static_cast<double>(swapped));
 }
 
 constexpr Builtin kBitBuiltins[] = {

@@ -24,7 +24,7 @@ constexpr double kIndefinite = -std::numeric_limits<double>::quiet_NaN();
 
 constexpr double kReciprocalOfZero = 1e150;
 
-bool IsComplex(const Call& call, int k) { return call.Given(k).IsComplex(); }
+bool IsComplex(const Invocation& invocation, int k) { return invocation.Given(k).IsComplex(); }
 
 template <typename T>
 T Unchanged(T x) {
@@ -76,19 +76,19 @@ struct OfRealOrComplex {
 
 // log10(x), sqrt(x), sin(x) and the rest of OfOneNumber's rows below, and Transp(x) of a number
 template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex)>
-Error RealOrComplex(Call& call) {
-    if (IsComplex(call, 0)) return call.Return(kOfComplex(call.ComplexNumber(0)));
-    return call.Return(kOfReal(call.Number(0)));
+Error RealOrComplex(Invocation& invocation) {
+    if (IsComplex(invocation, 0)) return invocation.Return(kOfComplex(invocation.ComplexNumber(0)));
+    return invocation.Return(kOfReal(invocation.Number(0)));
 }
 
 template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex),
           DoublesRoutine kOverDoubles = nullptr>
-Error RealOrComplexOverArray(Call& call) {
-    const int arrayParam = TakeElementArray(call);
+Error RealOrComplexOverArray(Invocation& invocation) {
+    const int arrayParam = TakeElementArray(invocation);
     OfRealOrComplex<kOfReal, kOfComplex, kOverDoubles> routine;
-    const R80Routine ofExtended = call.Has(1) ? nullptr : R80FormOf(call.command);
+    const R80Routine ofExtended = invocation.Has(1) ? nullptr : R80FormOf(invocation.command);
     if (ofExtended) routine.ofExtended = ofExtended;
-    return MapOverElements(call, arrayParam, routine);
+    return MapOverElements(invocation, arrayParam, routine);
 }
 
 // Power(x, y) and exp(x, base): complex as soon as one of them is.
@@ -130,83 +130,91 @@ struct WithFixed {
 };
 
 template <typename Function, typename Fixed>
-Error PairedOverArray(Call& call, int arrayParam, Fixed fixed) {
+Error PairedOverArray(Invocation& invocation, int arrayParam, Fixed fixed) {
     if (arrayParam == 0) {
-        return MapOverElements(call, arrayParam, WithFixed<Function, Fixed, true>{fixed});
+        return MapOverElements(invocation, arrayParam, WithFixed<Function, Fixed, true>{fixed});
     }
-    return MapOverElements(call, arrayParam, WithFixed<Function, Fixed, false>{fixed});
+    return MapOverElements(invocation, arrayParam, WithFixed<Function, Fixed, false>{fixed});
 }
 
 template <typename Function>
-Error PairedOverArray(Call& call) {
-    const int arrayParam = TakeElementArray(call);
-    const Value& other = call.Given(1 - arrayParam);
-    if (other.IsComplex()) return PairedOverArray<Function>(call, arrayParam, other.AsComplex());
-    return PairedOverArray<Function>(call, arrayParam, other.re);
+Error PairedOverArray(Invocation& invocation) {
+    const int arrayParam = TakeElementArray(invocation);
+    const Value& other = invocation.Given(1 - arrayParam);
+    if (other.IsComplex())
+        return PairedOverArray<Function>(invocation, arrayParam, other.AsComplex());
+    return PairedOverArray<Function>(invocation, arrayParam, other.re);
 }
 
 // Power(x, y)
-Error Power(Call& call) {
-    if (IsComplex(call, 0) || IsComplex(call, 1)) {
-        return call.Return(ComplexPow(call.ComplexNumber(0), call.ComplexNumber(1)));
+Error Power(Invocation& invocation) {
+    if (IsComplex(invocation, 0) || IsComplex(invocation, 1)) {
+        return invocation.Return(
+            ComplexPow(invocation.ComplexNumber(0), invocation.ComplexNumber(1)));
     }
-    return call.Return(PowerOf(call.Number(0), call.Number(1)));
+    return invocation.Return(PowerOf(invocation.Number(0), invocation.Number(1)));
 }
 
 // log(x [, base])
-Error Log(Call& call) {
-    if (IsComplex(call, 0)) return call.Return(LogToBase(call.ComplexNumber(0), call.Number(1)));
-    return call.Return(LogToBase(call.Number(0), call.Number(1)));
+Error Log(Invocation& invocation) {
+    if (IsComplex(invocation, 0))
+        return invocation.Return(LogToBase(invocation.ComplexNumber(0), invocation.Number(1)));
+    return invocation.Return(LogToBase(invocation.Number(0), invocation.Number(1)));
 }
 
 // Without a base, the divisor is 1, which changes no bit of a logarithm.
-Error LogOverArray(Call& call) {
-    if (call.Has(1)) return PairedOverArray<LogToBaseRoutine>(call);
-    return RealOrComplexOverArray<std::log, ComplexLog>(call);
+Error LogOverArray(Invocation& invocation) {
+    if (invocation.Has(1)) return PairedOverArray<LogToBaseRoutine>(invocation);
+    return RealOrComplexOverArray<std::log, ComplexLog>(invocation);
 }
 
 // exp(x [, base])
-Error Exp(Call& call) {
-    if (!call.Has(1)) return RealOrComplex<std::exp, ComplexExp>(call);
-    if (IsComplex(call, 0) || IsComplex(call, 1)) {
-        return call.Return(BaseToPower(call.ComplexNumber(0), call.ComplexNumber(1)));
+Error Exp(Invocation& invocation) {
+    if (!invocation.Has(1)) return RealOrComplex<std::exp, ComplexExp>(invocation);
+    if (IsComplex(invocation, 0) || IsComplex(invocation, 1)) {
+        return invocation.Return(
+            BaseToPower(invocation.ComplexNumber(0), invocation.ComplexNumber(1)));
     }
-    return call.Return(BaseToPower(call.Number(0), call.Number(1)));
+    return invocation.Return(BaseToPower(invocation.Number(0), invocation.Number(1)));
 }
 
-Error ExpOverArray(Call& call) {
-    if (call.Has(1)) return PairedOverArray<BaseToPowerRoutine>(call);
-    return RealOrComplexOverArray<std::exp, ComplexExp>(call);
+Error ExpOverArray(Invocation& invocation) {
+    if (invocation.Has(1)) return PairedOverArray<BaseToPowerRoutine>(invocation);
+    return RealOrComplexOverArray<std::exp, ComplexExp>(invocation);
 }
 
 // abs(x)
-Error Abs(Call& call) {
-    if (IsComplex(call, 0)) return call.Return(ComplexAbs(call.ComplexNumber(0)));
-    Value magnitude = Value::FromReal(std::fabs(call.Number(0)));
-    magnitude.ext = call.Given(0).ext;
+Error Abs(Invocation& invocation) {
+    if (IsComplex(invocation, 0)) return invocation.Return(ComplexAbs(invocation.ComplexNumber(0)));
+    Value magnitude = Value::FromReal(std::fabs(invocation.Number(0)));
+    magnitude.ext = invocation.Given(0).ext;
     magnitude.ext.signAndExponent &= kR80ExponentMask;
-    return call.Return(magnitude);
+    return invocation.Return(magnitude);
 }
 
 // atan2(y, x)
-Error Atan2(Call& call) { return call.Return(std::atan2(call.Number(0), call.Number(1))); }
+Error Atan2(Invocation& invocation) {
+    return invocation.Return(std::atan2(invocation.Number(0), invocation.Number(1)));
+}
 
 // Complex(real part, imaginary part)
-Error MakeComplex(Call& call) { return call.Return(Complex{call.Number(0), call.Number(1)}); }
+Error MakeComplex(Invocation& invocation) {
+    return invocation.Return(Complex{invocation.Number(0), invocation.Number(1)});
+}
 
 // ComplexRad(modulus, angle)
-Error ComplexRad(Call& call) {
-    const double angle = call.Number(1);
-    return call.Return(call.Number(0) * Complex{std::cos(angle), std::sin(angle)});
+Error ComplexRad(Invocation& invocation) {
+    const double angle = invocation.Number(1);
+    return invocation.Return(invocation.Number(0) * Complex{std::cos(angle), std::sin(angle)});
 }
 
 // Imag(z)
-Error Imag(Call& call) { return call.Return(call.ComplexNumber(0).im); }
+Error Imag(Invocation& invocation) { return invocation.Return(invocation.ComplexNumber(0).im); }
 
 // Arg(z)
-Error Arg(Call& call) {
-    const Complex z = call.ComplexNumber(0);
-    return call.Return(std::atan2(z.im, z.re));
+Error Arg(Invocation& invocation) {
+    const Complex z = invocation.ComplexNumber(0);
+    return invocation.Return(std::atan2(z.im, z.re));
 }
 
 template <double (*kOfReal)(double), Complex (*kOfComplex)(Complex),

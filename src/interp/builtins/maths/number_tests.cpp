@@ -20,39 +20,48 @@ double Representative(const Value& value) {
 }
 
 // IsNaN(x)
-Error IsNaN(Call& call) { return call.Return(std::isnan(Representative(call.Given(0)))); }
+Error IsNaN(Invocation& invocation) {
+    return invocation.Return(std::isnan(Representative(invocation.Given(0))));
+}
 
 // IsFinite(x)
-Error IsFinite(Call& call) { return call.Return(std::isfinite(Representative(call.Given(0)))); }
+Error IsFinite(Invocation& invocation) {
+    return invocation.Return(std::isfinite(Representative(invocation.Given(0))));
+}
 
 // IsInf(x)
-Error IsInf(Call& call) { return call.Return(std::isinf(Representative(call.Given(0)))); }
+Error IsInf(Invocation& invocation) {
+    return invocation.Return(std::isinf(Representative(invocation.Given(0))));
+}
 
 // IsReal(x)
-Error IsReal(Call& call) {
+Error IsReal(Invocation& invocation) {
     constexpr double kNegligibleRatio = 1e15;
-    const double re = Representative(call.Given(0));
-    const double im = call.ComplexNumber(0).im;
-    return call.Return(std::isfinite(im) && std::fabs(re) >= kNegligibleRatio * std::fabs(im));
+    const double re = Representative(invocation.Given(0));
+    const double im = invocation.ComplexNumber(0).im;
+    return invocation.Return(std::isfinite(im) &&
+                             std::fabs(re) >= kNegligibleRatio * std::fabs(im));
 }
 
 // Sgn(x)
-Error Sgn(Call& call) {
-    const double x = Representative(call.Given(0));
-    return call.Return((x > 0) - (x < 0));
+Error Sgn(Invocation& invocation) {
+    const double x = Representative(invocation.Given(0));
+    return invocation.Return((x > 0) - (x < 0));
 }
 
 bool RoundsToZero(double x) { return RoundToInt32Checked(x).value == 0; }
 
 // Not(x)
-Error Not(Call& call) { return call.Return(RoundsToZero(call.Number(0))); }
+Error Not(Invocation& invocation) { return invocation.Return(RoundsToZero(invocation.Number(0))); }
 
 // Bool(x)
-Error Bool(Call& call) { return call.Return(!RoundsToZero(call.Number(0))); }
+Error Bool(Invocation& invocation) {
+    return invocation.Return(!RoundsToZero(invocation.Number(0)));
+}
 
 // IsObject(handle)
-Error IsObject(Call& call) {
-    return call.Return(call.Objects().Members(call.Number(0)) != nullptr);
+Error IsObject(Invocation& invocation) {
+    return invocation.Return(invocation.Objects().Members(invocation.Number(0)) != nullptr);
 }
 
 constexpr Builtin kNumberTestBuiltins[] = {

@@ -13,48 +13,51 @@
 namespace {
 
 // !i
-Error ImaginaryUnit(Call& call) { return call.Return(kImaginaryUnit); }
+Error ImaginaryUnit(Invocation& invocation) { return invocation.Return(kImaginaryUnit); }
 
 // !INF
-Error Infinity(Call& call) { return call.Return(std::numeric_limits<double>::infinity()); }
+Error Infinity(Invocation& invocation) {
+    return invocation.Return(std::numeric_limits<double>::infinity());
+}
 
 // !NaN[payload]
-Error NotANumber(Call& call) {
+Error NotANumber(Invocation& invocation) {
     constexpr uint64_t kQuietNaN = 0xFFF8000000000000;
-    return call.Return(std::bit_cast<double>(kQuietNaN + call.UInt32(0)));
+    return invocation.Return(std::bit_cast<double>(kQuietNaN + invocation.UInt32(0)));
 }
 
 // !Fac[n]
-Error Fac(Call& call) {
+Error Fac(Invocation& invocation) {
     constexpr uint32_t kLastMultiplied = 40;
-    const uint32_t n = call.UInt32(0);
-    if (n > kLastMultiplied) return call.Return(RealGamma(n + 1.0));
+    const uint32_t n = invocation.UInt32(0);
+    if (n > kLastMultiplied) return invocation.Return(RealGamma(n + 1.0));
     double product = 1;
     for (uint32_t factor = 2; factor <= n; ++factor) product *= factor;
-    return call.Return(product);
+    return invocation.Return(product);
 }
 
 // !IsPrime[n]
-Error IsPrime(Call& call) {
-    const int64_t factor = SmallestFactor(call.UInt32(0));
+Error IsPrime(Invocation& invocation) {
+    const int64_t factor = SmallestFactor(invocation.UInt32(0));
     if (factor != 0) {
-        ResultCells& cells = call.Cells();
+        ResultCells& cells = invocation.Cells();
         cells.results[0] = static_cast<int32_t>(factor);
         cells.MarkCellsUnsigned(1);
     }
-    return call.Return(factor == 1);
+    return invocation.Return(factor == 1);
 }
 
 // !GetPrime[n]
-Error GetPrime(Call& call) {
-    int64_t candidate = call.UInt32(0);
+Error GetPrime(Invocation& invocation) {
+    int64_t candidate = invocation.UInt32(0);
     while (!IsSmallPrime(candidate)) ++candidate;
-    return call.Return(static_cast<double>(candidate));
+    return invocation.Return(static_cast<double>(candidate));
 }
 
 // !PrimeFact[n]
-Error PrimeFact(Call& call) {
-    return call.Return(static_cast<double>(std::max<int64_t>(SmallestFactor(call.UInt32(0)), 1)));
+Error PrimeFact(Invocation& invocation) {
+    return invocation.Return(
+        static_cast<double>(std::max<int64_t>(SmallestFactor(invocation.UInt32(0)), 1)));
 }
 
 constexpr SystemVariable kNumberVariables[] = {

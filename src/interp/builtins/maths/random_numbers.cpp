@@ -35,19 +35,19 @@ RandomMode ChooseMode(RandomGenerator& generator, int32_t request) {
     return static_cast<RandomMode>(request);
 }
 
-Error AccessState(Call& call, int32_t request) {
+Error AccessState(Invocation& invocation, int32_t request) {
     constexpr int32_t kQuery = -1;
-    const int32_t value = RoundWrap32(call.Number(0));
-    RandomGenerator& generator = call.context.run->random;
+    const int32_t value = RoundWrap32(invocation.Number(0));
+    RandomGenerator& generator = invocation.context.run->random;
     auto& [first, second] = generator.words;
     if (request == kSetFirstWord) first = value;
     if (request == kSetSecondWord) second = value;
     switch (value == kQuery ? request : 0) {
-        case kGetFirstWord: return call.Return(first);
-        case kGetSecondWord: return call.Return(second);
-        case kGetCount: return call.Return(generator.draws);
-        case kAddressOfFirstWord: return call.ReturnAddress(&first);
-        case kAddressOfSecondWord: return call.ReturnAddress(&second);
+        case kGetFirstWord: return invocation.Return(first);
+        case kGetSecondWord: return invocation.Return(second);
+        case kGetCount: return invocation.Return(generator.draws);
+        case kAddressOfFirstWord: return invocation.ReturnAddress(&first);
+        case kAddressOfSecondWord: return invocation.ReturnAddress(&second);
         default: return Error::None;
     }
 }
@@ -69,19 +69,21 @@ double DrawUniform(const MacroContext& context, RandomGenerator& generator, Rand
 }
 
 // Random([highest, seed or mode])
-Error Random(Call& call) {
-    const int32_t request = call.Int(1);
+Error Random(Invocation& invocation) {
+    const int32_t request = invocation.Int(1);
     if (request <= kGetFirstWord && request >= kAddressOfSecondWord)
-        return AccessState(call, request);
+        return AccessState(invocation, request);
 
-    const int32_t highest = RoundToInt32Checked(call.Number(0)).value;
-    RandomGenerator& generator = call.context.run->random;
-    const double uniform = DrawUniform(call.context, generator, ChooseMode(generator, request));
+    const int32_t highest = RoundToInt32Checked(invocation.Number(0)).value;
+    RandomGenerator& generator = invocation.context.run->random;
+    const double uniform =
+        DrawUniform(invocation.context, generator, ChooseMode(generator, request));
     if (highest >= 1) {
-        const auto values = RoundSaturated<int64_t>(call.Number(0) + 1);
-        return call.Return(std::trunc(static_cast<double>(values) * uniform));
+        const auto values = RoundSaturated<int64_t>(invocation.Number(0) + 1);
+        return invocation.Return(std::trunc(static_cast<double>(values) * uniform));
     }
-    return call.Return(highest < 0 && request < kMixClockIn ? ::Random(highest, request) : uniform);
+    return invocation.Return(highest < 0 && request < kMixClockIn ? ::Random(highest, request)
+                                                                  : uniform);
 }
 
 constexpr Builtin kRandomBuiltins[] = {

@@ -23,11 +23,11 @@ int64_t WrappedInteger(const Value& x) {
 
 // Int64(x), Int32(x), UInt64(x), UInt32(x), UInt(x)
 template <typename T>
-Error ToInteger(Call& call) {
-    const auto integer = static_cast<T>(WrappedInteger(call.Given(0)));
-    if (sizeof(T) == sizeof(int64_t) && call.Given(0).ext.HasValue())
-        return call.ReturnR80(integer);
-    return call.Return(static_cast<double>(integer));
+Error ToInteger(Invocation& invocation) {
+    const auto integer = static_cast<T>(WrappedInteger(invocation.Given(0)));
+    if (sizeof(T) == sizeof(int64_t) && invocation.Given(0).ext.HasValue())
+        return invocation.ReturnR80(integer);
+    return invocation.Return(static_cast<double>(integer));
 }
 
 // Int of an element of an array.
@@ -44,25 +44,27 @@ struct IntegerPart {
 
 // Over an array, a function of one number that its routine computes.
 template <typename Routine>
-Error OverArray(Call& call) {
-    const int arrayParam = TakeElementArray(call);
-    return MapOverElements(call, arrayParam, Routine{});
+Error OverArray(Invocation& invocation) {
+    const int arrayParam = TakeElementArray(invocation);
+    return MapOverElements(invocation, arrayParam, Routine{});
 }
 
 // Int(x)
-Error Int(Call& call) {
-    const Value& x = call.Given(0);
+Error Int(Invocation& invocation) {
+    const Value& x = invocation.Given(0);
     if (std::fabs(x.re) < kTwoPow63) {
-        if (x.ext.HasValue()) return ToInteger<int64_t>(call);
-        return call.Return(static_cast<double>(TruncToInt64(x.re)));
+        if (x.ext.HasValue()) return ToInteger<int64_t>(invocation);
+        return invocation.Return(static_cast<double>(TruncToInt64(x.re)));
     }
-    return call.Return(Value{.kind = ValueKind::Real, .ext = x.ext, .re = x.re});
+    return invocation.Return(Value{.kind = ValueKind::Real, .ext = x.ext, .re = x.re});
 }
 
 double FractionalPart(double x) { return std::fabs(x) < kTwoPow63 ? x - std::trunc(x) : 0; }
 
 // Frac(x)
-Error Frac(Call& call) { return call.Return(FractionalPart(call.Number(0))); }
+Error Frac(Invocation& invocation) {
+    return invocation.Return(FractionalPart(invocation.Number(0)));
+}
 
 // Frac of an element: an extended one is taken as a double.
 struct FractionOf {
@@ -73,10 +75,10 @@ struct FractionOf {
 
 // Floor(x), Ceil(x)
 template <double (*kOfDouble)(double), R80 (*kOfExtended)(R80)>
-Error RoundOneWay(Call& call) {
-    const Value& x = call.Given(0);
-    if (x.ext.HasValue()) return call.ReturnR80(kOfExtended(x.AsR80()));
-    return call.Return(kOfDouble(x.re));
+Error RoundOneWay(Invocation& invocation) {
+    const Value& x = invocation.Given(0);
+    if (x.ext.HasValue()) return invocation.ReturnR80(kOfExtended(x.AsR80()));
+    return invocation.Return(kOfDouble(x.re));
 }
 
 template <double (*kOfDouble)(double), R80 (*kOfExtended)(R80)>
@@ -97,13 +99,13 @@ R80 RoundExtendedToMultiple(R80 x, double step) {
 }
 
 // Round(x [, step])
-Error Round(Call& call) {
-    const Value& x = call.Given(0);
-    const double step = call.Number(1);
+Error Round(Invocation& invocation) {
+    const Value& x = invocation.Given(0);
+    const double step = invocation.Number(1);
     Value rounded = Value::FromReal(RoundToMultiple(x.re, step));
-    if (x.IsComplex()) return call.Return(Complex{rounded.re, RoundToMultiple(x.imag, step)});
+    if (x.IsComplex()) return invocation.Return(Complex{rounded.re, RoundToMultiple(x.imag, step)});
     if (x.ext.HasValue()) rounded.ext = PackR80(RoundExtendedToMultiple(x.AsR80(), step));
-    return call.Return(rounded);
+    return invocation.Return(rounded);
 }
 
 // Round of an element, to the same step for all.
@@ -122,17 +124,18 @@ struct RoundedToStep {
 
 // The step counts with its first element where it is an array; an array of steps for one number
 // goes element by element.
-Error RoundOverArray(Call& call) {
-    if (TakeElementArray(call) != 0) return ApplyToElements(call);
-    return MapOverElements(call, 0, RoundedToStep{call.Number(1)});
+Error RoundOverArray(Invocation& invocation) {
+    if (TakeElementArray(invocation) != 0) return ApplyToElements(invocation);
+    return MapOverElements(invocation, 0, RoundedToStep{invocation.Number(1)});
 }
 
 // Precis(x, digits)
-Error Precis(Call& call) {
-    const Value& x = call.Given(0);
-    const double re = RoundToDigits(x.re, call.Int(1));
-    if (x.IsComplex()) return call.Return(Complex{re, RoundToDigits(x.imag, call.Int(1))});
-    return call.Return(re);
+Error Precis(Invocation& invocation) {
+    const Value& x = invocation.Given(0);
+    const double re = RoundToDigits(x.re, invocation.Int(1));
+    if (x.IsComplex())
+        return invocation.Return(Complex{re, RoundToDigits(x.imag, invocation.Int(1))});
+    return invocation.Return(re);
 }
 
 // Precis of an element: an extended one is taken as a double.
@@ -144,26 +147,27 @@ struct RoundedToDigits {
     R80 operator()(R80 x) const { return RoundToDigits(static_cast<double>(x), digits); }
 };
 
-Error PrecisOverArray(Call& call) {
-    if (TakeElementArray(call) != 0) return ApplyToElements(call);
-    return MapOverElements(call, 0, RoundedToDigits{call.Int(1)});
+Error PrecisOverArray(Invocation& invocation) {
+    if (TakeElementArray(invocation) != 0) return ApplyToElements(invocation);
+    return MapOverElements(invocation, 0, RoundedToDigits{invocation.Int(1)});
 }
 
 // GetLim(x, low, high)
-Error GetLim(Call& call) {
-    return call.Return(std::max(std::min(call.Number(0), call.Number(2)), call.Number(1)));
+Error GetLim(Invocation& invocation) {
+    return invocation.Return(
+        std::max(std::min(invocation.Number(0), invocation.Number(2)), invocation.Number(1)));
 }
 
 // Max(x [, y])
-Error Max(Call& call) {
-    const bool first = !call.Has(1) || call.Number(0) > call.Number(1);
-    return call.Return(call.Number(first ? 0 : 1));
+Error Max(Invocation& invocation) {
+    const bool first = !invocation.Has(1) || invocation.Number(0) > invocation.Number(1);
+    return invocation.Return(invocation.Number(first ? 0 : 1));
 }
 
 // Min(x [, y])
-Error Min(Call& call) {
-    const bool first = !call.Has(1) || call.Number(0) < call.Number(1);
-    return call.Return(call.Number(first ? 0 : 1));
+Error Min(Invocation& invocation) {
+    const bool first = !invocation.Has(1) || invocation.Number(0) < invocation.Number(1);
+    return invocation.Return(invocation.Number(first ? 0 : 1));
 }
 
 constexpr ElementFunction kRoundingFunctions[] = {

@@ -13,16 +13,16 @@ namespace {
 constexpr int kAtomicTestSize = 4;
 
 template <typename T>
-Error Load(const Call& call, T& value) {
-    const auto bytes = call.ReadableBytes(0, sizeof(T));
+Error Load(const Invocation& invocation, T& value) {
+    const auto bytes = invocation.ReadableBytes(0, sizeof(T));
     if (!bytes) return Error::BadAddress;
     value = LoadUnaligned<T>(bytes->data());
     return Error::None;
 }
 
 template <typename T>
-Error Store(const Call& call, T value) {
-    const auto bytes = call.WritableBytes(0, sizeof(T));
+Error Store(const Invocation& invocation, T value) {
+    const auto bytes = invocation.WritableBytes(0, sizeof(T));
     if (!bytes) return Error::BadAddress;
     StoreUnaligned(bytes->data(), value);
     return Error::None;
@@ -30,77 +30,82 @@ Error Store(const Call& call, T value) {
 
 // Peek(address), PeekW, PeekL, PeekSW, PeekSL, PeekF4, PeekF
 template <typename T>
-Error Peek(Call& call) {
+Error Peek(Invocation& invocation) {
     T value;
-    RETURN_IF_FAILED(Load(call, value));
-    return call.Return(value);
+    RETURN_IF_FAILED(Load(invocation, value));
+    return invocation.Return(value);
 }
 
 // PeekWM(address)
-Error PeekWM(Call& call) {
+Error PeekWM(Invocation& invocation) {
     uint16_t value;
-    RETURN_IF_FAILED(Load(call, value));
-    return call.Return(__builtin_bswap16(value));
+    RETURN_IF_FAILED(Load(invocation, value));
+    return invocation.Return(__builtin_bswap16(value));
 }
 
 // PeekLM(address)
-Error PeekLM(Call& call) {
+Error PeekLM(Invocation& invocation) {
     uint32_t value;
-    RETURN_IF_FAILED(Load(call, value));
-    return call.Return(static_cast<int32_t>(__builtin_bswap32(value)));
+    RETURN_IF_FAILED(Load(invocation, value));
+    return invocation.Return(static_cast<int32_t>(__builtin_bswap32(value)));
 }
 
 // Peek64(address), PeekS64, PeekP
 template <typename T>
-Error Peek64(Call& call) {
+Error Peek64(Invocation& invocation) {
     T value;
-    RETURN_IF_FAILED(Load(call, value));
-    call.Cells().SetWideResult(value);
+    RETURN_IF_FAILED(Load(invocation, value));
+    invocation.Cells().SetWideResult(value);
     const auto rounded = static_cast<double>(value);
-    return std::fabs(rounded) < kTwoPow52 ? call.Return(rounded) : call.ReturnR80(value);
+    return std::fabs(rounded) < kTwoPow52 ? invocation.Return(rounded)
+                                          : invocation.ReturnR80(value);
 }
 
 // PeekR80(address)
-Error PeekR80(Call& call) {
+Error PeekR80(Invocation& invocation) {
     PackedR80 value;
-    RETURN_IF_FAILED(Load(call, value));
-    return call.ReturnR80(UnpackR80(value));
+    RETURN_IF_FAILED(Load(invocation, value));
+    return invocation.ReturnR80(UnpackR80(value));
 }
 
 // Poke address, integer; PokeW, PokeL
 template <typename T>
-Error Poke(Call& call) {
-    return Store(call, static_cast<T>(call.Int64(1)));
+Error Poke(Invocation& invocation) {
+    return Store(invocation, static_cast<T>(invocation.Int64(1)));
 }
 
 // PokeF address, number; PokeF4
 template <typename T>
-Error PokeFloat(Call& call) {
-    return Store(call, static_cast<T>(call.Number(1)));
+Error PokeFloat(Invocation& invocation) {
+    return Store(invocation, static_cast<T>(invocation.Number(1)));
 }
 
 // Poke64 address, number; PokeP
-Error Poke64(Call& call) { return Store(call, R80ToInt64Wrap(call.Given(1).AsR80())); }
+Error Poke64(Invocation& invocation) {
+    return Store(invocation, R80ToInt64Wrap(invocation.Given(1).AsR80()));
+}
 
 // PokeR80 address, number
-Error PokeR80(Call& call) { return Store(call, PackR80(call.Given(1).AsR80())); }
+Error PokeR80(Invocation& invocation) {
+    return Store(invocation, PackR80(invocation.Given(1).AsR80()));
+}
 
 // LockedMemAddB address, addend; LockedMemAddW, LockedMemAddL
 template <typename T>
-Error LockedAdd(Call& call) {
-    const auto bytes = call.WritableBytes(0, kAtomicTestSize);
+Error LockedAdd(Invocation& invocation) {
+    const auto bytes = invocation.WritableBytes(0, kAtomicTestSize);
     if (!bytes) return Error::BadAddress;
-    LockedMemAdd(bytes->data(), static_cast<T>(call.Int64(1)));
+    LockedMemAdd(bytes->data(), static_cast<T>(invocation.Int64(1)));
     return Error::None;
 }
 
 // MemExchangeB(address, integer), MemExchangeW, MemExchangeL, MemExchangeSL
 template <typename T>
-Error Exchange(Call& call) {
-    const auto bytes = call.WritableBytes(0, kAtomicTestSize);
+Error Exchange(Invocation& invocation) {
+    const auto bytes = invocation.WritableBytes(0, kAtomicTestSize);
     if (!bytes) return Error::BadAddress;
-    const auto value = static_cast<std::make_unsigned_t<T>>(call.Int64(1));
-    return call.Return(static_cast<T>(MemExchange(bytes->data(), value)));
+    const auto value = static_cast<std::make_unsigned_t<T>>(invocation.Int64(1));
+    return invocation.Return(static_cast<T>(MemExchange(bytes->data(), value)));
 }
 
 constexpr Builtin kPeekPokeBuiltins[] = {

@@ -30,41 +30,44 @@ Error LowerCapacity(VarRef variable, size_t capacity) {
 }
 
 // StrDef text [, capacity [, options]]
-Error StrDef(Call& call) {
-    const VarRef text = call.Variable(0);
-    const auto options = call.Options<StrDefOption>(2);
-    const size_t capacity = std::max<int64_t>(call.Int64(1), text.Length());
+Error StrDef(Invocation& invocation) {
+    const VarRef text = invocation.Variable(0);
+    const auto options = invocation.Options<StrDefOption>(2);
+    const size_t capacity = std::max<int64_t>(invocation.Int64(1), text.Length());
 
     if (options.Has(StrDefOption::BigString)) {
         RETURN_IF_FAILED(text.MakeBigString(capacity));
         return SetPageLock(*text.Vector(), options.Has(StrDefOption::LockPages),
-                           call.Cells().winError);
+                           invocation.Cells().winError);
     }
-    if (call.Int64(1) == 1) return text.ShrinkToOneCharacter();
+    if (invocation.Int64(1) == 1) return text.ShrinkToOneCharacter();
     if (options.Has(StrDefOption::PlainString)) RETURN_IF_FAILED(text.MakePlainString());
-    if (call.Int64(1) > 1) RETURN_IF_FAILED(LowerCapacity(text, capacity));
+    if (invocation.Int64(1) > 1) RETURN_IF_FAILED(LowerCapacity(text, capacity));
     return text.GrowStringVar(capacity);
 }
 
 // StrSet target, text
-Error StrSet(Call& call) {
-    if (call[0].part.kind == RefKind::Missing) return call.SetText(0, call.Text(1));
-    const std::string text = call.Text(1);
+Error StrSet(Invocation& invocation) {
+    if (invocation[0].part.kind == RefKind::Missing)
+        return invocation.SetText(0, invocation.Text(1));
+    const std::string text = invocation.Text(1);
     Value value = Value::FromText(text.c_str());
-    return Assign(call.context, call[0].part, value);
+    return Assign(invocation.context, invocation[0].part, value);
 }
 
-Error AppendToTarget(Call& call, std::string_view text) {
-    RETURN_IF_FAILED(call.Variable(0).AppendText(text));
-    call.NotifyChange(0);
+Error AppendToTarget(Invocation& invocation, std::string_view text) {
+    RETURN_IF_FAILED(invocation.Variable(0).AppendText(text));
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
 // StrAdd target, text
-Error StrAdd(Call& call) { return AppendToTarget(call, call.Text(1)); }
+Error StrAdd(Invocation& invocation) { return AppendToTarget(invocation, invocation.Text(1)); }
 
 // StrNumAdd target, number
-Error StrNumAdd(Call& call) { return AppendToTarget(call, FormatDoubleCompact(call.Number(1))); }
+Error StrNumAdd(Invocation& invocation) {
+    return AppendToTarget(invocation, FormatDoubleCompact(invocation.Number(1)));
+}
 
 Error ReplaceText(VarRef target, size_t position, size_t count, std::string_view text) {
     const size_t length = target.Length();
@@ -85,13 +88,14 @@ Error WriteBehindEnd(VarRef target, size_t position, const std::string& text) {
 }
 
 // StrInsert target, text, position [, count]
-Error StrInsert(Call& call) {
+Error StrInsert(Invocation& invocation) {
     constexpr int32_t kOverwriteAnywhere = -2;
-    const VarRef target = call.Variable(0);
-    const std::string text = call.Text(1);
-    const int32_t count = call.Int(3);
+    const VarRef target = invocation.Variable(0);
+    const std::string text = invocation.Text(1);
+    const int32_t count = invocation.Int(3);
     const auto length = static_cast<int64_t>(target.Length());
-    const int64_t wanted = call.Int(2) < 0 ? call.Int(2) + length + 1 : call.Int(2);
+    const int64_t wanted =
+        invocation.Int(2) < 0 ? invocation.Int(2) + length + 1 : invocation.Int(2);
     const size_t position = std::clamp<int64_t>(wanted, 0, length);
 
     if (count == kOverwriteAnywhere && wanted > length) {
@@ -101,64 +105,66 @@ Error StrInsert(Call& call) {
     } else {
         RETURN_IF_FAILED(ReplaceText(target, position, count < 0 ? text.size() : count, text));
     }
-    call.NotifyChange(0);
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
 // GetSubStr target, source, start [, length]
-Error GetSubStr(Call& call) {
-    const char* source = call.Text(1);
-    const int64_t start = call.Int(2);
-    const int64_t wanted = call.Int(3);
+Error GetSubStr(Invocation& invocation) {
+    const char* source = invocation.Text(1);
+    const int64_t start = invocation.Int(2);
+    const int64_t wanted = invocation.Int(3);
     const size_t needed = start >= 0 && wanted > 0 ? start + wanted : SIZE_MAX;
     const auto length = static_cast<int64_t>(StrLenLimit(source, needed));
 
     const int64_t first = std::clamp<int64_t>(start < 0 ? length + start : start, 0, length);
     const int64_t last = std::clamp(wanted > 0 ? first + wanted : length + wanted, first, length);
-    return call.SetText(0, {source + first, source + last});
+    return invocation.SetText(0, {source + first, source + last});
 }
 
 // GetStrLen variable, text
-Error GetStrLen(Call& call) {
-    call.SetNumber(0, static_cast<double>(std::strlen(call.Text(1))));
+Error GetStrLen(Invocation& invocation) {
+    invocation.SetNumber(0, static_cast<double>(std::strlen(invocation.Text(1))));
     return Error::None;
 }
 
 // StrFillUp target, length, character
-Error StrFillUp(Call& call) {
-    const VarRef target = call.Variable(0);
+Error StrFillUp(Invocation& invocation) {
+    const VarRef target = invocation.Variable(0);
     const size_t length = target.Length();
-    const size_t wanted = std::max<int64_t>(call.Int64(1), 0);
+    const size_t wanted = std::max<int64_t>(invocation.Int64(1), 0);
     if (wanted <= length) return Error::None;
 
     RETURN_IF_FAILED(target.GrowStringVar(wanted));
-    std::memset(target.Text() + length, call.Int(2), wanted - length);
+    std::memset(target.Text() + length, invocation.Int(2), wanted - length);
     target.SetLength(wanted);
-    call.NotifyChange(0);
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
 // StrRevert target
-Error StrRevert(Call& call) {
-    const VarRef target = call.Variable(0);
+Error StrRevert(Invocation& invocation) {
+    const VarRef target = invocation.Variable(0);
     const size_t length = target.Length();
     std::reverse(target.Text(), target.Text() + length);
     target.SetLength(length);
-    call.NotifyChange(0);
+    invocation.NotifyChange(0);
     return Error::None;
 }
 
 // GetPathName target, folder, name [, extension]
-Error GetPathName(Call& call) {
-    const auto path = MakeFullPath(call.Text(1), call.Text(2), call.Text(3), PathOption::KeepEmpty);
-    return path ? call.Variable(0).SetText(*path) : Error::StringOverflow;
+Error GetPathName(Invocation& invocation) {
+    const auto path = MakeFullPath(invocation.Text(1), invocation.Text(2), invocation.Text(3),
+                                   PathOption::KeepEmpty);
+    return path ? invocation.Variable(0).SetText(*path) : Error::StringOverflow;
 }
 
 // SplitPath path [, drive [, folder [, name [, extension]]]]
-Error SplitPath(Call& call) {
-    const auto [drive, folder, stem, extension] = SplitFileName(call.Text(0));
+Error SplitPath(Invocation& invocation) {
+    const auto [drive, folder, stem, extension] = SplitFileName(invocation.Text(0));
     const std::string_view parts[] = {drive, folder, stem, extension};
-    for (int k = 1; k < call.Count(); ++k) RETURN_IF_FAILED(call.Variable(k).SetText(parts[k - 1]));
+    for (int k = 1; k < invocation.Count(); ++k)
+        RETURN_IF_FAILED(invocation.Variable(k).SetText(parts[k - 1]));
     return Error::None;
 }
 

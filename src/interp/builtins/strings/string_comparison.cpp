@@ -53,22 +53,25 @@ size_t MatchPhrase(std::string_view text, std::string_view phrase, Flags<Compare
 }
 
 // StrCmp(a, b [, flags]). Macros rely on the sign being the other way round when flags are given.
-Error StrCmp(Call& call) {
-    const std::string_view a = call.Text(0), b = call.Text(1);
-    const auto options = call.Options<CompareOption>(2);
-    if (options.Empty()) return call.Return(Order(a, b));
+Error StrCmp(Invocation& invocation) {
+    const std::string_view a = invocation.Text(0), b = invocation.Text(1);
+    const auto options = invocation.Options<CompareOption>(2);
+    if (options.Empty()) return invocation.Return(Order(a, b));
     if (options.Any(CompareOption::Counted | CompareOption::CountedNoCase)) {
-        return call.Return(CompareCounted(b, a, options));
+        return invocation.Return(CompareCounted(b, a, options));
     }
     if (!options.Without(CompareOption::Tolerant | CompareOption::NoBlanks).Empty()) {
-        return call.Return(static_cast<double>(MatchPhrase(a, b, options, call.Cells())));
+        return invocation.Return(
+            static_cast<double>(MatchPhrase(a, b, options, invocation.Cells())));
     }
     const Spacing spacing = SpacingFor(options.Has(CompareOption::NoBlanks));
-    return call.Return(Order(NormalForm(b, spacing).Text(), NormalForm(a, spacing).Text()));
+    return invocation.Return(Order(NormalForm(b, spacing).Text(), NormalForm(a, spacing).Text()));
 }
 
 // StriCmp(a, b)
-Error StriCmp(Call& call) { return call.Return(CompareByLocale(call.Text(0), call.Text(1))); }
+Error StriCmp(Invocation& invocation) {
+    return invocation.Return(CompareByLocale(invocation.Text(0), invocation.Text(1)));
+}
 
 constexpr Builtin kStringComparisons[] = {
     {Command::StrCmp, StrCmp, Attribute::OwnWriters | Attribute::Pure},

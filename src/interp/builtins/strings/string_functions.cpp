@@ -34,25 +34,25 @@ int64_t ScanBackward(std::string_view text, int64_t start, const char* set, Soug
 }
 
 // An unmeasured start still has to lie in memory that belongs to the text.
-bool CanSkipMeasuring(const Call& call, int64_t start) {
-    const VarRef variable = call.Variable(0);
+bool CanSkipMeasuring(const Invocation& invocation, int64_t start) {
+    const VarRef variable = invocation.Variable(0);
     return start == 0 || (variable.HasText() && start <= static_cast<int64_t>(variable.Capacity()));
 }
 
 template <Sought kSought>
-Error Scan(Call& call) {
-    const char* text = call.Text(0);
-    const char* set = call.Text(1);
-    int64_t start = call.Int(2);
+Error Scan(Invocation& invocation) {
+    const char* text = invocation.Text(0);
+    const char* set = invocation.Text(1);
+    int64_t start = invocation.Int(2);
     constexpr int32_t kOnlyFailsWithMinusOne = -1;  // Rather than all the bits.
-    const auto options = call.Int(3) == kOnlyFailsWithMinusOne
+    const auto options = invocation.Int(3) == kOnlyFailsWithMinusOne
                              ? Flags(ScanOption::FailsWithMinusOne)
-                             : call.Options<ScanOption>(3);
+                             : invocation.Options<ScanOption>(3);
     const bool backward =
         options.Has(ScanOption::Backward) || (start < 0 && !options.Has(ScanOption::Forward));
     const bool trustsStart = start == 0 || (start > 0 && options.Has(ScanOption::Unmeasured));
     const bool measures = backward || options.Has(ScanOption::RelativeToEnd) || !trustsStart ||
-                          !CanSkipMeasuring(call, start);
+                          !CanSkipMeasuring(invocation, start);
 
     const int64_t length = measures ? std::strlen(text) : start;
     start = std::clamp<int64_t>(start < 0 ? start + length : start, 0, length);
@@ -64,25 +64,28 @@ Error Scan(Call& call) {
     } else if (options.Has(ScanOption::RelativeToEnd) && found < 0) {
         found = length;
     }
-    return call.Return(static_cast<double>(found));
+    return invocation.Return(static_cast<double>(found));
 }
 
 // StrFind(text, set [, start [, options]])
-Error StrFind(Call& call) { return Scan<Sought::InSet>(call); }
+Error StrFind(Invocation& invocation) { return Scan<Sought::InSet>(invocation); }
 
 // StrSkip(text, set [, start [, options]])
-Error StrSkip(Call& call) { return Scan<Sought::NotInSet>(call); }
+Error StrSkip(Invocation& invocation) { return Scan<Sought::NotInSet>(invocation); }
 
 // StrVal(text [, base])
-Error StrVal(Call& call) {
+Error StrVal(Invocation& invocation) {
     constexpr int kDefaultBase = 10;
-    return call.Return(DigitsValue(call.Text(0), call.Int(1) ? call.Int(1) : kDefaultBase));
+    return invocation.Return(
+        DigitsValue(invocation.Text(0), invocation.Int(1) ? invocation.Int(1) : kDefaultBase));
 }
 
 // MsgBox(text [, caption [, style]])
-Error MsgBox(Call& call) {
-    const std::string caption = *call.Text(1) ? call.Text(1) : call.context.groupName;
-    return call.Return(g_Host->ShowBox(GetActiveWindow(), call.Text(0), caption, call.UInt32(2)));
+Error MsgBox(Invocation& invocation) {
+    const std::string caption =
+        *invocation.Text(1) ? invocation.Text(1) : invocation.context.groupName;
+    return invocation.Return(
+        g_Host->ShowBox(GetActiveWindow(), invocation.Text(0), caption, invocation.UInt32(2)));
 }
 
 constexpr Builtin kStringFunctions[] = {

@@ -43,30 +43,30 @@ double WindowsVersion(ResultCells& cells) {
 }
 
 // !Version[what]
-Error Version(Call& call) {
+Error Version(Invocation& invocation) {
     enum What { kProgram, kKind, kTimeStamp, kWindows, kBits, kRuntimeMode = 10, kIs64Bit = 0x40 };
     constexpr std::pair<int32_t, int32_t> kBuildMarks[] = {
         {991, 1600}, {992, 160040219}, {994, 100}};
 
-    switch (call.Int(0)) {
-        case kProgram: return call.Return(ProgramVersion(call.Cells()));
-        case kKind: return call.Return(ProgramKind());
-        case kTimeStamp: return call.Return(static_cast<uint32_t>(g_ProgramTime));
-        case kWindows: return call.Return(WindowsVersion(call.Cells()));
-        case kBits: return call.Return(kBitWidth);
-        case kRuntimeMode: return call.Return(RuntimeModeComplement());
-        case kIs64Bit: return call.Return(1);
+    switch (invocation.Int(0)) {
+        case kProgram: return invocation.Return(ProgramVersion(invocation.Cells()));
+        case kKind: return invocation.Return(ProgramKind());
+        case kTimeStamp: return invocation.Return(static_cast<uint32_t>(g_ProgramTime));
+        case kWindows: return invocation.Return(WindowsVersion(invocation.Cells()));
+        case kBits: return invocation.Return(kBitWidth);
+        case kRuntimeMode: return invocation.Return(RuntimeModeComplement());
+        case kIs64Bit: return invocation.Return(1);
     }
     for (const auto& [what, mark] : kBuildMarks) {
-        if (what == call.Int(0)) return call.Return(mark);
+        if (what == invocation.Int(0)) return invocation.Return(mark);
     }
-    return call.Return(0);
+    return invocation.Return(0);
 }
 
 // !AppFileName, !AppPath, !MacroPath, !WorkingDir
 template <const std::string& kText>
-Error ShowText(Call& call) {
-    return call.ReturnText(kText);
+Error ShowText(Invocation& invocation) {
+    return invocation.ReturnText(kText);
 }
 
 std::optional<std::string> EnvironmentValue(const char* name) {
@@ -115,84 +115,88 @@ std::optional<std::string> FolderPath(Folder folder) {
 }
 
 // !DefPath[folder + form]
-Error DefPath(Call& call) {
+Error DefPath(Invocation& invocation) {
     constexpr int32_t kWithoutSeparator = 0x100, kUnchanged = 0x200;
-    const auto folder = static_cast<Folder>(call.Int(0));
+    const auto folder = static_cast<Folder>(invocation.Int(0));
     auto path = FolderPath(folder);
     if (!path) return Error::BadSymbolName;
-    if (folder == Folder::ProgramFile || (call.Int(0) & kUnchanged)) return call.ReturnText(*path);
+    if (folder == Folder::ProgramFile || (invocation.Int(0) & kUnchanged))
+        return invocation.ReturnText(*path);
 
     path->resize(std::min(path->size(), kMaxJoinedPath));
-    if (call.Int(0) & kWithoutSeparator) {
+    if (invocation.Int(0) & kWithoutSeparator) {
         if (path->ends_with('\\')) path->pop_back();
     } else if (!path->empty() && !path->ends_with('\\') && path->size() < kMaxJoinedPath) {
         *path += '\\';
     }
-    return call.ReturnText(*path);
+    return invocation.ReturnText(*path);
 }
 
 // !hInstance
-Error Instance(Call& call) { return call.ReturnAddress(GetModuleHandleA(nullptr)); }
+Error Instance(Invocation& invocation) {
+    return invocation.ReturnAddress(GetModuleHandleA(nullptr));
+}
 
 // !hWndMain
-Error MainWindow(Call& call) { return call.ReturnAddress(g_Host->MainWindow()); }
+Error MainWindow(Invocation& invocation) { return invocation.ReturnAddress(g_Host->MainWindow()); }
 
 constexpr int32_t kEditWindowOptions = 0xFF0000;
 
 // !WndEdit[number]
-Error WndEdit(Call& call) {
-    if (call.Int(0) == 0) return call.Return(g_Host->CurrentEditWindowNumber());
-    return call.ReturnAddress(g_Host->GetEditWindowHandle(call.Int(0) & ~kEditWindowOptions));
+Error WndEdit(Invocation& invocation) {
+    if (invocation.Int(0) == 0) return invocation.Return(g_Host->CurrentEditWindowNumber());
+    return invocation.ReturnAddress(
+        g_Host->GetEditWindowHandle(invocation.Int(0) & ~kEditWindowOptions));
 }
 
 // !EditName[number + options]
-Error EditName(Call& call) {
+Error EditName(Invocation& invocation) {
     constexpr int32_t kFullPath = 0x10000, kActivate = 0x20000;
-    const int32_t n = call.Int(0);
-    return call.ReturnText(
+    const int32_t n = invocation.Int(0);
+    return invocation.ReturnText(
         g_Host->GetEditWindowName(n & ~kEditWindowOptions, n & kFullPath, n & kActivate));
 }
 
 // !MacroWord[number]
-Error MacroWord(Call& call) {
-    const int64_t n = call.Int(0);
-    if (std::abs(n) > UINT16_MAX) return call.ReturnText("");
-    if (n > 0) return call.ReturnText(KeywordName(static_cast<Command>(n)));
+Error MacroWord(Invocation& invocation) {
+    const int64_t n = invocation.Int(0);
+    if (std::abs(n) > UINT16_MAX) return invocation.ReturnText("");
+    if (n > 0) return invocation.ReturnText(KeywordName(static_cast<Command>(n)));
     const std::string name(SysVarName(static_cast<SysVar>(-n)));
-    return call.ReturnText(name.empty() ? "" : "!" + name);
+    return invocation.ReturnText(name.empty() ? "" : "!" + name);
 }
 
 // !Fnr[what]
-Error NumberRanges(Call& call) {
+Error NumberRanges(Invocation& invocation) {
     enum What { kFunctions = 1, kChessFunctions, kEnd, kLibraryFunctions, kEndOfLibraryFunctions };
     // The numbers of the functions that macros declare from libraries.
     constexpr int32_t kFirstLibraryFunction = 0x4000000, kLibraryFunctionsEnd = 0x6000000;
-    switch (call.Int(0)) {
-        case kFunctions: return call.Return(static_cast<int>(kFirstFunction));
-        case kChessFunctions: return call.Return(static_cast<int>(Command::quoChessWert));
-        case kEnd: return call.Return(static_cast<int>(kLastFunction) + 1);
-        case kLibraryFunctions: return call.Return(kFirstLibraryFunction);
-        case kEndOfLibraryFunctions: return call.Return(kLibraryFunctionsEnd);
-        default: return call.Return(static_cast<int>(kFirstCommand));
+    switch (invocation.Int(0)) {
+        case kFunctions: return invocation.Return(static_cast<int>(kFirstFunction));
+        case kChessFunctions: return invocation.Return(static_cast<int>(Command::quoChessWert));
+        case kEnd: return invocation.Return(static_cast<int>(kLastFunction) + 1);
+        case kLibraryFunctions: return invocation.Return(kFirstLibraryFunction);
+        case kEndOfLibraryFunctions: return invocation.Return(kLibraryFunctionsEnd);
+        default: return invocation.Return(static_cast<int>(kFirstCommand));
     }
 }
 
 // !Upper[character], !Lower[character]
 template <bool kUpper>
-Error ChangeCase(Call& call) {
-    auto character = static_cast<char>(call.Int(0));
+Error ChangeCase(Invocation& invocation) {
+    auto character = static_cast<char>(invocation.Int(0));
     (kUpper ? CharUpperBuffA : CharLowerBuffA)(&character, 1);
-    return call.Return(static_cast<uint8_t>(character));
+    return invocation.Return(static_cast<uint8_t>(character));
 }
 
 // !KeyStat[key + options]
-Error KeyStat(Call& call) {
+Error KeyStat(Invocation& invocation) {
     constexpr int32_t kRightNow = 0x100, kToggled = 0x200;
-    const int key = static_cast<uint8_t>(call.Int(0));
-    const SHORT state = call.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
-    const uint32_t isSet = call.Int(0) & kToggled ? state & kKeyToggledOn : state < 0;
-    return call.Return(g_Hooks.recordKeyState ? g_Hooks.recordKeyState(call.context, isSet, key)
-                                              : isSet);
+    const int key = static_cast<uint8_t>(invocation.Int(0));
+    const SHORT state = invocation.Int(0) & kRightNow ? GetAsyncKeyState(key) : GetKeyState(key);
+    const uint32_t isSet = invocation.Int(0) & kToggled ? state & kKeyToggledOn : state < 0;
+    return invocation.Return(
+        g_Hooks.recordKeyState ? g_Hooks.recordKeyState(invocation.context, isSet, key) : isSet);
 }
 
 constexpr uint32_t kOnBattery = 1u << 31;
@@ -220,19 +224,19 @@ uint32_t TakePowerEvents(bool askWindows, bool hideLowBattery) {
 }
 
 // !PowerBroadcast[what]
-Error PowerBroadcast(Call& call) {
+Error PowerBroadcast(Invocation& invocation) {
     enum What { kEvents, kWithSource, kPeek, kMains, kBattery, kPercent, kLife, kFullLife, kAsk };
-    const int32_t what = call.Int(0);
+    const int32_t what = invocation.Int(0);
     switch (what) {
-        case kPeek: return call.Return(g_PowerEvents);
-        case kMains: return call.Return(PowerStatus().ACLineStatus);
-        case kBattery: return call.Return(PowerStatus().BatteryFlag);
-        case kPercent: return call.Return(PowerStatus().BatteryLifePercent);
-        case kLife: return call.Return(PowerStatus().BatteryLifeTime);
-        case kFullLife: return call.Return(PowerStatus().BatteryFullLifeTime);
+        case kPeek: return invocation.Return(g_PowerEvents);
+        case kMains: return invocation.Return(PowerStatus().ACLineStatus);
+        case kBattery: return invocation.Return(PowerStatus().BatteryFlag);
+        case kPercent: return invocation.Return(PowerStatus().BatteryLifePercent);
+        case kLife: return invocation.Return(PowerStatus().BatteryLifeTime);
+        case kFullLife: return invocation.Return(PowerStatus().BatteryFullLifeTime);
     }
     const uint32_t events = TakePowerEvents(what == kAsk, what == kEvents);
-    return call.Return(what == kWithSource ? events : events & ~kOnBattery);
+    return invocation.Return(what == kWithSource ? events : events & ~kOnBattery);
 }
 
 constexpr SystemVariable kProgramVariables[] = {

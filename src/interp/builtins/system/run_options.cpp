@@ -12,14 +12,14 @@
 namespace {
 
 // Beep [frequency or sound, milliseconds]
-Error Beep(Call& call) {
+Error Beep(Invocation& invocation) {
     constexpr int32_t kSystemSound = -1, kDefaultHertz = 3000, kDefaultMs = 200;
     constexpr int32_t kDefaultSound = 5, kSimpleBeep = 6;
-    const int32_t what = call.Int(0) != 0 ? call.Int(0) : kDefaultHertz;
-    const int32_t duration = call.Int(1);
+    const int32_t what = invocation.Int(0) != 0 ? invocation.Int(0) : kDefaultHertz;
+    const int32_t duration = invocation.Int(1);
 
     if (duration == kSystemSound) {
-        MessageBeep(call.UInt32(0));
+        MessageBeep(invocation.UInt32(0));
     } else if (duration == 0 && what <= kSimpleBeep) {
         MessageBeep(what >= kDefaultSound ? kDefaultSound - what : what * MB_ICONHAND);
     } else {
@@ -29,56 +29,57 @@ Error Beep(Call& call) {
 }
 
 // DisableMsg on
-Error DisableMsg(Call& call) {
-    call.context.flags.Set(ContextFlag::DisableMsg, call.Bool(0));
+Error DisableMsg(Invocation& invocation) {
+    invocation.context.flags.Set(ContextFlag::DisableMsg, invocation.Bool(0));
     return Error::None;
 }
 
 // DisableWait bits
-Error DisableWait(Call& call) {
+Error DisableWait(Invocation& invocation) {
     constexpr int32_t kThisMacro = 0x01, kEvaluator = 0x02;
-    call.context.flags.Set(ContextFlag::DisableWait, call.Int(0) & kThisMacro);
-    call.context.eval->flags.Set(Interp::WaitDisabled, call.Int(0) & kEvaluator);
+    invocation.context.flags.Set(ContextFlag::DisableWait, invocation.Int(0) & kThisMacro);
+    invocation.context.eval->flags.Set(Interp::WaitDisabled, invocation.Int(0) & kEvaluator);
     return Error::None;
 }
 
 // SetBreak options, on
-Error SetBreak(Call& call) {
+Error SetBreak(Invocation& invocation) {
     constexpr auto kBreakOptions = Flags<ContextFlag>::FromBits(0x3F);
-    call.context.flags.Set(call.Options<ContextFlag>(0) & kBreakOptions, call.Bool(1));
+    invocation.context.flags.Set(invocation.Options<ContextFlag>(0) & kBreakOptions,
+                                 invocation.Bool(1));
     return Error::None;
 }
 
 // GetTime year, month, day [, hour, minute, second]
-Error GetTime(Call& call) {
+Error GetTime(Invocation& invocation) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     int k = 0;
     for (const WORD part : {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}) {
-        call.SetNumber(k++, part);
+        invocation.SetNumber(k++, part);
     }
     return Error::None;
 }
 
 // SetParam cell, value
-Error SetParam(Call& call) {
-    auto& params = call.Cells().params;
-    if (call.UInt32(0) < params.size()) params[call.UInt32(0)] = call.Int(1);
+Error SetParam(Invocation& invocation) {
+    auto& params = invocation.Cells().params;
+    if (invocation.UInt32(0) < params.size()) params[invocation.UInt32(0)] = invocation.Int(1);
     return Error::None;
 }
 
 // TestSetParam cell or setting, value
-Error TestSetParam(Call& call) {
+Error TestSetParam(Invocation& invocation) {
     constexpr int32_t kSpecialFunctions = 0, kCaption = 272;
     constexpr size_t kLongestCaption = kBoxCaptionRoom - 1;
-    const int32_t what = call.Int(0);
-    ResultCells& cells = call.Cells();
+    const int32_t what = invocation.Int(0);
+    ResultCells& cells = invocation.Cells();
 
-    if (what == kSpecialFunctions) g_SpecialFnOption = call.UInt32(1);
+    if (what == kSpecialFunctions) g_SpecialFnOption = invocation.UInt32(1);
     if (what < std::ssize(cells.params))
-        cells.params[what & (cells.params.size() - 1)] = call.Int(1);
+        cells.params[what & (cells.params.size() - 1)] = invocation.Int(1);
     if (what == kCaption) {
-        if (const auto text = ReadableText(call.Address(1), kLongestCaption))
+        if (const auto text = ReadableText(invocation.Address(1), kLongestCaption))
             CopyStrSafe(cells.boxCaption, *text);
     }
     return Error::None;
@@ -94,25 +95,25 @@ struct StatusBlock {
 static_assert(sizeof(StatusBlock) == 648);
 
 // MStatSave vector
-Error MStatSave(Call& call) {
-    VectorBlock*& vector = call.Holder(0);
+Error MStatSave(Invocation& invocation) {
+    VectorBlock*& vector = invocation.Holder(0);
     if (Failed(VectAlloc(vector, sizeof(StatusBlock), ElemType::UInt8))) {
-        return EndsStatementOnly(call.context, Error::CannotCreateVector);
+        return EndsStatementOnly(invocation.context, Error::CannotCreateVector);
     }
-    const ResultCells& cells = call.Cells();
+    const ResultCells& cells = invocation.Cells();
     *vector->Data<StatusBlock>() = {cells.oleError, cells.ioStatus, cells.results, cells.strResult};
     return Error::None;
 }
 
 // MStatRestore vector
-Error MStatRestore(Call& call) {
-    const VectorBlock* vector = call.Vector(0);
+Error MStatRestore(Invocation& invocation) {
+    const VectorBlock* vector = invocation.Vector(0);
     if (!vector || vector->elemType != ElemType::UInt8 ||
         vector->bytesUsed != sizeof(StatusBlock)) {
         return Error::BadParameters;
     }
     const StatusBlock& saved = *vector->Data<StatusBlock>();
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     cells.oleError = saved.oleError;
     cells.ioStatus = saved.ioStatus;
     cells.results = saved.resultCells;
@@ -122,7 +123,7 @@ Error MStatRestore(Call& call) {
 }
 
 // LptOut(port, a, b [, variable]). Windows gives programs no access to the printer port.
-Error LptOut(Call&) { return Error::None; }
+Error LptOut(Invocation&) { return Error::None; }
 
 constexpr Builtin kRunOptionBuiltins[] = {
     {Command::Beep, Beep},

@@ -20,148 +20,155 @@ const LoopLevel* LoopNumbered(const MacroContext& context, int number) {
     return number >= 1 && number <= context.loopLevel ? &context.loops[number - 1] : nullptr;
 }
 
-const LoopLevel* LoopFromInside(const Call& call) {
-    return LoopNumbered(call.context, call.context.loopLevel - std::max(call.Int(0), 0));
+const LoopLevel* LoopFromInside(const Invocation& invocation) {
+    return LoopNumbered(invocation.context,
+                        invocation.context.loopLevel - std::max(invocation.Int(0), 0));
 }
 
-const LoopLevel* LoopFromOutside(const Call& call) {
-    return LoopNumbered(call.context, call.Int(0) > 0 ? call.Int(0) : call.context.loopLevel);
+const LoopLevel* LoopFromOutside(const Invocation& invocation) {
+    return LoopNumbered(invocation.context,
+                        invocation.Int(0) > 0 ? invocation.Int(0) : invocation.context.loopLevel);
 }
 
 // !ix[levels up], !ix1[levels up], !LoopIndex[level]
-template <const LoopLevel* (*kChoose)(const Call&), int kFirstPass>
-Error LoopPass(Call& call) {
-    const LoopLevel* loop = kChoose(call);
-    return call.Return(loop ? static_cast<double>(loop->pass + kFirstPass) : 0);
+template <const LoopLevel* (*kChoose)(const Invocation&), int kFirstPass>
+Error LoopPass(Invocation& invocation) {
+    const LoopLevel* loop = kChoose(invocation);
+    return invocation.Return(loop ? static_cast<double>(loop->pass + kFirstPass) : 0);
 }
 
 // !LoopCount[level]
-Error LoopCount(Call& call) {
-    const LoopLevel* loop = LoopFromOutside(call);
-    return call.Return(loop ? static_cast<double>(loop->remaining) : 0);
+Error LoopCount(Invocation& invocation) {
+    const LoopLevel* loop = LoopFromOutside(invocation);
+    return invocation.Return(loop ? static_cast<double>(loop->remaining) : 0);
 }
 
 // !LoopLevel
-Error OpenLoops(Call& call) { return call.Return(call.context.loopLevel); }
+Error OpenLoops(Invocation& invocation) { return invocation.Return(invocation.context.loopLevel); }
 
 // !SubLevel, !Lv
-Error SubLevel(Call& call) { return call.Return(call.context.CallDepth()); }
+Error SubLevel(Invocation& invocation) { return invocation.Return(invocation.context.CallDepth()); }
 
 // The call that the argument names, from the innermost or with a mark from the outermost.
-const CallRecord* ChosenCall(const Call& call) {
+const CallRecord* ChosenCall(const Invocation& invocation) {
     constexpr int32_t kFromOutside = 0x8000;
-    const int32_t n = call.Int(0);
-    const int depth = call.context.CallDepth();
+    const int32_t n = invocation.Int(0);
+    const int depth = invocation.context.CallDepth();
     const int level = n & kFromOutside ? (n & (kFromOutside - 1)) + 1 : depth - n;
-    return level >= 1 && level <= depth ? &call.context.calls[level] : nullptr;
+    return level >= 1 && level <= depth ? &invocation.context.calls[level] : nullptr;
 }
 
-Error ReturnResultText(Call& call, std::string_view text) {
-    call.Cells().SetStrResult(text);
-    return call.ReturnText(text);
+Error ReturnResultText(Invocation& invocation, std::string_view text) {
+    invocation.Cells().SetStrResult(text);
+    return invocation.ReturnText(text);
 }
 
 // !SubName[levels up]
-Error SubName(Call& call) {
-    if (!call.context.labels) return Error::BadSymbolName;
-    const CallRecord* level = ChosenCall(call);
-    return ReturnResultText(call, level ? call.context.labels->Name(level->label) : "");
+Error SubName(Invocation& invocation) {
+    if (!invocation.context.labels) return Error::BadSymbolName;
+    const CallRecord* level = ChosenCall(invocation);
+    return ReturnResultText(invocation, level ? invocation.context.labels->Name(level->label) : "");
 }
 
 // !CallingLine[levels up]
-Error CallingLine(Call& call) {
+Error CallingLine(Invocation& invocation) {
     constexpr size_t kMaxLength = 255;
-    const MacroText* text = call.context.text.get();
+    const MacroText* text = invocation.context.text.get();
     if (!text) return Error::BadSymbolName;
-    const CallRecord* level = ChosenCall(call);
-    const Cursor end = level ? level->returnPosition : call.context.readPos;
-    if (!text->Contains(end)) return ReturnResultText(call, "");
+    const CallRecord* level = ChosenCall(invocation);
+    const Cursor end = level ? level->returnPosition : invocation.context.readPos;
+    if (!text->Contains(end)) return ReturnResultText(invocation, "");
 
     std::string_view line(text->Begin(), end);
     line.remove_prefix(line.size() - std::min(line.size(), kMaxLength));
     line.remove_prefix(line.find_last_of("\r\n") + 1);
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-    return ReturnResultText(call, line);
+    return ReturnResultText(invocation, line);
 }
 
 // !LineNumber
-Error LineNumber(Call& call) {
-    const RunState& run = *call.context.run;
+Error LineNumber(Invocation& invocation) {
+    const RunState& run = *invocation.context.run;
     const SourceEditor* editor = run.editor.Get();
     const bool breaksElsewhere =
         !run.breakCondition.empty() && run.breakCrc != 0 && run.breakEditor.Get() != editor;
-    if (!editor || breaksElsewhere) return call.Return(0);
-    return call.Return(editor->LineOfOffset(call.context.lineOffset) + 1);
+    if (!editor || breaksElsewhere) return invocation.Return(0);
+    return invocation.Return(editor->LineOfOffset(invocation.context.lineOffset) + 1);
 }
 
 // !MacroStat[what]
-Error MacroStat(Call& call) {
+Error MacroStat(Invocation& invocation) {
     enum What { kPaused = 1, kWideText = 0x10, kRunFlags, kInterpFlags, kStepMode, kNesting };
-    const RunState& run = *call.context.run;
-    switch (call.Int(0)) {
-        case kPaused: return call.Return(run.flags.Has(Run::Pause));
-        case kWideText: return call.Return(g_Utf8Mode);
-        case kRunFlags: return call.Return(run.flags.Bits());
-        case kInterpFlags: return call.Return(call.context.eval->flags.Bits());
-        case kStepMode: return call.Return(static_cast<int>(run.stepMode));
-        case kNesting: return call.Return(MacroNestingWord(call.context));
-        default: return call.Return(run.IsMacroRunning());
+    const RunState& run = *invocation.context.run;
+    switch (invocation.Int(0)) {
+        case kPaused: return invocation.Return(run.flags.Has(Run::Pause));
+        case kWideText: return invocation.Return(g_Utf8Mode);
+        case kRunFlags: return invocation.Return(run.flags.Bits());
+        case kInterpFlags: return invocation.Return(invocation.context.eval->flags.Bits());
+        case kStepMode: return invocation.Return(static_cast<int>(run.stepMode));
+        case kNesting: return invocation.Return(MacroNestingWord(invocation.context));
+        default: return invocation.Return(run.IsMacroRunning());
     }
 }
 
 // !ThreadStatus[thread]
-Error ThreadStatus(Call& call) {
+Error ThreadStatus(Invocation& invocation) {
     constexpr int32_t kAllThreads = -1;
     const uint32_t mask = g_RunningThreadMask;
-    return call.Return(call.Int(0) == kAllThreads ? mask : mask >> call.UInt32(0) % 32 & 1);
+    return invocation.Return(
+        invocation.Int(0) == kAllThreads ? mask : mask >> invocation.UInt32(0) % 32 & 1);
 }
 
 // !GroupName
-Error GroupName(Call& call) { return call.ReturnText(call.context.groupName); }
+Error GroupName(Invocation& invocation) {
+    return invocation.ReturnText(invocation.context.groupName);
+}
 
 // !MacroVarName[reference word]
-Error MacroVarName(Call& call) {
-    const std::string& member = call.context.eval->lastMemberName;
-    if (call.Int(0) == 0 && !member.empty()) return call.ReturnText(member);
-    const VarRef variable = VariableOfWord(call.context, call.UInt32(0));
-    return variable.Exists() ? call.ReturnText(variable.Name()) : Error::BadSymbolName;
+Error MacroVarName(Invocation& invocation) {
+    const std::string& member = invocation.context.eval->lastMemberName;
+    if (invocation.Int(0) == 0 && !member.empty()) return invocation.ReturnText(member);
+    const VarRef variable = VariableOfWord(invocation.context, invocation.UInt32(0));
+    return variable.Exists() ? invocation.ReturnText(variable.Name()) : Error::BadSymbolName;
 }
 
 // !MacroVarType[number]
-Error MacroVarType(Call& call) {
-    const VarTable* locals = call.context.locals.get();
-    const VarEntry* entry = locals ? (*locals)[call.UInt32(0) & UINT16_MAX].Entry() : nullptr;
-    return call.Return(entry ? entry->TypeByte() : 0);
+Error MacroVarType(Invocation& invocation) {
+    const VarTable* locals = invocation.context.locals.get();
+    const VarEntry* entry = locals ? (*locals)[invocation.UInt32(0) & UINT16_MAX].Entry() : nullptr;
+    return invocation.Return(entry ? entry->TypeByte() : 0);
 }
 
 // !VarSpace[what]
-Error VarSpace(Call& call) {
+Error VarSpace(Invocation& invocation) {
     enum What { kBytesUsed = 1, kEntriesFree, kEntriesUsed };
-    if (!call.context.locals) return call.Return(0);
-    const NameTable& names = call.context.locals->Names();
-    switch (call.Int(0)) {
-        case kBytesUsed: return call.Return(names.PoolUsed());
-        case kEntriesFree: return call.Return(names.Capacity() - names.Highest());
-        case kEntriesUsed: return call.Return(names.Highest());
-        default: return call.Return(names.PoolSize() - names.PoolUsed());
+    if (!invocation.context.locals) return invocation.Return(0);
+    const NameTable& names = invocation.context.locals->Names();
+    switch (invocation.Int(0)) {
+        case kBytesUsed: return invocation.Return(names.PoolUsed());
+        case kEntriesFree: return invocation.Return(names.Capacity() - names.Highest());
+        case kEntriesUsed: return invocation.Return(names.Highest());
+        default: return invocation.Return(names.PoolSize() - names.PoolUsed());
     }
 }
 
 // !MatrixBase[what]
-Error MatrixBase(Call& call) {
+Error MatrixBase(Invocation& invocation) {
     constexpr int32_t kRowOrder = 1;
-    return call.Return(call.Int(0) == kRowOrder ? call.context.matrixRowOrder
-                                                : call.context.matrixBase);
+    return invocation.Return(invocation.Int(0) == kRowOrder ? invocation.context.matrixRowOrder
+                                                            : invocation.context.matrixBase);
 }
 
 // !M, !Max
-Error LastIndex(Call& call) { return call.Return(call.context.eval->indexEnd); }
+Error LastIndex(Invocation& invocation) {
+    return invocation.Return(invocation.context.eval->indexEnd);
+}
 
 // !Mod
-Error Remainder(Call& call) {
-    const DivRemainder& remainder = call.context.eval->divRemainder;
-    if (!remainder.block) return call.Return(remainder.real);
-    return call.ReturnArray(call.Pool().Copy(*remainder.block));
+Error Remainder(Invocation& invocation) {
+    const DivRemainder& remainder = invocation.context.eval->divRemainder;
+    if (!remainder.block) return invocation.Return(remainder.real);
+    return invocation.ReturnArray(invocation.Pool().Copy(*remainder.block));
 }
 
 constexpr SystemVariable kRunVariables[] = {

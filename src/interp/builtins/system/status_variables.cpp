@@ -19,95 +19,101 @@ namespace {
 constexpr int32_t kAddressOfCells = -1;
 
 template <typename Cells>
-auto& ChosenCell(Cells& cells, const Call& call) {
-    return cells[call.UInt32(0) % cells.size()];
+auto& ChosenCell(Cells& cells, const Invocation& invocation) {
+    return cells[invocation.UInt32(0) % cells.size()];
 }
 
 // !SResult[cell], !DResult[cell]
 template <auto ResultCells::*kCells>
-Error CellOrAddress(Call& call) {
-    auto& cells = call.Cells().*kCells;
-    if (call.Int(0) == kAddressOfCells) return call.ReturnAddress(cells.data());
-    return call.Return(ChosenCell(cells, call));
+Error CellOrAddress(Invocation& invocation) {
+    auto& cells = invocation.Cells().*kCells;
+    if (invocation.Int(0) == kAddressOfCells) return invocation.ReturnAddress(cells.data());
+    return invocation.Return(ChosenCell(cells, invocation));
 }
 
 // !Result[cell]
-Error Result(Call& call) {
+Error Result(Invocation& invocation) {
     constexpr int32_t kSignedCells = -2, kWideCell = 30;
     constexpr int32_t kAlertableWait = 0x7A5A0001, kIdentification = 0x7A5B00;
     constexpr DWORD kWaitMilliseconds = 234;
 
-    ResultCells& cells = call.Cells();
-    const int32_t n = call.Int(0);
-    if (n >> 8 == kIdentification) return call.Return(1);
+    ResultCells& cells = invocation.Cells();
+    const int32_t n = invocation.Int(0);
+    if (n >> 8 == kIdentification) return invocation.Return(1);
     switch (n) {
-        case kAddressOfCells: return call.ReturnAddress(cells.results.data());
-        case kSignedCells: return call.Return(std::exchange(cells.signedResults, 0));
-        case kAlertableWait: return call.Return(SleepEx(kWaitMilliseconds, TRUE));
+        case kAddressOfCells: return invocation.ReturnAddress(cells.results.data());
+        case kSignedCells: return invocation.Return(std::exchange(cells.signedResults, 0));
+        case kAlertableWait: return invocation.Return(SleepEx(kWaitMilliseconds, TRUE));
         case kWideCell:
-            return call.Return(static_cast<double>(LoadUnaligned<int64_t>(&cells.results[n])));
+            return invocation.Return(
+                static_cast<double>(LoadUnaligned<int64_t>(&cells.results[n])));
     }
-    const int32_t cell = ChosenCell(cells.results, call);
-    if (TestBit(cells.signedResults, call.UInt32(0) % cells.results.size()))
-        return call.Return(cell);
-    return call.Return(static_cast<uint32_t>(cell));
+    const int32_t cell = ChosenCell(cells.results, invocation);
+    if (TestBit(cells.signedResults, invocation.UInt32(0) % cells.results.size()))
+        return invocation.Return(cell);
+    return invocation.Return(static_cast<uint32_t>(cell));
 }
 
 // !GetParam[cell]
-Error GetParam(Call& call) { return call.Return(ChosenCell(call.Cells().params, call)); }
+Error GetParam(Invocation& invocation) {
+    return invocation.Return(ChosenCell(invocation.Cells().params, invocation));
+}
 
 // !StrResult[form]
-Error StrResult(Call& call) {
+Error StrResult(Invocation& invocation) {
     constexpr int32_t kUnquoted = 1, kStartFolder = 256;
-    if (call.Int(0) == kStartFolder) return call.ReturnText(call.Cells().strResult256.data());
+    if (invocation.Int(0) == kStartFolder)
+        return invocation.ReturnText(invocation.Cells().strResult256.data());
 
-    std::string_view text = call.Cells().strResult.data();
-    if (call.Int(0) == kUnquoted && text.starts_with('"')) {
+    std::string_view text = invocation.Cells().strResult.data();
+    if (invocation.Int(0) == kUnquoted && text.starts_with('"')) {
         text.remove_prefix(1);
         text.remove_suffix(text.ends_with('"'));
     }
-    return call.ReturnText(text);
+    return invocation.ReturnText(text);
 }
 
 // !ValidStrPtr[address]
-Error ValidStrPtr(Call& call) {
+Error ValidStrPtr(Invocation& invocation) {
     constexpr int32_t kFromParamCells = 31;
-    const uintptr_t address = call.Int(0) == kFromParamCells
-                                  ? LoadUnaligned<uintptr_t>(call.Cells().params.data())
-                                  : call.UInt32(0);
+    const uintptr_t address = invocation.Int(0) == kFromParamCells
+                                  ? LoadUnaligned<uintptr_t>(invocation.Cells().params.data())
+                                  : invocation.UInt32(0);
     const auto text = ReadableText(reinterpret_cast<const void*>(address), SIZE_MAX);
-    return text ? call.ReturnText(*text) : Error::BadSymbolName;
+    return text ? invocation.ReturnText(*text) : Error::BadSymbolName;
 }
 
 // !Buffer[size]
-Error Buffer(Call& call) {
+Error Buffer(Invocation& invocation) {
     constexpr uint32_t kMaxSize = 0x10000000;
-    const uint32_t size = call.UInt32(0);
-    GlobalBlock& buffer = call.context.eval->scratchBuffer;
+    const uint32_t size = invocation.UInt32(0);
+    GlobalBlock& buffer = invocation.context.eval->scratchBuffer;
     if (size != 0 && size == buffer.Size()) {
         std::memset(buffer.Data(), 0, size + kGlobalBlockSlack);
     } else if (size != 0) {
         buffer = size <= kMaxSize ? GlobalBlock(size) : GlobalBlock();
     }
-    return call.ReturnAddress(buffer.Data());
+    return invocation.ReturnAddress(buffer.Data());
 }
 
 // !Status
-Error Status(Call& call) { return call.Return(0); }
+Error Status(Invocation& invocation) { return invocation.Return(0); }
 
 // !Error[what]
-Error LastError(Call& call) {
+Error LastError(Invocation& invocation) {
     enum What { kTakeInfo = 2, kReadInfo, kStopPosition, kStopPositionToo };
     constexpr int32_t kKeepBits = 7;
-    ResultCells& cells = call.Cells();
-    switch (call.Int(0)) {
-        case kTakeInfo: return call.Return(static_cast<double>(std::exchange(cells.errorInfo, 0)));
-        case kReadInfo: return call.Return(static_cast<double>(cells.errorInfo));
+    ResultCells& cells = invocation.Cells();
+    switch (invocation.Int(0)) {
+        case kTakeInfo:
+            return invocation.Return(static_cast<double>(std::exchange(cells.errorInfo, 0)));
+        case kReadInfo: return invocation.Return(static_cast<double>(cells.errorInfo));
         case kStopPosition:
-        case kStopPositionToo: return call.ReturnAddress(call.context.eval->error.stopText.c_str());
+        case kStopPositionToo:
+            return invocation.ReturnAddress(invocation.context.eval->error.stopText.c_str());
         default:
-            return call.Return(call.Int(0) & kKeepBits ? cells.oleError
-                                                       : std::exchange(cells.oleError, 0));
+            return invocation.Return(
+                invocation.Int(0) & kKeepBits ? cells.oleError : std::exchange(cells.oleError, 0));
     }
 }
 
@@ -141,11 +147,11 @@ void StoreFileErrorMessage(ResultCells& cells, Flags<FileErrorOption> options) {
 }
 
 // !FileError[options]
-Error FileError(Call& call) {
+Error FileError(Invocation& invocation) {
     using enum FileErrorOption;
     constexpr uint32_t kFirstWithCode = 0x8000;  // From here on the upper half is a Windows code.
-    const auto options = call.Options<FileErrorOption>(0);
-    ResultCells& cells = call.Cells();
+    const auto options = invocation.Options<FileErrorOption>(0);
+    ResultCells& cells = invocation.Cells();
     if (options.Bits() >= kFirstWithCode) {
         cells.winError = options.Bits() >> 16;
     } else if (options.Has(AskWindows) && !options.Has(EitherCode)) {
@@ -157,7 +163,7 @@ Error FileError(Call& call) {
         StoreFileErrorMessage(cells, options);
     }
     if (!options.Has(Keep)) cells.ioStatus = 0;
-    return call.Return(value);
+    return invocation.Return(value);
 }
 
 // The codes of failed DDE transactions.
@@ -203,15 +209,15 @@ int32_t NextCodeWithMessage(int32_t code) {
 
 // !ErrorText[code], !ErrorTextE[code]
 template <MessageLanguage kLanguage>
-Error ErrorText(Call& call) {
+Error ErrorText(Invocation& invocation) {
     constexpr int32_t kListingKey = 395041;
     constexpr size_t kMaxLength = 127;
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     if (kLanguage == MessageLanguage::English && cells.params.back() == kListingKey) {
-        cells.results.back() = NextCodeWithMessage(call.Int(0));
-        return call.ReturnText("");
+        cells.results.back() = NextCodeWithMessage(invocation.Int(0));
+        return invocation.ReturnText("");
     }
-    return call.ReturnText(DescribeError(call.Int(0), kLanguage).substr(0, kMaxLength));
+    return invocation.ReturnText(DescribeError(invocation.Int(0), kLanguage).substr(0, kMaxLength));
 }
 
 constexpr SystemVariable kStatusVariables[] = {

@@ -112,21 +112,21 @@ void StoreUtcOffset(ResultCells& cells, int64_t seconds, tm fields) {
 }
 
 // !SystemTime[moment]
-Error SystemTime(Call& call) {
+Error SystemTime(Invocation& invocation) {
     enum Clock { kCounter = -6, kTicks, kSecondsOfFineClock, kSeconds, kNone };
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     cells.signedResults = 0;
-    switch (call.Int(0)) {
-        case kCounter: return call.Return(static_cast<double>(ReadPerformanceCounter()));
-        case kTicks: return call.Return(GetTickCount());
+    switch (invocation.Int(0)) {
+        case kCounter: return invocation.Return(static_cast<double>(ReadPerformanceCounter()));
+        case kTicks: return invocation.Return(GetTickCount());
         case kSecondsOfFineClock:
-        case kSeconds: return call.Return(static_cast<double>(_time64(nullptr)));
-        case kNone: return call.Return(0);
+        case kSeconds: return invocation.Return(static_cast<double>(_time64(nullptr)));
+        case kNone: return invocation.Return(0);
     }
-    const Moment moment = ChooseMoment(call.UInt32(0), SummerTime::No);
-    StoreMoment(cells, moment, call.UInt32(0), FileTimeZone::Utc);
+    const Moment moment = ChooseMoment(invocation.UInt32(0), SummerTime::No);
+    StoreMoment(cells, moment, invocation.UInt32(0), FileTimeZone::Utc);
     if (moment.fields) StoreUtcOffset(cells, moment.seconds, *moment.fields);
-    return call.Return(static_cast<double>(moment.seconds));
+    return invocation.Return(static_cast<double>(moment.seconds));
 }
 
 std::string_view WeekdayLetters(const Moment& moment, TimeForm form) {
@@ -139,40 +139,40 @@ constexpr size_t kDateOnly = 10;
 
 // !Time[moment], !Date[moment] and their relatives
 template <TimeForm kForm, size_t kLength = std::string::npos>
-Error TimeText(Call& call) {
-    ResultCells& cells = call.Cells();
+Error TimeText(Invocation& invocation) {
+    ResultCells& cells = invocation.Cells();
     cells.signedResults = 0;
-    const Moment moment = ChooseMoment(call.UInt32(0), SummerTime::Unknown);
-    StoreMoment(cells, moment, call.UInt32(0), FileTimeZone::Local);
+    const Moment moment = ChooseMoment(invocation.UInt32(0), SummerTime::Unknown);
+    StoreMoment(cells, moment, invocation.UInt32(0), FileTimeZone::Local);
     cells.SetStrResult(WeekdayLetters(moment, kForm));
-    if (!moment.fields) return call.ReturnText(kNoTimeText);
+    if (!moment.fields) return invocation.ReturnText(kNoTimeText);
     cells.results[kTextWeekdayCell] = moment.fields->tm_wday;
-    return call.ReturnText(FormatTime(*moment.fields, kForm).substr(0, kLength));
+    return invocation.ReturnText(FormatTime(*moment.fields, kForm).substr(0, kLength));
 }
 
 // !EasterDay[year]
-Error EasterDay(Call& call) {
-    const int64_t year = call.Int(0);
+Error EasterDay(Invocation& invocation) {
+    const int64_t year = invocation.Int(0);
     const auto [month, day] = ComputeEaster(static_cast<unsigned>(std::abs(year)));
-    if (year <= 0) return call.Return(month * 100 + day);
+    if (year <= 0) return invocation.Return(month * 100 + day);
     const int64_t packed = ((year - kBaseYear) * kPackedMonths + month) * kPackedDays + day;
-    return call.Return(static_cast<double>(packed));
+    return invocation.Return(static_cast<double>(packed));
 }
 
 // !WinTime
-Error WinTime(Call& call) { return call.Return(GetTickCount() / 1000.0); }
+Error WinTime(Invocation& invocation) { return invocation.Return(GetTickCount() / 1000.0); }
 
 // !RelTime[mode]
-Error RelTime(Call& call) {
-    const int32_t mode = std::clamp(call.Int(0), 0, static_cast<int32_t>(ClockMode::Lap));
-    return call.Return(ElapsedSeconds(static_cast<ClockMode>(mode)));
+Error RelTime(Invocation& invocation) {
+    const int32_t mode = std::clamp(invocation.Int(0), 0, static_cast<int32_t>(ClockMode::Lap));
+    return invocation.Return(ElapsedSeconds(static_cast<ClockMode>(mode)));
 }
 
 // !TSC
-Error TimeStampCounter(Call& call) {
+Error TimeStampCounter(Invocation& invocation) {
     enum Cell { kCycles = 0, kCounter = 2, kModel = 4, kUnused = 6, kLeaf1 = 24, kLeaf0 = 28 };
     const uint64_t cycles = __rdtsc();
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     cells.signedResults = 0;
     StoreUnaligned(&cells.results[kCycles], cycles);
     StoreUnaligned(&cells.results[kCounter], ReadPerformanceCounter());
@@ -180,7 +180,7 @@ Error TimeStampCounter(Call& call) {
     __cpuid(&cells.results[kLeaf1], 1);
     std::copy_n(&cells.results[kLeaf1], 2, &cells.results[kModel]);
     cells.results[kUnused] = 0;
-    return call.Return(static_cast<double>(cycles));
+    return invocation.Return(static_cast<double>(cycles));
 }
 
 constexpr SystemVariable kTimeVariables[] = {

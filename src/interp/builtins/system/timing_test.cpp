@@ -61,33 +61,35 @@ double ReadOnce(Routine routine, const std::string& text, size_t size) {
     }
 }
 
-Error RepeatCopying(Call& call, Routine routine) {
-    const auto destination = call.WritableBytes(kDestination, call.Int(kSize));
+Error RepeatCopying(Invocation& invocation, Routine routine) {
+    const auto destination = invocation.WritableBytes(kDestination, invocation.Int(kSize));
     const auto bytes =
-        call.ReadableBytes(kSource, routine == Routine::Memcpy ? call.Int(kSize) : 0);
-    const auto text = ReadableText(call.Address(kSource), call.UInt32(kSize));
+        invocation.ReadableBytes(kSource, routine == Routine::Memcpy ? invocation.Int(kSize) : 0);
+    const auto text = ReadableText(invocation.Address(kSource), invocation.UInt32(kSize));
     if (!destination || !bytes || !text) return Error::BadAddress;
 
     const std::string source(routine == Routine::Memcpy ? AsText(*bytes) : *text);
     const std::span to(reinterpret_cast<char*>(destination->data()), destination->size());
-    for (int32_t round = call.Int(kRounds); round > 0; --round) CopyOnce(routine, to, source);
+    for (int32_t round = invocation.Int(kRounds); round > 0; --round) CopyOnce(routine, to, source);
     return Error::None;
 }
 
-Error RepeatReading(Call& call, Routine routine) {
-    const auto readable = ReadableText(call.Address(kDestination), SIZE_MAX);
+Error RepeatReading(Invocation& invocation, Routine routine) {
+    const auto readable = ReadableText(invocation.Address(kDestination), SIZE_MAX);
     if (!readable) return Error::BadAddress;
     const std::string text(*readable);
-    for (int32_t round = call.Int(kRounds); round > 0; --round) {
-        [[maybe_unused]] const volatile double used = ReadOnce(routine, text, call.UInt32(kSize));
+    for (int32_t round = invocation.Int(kRounds); round > 0; --round) {
+        [[maybe_unused]] const volatile double used =
+            ReadOnce(routine, text, invocation.UInt32(kSize));
     }
     return Error::None;
 }
 
-Error CopyThereAndBack(Call& call) {
+Error CopyThereAndBack(Invocation& invocation) {
     constexpr int32_t kBufferSize = 112;
-    if (!call.Address(kDestination)) return Error::None;
-    const auto bytes = call.WritableBytes(kDestination, std::min(call.Int(kSize), kBufferSize));
+    if (!invocation.Address(kDestination)) return Error::None;
+    const auto bytes =
+        invocation.WritableBytes(kDestination, std::min(invocation.Int(kSize), kBufferSize));
     if (!bytes) return Error::BadAddress;
     static uint8_t buffer[kBufferSize];
     std::ranges::copy(*bytes, buffer);
@@ -96,16 +98,17 @@ Error CopyThereAndBack(Call& call) {
 }
 
 // ParProcTest mode, routine, rounds [, size, destination, source]
-Error ParProcTest(Call& call) {
+Error ParProcTest(Invocation& invocation) {
     constexpr uint32_t kModeMask = ~0xFFu, kTextRoutines = 0x10000, kOtherRoutines = 0x20000;
-    const uint32_t mode = call.UInt32(kMode) & kModeMask;
-    const auto routine = static_cast<Routine>(call.Int(kRoutine));
+    const uint32_t mode = invocation.UInt32(kMode) & kModeMask;
+    const auto routine = static_cast<Routine>(invocation.Int(kRoutine));
 
     if (mode == kTextRoutines && routine >= Routine::CopyStrN && routine <= Routine::StrLenLimit) {
-        return Copies(routine) ? RepeatCopying(call, routine) : RepeatReading(call, routine);
+        return Copies(routine) ? RepeatCopying(invocation, routine)
+                               : RepeatReading(invocation, routine);
     }
     if (mode != kOtherRoutines) return Error::None;
-    if (routine != Routine::ComplexArithmetic) return CopyThereAndBack(call);
+    if (routine != Routine::ComplexArithmetic) return CopyThereAndBack(invocation);
     ComplexSelfTest();
     return Error::None;
 }

@@ -159,10 +159,10 @@ Error ImportGlobalVar(MacroContext& context, VarRef variable) {
 
 // Global variable, ...; the same for Permanent
 template <Keeping kKeeping>
-Error Declare(Call& call) {
-    call.context.flags.Set(ContextFlag::HasKeptVariables);
-    for (int k = 0; k < call.Count(); ++k) {
-        const VarRef variable = call.Variable(k);
+Error Declare(Invocation& invocation) {
+    invocation.context.flags.Set(ContextFlag::HasKeptVariables);
+    for (int k = 0; k < invocation.Count(); ++k) {
+        const VarRef variable = invocation.Variable(k);
         if (!variable.Exists() || variable.Table()->Role() != TableRole::Locals) {
             return Error::WrongParameterType;
         }
@@ -170,36 +170,37 @@ Error Declare(Call& call) {
         if (entry.global) continue;
         entry.global = true;
         entry.permanent = kKeeping == Keeping::Permanent;
-        RETURN_IF_FAILED(entry.permanent
-                             ? LoadFromFile(call.context, variable, call.context.permanentFile)
-                             : ImportGlobalVar(call.context, variable));
+        RETURN_IF_FAILED(entry.permanent ? LoadFromFile(invocation.context, variable,
+                                                        invocation.context.permanentFile)
+                                         : ImportGlobalVar(invocation.context, variable));
     }
     return Error::None;
 }
 
 // GroupName group [, file]
-Error GroupName(Call& call) {
-    const std::string_view group = call.Text(0);
-    const std::string_view file = call.Text(1);
-    SavePermanentVars(call.context);
-    if (!group.empty()) call.context.groupName = group.substr(0, kMaxSplitName);
-    if (!file.empty()) call.context.permanentFile = file.substr(0, kMaxJoinedPath);
+Error GroupName(Invocation& invocation) {
+    const std::string_view group = invocation.Text(0);
+    const std::string_view file = invocation.Text(1);
+    SavePermanentVars(invocation.context);
+    if (!group.empty()) invocation.context.groupName = group.substr(0, kMaxSplitName);
+    if (!file.empty()) invocation.context.permanentFile = file.substr(0, kMaxJoinedPath);
     return Error::None;
 }
 
 // PermanentSave
-Error PermanentSave(Call& call) {
-    SavePermanentVars(call.context);
+Error PermanentSave(Invocation& invocation) {
+    SavePermanentVars(invocation.context);
     return Error::None;
 }
 
 // PermanentLoad
-Error PermanentLoad(Call& call) {
-    for (const VarRef variable : KeptVariables(call.context, Keeping::Permanent)) {
+Error PermanentLoad(Invocation& invocation) {
+    for (const VarRef variable : KeptVariables(invocation.context, Keeping::Permanent)) {
         const std::string stored =
-            ReadStoredValue(call.context, call.context.permanentFile, variable.Name()).value_or("");
+            ReadStoredValue(invocation.context, invocation.context.permanentFile, variable.Name())
+                .value_or("");
         if (stored.empty() && variable.Kind() == VarKind::Number) continue;
-        RETURN_IF_FAILED(TakeStoredValue(call.context, variable, stored));
+        RETURN_IF_FAILED(TakeStoredValue(invocation.context, variable, stored));
     }
     return Error::None;
 }

@@ -28,16 +28,17 @@ enum class LenMode {
     Rows = 11,
 };
 
-int64_t TextLen(const Call& call, LenMode mode) {
+int64_t TextLen(const Invocation& invocation, LenMode mode) {
     const auto capacity = [&] {
-        return call.IsVariable(0) ? call.Variable(0).Capacity() : std::strlen(call.Text(0));
+        return invocation.IsVariable(0) ? invocation.Variable(0).Capacity()
+                                        : std::strlen(invocation.Text(0));
     };
     switch (mode) {
         case LenMode::Capacity: return capacity();
         case LenMode::ElementSize: return 1;
         case LenMode::BytesAllocated: return capacity() + 1;
         case LenMode::IsBigString: return 0;
-        default: return std::strlen(call.Text(0));
+        default: return std::strlen(invocation.Text(0));
     }
 }
 
@@ -88,35 +89,38 @@ int64_t ListLen(const NameTable& list, LenMode mode) {
     }
 }
 
-int64_t LengthOf(const Call& call, LenMode mode) {
-    if (mode == LenMode::Length && call.IsVariable(0) && call.Variable(0).IsBigString()) {
-        return static_cast<int64_t>(call.Variable(0).Length());
+int64_t LengthOf(const Invocation& invocation, LenMode mode) {
+    if (mode == LenMode::Length && invocation.IsVariable(0) &&
+        invocation.Variable(0).IsBigString()) {
+        return static_cast<int64_t>(invocation.Variable(0).Length());
     }
-    if (VectorBlock* block = call.Vector(0)) {
-        return call.IsText(0) ? BigStringLen(*block, mode) : BlockLen(*block, mode);
+    if (VectorBlock* block = invocation.Vector(0)) {
+        return invocation.IsText(0) ? BigStringLen(*block, mode) : BlockLen(*block, mode);
     }
-    if (call.IsText(0)) return TextLen(call, mode);
-    if (const NameTable* list = call.Lists().Table(call.Number(0))) return ListLen(*list, mode);
-    if (const VarTable* members = call.Objects().Members(call.Number(0))) return members->Count();
+    if (invocation.IsText(0)) return TextLen(invocation, mode);
+    if (const NameTable* list = invocation.Lists().Table(invocation.Number(0)))
+        return ListLen(*list, mode);
+    if (const VarTable* members = invocation.Objects().Members(invocation.Number(0)))
+        return members->Count();
     return 1;
 }
 
 // Len(x [, mode])
-Error Len(Call& call) {
-    return call.Return(static_cast<double>(LengthOf(call, LenMode{call.Int(1)})));
+Error Len(Invocation& invocation) {
+    return invocation.Return(static_cast<double>(LengthOf(invocation, LenMode{invocation.Int(1)})));
 }
 
 // El(x, index)
-Error El(Call& call) {
-    const int64_t index = call.Int64(1);
-    if (const VectorBlock* block = call.Vector(0)) {
+Error El(Invocation& invocation) {
+    const int64_t index = invocation.Int64(1);
+    if (const VectorBlock* block = invocation.Vector(0)) {
         Value element = Value::FromReal(0);
         element.re = VectGetDouble(block, index, &element.ext);
-        return call.Return(element);
+        return invocation.Return(element);
     }
-    const char* text = call.Given(0).Text();
+    const char* text = invocation.Given(0).Text();
     const bool inside = index >= 0 && static_cast<int64_t>(StrLenLimit(text, index + 1)) > index;
-    return call.Return(inside ? static_cast<uint8_t>(text[index]) : 0);
+    return invocation.Return(inside ? static_cast<uint8_t>(text[index]) : 0);
 }
 
 constexpr Builtin kLengthBuiltins[] = {

@@ -14,8 +14,8 @@ namespace {
 
 double g_DataValue = 0;
 
-Error EvalAlternative(Call& call, int32_t index) {
-    const std::string_view alternatives = call.Raw(1);
+Error EvalAlternative(Invocation& invocation, int32_t index) {
+    const std::string_view alternatives = invocation.Raw(1);
     if (alternatives.empty()) return Error::BadParameters;
 
     // The text lies in its line, where a bracket or the end of the statement follows it.
@@ -26,19 +26,21 @@ Error EvalAlternative(Call& call, int32_t index) {
     }
 
     Value value;
-    RETURN_IF_FAILED(EvalExpr(call.context, cursor, Place::Argument, value));
-    if (value.kind == ValueKind::Empty) return call.Return(0);
+    RETURN_IF_FAILED(EvalExpr(invocation.context, cursor, Place::Argument, value));
+    if (value.kind == ValueKind::Empty) return invocation.Return(0);
     const bool isUsable = value.IsScalar() || value.IsArray() || value.Text();
-    return isUsable ? call.Return(value) : Error::WrongParameterType;
+    return isUsable ? invocation.Return(value) : Error::WrongParameterType;
 }
 
 // Cond(condition, if not 0, if 0)
-Error Cond(Call& call) { return EvalAlternative(call, call.Number(0) == 0 ? 1 : 0); }
+Error Cond(Invocation& invocation) {
+    return EvalAlternative(invocation, invocation.Number(0) == 0 ? 1 : 0);
+}
 
 // CondN(n, first, second, ...)
-Error CondN(Call& call) {
-    const int32_t index = RoundToInt(call.Number(0));
-    return index < 0 ? Error::NegativeIndex : EvalAlternative(call, index);
+Error CondN(Invocation& invocation) {
+    const int32_t index = RoundToInt(invocation.Number(0));
+    return index < 0 ? Error::NegativeIndex : EvalAlternative(invocation, index);
 }
 
 Error RunWithNextValue(MacroContext& context, const std::string& statement, Cursor& values) {
@@ -54,21 +56,21 @@ Error RunWithNextValue(MacroContext& context, const std::string& statement, Curs
 }
 
 // DataOp statement, value, value, ...
-Error DataOp(Call& call) {
-    const std::string statement = call.Text(0);
+Error DataOp(Invocation& invocation) {
+    const std::string statement = invocation.Text(0);
     if (statement.size() > kMaxLineLength) return Error::LineTooLong;
 
-    const std::string values(call.Raw(1));
+    const std::string values(invocation.Raw(1));
     Cursor cursor = AfterBlanks(values.c_str());
     do {
-        RETURN_IF_FAILED(RunWithNextValue(call.context, statement, cursor));
+        RETURN_IF_FAILED(RunWithNextValue(invocation.context, statement, cursor));
         Accept(cursor, ',');
     } while (*cursor);
     return Error::None;
 }
 
 // !Data
-Error Data(Call& call) { return call.Return(g_DataValue); }
+Error Data(Invocation& invocation) { return invocation.Return(g_DataValue); }
 
 constexpr Builtin kValueListBuiltins[] = {
     {Command::Cond, Cond},

@@ -204,20 +204,22 @@ int64_t Answer(const StringLists& lists, const Reference& reference, Query query
 }
 
 // VarType(name [, query])
-Error VarType(Call& call) {
+Error VarType(Invocation& invocation) {
     Reference reference;
-    if (Failed(FindVariable(call.context, call.Text(0), {VarKind::None}, reference))) {
-        return call.Return(0);
+    if (Failed(FindVariable(invocation.context, invocation.Text(0), {VarKind::None}, reference))) {
+        return invocation.Return(0);
     }
-    return call.Return(static_cast<double>(Answer(call.Lists(), reference, Query{call.Int(1)})));
+    return invocation.Return(
+        static_cast<double>(Answer(invocation.Lists(), reference, Query{invocation.Int(1)})));
 }
 
 // VarPtr(variable)
-Error VarPtr(Call& call) {
-    const VarRef variable = call[0].writeBack ? call[0].writeBack->target.var : call.Variable(0);
+Error VarPtr(Invocation& invocation) {
+    const VarRef variable =
+        invocation[0].writeBack ? invocation[0].writeBack->target.var : invocation.Variable(0);
     if (!variable) return Error::WrongParameterType;
-    const bool isElement = call[0].writeBack && variable.Vector();
-    return call.ReturnAddress(isElement ? variable.Holder() : variable.Address());
+    const bool isElement = invocation[0].writeBack && variable.Vector();
+    return invocation.ReturnAddress(isElement ? variable.Holder() : variable.Address());
 }
 
 constexpr Builtin kVarTypeBuiltins[] = {

@@ -34,18 +34,19 @@ TableSize SizeOfNewTable(Flags<ClearOption> options, int32_t buckets, int32_t ca
 }
 
 // ClearVar [options, buckets, capacity]
-Error ClearVar(Call& call) {
+Error ClearVar(Invocation& invocation) {
     constexpr uint32_t kTableFlagBits = 0xF0;
-    if (!call.context.locals) return Error::SymbolOutsideMacro;
-    VarTable& locals = *call.context.locals;
-    const auto options = call.Options<ClearOption>(0);
+    if (!invocation.context.locals) return Error::SymbolOutsideMacro;
+    VarTable& locals = *invocation.context.locals;
+    const auto options = invocation.Options<ClearOption>(0);
     auto flags = Flags<TableFlag>::FromBits(options.Bits() & kTableFlagBits);
     if (!options.Has(ClearOption::ForgetFlags)) flags.Set(locals.Names().GetFlags());
 
-    g_Lifecycle.saveKeptVariables(call.context);
-    call.Objects().FreeAll();
-    call.Pool().FreeCached();
-    if (Failed(locals.Recreate(SizeOfNewTable(options, call.Int(1), call.Int(2)), flags))) {
+    g_Lifecycle.saveKeptVariables(invocation.context);
+    invocation.Objects().FreeAll();
+    invocation.Pool().FreeCached();
+    if (Failed(locals.Recreate(SizeOfNewTable(options, invocation.Int(1), invocation.Int(2)),
+                               flags))) {
         RETURN_IF_FAILED(locals.Recreate(kLocalTableSize, {}));
     }
     DdeAdviseVariable({});
@@ -55,23 +56,25 @@ Error ClearVar(Call& call) {
 // These two only prepare for what may come, so a table that cannot be enlarged is no error yet.
 
 // SetSymbolSpace pool size [, capacity, flags]
-Error SetSymbolSpace(Call& call) {
-    if (!call.context.locals) return Error::SymbolOutsideMacro;
-    NameTable& names = call.context.locals->Names();
-    const uint32_t pool = std::max(call.UInt32(0), names.PoolSize());
-    const uint32_t capacity = call.UInt32(1) != 0 ? call.UInt32(1) : pool / kBytesPerVariable;
-    const auto flags = call.UInt32(2) != 0 ? call.Options<TableFlag>(2) : names.GetFlags();
+Error SetSymbolSpace(Invocation& invocation) {
+    if (!invocation.context.locals) return Error::SymbolOutsideMacro;
+    NameTable& names = invocation.context.locals->Names();
+    const uint32_t pool = std::max(invocation.UInt32(0), names.PoolSize());
+    const uint32_t capacity =
+        invocation.UInt32(1) != 0 ? invocation.UInt32(1) : pool / kBytesPerVariable;
+    const auto flags =
+        invocation.UInt32(2) != 0 ? invocation.Options<TableFlag>(2) : names.GetFlags();
     (void)names.Resize(std::max(capacity, names.Capacity()), pool, flags);
     return Error::None;
 }
 
 // LockVarPtr on [, room]
-Error LockVarPtr(Call& call) {
+Error LockVarPtr(Invocation& invocation) {
     constexpr uint32_t kSpareBytes = 4000, kSpareEntries = 30;
-    if (!call.context.locals) return Error::SymbolOutsideMacro;
-    call.context.flags.Set(ContextFlag::LockVarPtr, call.Bool(0));
-    NameTable& names = call.context.locals->Names();
-    const uint32_t room = std::max(call.Int(1), 0);
+    if (!invocation.context.locals) return Error::SymbolOutsideMacro;
+    invocation.context.flags.Set(ContextFlag::LockVarPtr, invocation.Bool(0));
+    NameTable& names = invocation.context.locals->Names();
+    const uint32_t room = std::max(invocation.Int(1), 0);
     (void)(room == 0 ? names.Grow()
                      : names.Grow(room + kSpareBytes, room / kBytesPerVariable + kSpareEntries));
     return Error::None;

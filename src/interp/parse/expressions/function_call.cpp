@@ -27,19 +27,21 @@ Error ResolveCall(MacroContext& context, Cursor& cursor, Keyword& keyword,
 
 // A built-in's signature was read at start-up; a declared function's is read here.
 template <typename SignatureType>
-Error ParseArguments(Call& call, Cursor& cursor, const SignatureType& signature, bool isStatement) {
-    return ParseParams(call, cursor, signature,
+Error ParseArguments(Invocation& invocation, Cursor& cursor, const SignatureType& signature,
+                     bool isStatement) {
+    return ParseParams(invocation, cursor, signature,
                        isStatement ? Place::Statement : ArgumentPlace(signature));
 }
 
 // The declaration is copied, because a dot call among the arguments may reuse its variable.
-Error ParseAndCallExternal(Call& call, Cursor& cursor, bool isStatement) {
-    const std::string declaration = call.keyword.declaration.Text();
+Error ParseAndCallExternal(Invocation& invocation, Cursor& cursor, bool isStatement) {
+    const std::string declaration = invocation.keyword.declaration.Text();
     std::string signature;
     RETURN_IF_FAILED(DeclaredSignature(declaration, signature));
-    RETURN_IF_FAILED(ParseArguments(call, cursor, std::string_view(signature), isStatement));
+    RETURN_IF_FAILED(ParseArguments(invocation, cursor, std::string_view(signature), isStatement));
     if (!g_Hooks.callExternal) return Error::NotSupported;
-    return RunBuiltinWork(call, [&] { return g_Hooks.callExternal(call, declaration); });
+    return RunBuiltinWork(invocation,
+                          [&] { return g_Hooks.callExternal(invocation, declaration); });
 }
 
 }  // namespace
@@ -89,16 +91,17 @@ Error EvalCall(MacroContext& context, Cursor& cursor, Value& value) {
 
 Error ParseAndCall(MacroContext& context, const Keyword& keyword, Cursor& cursor, bool isStatement,
                    Value& result) {
-    Call call(context, keyword.command);
+    Invocation invocation(context, keyword.command);
     if (keyword.kind == Keyword::Kind::External) {
-        call.keyword = keyword;
-        RETURN_IF_FAILED(ParseAndCallExternal(call, cursor, isStatement));
+        invocation.keyword = keyword;
+        RETURN_IF_FAILED(ParseAndCallExternal(invocation, cursor, isStatement));
     } else {
         RETURN_IF_FAILED(
-            ParseArguments(call, cursor, BuiltinSignature(keyword.command), isStatement));
-        RETURN_IF_FAILED(IsFunction(call.command) ? EvalFunction(call) : ExecCommand(call));
+            ParseArguments(invocation, cursor, BuiltinSignature(keyword.command), isStatement));
+        RETURN_IF_FAILED(IsFunction(invocation.command) ? EvalFunction(invocation)
+                                                        : ExecCommand(invocation));
     }
-    result = call.result;
+    result = invocation.result;
     return Error::None;
 }
 

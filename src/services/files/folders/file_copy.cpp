@@ -109,26 +109,28 @@ bool Copy(std::string_view source, std::string_view target, Flags<CopyOption> op
 }
 
 // CopyFile source, target [, flags]
-Error CopyFile(Call& call) {
-    if (Copy(call.Text(0), call.Text(1))) return EndWithStatus(call.Cells(), IoStatus::Ok);
+Error CopyFile(Invocation& invocation) {
+    if (Copy(invocation.Text(0), invocation.Text(1)))
+        return EndWithStatus(invocation.Cells(), IoStatus::Ok);
     const bool triesAgain = GetLastError() == ERROR_PATH_NOT_FOUND &&
-                            call.Options<CopyOption>(2).Has(CopyOption::CreateFolders);
-    return EndWithStatus(call.Cells(), OkIf(triesAgain && Copy(call.Text(0), call.Text(1),
-                                                               CopyOption::CreateFolders)));
+                            invocation.Options<CopyOption>(2).Has(CopyOption::CreateFolders);
+    return EndWithStatus(invocation.Cells(),
+                         OkIf(triesAgain && Copy(invocation.Text(0), invocation.Text(1),
+                                                 CopyOption::CreateFolders)));
 }
 
 // CopyFileEx source, target [, command, cancel condition, flags]
-Error CopyFileEx(Call& call) {
-    CopyProgress progress{call.context, call.Text(2), call.Text(3)};
+Error CopyFileEx(Invocation& invocation) {
+    CopyProgress progress{invocation.context, invocation.Text(2), invocation.Text(3)};
     const bool isWatched = !progress.command.empty() || !progress.condition.empty();
-    return EndWithStatus(call.Cells(),
-                         OkIf(Copy(call.Text(0), call.Text(1), call.Options<CopyOption>(4),
-                                   isWatched ? &progress : nullptr)));
+    return EndWithStatus(invocation.Cells(), OkIf(Copy(invocation.Text(0), invocation.Text(1),
+                                                       invocation.Options<CopyOption>(4),
+                                                       isWatched ? &progress : nullptr)));
 }
 
 // !Progress[cell]
-Error Progress(Call& call) {
-    return call.Return(g_ProgressCells[call.UInt32(0) % g_ProgressCells.size()]);
+Error Progress(Invocation& invocation) {
+    return invocation.Return(g_ProgressCells[invocation.UInt32(0) % g_ProgressCells.size()]);
 }
 
 constexpr Builtin kFileCopyBuiltins[] = {

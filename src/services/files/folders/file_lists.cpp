@@ -153,20 +153,20 @@ private:
 };
 
 // ListFiles list variable, count variable, pattern [, flags]
-Error ListFiles(Call& call) {
+Error ListFiles(Invocation& invocation) {
     // Names in a folder tend to begin alike, which the usual hash of two letters cannot tell apart.
     constexpr int32_t kHashWholeNames = 0x11;
-    const std::string pattern = call.Text(2);
-    const auto options = call.Options<ListOption>(3);
-    double list = call.Number(0);
-    if (!options.Has(ListOption::Append) || !call.Lists().Table(list)) {
-        RETURN_IF_FAILED(
-            call.Lists().Init(list, options.Has(ListOption::Searchable) ? 0 : kHashWholeNames));
-        call.SetNumber(0, list);
+    const std::string pattern = invocation.Text(2);
+    const auto options = invocation.Options<ListOption>(3);
+    double list = invocation.Number(0);
+    if (!options.Has(ListOption::Append) || !invocation.Lists().Table(list)) {
+        RETURN_IF_FAILED(invocation.Lists().Init(
+            list, options.Has(ListOption::Searchable) ? 0 : kHashWholeNames));
+        invocation.SetNumber(0, list);
     }
-    Lister lister(*call.context.run, list, options);
+    Lister lister(*invocation.context.run, list, options);
     RETURN_IF_FAILED(lister.List(pattern));
-    call.SetNumber(1, lister.Count());
+    invocation.SetNumber(1, lister.Count());
     return Error::None;
 }
 

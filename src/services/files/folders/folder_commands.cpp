@@ -12,50 +12,52 @@
 namespace {
 
 // Macros know a failure of these commands as -1, but as 1 where a name has wide characters.
-Error EndWithSign(const Call& call, bool succeeded) {
-    if (succeeded) return EndWithStatus(call.Cells(), IoStatus::Ok);
-    const bool isWide = IsWideName(call.Text(0)) || (call.IsText(1) && IsWideName(call.Text(1)));
-    return EndWithStatus(call.Cells(), isWide ? 1 : -1);
+Error EndWithSign(const Invocation& invocation, bool succeeded) {
+    if (succeeded) return EndWithStatus(invocation.Cells(), IoStatus::Ok);
+    const bool isWide =
+        IsWideName(invocation.Text(0)) || (invocation.IsText(1) && IsWideName(invocation.Text(1)));
+    return EndWithStatus(invocation.Cells(), isWide ? 1 : -1);
 }
 
 // DeleteFile file
-Error DeleteFile(Call& call) {
-    const auto path = CompletePath(call.Text(0));
+Error DeleteFile(Invocation& invocation) {
+    const auto path = CompletePath(invocation.Text(0));
     if (path) CloseHandlesOfFile(*path);
-    return EndWithSign(call, path && DeleteNamedFile(*path));
+    return EndWithSign(invocation, path && DeleteNamedFile(*path));
 }
 
 // Rename old name, new name
-Error Rename(Call& call) {
-    const auto from = CompletePath(call.Text(0)), to = CompletePath(call.Text(1));
-    return EndWithSign(call, from && to && MoveNamedFile(*from, *to));
+Error Rename(Invocation& invocation) {
+    const auto from = CompletePath(invocation.Text(0)), to = CompletePath(invocation.Text(1));
+    return EndWithSign(invocation, from && to && MoveNamedFile(*from, *to));
 }
 
 // MakeDir folder
-Error MakeDir(Call& call) {
-    const auto path = CompletePath(call.Text(0));
-    return EndWithStatus(call.Cells(),
+Error MakeDir(Invocation& invocation) {
+    const auto path = CompletePath(invocation.Text(0));
+    return EndWithStatus(invocation.Cells(),
                          path && CreateDirectoryW(AnsiToWide(*path).c_str(), nullptr) ? 0 : -1);
 }
 
 // RemoveDir folder
-Error RemoveDir(Call& call) {
-    const auto path = CompletePath(call.Text(0));
-    return EndWithSign(call, path && RemoveNamedFolder(*path));
+Error RemoveDir(Invocation& invocation) {
+    const auto path = CompletePath(invocation.Text(0));
+    return EndWithSign(invocation, path && RemoveNamedFolder(*path));
 }
 
 // CreatePath folder
-Error CreatePath(Call& call) {
-    return EndWithStatus(call.Cells(), OkIf(::CreatePath(call.Text(0))));
+Error CreatePath(Invocation& invocation) {
+    return EndWithStatus(invocation.Cells(), OkIf(::CreatePath(invocation.Text(0))));
 }
 
 // DeleteDirectory folder [, flags]
-Error DeleteDirectory(Call& call) {
-    const auto options = call.Options<DeleteOption>(1);
+Error DeleteDirectory(Invocation& invocation) {
+    const auto options = invocation.Options<DeleteOption>(1);
     const bool areKnown =
         options.Without(DeleteOption::Contents | DeleteOption::ReadOnlyToo).Empty();
     return EndWithStatus(
-        call.Cells(), ::DeleteDirectory(call.Text(0), areKnown ? options : Flags<DeleteOption>()));
+        invocation.Cells(),
+        ::DeleteDirectory(invocation.Text(0), areKnown ? options : Flags<DeleteOption>()));
 }
 
 constexpr Builtin kFolderBuiltins[] = {

@@ -26,10 +26,10 @@ std::string WithNul(const char* text) { return std::string(text) + '\0'; }
 
 // With the service and topic of the first two parameters. Gives 0 or a DMLERR code. A request
 // leaves the answer in its `data`.
-uint32_t Perform(const Call& call, Transaction& transaction) {
+uint32_t Perform(const Invocation& invocation, Transaction& transaction) {
     constexpr int32_t kDefaultTimeoutMs = 10000;
-    const DdeConversation conversation(DdeConnect(g_DdeInst, MakeDdeName(call.Text(0)).Get(),
-                                                  MakeDdeName(call.Text(1)).Get(), nullptr));
+    const DdeConversation conversation(DdeConnect(g_DdeInst, MakeDdeName(invocation.Text(0)).Get(),
+                                                  MakeDdeName(invocation.Text(1)).Get(), nullptr));
     if (!conversation) return LastDdeError(DMLERR_NO_CONV_ESTABLISHED);
 
     std::string& data = transaction.data;
@@ -45,55 +45,55 @@ uint32_t Perform(const Call& call, Transaction& transaction) {
 }
 
 // DdeExecute service, topic, command [, time-out]
-Error DdeExecute(Call& call) {
-    Transaction execute{XTYP_EXECUTE, {}, WithNul(call.Text(2)), call.Int(3)};
-    call.Cells().oleError = Perform(call, execute);
+Error DdeExecute(Invocation& invocation) {
+    Transaction execute{XTYP_EXECUTE, {}, WithNul(invocation.Text(2)), invocation.Int(3)};
+    invocation.Cells().oleError = Perform(invocation, execute);
     return Error::None;
 }
 
 // DdePoke service, topic, item, text [, time-out]
-Error DdePoke(Call& call) {
-    Transaction poke{XTYP_POKE, call.Text(2), WithNul(call.Text(3)), call.Int(4)};
-    call.Cells().oleError = Perform(call, poke);
+Error DdePoke(Invocation& invocation) {
+    Transaction poke{XTYP_POKE, invocation.Text(2), WithNul(invocation.Text(3)), invocation.Int(4)};
+    invocation.Cells().oleError = Perform(invocation, poke);
     return Error::None;
 }
 
 enum RequestParameter { kItem = 2, kBuffer, kSize, kTimeout };
 
-uint32_t CheckBuffer(const Call& call, int64_t size) {
+uint32_t CheckBuffer(const Invocation& invocation, int64_t size) {
     constexpr uint32_t kNoSize = -1;
-    if (!call.Address(kBuffer)) return ErrorStatus(Error::BadParameters);
+    if (!invocation.Address(kBuffer)) return ErrorStatus(Error::BadParameters);
     if (size == 0) return kNoSize;
-    return call.WritableBytes(kBuffer, size) ? 0 : ErrorStatus(Error::BadAddress);
+    return invocation.WritableBytes(kBuffer, size) ? 0 : ErrorStatus(Error::BadAddress);
 }
 
 // All bytes are stored, also those behind a NUL. A string has room for a NUL beyond its size.
-Error StoreAnswer(Call& call, int64_t size, std::string answer) {
-    const VarRef variable = call.Variable(kBuffer);
+Error StoreAnswer(Invocation& invocation, int64_t size, std::string answer) {
+    const VarRef variable = invocation.Variable(kBuffer);
     const size_t room = size + variable.HasText();
     answer.resize(std::min<size_t>(answer.size(), size));
     if (answer.size() < room) answer += '\0';
 
-    const auto buffer = call.WritableBytes(kBuffer, answer.size());
+    const auto buffer = invocation.WritableBytes(kBuffer, answer.size());
     if (!buffer) return Error::BadAddress;
     std::ranges::copy(answer, buffer->begin());
     if (variable.HasText()) variable.SetLength(variable.Length());
-    call.NotifyChange(kBuffer);
+    invocation.NotifyChange(kBuffer);
     return Error::None;
 }
 
 // DdeRequest service, topic, item, buffer [, size, time-out]
-Error DdeRequest(Call& call) {
-    int64_t size = call.Int(kSize);
-    if (const VarRef variable = call.Variable(kBuffer); variable.HasText() && size >= 0) {
+Error DdeRequest(Invocation& invocation) {
+    int64_t size = invocation.Int(kSize);
+    if (const VarRef variable = invocation.Variable(kBuffer); variable.HasText() && size >= 0) {
         RETURN_IF_FAILED(variable.GrowStringVar(size));
         if (size == 0) size = variable.Capacity();
     }
-    Transaction request{XTYP_REQUEST, call.Text(kItem), {}, call.Int(kTimeout)};
-    uint32_t& status = call.Cells().oleError;
-    status = CheckBuffer(call, size);
-    if (status == 0) status = Perform(call, request);
-    return status == 0 ? StoreAnswer(call, size, std::move(request.data)) : Error::None;
+    Transaction request{XTYP_REQUEST, invocation.Text(kItem), {}, invocation.Int(kTimeout)};
+    uint32_t& status = invocation.Cells().oleError;
+    status = CheckBuffer(invocation, size);
+    if (status == 0) status = Perform(invocation, request);
+    return status == 0 ? StoreAnswer(invocation, size, std::move(request.data)) : Error::None;
 }
 
 constexpr Builtin kDdeClientBuiltins[] = {

@@ -102,13 +102,13 @@ void SetNames(const std::string& service, const std::string& topic) {
 }
 
 // DdeSetName service [, topic]; the same for DdeListen
-Error DdeSetName(Call& call) {
-    if (g_DdeInst != 0) SetNames(call.Text(0), call.Text(1));
+Error DdeSetName(Invocation& invocation) {
+    if (g_DdeInst != 0) SetNames(invocation.Text(0), invocation.Text(1));
     return Error::None;
 }
 
 // !DDEidInst
-Error DdeInstance(Call& call) { return call.Return(g_DdeInst); }
+Error DdeInstance(Invocation& invocation) { return invocation.Return(g_DdeInst); }
 
 constexpr Builtin kDdeServerBuiltins[] = {
     {Command::DdeListen, DdeSetName},

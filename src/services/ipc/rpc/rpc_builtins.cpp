@@ -18,7 +18,7 @@
 namespace {
 
 // A status that is there already, such as that of a failed transport, stays.
-Error StoreResult(const Call& call, int32_t result) {
+Error StoreResult(const Invocation& invocation, int32_t result) {
     constexpr uint32_t kNotFound = 1, kDoesNotFit = 2;
     uint32_t status = result < 0 ? -result : 0;
     if (result == kRpcNotFound) {
@@ -28,7 +28,7 @@ Error StoreResult(const Call& call, int32_t result) {
         status = kDoesNotFit;
         result &= ~kRpcDoesNotFit;
     }
-    ResultCells& cells = call.Cells();
+    ResultCells& cells = invocation.Cells();
     cells.results[0] = result;
     if (cells.oleError == 0) cells.oleError = status;
     return Error::None;
@@ -41,63 +41,64 @@ RpcRequest MakeRequest(RpcVerb verb, const char* text, int32_t replyCapacity = 0
 }
 
 // An empty reply with the result 0 if the transport fails.
-RpcReply Send(const Call& call, int32_t channel, RpcRequest request) {
+RpcReply Send(const Invocation& invocation, int32_t channel, RpcRequest request) {
     RpcReply reply;
     const RPC_STATUS status = SendRpcRequest(channel, std::move(request), reply);
-    call.Cells().oleError = HRESULT_FROM_WIN32(status);
+    invocation.Cells().oleError = HRESULT_FROM_WIN32(status);
     return reply;
 }
 
 // RpcListen [channel, rights, password, unused, endpoint]
-Error RpcListen(Call& call) {
-    if (!call.IsNumber(0)) return Error::BadParameters;
+Error RpcListen(Invocation& invocation) {
+    if (!invocation.IsNumber(0)) return Error::BadParameters;
     if (MacroThreadContext()) return Error::NotSupported;
-    const RpcAccess access{call.Options<RpcRight>(1), MakeRpcKey(call.Text(2))};
-    return StoreResult(call, ::RpcListen(call.Int(0), call.Text(4), access));
+    const RpcAccess access{invocation.Options<RpcRight>(1), MakeRpcKey(invocation.Text(2))};
+    return StoreResult(invocation, ::RpcListen(invocation.Int(0), invocation.Text(4), access));
 }
 
 // RpcUnlisten [channel]
-Error RpcUnlisten(Call& call) {
+Error RpcUnlisten(Invocation& invocation) {
     if (MacroThreadContext()) return Error::NotSupported;
     ::RpcUnlisten();
-    return StoreResult(call, RPC_S_OK);
+    return StoreResult(invocation, RPC_S_OK);
 }
 
 // RpcConnect [channel,] address, password [, options]
-Error RpcConnect(Call& call) {
+Error RpcConnect(Invocation& invocation) {
     constexpr int32_t kPlainData = 0x100;
-    const bool hasChannel = !call.IsText(0);
+    const bool hasChannel = !invocation.IsText(0);
     const int address = hasChannel ? 1 : 0;
 
     // Without a channel the options stand where the signature wants a text.
-    const int32_t options = hasChannel ? call.Int(3) : ParseInt(call.Text(2));
-    return StoreResult(
-        call, ::RpcConnect(hasChannel ? call.Int(0) : kRpcDefaultChannel, call.Text(address),
-                           call.Text(address + 1),
-                           options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
+    const int32_t options = hasChannel ? invocation.Int(3) : ParseInt(invocation.Text(2));
+    return StoreResult(invocation,
+                       ::RpcConnect(hasChannel ? invocation.Int(0) : kRpcDefaultChannel,
+                                    invocation.Text(address), invocation.Text(address + 1),
+                                    options & kPlainData ? RpcData::Plain : RpcData::Encrypted));
 }
 
 // RpcUnconnect [channel]
-Error RpcUnconnect(Call& call) {
-    ::RpcUnconnect(call.Int(0));
-    return StoreResult(call, RPC_S_OK);
+Error RpcUnconnect(Invocation& invocation) {
+    ::RpcUnconnect(invocation.Int(0));
+    return StoreResult(invocation, RPC_S_OK);
 }
 
 // A text that an expression has left in a block is a string all the same, if one can hold it.
-RpcBytes ValueToWire(const Call& call, int k) {
-    const VectorBlock* block = call.Vector(k);
-    if (call.IsText(k) &&
-        (!block || (!call.IsVariable(k) && std::strlen(call.Text(k)) <= kMaxStringCapacity))) {
-        return TextToWire(call.Text(k));
+RpcBytes ValueToWire(const Invocation& invocation, int k) {
+    const VectorBlock* block = invocation.Vector(k);
+    if (invocation.IsText(k) &&
+        (!block ||
+         (!invocation.IsVariable(k) && std::strlen(invocation.Text(k)) <= kMaxStringCapacity))) {
+        return TextToWire(invocation.Text(k));
     }
-    return block ? BlockToWire(*block) : NumberToWire(call.Number(k));
+    return block ? BlockToWire(*block) : NumberToWire(invocation.Number(k));
 }
 
 // RpcSet name, value [, channel]
-Error RpcSet(Call& call) {
-    RpcRequest request = MakeRequest(RpcVerb::Write, call.Text(0));
-    request.data = ValueToWire(call, 1);
-    return StoreResult(call, Send(call, call.Int(2), std::move(request)).result);
+Error RpcSet(Invocation& invocation) {
+    RpcRequest request = MakeRequest(RpcVerb::Write, invocation.Text(0));
+    request.data = ValueToWire(invocation, 1);
+    return StoreResult(invocation, Send(invocation, invocation.Int(2), std::move(request)).result);
 }
 
 double NumberOf(const RpcReply& reply, double otherwise) {
@@ -108,58 +109,60 @@ double NumberOf(const RpcReply& reply, double otherwise) {
 // RpcGet name, variable [, channel]
 // RpcGet1 variable, name [, channel]
 template <int kName, int kTarget>
-Error RpcGet(Call& call) {
-    if (!call.IsVariable(kTarget)) return Error::WrongParameterType;
-    const VarRef variable = call.Variable(kTarget);
+Error RpcGet(Invocation& invocation) {
+    if (!invocation.IsVariable(kTarget)) return Error::WrongParameterType;
+    const VarRef variable = invocation.Variable(kTarget);
     const RpcReply reply =
-        Send(call, call.Int(2), MakeRequest(RpcVerb::Read, call.Text(kName), RpcRoom(variable)));
-    if (call.IsNumberVariable(kTarget)) {
-        call.SetNumber(kTarget, NumberOf(reply, std::numeric_limits<double>::quiet_NaN()));
+        Send(invocation, invocation.Int(2),
+             MakeRequest(RpcVerb::Read, invocation.Text(kName), RpcRoom(variable)));
+    if (invocation.IsNumberVariable(kTarget)) {
+        invocation.SetNumber(kTarget, NumberOf(reply, std::numeric_limits<double>::quiet_NaN()));
     } else if (!reply.data.empty()) {
-        if (WriteRpcValue(variable, reply.data) < 0) return StoreResult(call, kRpcNotFound);
-        call.NotifyChange(kTarget);
+        if (WriteRpcValue(variable, reply.data) < 0) return StoreResult(invocation, kRpcNotFound);
+        invocation.NotifyChange(kTarget);
     }
-    return StoreResult(call, reply.result);
+    return StoreResult(invocation, reply.result);
 }
 
 // RpcGetVal(name [, channel])
-Error RpcGetVal(Call& call) {
-    const RpcReply reply =
-        Send(call, call.Int(1), MakeRequest(RpcVerb::Read, call.Text(0), sizeof(double)));
-    RETURN_IF_FAILED(StoreResult(call, reply.result));
-    return call.Return(NumberOf(reply, 0));
+Error RpcGetVal(Invocation& invocation) {
+    const RpcReply reply = Send(invocation, invocation.Int(1),
+                                MakeRequest(RpcVerb::Read, invocation.Text(0), sizeof(double)));
+    RETURN_IF_FAILED(StoreResult(invocation, reply.result));
+    return invocation.Return(NumberOf(reply, 0));
 }
 
 // RpcExecute command [, channel, time-out]
-Error RpcExecute(Call& call) {
+Error RpcExecute(Invocation& invocation) {
     constexpr int32_t kDefaultTimeoutMs = 1000;
-    const int32_t timeout = call.Int(2) != 0 ? call.Int(2) : kDefaultTimeoutMs;
-    RpcRequest request = MakeRequest(RpcVerb::Execute, call.Text(0));
+    const int32_t timeout = invocation.Int(2) != 0 ? invocation.Int(2) : kDefaultTimeoutMs;
+    RpcRequest request = MakeRequest(RpcVerb::Execute, invocation.Text(0));
     request.code |= std::clamp(timeout, 0, kRpcLongestTimeoutMs) << kRpcTimeoutShift;
-    const int32_t result = Send(call, call.Int(1), std::move(request)).result;
-    if (result > 0) call.Cells().oleError = result;
-    return StoreResult(call, result);
+    const int32_t result = Send(invocation, invocation.Int(1), std::move(request)).result;
+    if (result > 0) invocation.Cells().oleError = result;
+    return StoreResult(invocation, result);
 }
 
 // RpcInfo string variable, name [, channel]
-Error RpcInfo(Call& call) {
+Error RpcInfo(Invocation& invocation) {
     constexpr int32_t kAnswerLength = 80;
-    RETURN_IF_FAILED(call.Variable(0).GrowStringVar(kAnswerLength));
-    return StoreResult(call, Send(call, call.Int(2),
-                                  MakeRequest(RpcVerb::Inquire, call.Text(1), kAnswerLength + 1))
-                                 .result);
+    RETURN_IF_FAILED(invocation.Variable(0).GrowStringVar(kAnswerLength));
+    return StoreResult(invocation,
+                       Send(invocation, invocation.Int(2),
+                            MakeRequest(RpcVerb::Inquire, invocation.Text(1), kAnswerLength + 1))
+                           .result);
 }
 
 // RpcWait time-out [, mask]
-Error RpcWait(Call& call) {
-    RunState& run = *call.context.run;
-    run.wakeMask = call.UInt32(1);
-    const ULONGLONG end = GetTickCount64() + call.UInt32(0);
+Error RpcWait(Invocation& invocation) {
+    RunState& run = *invocation.context.run;
+    run.wakeMask = invocation.UInt32(1);
+    const ULONGLONG end = GetTickCount64() + invocation.UInt32(0);
     const auto rest = [end] { return static_cast<double>(end) - GetTickCount64(); };
     do {
-        if (WaitForWakeUp(rest())) return StoreResult(call, WAIT_OBJECT_0);
+        if (WaitForWakeUp(rest())) return StoreResult(invocation, WAIT_OBJECT_0);
     } while (PumpRunMessages(kAllMessages) && run.IsMacroRunning() && rest() > 0);
-    return StoreResult(call, WAIT_TIMEOUT);
+    return StoreResult(invocation, WAIT_TIMEOUT);
 }
 
 void EndRpcOfRun() {

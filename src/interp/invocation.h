@@ -1,10 +1,11 @@
-// One call of a built-in: its parameters as the handler reads them, and the value it returns.
+// One invocation of a built-in: its parameters as the handler reads them, and the value it
+// returns. (A call is what the macro's own functions get: see run/calls/.)
 //
 //     // StrFillUp(text, length, character)
-//     Error StrFillUp(Call& call) {
-//         std::string text = call.Text(0);
+//     Error StrFillUp(Invocation& invocation) {
+//         std::string text = invocation.Text(0);
 //         ...
-//         return call.SetText(0, text);
+//         return invocation.SetText(0, text);
 //     }
 //
 // Parameters are numbered from 0 and were parsed by the built-in's signature (see
@@ -52,12 +53,12 @@ inline int64_t RoundToIntegerParam(double x) {
     return static_cast<double>(truncated) == x ? truncated : TruncToInt64(RoundHalfEven(x));
 }
 
-class Call {
+class Invocation {
 public:
-    Call(MacroContext& context, Command command) : context(context), command(command) {}
-    Call(const Call&) = delete;
-    Call& operator=(const Call&) = delete;
-    ~Call() {
+    Invocation(MacroContext& context, Command command) : context(context), command(command) {}
+    Invocation(const Invocation&) = delete;
+    Invocation& operator=(const Invocation&) = delete;
+    ~Invocation() {
         if (ownedBlocks_ != 0) GiveBackBlocks();
     }
 

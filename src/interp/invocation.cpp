@@ -1,24 +1,24 @@
-#include "interp/call.h"
+#include "interp/invocation.h"
 
 #include "base/numbers/convert.h"
 #include "interp/hooks.h"
 #include "platform/memory/address_probe.h"
 
-const Param Call::kOmitted;
+const Param Invocation::kOmitted;
 
-bool Call::IsNumber(int k) const { return Given(k).IsScalar() || IsNumberVariable(k); }
+bool Invocation::IsNumber(int k) const { return Given(k).IsScalar() || IsNumberVariable(k); }
 
-bool Call::IsNumberVariable(int k) const {
+bool Invocation::IsNumberVariable(int k) const {
     return (*this)[k].writeBack || Variable(k).Kind() == VarKind::Number;
 }
 
-double Call::Number(int k) const {
+double Invocation::Number(int k) const {
     const Param& param = (*this)[k];
     if (param.writeBack) return param.writeBack->value.re;
     return IsVariable(k) ? param.value.var.GetNumber() : param.value.re;
 }
 
-int64_t Call::OtherInt64(int k) const {
+int64_t Invocation::OtherInt64(int k) const {
     const char letter = (*this)[k].letter;
     const bool takesAddresses = letter == 'l' || letter == 'p' || letter == 's';
     if (!IsNumber(k) && (takesAddresses || !Given(k).IsArray())) {
@@ -30,13 +30,13 @@ int64_t Call::OtherInt64(int k) const {
     return RoundToIntegerParam(Number(k));
 }
 
-const char* Call::Text(int k) const {
+const char* Invocation::Text(int k) const {
     if (const char* text = Given(k).Text()) return text;
     const auto* address = static_cast<const char*>(Address(k));
     return address && ReadableText(address, SIZE_MAX) ? address : "";
 }
 
-void* Call::Address(int k) const {
+void* Invocation::Address(int k) const {
     const Param& param = (*this)[k];
     if (param.writeBack) return &param.writeBack->value.re;
     switch (param.value.kind) {
@@ -49,33 +49,33 @@ void* Call::Address(int k) const {
 }
 
 // How many bytes lie at the parameter's address, where that is known.
-std::optional<size_t> Call::Room(int k) const {
+std::optional<size_t> Invocation::Room(int k) const {
     if (const VectorBlock* block = Vector(k)) return block->DataCapacity();
     if (!IsVariable(k)) return std::nullopt;
     return IsText(k) ? Variable(k).Capacity() + 1 : sizeof(double);
 }
 
-std::optional<ByteView> Call::ReadableBytes(int k, int64_t count) const {
+std::optional<ByteView> Invocation::ReadableBytes(int k, int64_t count) const {
     const auto* address = static_cast<const uint8_t*>(Address(k));
     const auto size = static_cast<size_t>(count);
     if (count < 0 || size > Room(k).value_or(size) || !IsReadable(address, size)) return {};
     return ByteView(address, size);
 }
 
-std::optional<ByteSpan> Call::WritableBytes(int k, int64_t count) const {
+std::optional<ByteSpan> Invocation::WritableBytes(int k, int64_t count) const {
     auto* address = static_cast<uint8_t*>(Address(k));
     const auto size = static_cast<size_t>(count);
     if (count < 0 || size > Room(k).value_or(size) || !IsWritable(address, size)) return {};
     return ByteSpan(address, size);
 }
 
-ByteView Call::ReadableRest(int k) const {
+ByteView Invocation::ReadableRest(int k) const {
     const auto* address = static_cast<const uint8_t*>(Address(k));
     if (const auto room = Room(k)) return {address, *room};
     return {address, IsText(k) ? std::strlen(Text(k)) + 1 : ReadableExtent(address)};
 }
 
-void Call::SetNumber(int k, double value) {
+void Invocation::SetNumber(int k, double value) {
     if (WriteBack* item = (*this)[k].writeBack) {
         item->value = Value::FromReal(value);
     } else if (IsVariable(k)) {
@@ -84,7 +84,7 @@ void Call::SetNumber(int k, double value) {
     }
 }
 
-Error Call::SetText(int k, std::string_view text) {
+Error Invocation::SetText(int k, std::string_view text) {
     if (!IsVariable(k)) return Error::None;
     if (!Variable(k)) return Error::WrongParameterType;
     RETURN_IF_FAILED(Variable(k).SetText(text));
@@ -92,11 +92,11 @@ Error Call::SetText(int k, std::string_view text) {
     return Error::None;
 }
 
-void Call::NotifyChange(int k) const {
+void Invocation::NotifyChange(int k) const {
     if (const VarRef variable = Variable(k)) DdeAdviseVariable(variable);
 }
 
-VectorBlock*& Call::Holder(int k) {
+VectorBlock*& Invocation::Holder(int k) {
     if (VectorBlock** holder = Variable(k).Holder()) return *holder;
     if (!Has(k) || !Vector(k)) return spare_.Holder();
 
@@ -109,25 +109,25 @@ VectorBlock*& Call::Holder(int k) {
     return value.block;
 }
 
-void Call::GiveBackBlocks() {
+void Invocation::GiveBackBlocks() {
     for (int k = 0; ownedBlocks_ != 0; ++k, ownedBlocks_ >>= 1) {
         if (ownedBlocks_ & 1) Pool().Adopt(VectorPtr(params_[k].value.block));
     }
 }
 
-Error Call::ReturnAddress(const void* address) {
+Error Invocation::ReturnAddress(const void* address) {
     return Return(static_cast<double>(reinterpret_cast<uintptr_t>(address)));
 }
 
-Error Call::ReturnText(std::string_view text) {
+Error Invocation::ReturnText(std::string_view text) {
     const char* copy = context.eval->KeepText(text);
     return copy ? Return(Value::FromText(copy)) : Error::OutOfMemory;
 }
 
-Error Call::ReturnArray(VectorBlock* block) {
+Error Invocation::ReturnArray(VectorBlock* block) {
     return block ? Return(Value::FromArray(block)) : Error::CannotCreateVector;
 }
 
-Error Call::ReturnBlock(VectorBlock* block) {
+Error Invocation::ReturnBlock(VectorBlock* block) {
     return block ? Return(Value::FromBlock(block)) : Error::CannotCreateVector;
 }
