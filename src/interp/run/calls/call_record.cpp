@@ -25,6 +25,8 @@ void CallTape::CopyTexts(const CallTape& other) {
     texts_.insert(texts_.end(), other.texts_.begin(), other.texts_.end());
 }
 
+void CallTape::DropMore() { more_.reset(); }
+
 void CallTape::CopyMore(const CallTape& other) {
     more_ = other.more_ ? std::make_unique<More>(*other.more_) : nullptr;
 }
@@ -59,8 +61,7 @@ CallRecord& CallStack::Open(Cursor returnPosition, LabelId label, int loopLevel)
     if (open_ == std::ssize(records_)) records_.emplace_back();
     CallRecord& record = records_[open_++];
     // The record keeps the room of what passed through it last.
-    static_cast<CallLevel&>(record) = {
-        .returnPosition = returnPosition, .label = label, .loopLevel = loopLevel};
+    record.Begin(returnPosition, label, loopLevel);
     record.unbound.reset();
     record.waitingLine.reset();
     record.returned.Drop();

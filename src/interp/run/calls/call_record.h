@@ -48,6 +48,11 @@ public:
     // Leaves the entries unset, and copies only those in use: a line waits at every call, so
     // few are.
     CallTape() {}
+    // Most tapes hold nothing behind them, and are dropped at every call.
+    ~CallTape() {
+        if (more_) [[unlikely]]
+            DropMore();
+    }
     CallTape(const CallTape& other) { *this = other; }
     CallTape& operator=(const CallTape& other) {
         count_ = other.count_;
@@ -119,6 +124,7 @@ private:
     const char* TextBehind(int text) const;
     void CopyTexts(const CallTape& other);
     void CopyMore(const CallTape& other);
+    void DropMore();
     bool RecordText(const Value& value);
 
     std::array<Entry, kInline> entries_;
@@ -193,6 +199,19 @@ struct CallLevel {
     // What went wrong when the arguments were bound at the call. The Function line reports it, as
     // it would have if it had bound them itself.
     Error bindError = Error::None;
+
+    // The level as a call opens it. Field by field, because a whole new level assigned at once
+    // goes through a copy on the stack, which a call of every function would pay for.
+    void Begin(Cursor from, LabelId called, int loops) {
+        returnPosition = from;
+        label = called;
+        loopLevel = loops;
+        body = kNoEntry;
+        frame = nullptr;
+        hasStatics = false;
+        parametersAlone.reset();
+        bindError = Error::None;
+    }
 };
 
 struct CallRecord : CallLevel {
