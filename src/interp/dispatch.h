@@ -1,11 +1,14 @@
 // How the interpreter finds the code of a built-in.
 //
-// Each topic file ends in a table of its handlers and a function that registers it:
+// Each topic file ends in a table of its handlers and a function that registers it, as
+// builtins/memory/memory_areas.cpp does:
 //
-//     constexpr Builtin kChecksumBuiltins[] = {
+//     constexpr Builtin kMemoryAreaBuiltins[] = {
+//         {Command::MemCopy, MemCopy},
+//         ...
 //         {Command::GetCRC32, GetCRC32},
 //     };
-//     void RegisterChecksumBuiltins() { RegisterBuiltins(kChecksumBuiltins); }
+//     void RegisterMemoryAreaBuiltins() { RegisterBuiltins(kMemoryAreaBuiltins); }
 //
 // A system variable is read like a function with one parameter: the number in its brackets.
 #pragma once

@@ -98,7 +98,7 @@ private:
 
 // The moments at which the families set up and give back what they hold:
 //
-//     g_Lifecycle.releaseResources.Add(CloseSerialPorts);
+//     g_Lifecycle.releaseResources.Add(CloseAllComPorts);
 struct Lifecycle {
     HookList<> runStart;
 

@@ -9,6 +9,9 @@
 //
 // The working folder is a fresh temporary one. Macros that the test calls by a relative name are
 // looked for beside it: CallMacro "support\helper".
+//
+// The first line of output says that the host has started. tests/macros/every_way tells by it a
+// run that Wine lost before it began, which it tries again, from one that crashed, which fails.
 
 #include <cstdio>
 
@@ -25,6 +28,7 @@
 
 namespace {
 
+constexpr const char* kStarted = "macro_host: started";  // As every_way expects it.
 constexpr std::string_view kBoxMark = "; box: ";
 constexpr std::string_view kAnswerMark = " -> ";
 
@@ -119,6 +123,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::puts(kStarted);
+    std::fflush(stdout);
     const std::string_view option = argc == 3 ? argv[1] : "";
     if (option == "--no-caches") g_CacheUse = CacheUse::Off;
     if (option == "--plan-at-once") g_CacheUse = CacheUse::PlanAtOnce;

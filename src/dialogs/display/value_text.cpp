@@ -5,10 +5,10 @@
 
 #include "algorithms/hn/text.h"
 #include "base/numbers/number_text.h"
-#include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/run/run_state.h"
 #include "interp/values/handles.h"
+#include "interp/values/hn_block.h"
 #include "interp/values/string_list.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "algorithms/hn/values/operators.h"
 #include "base/scoped.h"
 #include "interp/dispatch.h"
-#include "interp/operands/hn_block.h"
 #include "interp/parse/expressions/expression.h"
 #include "interp/run/pump.h"
+#include "interp/values/hn_block.h"
 
 namespace {
 
@@ -123,12 +123,6 @@ Error HnParseLiteral(MacroContext& context, Cursor& cursor, Value& value) {
     RETURN_IF_FAILED(ComputeHn([&] { literal = HnParseLiteral(text); }));
     cursor = text.data();
     return MakeHnOperand(context.eval->pool, literal, value);
-}
-
-void HnToDouble(Value& operand) {
-    const R80 value = StoredHnToR80(HnWords(*operand.block));
-    operand.re = static_cast<double>(value);
-    operand.ext = std::isfinite(value) ? PackR80(value) : PackedR80();
 }
 
 Error NumberToHn(MacroContext& context, Value& value) {

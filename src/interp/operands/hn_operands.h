@@ -15,6 +15,7 @@
 #include "interp/dispatch.h"
 #include "interp/invocation.h"
 #include "interp/parse/expressions/operators.h"
+#include "interp/values/hn_block.h"
 
 // Runs Hn arithmetic and gives its error, if any. Work that takes long keeps the windows alive and
 // can be stopped, so macro code may have run afterwards: fetch every operand before computing.
@@ -32,9 +33,6 @@ Error ReturnHn(Invocation& invocation, const std::function<HnOperand()>& work);
 
 // A literal that begins with 0h. The cursor stands at the zero.
 Error HnParseLiteral(MacroContext& context, Cursor& cursor, Value& value);
-
-// Sets `re` and `ext` of an Hn operand to the value of its number.
-void HnToDouble(Value& operand);
 
 // Makes a real scalar an Hn operand.
 Error NumberToHn(MacroContext& context, Value& value);

@@ -8,7 +8,7 @@
 #include "algorithms/vectors/element_span.h"
 #include "base/text.h"
 #include "interp/operands/array_elements.h"
-#include "interp/operands/hn_block.h"
+#include "interp/values/hn_block.h"
 
 namespace {
 

@@ -118,7 +118,7 @@ struct MacroContext {
     int matrixBase = 0;
     bool matrixRowOrder = false;
 
-    // The group of the Permanent variables, and their file (SetGroup). A called macro starts with
+    // The group of the Permanent variables, and their file (GroupName). A called macro starts with
     // its caller's file and, unless it shares its caller's variables, with its own name as the
     // group; what it sets ends with it.
     std::string groupName;

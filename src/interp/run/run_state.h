@@ -180,8 +180,8 @@ inline uint32_t g_DialogColor = 0;
 
 // Of the process, for every thread.
 
-// Bit n is set while macro thread n runs; in the second mask only unless it was started hidden.
-inline std::atomic<uint32_t> g_RunningThreadMask = 0;
+// Bit n is set while macro thread n runs and was not started hidden. The threads that run at all
+// are in g_RunningThreadMask (values/name_table.h), since the tables lock by it.
 inline std::atomic<uint32_t> g_VisibleThreadMask = 0;
 
 // An auto-reset event that rouses a macro in Pause or RpcWait. It lasts as long as the program.

@@ -6,7 +6,6 @@
 #include <new>
 #include <utility>
 
-#include "interp/run/run_state.h"
 #include "platform/win32.h"
 
 std::recursive_mutex g_NameTableLock;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,9 @@ struct NameMatch {
 
 // Held while a table is resized, and by the RPC threads while they reach into variables.
 extern std::recursive_mutex g_NameTableLock;
+
+// Bit n is set while macro thread n runs (run/calls/macro_threads.h), for the whole process.
+inline std::atomic<uint32_t> g_RunningThreadMask = 0;
 
 // Holds g_NameTableLock while a macro thread runs, for whoever adds to a table or a store that
 // more than one thread can reach. The interpreter thread alone takes no lock: only it or a running

@@ -1,6 +1,6 @@
 #include "interp/values/value.h"
 
-#include "interp/operands/hn_operands.h"
+#include "interp/values/hn_block.h"
 
 namespace {
 

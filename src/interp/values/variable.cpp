@@ -10,7 +10,6 @@
 #include "base/ascii.h"
 #include "base/bytes.h"
 #include "base/text.h"
-#include "interp/run/run_state.h"
 #include "platform/win32.h"
 
 // A string's text block is a 16-bit capacity, the characters and a NUL. It lies directly behind the

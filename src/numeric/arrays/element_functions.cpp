@@ -8,9 +8,9 @@
 #include "interp/operands/array_elements.h"
 #include "interp/operands/array_functions.h"
 #include "interp/operands/array_operations.h"
-#include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/parse/parameters.h"
+#include "interp/values/hn_block.h"
 #include "numeric/builtins.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "algorithms/hn/text.h"
 #include "base/numbers/number_display.h"
 #include "interp/dispatch.h"
-#include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
 #include "interp/run/error_report.h"
+#include "interp/values/hn_block.h"
 #include "special/builtins.h"
 
 namespace {

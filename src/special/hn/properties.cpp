@@ -8,8 +8,8 @@
 #include "base/ascii.h"
 #include "base/numbers/convert.h"
 #include "interp/dispatch.h"
-#include "interp/operands/hn_block.h"
 #include "interp/operands/hn_operands.h"
+#include "interp/values/hn_block.h"
 #include "platform/memory/address_probe.h"
 #include "special/builtins.h"
 

@@ -51,7 +51,8 @@ std::optional<size_t> ParametersForValues(const MacroContext& context, LabelId f
 Error OpenCall(MacroContext& context, const CallSite& site);
 
 // The same, and runs the function to its Return in a main loop of its own. The error is
-// LibraryBound if the name has turned out to mean a library, so that the call must be parsed again.
+// ReadCallAgain if the name has turned out to mean a library, so that the call must be parsed
+// again.
 // This is for a call in an expression that is read from its text, which includes the rest of a
 // cached line once a value of its has gone through the text or is one that the line's tape cannot
 // hold (an array, an object): such a line can no longer wait.

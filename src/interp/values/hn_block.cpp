@@ -1,6 +1,7 @@
-#include "interp/operands/hn_block.h"
+#include "interp/values/hn_block.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::span<const uint32_t> HnWords(const VectorBlock& block) {
     return {block.Data<uint32_t>(), static_cast<size_t>(block.DataCapacity()) / sizeof(uint32_t)};
@@ -38,4 +39,10 @@ Error StoreHnNumber(const HnNumber& number, VectorBlock*& holder) {
     std::fill_n(holder->Data(), holder->DataCapacity(), 0);
     StoreHnNumber(number, holder->Elements<uint32_t>());
     return Error::None;
+}
+
+void HnToDouble(Value& operand) {
+    const R80 value = StoredHnToR80(HnWords(*operand.block));
+    operand.re = static_cast<double>(value);
+    operand.ext = std::isfinite(value) ? PackR80(value) : PackedR80();
 }

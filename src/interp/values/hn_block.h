@@ -7,6 +7,7 @@
 
 #include "algorithms/hn/layout.h"
 #include "algorithms/hn/values/value.h"
+#include "interp/values/value.h"
 #include "interp/values/vector.h"
 
 inline HnStoredHeader& HnHeader(VectorBlock& block) { return *block.Data<HnStoredHeader>(); }
@@ -29,3 +30,6 @@ void StoreHnValue(const HnValue& value, VectorBlock& block);
 
 // Replaces the number and keeps the settings. The block moves only if it has to grow.
 Error StoreHnNumber(const HnNumber& number, VectorBlock*& holder);
+
+// Sets `re` and `ext` of an Hn operand to the value of its number.
+void HnToDouble(Value& operand);
