@@ -47,3 +47,8 @@ report("Fractal of 600 x 600 points on 8 threads",
 growing = "v = Vector(0, 8)\nLoop {}\nv &= 1\nEndLoop"
 report("Append, 100000 numbers to one vector", macro_time("", growing.format(100_000)),
        "100 x 1000", macro_time("", f"Loop 100\n{growing.format(1000)}\nEndLoop"))
+
+# A row of a matrix grows as a vector does: the time of a write does not depend on its length.
+row = "v = [0]\nLoop {}\nv[!ix] = !ix * 0.5\nEndLoop"
+report("v[!ix] = x, one row of 200000 grown by one", macro_time("", row.format(200_000), 3),
+       "100 x 2000", macro_time("", f"Loop 100\n{row.format(2000)}\nEndLoop", 3), 1.5)

@@ -118,6 +118,10 @@ struct Lifecycle {
     HookList<> runEnded;          // Options and caches: fonts, the console, the timer period.
 
     HookList<> shutDown;
+
+    // A macro thread was terminated, or the interpreter thread's scopes were abandoned after a
+    // fault: the locks that the thread of this id held are free again.
+    HookList<uint32_t> threadAbandoned;
 };
 
 inline Lifecycle g_Lifecycle;

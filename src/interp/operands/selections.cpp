@@ -58,7 +58,8 @@ Error GrowTo(VectorBlock*& block, int64_t count) {
     return failed ? Error::CannotCreateVector : Error::None;
 }
 
-// Every element keeps its row and its column.
+// Every element keeps its row and its column. The first row stays where it is, so that a single row
+// grows as a vector does, and costs only what it gains.
 Error GrowMatrix(VectorBlock*& block, Extent wanted) {
     if (!HasSoundShape(*block)) return Error::BadIndex;
     const Extent old = ExtentOf(*block);
@@ -69,8 +70,9 @@ Error GrowMatrix(VectorBlock*& block, Extent wanted) {
     const int64_t size = VectElemSize(block->elemType) * DoublesPerElement(*block);
     const int64_t oldRow = old.cols * size, newRow = grown.cols * size;
     for (int64_t row = old.rows; newRow != oldRow && row-- > 0;) {
-        std::memmove(block->Data() + row * newRow, block->Data() + row * oldRow, oldRow);
-        std::memset(block->Data() + row * newRow + oldRow, 0, newRow - oldRow);
+        auto* const place = block->Data() + row * newRow;
+        if (row > 0) std::memmove(place, block->Data() + row * oldRow, oldRow);
+        std::memset(place + oldRow, 0, newRow - oldRow);
     }
     block->cols = grown.cols;
     block->rows = grown.rows;

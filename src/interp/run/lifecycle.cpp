@@ -181,6 +181,7 @@ void AbandonRun() {
     // The scopes that would have put these back are gone. The lock refuses all but its owner.
     while (pthread_mutex_unlock(g_NameTableLock.native_handle()) == 0) {
     }
+    g_Lifecycle.threadAbandoned(GetCurrentThreadId());
     Evaluator& eval = g_Run.mainEval;
     eval.statement = nullptr;
     eval.error.executing = "";

@@ -187,19 +187,8 @@ Error GrowBigString(VectorBlock*& block, size_t length) {
     return Failed(error) ? Error::OutOfMemory : Error::None;
 }
 
-// Measuring a long text for every append would take quadratic time, so the search for its end
-// starts shortly before the length that was stored last.
-size_t BigStringEnd(const VectorBlock& block) {
-    constexpr int64_t kLookBack = 256;
-    const char* text = block.Data<char>();
-    size_t end = std::max<int64_t>(std::min(block.cols, block.bytesUsed) - kLookBack, 0);
-    end += StrLenLimit(text + end, block.DataCapacity() - 1 - end);
-    while (end > 0 && text[end - 1] == '\0') --end;
-    return end;
-}
-
-// `endsText`: no NUL lies before the position.
-Error WriteTextAt(VarRef variable, size_t position, std::string_view text, bool endsText) {
+// The position is 0 or the text's length: no NUL lies before it.
+Error WriteTextAt(VarRef variable, size_t position, std::string_view text) {
     std::string copy;
     if (!variable.HasText() || variable.Capacity() < position + text.size()) {
         text = copy = text;  // It may lie in what is about to move.
@@ -209,8 +198,7 @@ Error WriteTextAt(VarRef variable, size_t position, std::string_view text, bool 
     char* const bytes = variable.Text();
     std::memmove(bytes + position, text.data(), text.size());
     variable.SetLength(position + text.size());
-    const bool isPlain = variable.Kind() == VarKind::String;
-    if (isPlain && endsText && text.find('\0') == std::string_view::npos) {
+    if (text.find('\0') == std::string_view::npos) {
         NoteLength(variable, bytes, position + text.size());
     }
     return Error::None;
@@ -292,7 +280,7 @@ void VarRef::ForgetLength() const {
 void ForgetTextLengths() { ++g_LengthEpoch; }
 
 Error VarRef::SetText(std::string_view text) const {
-    return Exists() ? WriteTextAt(*this, 0, text, true) : Error::None;
+    return Exists() ? WriteTextAt(*this, 0, text) : Error::None;
 }
 
 bool VarRef::HasFreshRoomFor(size_t length) const {
@@ -318,10 +306,11 @@ void VarRef::TakeTextAsFresh(std::string_view text) const {
     }
 }
 
+// The text ends at its first NUL, wherever a write through its address has put one. The note of
+// its length keeps appends to a text that nothing else has touched from measuring it again.
 Error VarRef::AppendText(std::string_view text) const {
     if (!Exists()) return Error::None;
-    if (IsBigString()) return WriteTextAt(*this, BigStringEnd(*Vector()), text, false);
-    return WriteTextAt(*this, Length(), text, true);
+    return WriteTextAt(*this, Length(), text);
 }
 
 Error VarRef::ChangeVarKind(VarKind kind) const {

@@ -91,7 +91,7 @@ Error Append(Invocation& invocation) {
 }
 
 constexpr Builtin kVectorSetBuiltins[] = {
-    {Command::Append, Append},
+    {Command::Append, Append, Attribute::OwnWriters},
     {Command::VectSet, VectSet, Attribute::AssignsRanges},
 };
 

@@ -1,6 +1,7 @@
 #include "services/files/cached_files.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/ascii.h"
 #include "platform/files/file_system.h"
@@ -40,7 +41,35 @@ bool NamesDevice(std::string_view path) {
     return !isOnDrive && !StartsWithNoCase(rest, R"(UNC\)");
 }
 
+// The thread that holds the cached files, and how often it has taken them.
+std::atomic<DWORD> g_FilesHolder = 0;
+int g_FilesHeld = 0;
+
+bool TakeFiles(DWORD thread) {
+    DWORD none = 0;
+    return g_FilesHolder.compare_exchange_weak(none, thread, std::memory_order_acquire);
+}
+
 }  // namespace
+
+void ReleaseCachedFilesOf(uint32_t thread) {
+    if (g_FilesHolder.load(std::memory_order_acquire) != thread) return;
+    g_FilesHeld = 0;
+    g_FilesHolder.store(0, std::memory_order_release);
+}
+
+CachedFilesLock::CachedFilesLock() {
+    constexpr int kQuickTries = 64;
+    const DWORD self = GetCurrentThreadId();
+    if (g_FilesHolder.load(std::memory_order_relaxed) != self) {
+        for (int tries = 0; !TakeFiles(self); ++tries) Sleep(tries < kQuickTries ? 0 : 1);
+    }
+    ++g_FilesHeld;
+}
+
+CachedFilesLock::~CachedFilesLock() {
+    if (--g_FilesHeld == 0) g_FilesHolder.store(0, std::memory_order_release);
+}
 
 bool ReadAhead::Extend(File& file, size_t count) {
     constexpr size_t kReadAheadSize = 64 * 1024;
@@ -167,13 +196,18 @@ File* OpenForWriting(std::string_view name, const WriteOpening& opening) {
 }
 
 void CloseHandlesOfFile(std::string_view path) {
+    const CachedFilesLock lock;
     g_ReadHandle.CloseIfHolding(path);
     g_WriteHandle.CloseIfHolding(path);
 }
 
-void GiveBackReadAhead() { g_ReadHandle.GiveBackReadAhead(); }
+void GiveBackReadAhead() {
+    const CachedFilesLock lock;
+    g_ReadHandle.GiveBackReadAhead();
+}
 
 void CloseCachedFiles() {
+    const CachedFilesLock lock;
     g_ReadHandle.Close();
     g_WriteHandle.Close();
 }

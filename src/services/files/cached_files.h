@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "interp/dispatch.h"
 #include "platform/files/file.h"
 
 // What ReadString has read of a file beyond the position that macros see, so that reading a file
@@ -68,6 +69,28 @@ private:
 
 inline CachedFile g_ReadHandle;
 inline CachedFile g_WriteHandle;
+
+// The two files are the run's, and a macro thread uses them as well as the interpreter thread.
+// Whoever finds, opens, uses or closes them holds this from the finding to the last use, so that
+// what one thread writes never goes into the file that the other has just opened. A thread may
+// take it again while it holds it.
+class CachedFilesLock {
+public:
+    CachedFilesLock();
+    ~CachedFilesLock();
+    CachedFilesLock(const CachedFilesLock&) = delete;
+    CachedFilesLock& operator=(const CachedFilesLock&) = delete;
+};
+
+// For a thread that was terminated, or whose scopes were abandoned, while it held the lock.
+void ReleaseCachedFilesOf(uint32_t thread);
+
+// A file built-in's handler, run with the lock held.
+template <Handler handler>
+Error WithCachedFiles(Invocation& invocation) {
+    const CachedFilesLock lock;
+    return handler(invocation);
+}
 
 // Where a file that has just been opened is written. One that was open keeps its position.
 enum class WriteStart { AtEnd, AtBeginning, Truncate };

@@ -245,19 +245,19 @@ Error FindRTFReadPos(Invocation& invocation) {
 }
 
 constexpr Builtin kFileAccessBuiltins[] = {
-    {Command::WriteFile, WriteFile},
-    {Command::WriteFileBin, WriteFileBin},
-    {Command::ReadFileBin, ReadFileBin},
-    {Command::ReadString, ReadString},
-    {Command::ReadAscii, ReadAscii},
-    {Command::WriteEndOfFile, WriteEndOfFile},
-    {Command::CloseFiles, CloseFiles},
-    {Command::GetFileHandle, GetFileHandle},
-    {Command::FReadPos, FReadPos},
-    {Command::FWritePos, FWritePos},
-    {Command::SetFReadPos, SetFReadPos},
-    {Command::FindFReadPos, FindFReadPos},
-    {Command::FindRTFReadPos, FindRTFReadPos},
+    {Command::WriteFile, WithCachedFiles<WriteFile>},
+    {Command::WriteFileBin, WithCachedFiles<WriteFileBin>},
+    {Command::ReadFileBin, WithCachedFiles<ReadFileBin>},
+    {Command::ReadString, WithCachedFiles<ReadString>},
+    {Command::ReadAscii, WithCachedFiles<ReadAscii>},
+    {Command::WriteEndOfFile, WithCachedFiles<WriteEndOfFile>},
+    {Command::CloseFiles, WithCachedFiles<CloseFiles>},
+    {Command::GetFileHandle, WithCachedFiles<GetFileHandle>},
+    {Command::FReadPos, WithCachedFiles<FReadPos>},
+    {Command::FWritePos, WithCachedFiles<FWritePos>},
+    {Command::SetFReadPos, WithCachedFiles<SetFReadPos>},
+    {Command::FindFReadPos, WithCachedFiles<FindFReadPos>},
+    {Command::FindRTFReadPos, WithCachedFiles<FindRTFReadPos>},
 };
 
 }  // namespace
@@ -267,4 +267,5 @@ void RegisterFileAccessBuiltins() {
     g_Lifecycle.textEnded.Add(CloseCachedFiles);
     g_Lifecycle.releaseResources.Add(CloseCachedFiles);
     g_Lifecycle.shutDown.Add(CloseCachedFiles);
+    g_Lifecycle.threadAbandoned.Add(ReleaseCachedFilesOf);
 }

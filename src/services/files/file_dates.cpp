@@ -115,8 +115,8 @@ Error SetFileDate(Invocation& invocation) {
 }
 
 constexpr Builtin kFileDateBuiltins[] = {
-    {Command::GetFileDate, GetFileDate},
-    {Command::SetFileDate, SetFileDate},
+    {Command::GetFileDate, WithCachedFiles<GetFileDate>},
+    {Command::SetFileDate, WithCachedFiles<SetFileDate>},
 };
 
 }  // namespace

@@ -181,8 +181,8 @@ Error VectWriteFile(Invocation& invocation) {
 }
 
 constexpr Builtin kVectorFileBuiltins[] = {
-    {Command::VectReadFile, VectReadFile},
-    {Command::VectWriteFile, VectWriteFile},
+    {Command::VectReadFile, WithCachedFiles<VectReadFile>},
+    {Command::VectWriteFile, WithCachedFiles<VectWriteFile>},
 };
 
 }  // namespace

@@ -169,11 +169,16 @@ Error SplitPath(Invocation& invocation) {
 }
 
 constexpr Builtin kStringCommands[] = {
-    {Command::StrDef, StrDef},       {Command::StrSet, StrSet, Attribute::AssignsRanges},
-    {Command::StrAdd, StrAdd},       {Command::StrNumAdd, StrNumAdd},
-    {Command::StrInsert, StrInsert}, {Command::GetSubStr, GetSubStr},
-    {Command::GetStrLen, GetStrLen}, {Command::StrFillUp, StrFillUp},
-    {Command::StrRevert, StrRevert}, {Command::GetPathName, GetPathName},
+    {Command::StrDef, StrDef},
+    {Command::StrSet, StrSet, Attribute::AssignsRanges},
+    {Command::StrAdd, StrAdd, Attribute::OwnWriters},
+    {Command::StrNumAdd, StrNumAdd, Attribute::OwnWriters},
+    {Command::StrInsert, StrInsert},
+    {Command::GetSubStr, GetSubStr},
+    {Command::GetStrLen, GetStrLen},
+    {Command::StrFillUp, StrFillUp},
+    {Command::StrRevert, StrRevert},
+    {Command::GetPathName, GetPathName},
     {Command::SplitPath, SplitPath},
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/numbers/convert.h"
+#include "interp/hooks.h"
 #include "interp/parse/statement.h"
 #include "interp/run/calls/frames.h"
 #include "interp/run/message_box.h"
@@ -105,6 +106,7 @@ void MacroThread::Terminate() {
     for (const HANDLE heap : heaps) HeapLock(heap);
     TerminateThread(thread_.Get(), 1);
     WaitForSingleObject(thread_.Get(), INFINITE);
+    g_Lifecycle.threadAbandoned(GetThreadId(thread_.Get()));
     for (const HANDLE heap : heaps) HeapUnlock(heap);
     ClearMaskBits();
 
