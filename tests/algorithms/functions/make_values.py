@@ -48,6 +48,10 @@ def weierstrass(z, first, second):
 def gamma_family():
     for x in 0.5, 5, 30.25, 170, -0.5, -10.5, -40.5, -100.25, -2.9999999:
         case("Gamma", "-", [x], mp.gamma(x), 3e-13)
+    # From 10 on either side, where the exponential of the logarithm would lose digits.
+    for x in (10, 10.5, 127.75, 165.49170182922018, 169.24223368552606, 171.6, -127.75,
+              -135.81441686379668, -162.53864048096733, -170.2, -10.000000001):
+        case("Gamma", "-", [x], mp.gamma(x), 1e-14)
     for z in 1 + 2j, 0.1 - 30j, -3.5 + 0.5j, -60.5 + 1j, -5 + 25j:
         case("ComplexGamma", "-", [z], mp.gamma(z), 3e-13)
     for z in 3 + 1j, -10.5 + 1j, -10.5 - 1j:
