@@ -172,6 +172,16 @@ Complex ExpOfAnySize(Complex z) {
     return {half * std::cos(z.im) * half, half * std::sin(z.im) * half};
 }
 
+// sin(pi s / 2). Beside a trivial zero the sine of a rounded pi s / 2 keeps only as many digits as
+// its distance from the zero leaves, so there the whole turns come off s / 2 exactly first.
+// Further away the plain sine is as good.
+Complex SineOfHalfPiS(Complex s) {
+    constexpr double kBesideZero = 0.125;  // In turns of s / 2.
+    const Complex half = s / 2;
+    if (ComplexAbs(half - std::round(half.re)) < kBesideZero) return SinPi(half);
+    return ComplexSin(pi / 2 * s);
+}
+
 // log chi(s), for a real part of 0.5 or less.
 Complex LogOfPowers(Complex s) { return s * std::numbers::ln2 + (s - 1) * std::log(pi); }
 Complex LogZetaChi(Complex s) { return LogOfPowers(s) + ComplexLogGamma(1 - s) + LogSinPi(s / 2); }
@@ -222,8 +232,7 @@ Complex ZetaChi(Complex s) {
     };
     if (pi * std::fabs(s.im) > kLargestExponent) return byLogarithms();
     // Far to the left the gamma function or its product with the sine leaves the doubles.
-    const Complex product =
-        ComplexGamma(1 - s) * ComplexSin(pi / 2 * s) * ComplexExp(LogOfPowers(s));
+    const Complex product = ComplexGamma(1 - s) * SineOfHalfPiS(s) * ComplexExp(LogOfPowers(s));
     return IsFinite(product) ? product : byLogarithms();
 }
 

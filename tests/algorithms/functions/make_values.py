@@ -98,6 +98,9 @@ def zeta():
         case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
     for s in 1 + 1e-7j, 1 - 0.02j, 0.95 + 0.08j:
         case("ZetaFnReal", "-", [s], mp.zeta(s).real, 1e-15)
+    # Beside the trivial zeros, where the sine of the functional equation nears 0.
+    for s in -3.999999999, -1.999999, -169.999999999, -165.999999, -260.000001, -20.0000001 + 1e-7j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-12)
     # Parts that fit, of a value whose modulus does not.
     case("ZetaFn", "-", [-258.6216 - 3.3607j], mp.zeta(-258.6216 - 3.3607j), 1e-12)
     for k in -53, -11, -1, 4, 60:
