@@ -73,7 +73,9 @@ Number LanczosLog(const LanczosSet& set, Number z) {
 constexpr double kProductFrom = 10;
 constexpr double kProductUpTo = 172;  // Beyond, gamma is infinite or below the doubles.
 
-bool GoesByProduct(double x) { return std::fabs(x) >= kProductFrom && std::fabs(x) <= kProductUpTo; }
+bool GoesByProduct(double x) {
+    return std::fabs(x) >= kProductFrom && std::fabs(x) <= kProductUpTo;
+}
 
 // gamma(x) = root * root * rest for an x from 10 on. t^(x + 0.5) is taken as t^(x/2) twice and
 // the root of t, as x + 0.5 need not be a double.

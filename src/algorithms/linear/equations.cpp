@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <numeric>
@@ -23,9 +24,48 @@ double Normalizer(T divisor) {
     return std::ldexp(1.0, -std::clamp(std::ilogb(Magnitude(divisor)), -kLimit, kLimit));
 }
 
+double Scaled(double x, int exponent) { return std::ldexp(x, exponent); }
+Complex Scaled(Complex z, int exponent) {
+    return {std::ldexp(z.re, exponent), std::ldexp(z.im, exponent)};
+}
+
+// The product of the pivots, as a number and a power of two. A determinant beyond the doubles
+// keeps its sign or the parts that fit, where a complex product of infinities would be a NaN, and
+// one that comes back into range on the way keeps its digits. Numbers within the band are
+// multiplied as they are, so that the bits stay those of the plain product wherever it fits.
+template <typename T>
+class ScaledProduct {
+public:
+    void Negate() { value_ = -value_; }
+
+    void MultiplyBy(T factor) {
+        const int shift = ShiftOutOfBand(factor);
+        value_ *= Scaled(factor, -shift);
+        exponent_ += shift;
+        const int back = ShiftOutOfBand(value_);
+        value_ = Scaled(value_, -back);
+        exponent_ += back;
+    }
+
+    T Value() const { return exponent_ == 0 ? value_ : Scaled(value_, exponent_); }
+
+private:
+    static constexpr int kBand = 500;  // Two numbers within 2^+-500 have a normal product.
+
+    static int ShiftOutOfBand(T x) {
+        const double size = Magnitude(x);
+        if (!std::isfinite(size) || size == 0) return 0;
+        const int exponent = std::ilogb(size);
+        return std::abs(exponent) > kBand ? exponent : 0;
+    }
+
+    T value_{1};
+    int exponent_ = 0;
+};
+
 template <typename T>
 T Determinant(MatrixView<T> a) {
-    T product{1};
+    ScaledProduct<T> product;
     for (size_t i = 0; i < a.rows; ++i) {
         size_t best = i;
         double largest = 0;
@@ -38,9 +78,9 @@ T Determinant(MatrixView<T> a) {
         if (largest == 0) return T{};
         if (best != i) {
             std::ranges::swap_ranges(a.Row(i), a.Row(best));
-            product = -product;
+            product.Negate();
         }
-        product *= a(i, i);
+        product.MultiplyBy(a(i, i));
 
         const double scale = Normalizer(a(i, i));
         for (size_t row = i + 1; row < a.rows; ++row) {
@@ -48,7 +88,7 @@ T Determinant(MatrixView<T> a) {
             for (size_t col = i + 1; col < a.cols; ++col) a(row, col) -= factor * a(i, col);
         }
     }
-    return product;
+    return product.Value();
 }
 
 // Prefers the first of the free columns. In their natural order, singular matrices of small

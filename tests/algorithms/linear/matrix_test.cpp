@@ -39,6 +39,28 @@ TEST(Det, HandlesExchangesZerosAndTinyPivots) {
     EXPECT_TRUE(CloseTo(Det(Matrix<Complex>{2, 2, {{0, 1e-200}, {}, {}, {2}}}), {0, 2e-200}));
 }
 
+// Beyond the doubles a part is an infinity of its sign, or keeps its digits where it fits; a
+// product that comes back into range on the way is the number.
+TEST(Det, KeepsWhatFitsOfAProductBeyondTheDoubles) {
+    EXPECT_EQ(Det(Matrix<Complex>{2, 2, {{1e200, 1e200}, {}, {}, {1e200, -1e200}}}),
+              (Complex{INFINITY, 0}));
+    EXPECT_EQ(Det(Matrix<>{2, 2, {0, 1e200, -1e300, 5}}), INFINITY);
+    EXPECT_NEAR(
+        Det(Matrix<>{4, 4, {1e200, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e-200, 0, 0, 0, 0, 3e-200}}), 3,
+        1e-14);
+    // Rows 0 and 1 exchanged from a triangle, whose diagonal multiplies to -1e390 (4 + 12i).
+    const Complex a{1e78, 1e78}, b{2e78}, c{1e78, -2e78}, d{-2e78}, e{0, 1e78}, f{3e77, -1e77};
+    const Matrix<Complex> upper{5, 5, {{}, b,  f,  f,  f,  //
+                                       a,  f,  f,  f,  f,  //
+                                       {}, {}, c,  f,  f,  //
+                                       {}, {}, {}, d,  f,  //
+                                       {}, {}, {}, {}, e}};
+    EXPECT_EQ(Det(Matrix{upper}), (Complex{INFINITY, INFINITY}));
+    Matrix<Complex> fitting = upper;
+    for (Complex& entry : fitting.elements) entry = entry * 1e-70;
+    EXPECT_TRUE(CloseTo(Det(fitting), Complex{4e40, 12e40}));
+}
+
 TEST(InvertMatrix, FindsAPivotWhereverThereIsOne) {
     const std::pair<Matrix<>, Values> cases[] = {
         {{3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1}}, {0, 1, -1, 1, -1, 1, -1, 1, 0}},
