@@ -10,9 +10,6 @@
 
 namespace {
 
-// A pivot this much smaller than the best one in its row would cost too many digits.
-constexpr double kNegligiblePivot = 1e-6;
-
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::hypot(z.re, z.im); }
 
@@ -91,14 +88,11 @@ T Determinant(MatrixView<T> a) {
     return product.Value();
 }
 
-// Prefers the first of the free columns. In their natural order, singular matrices of small
-// integers arrive at an exact 0; always taking the largest entry would leave a rounding error
-// there.
+// The largest entry among the free columns, the first of them on a tie. A small pivot would
+// multiply the rounding errors of the steps after it.
 template <typename T>
 auto ChoosePivot(std::span<T> row, std::span<size_t> freeCols) {
-    const auto size = [&](size_t col) { return Magnitude(row[col]); };
-    const auto largest = std::ranges::max_element(freeCols, {}, size);
-    return size(freeCols.front()) <= kNegligiblePivot * size(*largest) ? largest : freeCols.begin();
+    return std::ranges::max_element(freeCols, {}, [&](size_t col) { return Magnitude(row[col]); });
 }
 
 // Lets the unknown of a column and the value of a row change places in the table.

@@ -75,6 +75,32 @@ TEST(InvertMatrix, FindsAPivotWhereverThereIsOne) {
     }
 }
 
+// The largest entry of a row as its pivot keeps A X - I near the rounding of one sum; the first
+// entry that is not 0 left 1e-12 and more on these.
+template <typename T>
+double LargestResidual(size_t n, uint32_t seed) {
+    const Matrix<T> a = Drawn<T>(n, n, seed);
+    Matrix<T> inverse{n, n};
+    EXPECT_EQ(InvertMatrix(a, inverse), Error::None);
+    double largest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            T sum{i == j ? -1.0 : 0.0};
+            for (size_t k = 0; k < n; ++k)
+                sum += a.elements[i * n + k] * inverse.elements[k * n + j];
+            largest = std::max(largest, ComplexAbs(Complex{sum}));
+        }
+    }
+    return largest;
+}
+
+TEST(InvertMatrix, PivotsOnTheLargestEntryOfItsRow) {
+    for (const uint32_t seed : {10, 136, 277}) {
+        EXPECT_LT(LargestResidual<double>(17, seed), 2e-14) << seed;
+        EXPECT_LT(LargestResidual<Complex>(17, seed), 2e-14) << seed;
+    }
+}
+
 TEST(InvertMatrix, RefusesSingularMatricesAndLeavesThem) {
     Matrix zeroLastRow = Drawn(40, 40, 1);
     std::fill_n(zeroLastRow.elements.rbegin(), 40, 0);
