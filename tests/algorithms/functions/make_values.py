@@ -96,6 +96,9 @@ def zeta():
     # Beside the pole, for the double that is passed; and the real part, which the pole dwarfs.
     for s in 1.000000001, 1.000001, 0.9999, 1.09, 1.03 - 0.06j, -1e-9, -2e-7 + 1e-7j:
         case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
+    # Left of 0, where the functional equation would multiply the rounding of its factors.
+    for s in -0.09031823230843311, -0.0354090872430545 + 0.057459155707627024j, -0.05 - 0.08j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
     for s in 1 + 1e-7j, 1 - 0.02j, 0.95 + 0.08j:
         case("ZetaFnReal", "-", [s], mp.zeta(s).real, 1e-15)
     # Beside the trivial zeros, where the sine of the functional equation nears 0.
