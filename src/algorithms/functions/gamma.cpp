@@ -67,6 +67,45 @@ Number LanczosLog(const LanczosSet& set, Number z) {
     return (z + 0.5) * Log(t) - t + LogOfQuotient(kSqrtTwoPi * sum, z);
 }
 
+// Further out the logarithm of gamma runs into the hundreds, and its exponential would lose two or
+// three digits to the rounding of it. There the sum is taken as a product of powers instead,
+// split so that no factor leaves the doubles before the value does.
+constexpr double kProductFrom = 10;
+constexpr double kProductUpTo = 172;  // Beyond, gamma is infinite or below the doubles.
+
+bool GoesByProduct(double x) {
+    return std::fabs(x) >= kProductFrom && std::fabs(x) <= kProductUpTo;
+}
+
+// gamma(x) = root * root * rest for an x from 10 on. t^(x + 0.5) is taken as t^(x/2) twice and
+// the root of t, as x + 0.5 need not be a double.
+struct SplitGamma {
+    double root;
+    double rest;
+};
+
+SplitGamma LanczosProduct(double x) {
+    const LanczosSet& set = kFourteenTerms;
+    double sum = set.constant;
+    double j = 0;
+    for (const double coefficient : set.coefficients) sum += coefficient / (x + ++j);
+    const double t = x + set.shift;
+    const double root = std::pow(t, x / 2);
+    return {root, root * std::exp(-t) * (kSqrtTwoPi * sum * std::sqrt(t) / x)};
+}
+
+// gamma(x) = -pi / (x sin(pi x) gamma(-x)) for an x of -10 or less: -x is exact, 1 - x need not be.
+double ReflectedProduct(double x) {
+    const SplitGamma mirrored = LanczosProduct(-x);
+    return -pi / (x * SinPi(Complex{x}).re * mirrored.rest) / mirrored.root;
+}
+
+double GammaByProduct(double x) {
+    if (x < 0) return ReflectedProduct(x);
+    const SplitGamma split = LanczosProduct(x);
+    return split.rest * split.root;
+}
+
 Complex ReflectedLog(Complex z) {
     if (z.im == 0 && z.re == std::floor(z.re)) return {INFINITY};
     return std::log(pi) - LogSinPi(z) - LanczosLog(kFourteenTerms, 1 - z);
@@ -180,6 +219,10 @@ double LogGamma(double x) {
 }
 
 double RealGamma(double x) {
+    const bool atPole = x <= 0 && x == std::floor(x);
+    if (!atPole && GoesByProduct(x) && SelectedMethod() != SpecialFnMethod::Plain) {
+        return GammaByProduct(x);
+    }
     if (x < 0) return ComplexGamma({x}).re;
     if (x < kNearZero && SelectedMethod() != SpecialFnMethod::Plain) return GammaNearZero(x);
     return std::exp(LogGamma(x));
@@ -200,6 +243,12 @@ Complex ComplexGamma(Complex z) {
             break;
     }
     return ComplexExp(LanczosLog(kFourteenTerms, z));
+}
+
+Complex SinPi(Complex z) {
+    const double turns = std::round(z.re);
+    const Complex sine = ComplexSin(pi * (z - turns));
+    return std::fmod(turns, 2) == 0 ? sine : -sine;
 }
 
 Complex LogSinPi(Complex z) {

@@ -18,6 +18,9 @@ double RealGamma(double x);
 Complex ComplexLogGamma(Complex z);
 Complex ComplexGamma(Complex z);
 
+// sin(pi z), with the whole turns taken off exactly first, so that the zeros keep their digits.
+Complex SinPi(Complex z);
+
 // log sin(pi z), also where the sine itself overflows. Continuous in either half plane.
 Complex LogSinPi(Complex z);
 

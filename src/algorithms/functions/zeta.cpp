@@ -160,16 +160,52 @@ constexpr double kLaurentCoefficients[] = {
 
 bool IsBesidePole(Complex s) { return ComplexAbs(s - 1) < kLaurentRadius; }
 
-// zeta(1 + w), with w given exactly: 1 - s for a small s is not.
+// zeta(1 + w), with w given exactly.
 Complex ZetaBesidePole(Complex w) {
     if (w.im == 0) return {1 / w.re + Polynomial(kLaurentCoefficients, w.re)};
     return 1 / w + Polynomial(kLaurentCoefficients, w);
+}
+
+// Left of 0 the functional equation multiplies the rounding of three factors. Within the same
+// radius zeta is its Taylor series at 0 instead, whose terms left out are below the last digit.
+constexpr double kTaylorAtZero[] = {-0.5,
+                                    -0.9189385332046728,
+                                    -1.0031782279542925,
+                                    -1.0007851944770425,
+                                    -0.9998792995005712,
+                                    -1.0000019408963206,
+                                    -1.000001301146014,
+                                    -0.9999998313841736,
+                                    -1.000000005764676,
+                                    -1.0000000009110166,
+                                    -0.9999999998502992,
+                                    -1.000000000009407,
+                                    -1.0000000000000409,
+                                    -0.9999999999999346,
+                                    -1.0000000000000064,
+                                    -0.9999999999999997,
+                                    -1.0,
+                                    -1.0};
+
+Complex ZetaBesideZero(Complex s) {
+    if (s.im == 0) return {Polynomial(kTaylorAtZero, s.re)};
+    return Polynomial(kTaylorAtZero, s);
 }
 
 // exp(z), whose parts stay finite wherever they fit, even where its modulus does not.
 Complex ExpOfAnySize(Complex z) {
     const double half = std::exp(z.re / 2);
     return {half * std::cos(z.im) * half, half * std::sin(z.im) * half};
+}
+
+// sin(pi s / 2). Beside a trivial zero the sine of a rounded pi s / 2 keeps only as many digits as
+// its distance from the zero leaves, so there the whole turns come off s / 2 exactly first.
+// Further away the plain sine is as good.
+Complex SineOfHalfPiS(Complex s) {
+    constexpr double kBesideZero = 0.125;  // In turns of s / 2.
+    const Complex half = s / 2;
+    if (ComplexAbs(half - std::round(half.re)) < kBesideZero) return SinPi(half);
+    return ComplexSin(pi / 2 * s);
 }
 
 // log chi(s), for a real part of 0.5 or less.
@@ -180,7 +216,7 @@ Complex LogZetaChi(Complex s) { return LogOfPowers(s) + ComplexLogGamma(1 - s) +
 // product can leave them in one part only. The sum of the logarithms then gives each part that
 // fits.
 Complex ByFunctionalEquation(Complex s, int termLimit) {
-    const Complex mirrored = IsBesidePole(1 - s) ? ZetaBesidePole(-s) : ZetaFn(1 - s, termLimit);
+    const Complex mirrored = ZetaFn(1 - s, termLimit);
     const Complex value = ZetaChi(s) * mirrored;
     if (IsFinite(value) || !IsFinite(s)) return value;
     const Complex large = ExpOfAnySize(LogZetaChi(s) + LogOfAnySize(mirrored));
@@ -206,6 +242,7 @@ Complex ZetaFn(Complex s, int termLimit) {
     if (IsBelow(s, kHit)) return {-0.5};
     if (s.re < 0) {
         if (IsBelow({std::fmod(s.re, 2), s.im}, kHit)) return {};
+        if (IsBesidePole(1 - s)) return ZetaBesideZero(s);
         return ByFunctionalEquation(s, termLimit);
     }
     if (WantsApproximateEquation(s)) return ZetaByApproximateEquation(s);
@@ -222,8 +259,7 @@ Complex ZetaChi(Complex s) {
     };
     if (pi * std::fabs(s.im) > kLargestExponent) return byLogarithms();
     // Far to the left the gamma function or its product with the sine leaves the doubles.
-    const Complex product =
-        ComplexGamma(1 - s) * ComplexSin(pi / 2 * s) * ComplexExp(LogOfPowers(s));
+    const Complex product = ComplexGamma(1 - s) * SineOfHalfPiS(s) * ComplexExp(LogOfPowers(s));
     return IsFinite(product) ? product : byLogarithms();
 }
 

@@ -3,8 +3,9 @@
 // The critical strip is summed by a series that converges everywhere, but needs more terms the
 // larger the imaginary part is: with the default limit, digits get lost from about 100 on. Higher
 // up Euler and Maclaurin's sum checks it, and takes its place where it went wrong. Beside the pole
-// the Laurent series takes over. Far to the left the functional equation goes by logarithms where
-// a factor leaves the doubles, so that every part that fits is finite.
+// the Laurent series takes over, and just left of 0 the Taylor series at 0. Far to the left the
+// functional equation goes by logarithms where a factor leaves the doubles, so that every part that
+// fits is finite.
 #pragma once
 
 #include <cstdint>

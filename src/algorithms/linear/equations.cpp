@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <numeric>
 #include <vector>
 
 namespace {
-
-// A pivot this much smaller than the best one in its row would cost too many digits.
-constexpr double kNegligiblePivot = 1e-6;
 
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::hypot(z.re, z.im); }
@@ -23,9 +21,48 @@ double Normalizer(T divisor) {
     return std::ldexp(1.0, -std::clamp(std::ilogb(Magnitude(divisor)), -kLimit, kLimit));
 }
 
+double Scaled(double x, int exponent) { return std::ldexp(x, exponent); }
+Complex Scaled(Complex z, int exponent) {
+    return {std::ldexp(z.re, exponent), std::ldexp(z.im, exponent)};
+}
+
+// The product of the pivots, as a number and a power of two. A determinant beyond the doubles
+// keeps its sign or the parts that fit, where a complex product of infinities would be a NaN, and
+// one that comes back into range on the way keeps its digits. Numbers within the band are
+// multiplied as they are, so that the bits stay those of the plain product wherever it fits.
+template <typename T>
+class ScaledProduct {
+public:
+    void Negate() { value_ = -value_; }
+
+    void MultiplyBy(T factor) {
+        const int shift = ShiftOutOfBand(factor);
+        value_ *= Scaled(factor, -shift);
+        exponent_ += shift;
+        const int back = ShiftOutOfBand(value_);
+        value_ = Scaled(value_, -back);
+        exponent_ += back;
+    }
+
+    T Value() const { return exponent_ == 0 ? value_ : Scaled(value_, exponent_); }
+
+private:
+    static constexpr int kBand = 500;  // Two numbers within 2^+-500 have a normal product.
+
+    static int ShiftOutOfBand(T x) {
+        const double size = Magnitude(x);
+        if (!std::isfinite(size) || size == 0) return 0;
+        const int exponent = std::ilogb(size);
+        return std::abs(exponent) > kBand ? exponent : 0;
+    }
+
+    T value_{1};
+    int exponent_ = 0;
+};
+
 template <typename T>
 T Determinant(MatrixView<T> a) {
-    T product{1};
+    ScaledProduct<T> product;
     for (size_t i = 0; i < a.rows; ++i) {
         size_t best = i;
         double largest = 0;
@@ -38,9 +75,9 @@ T Determinant(MatrixView<T> a) {
         if (largest == 0) return T{};
         if (best != i) {
             std::ranges::swap_ranges(a.Row(i), a.Row(best));
-            product = -product;
+            product.Negate();
         }
-        product *= a(i, i);
+        product.MultiplyBy(a(i, i));
 
         const double scale = Normalizer(a(i, i));
         for (size_t row = i + 1; row < a.rows; ++row) {
@@ -48,17 +85,14 @@ T Determinant(MatrixView<T> a) {
             for (size_t col = i + 1; col < a.cols; ++col) a(row, col) -= factor * a(i, col);
         }
     }
-    return product;
+    return product.Value();
 }
 
-// Prefers the first of the free columns. In their natural order, singular matrices of small
-// integers arrive at an exact 0; always taking the largest entry would leave a rounding error
-// there.
+// The largest entry among the free columns, the first of them on a tie. A small pivot would
+// multiply the rounding errors of the steps after it.
 template <typename T>
 auto ChoosePivot(std::span<T> row, std::span<size_t> freeCols) {
-    const auto size = [&](size_t col) { return Magnitude(row[col]); };
-    const auto largest = std::ranges::max_element(freeCols, {}, size);
-    return size(freeCols.front()) <= kNegligiblePivot * size(*largest) ? largest : freeCols.begin();
+    return std::ranges::max_element(freeCols, {}, [&](size_t col) { return Magnitude(row[col]); });
 }
 
 // Lets the unknown of a column and the value of a row change places in the table.

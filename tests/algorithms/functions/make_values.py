@@ -48,6 +48,10 @@ def weierstrass(z, first, second):
 def gamma_family():
     for x in 0.5, 5, 30.25, 170, -0.5, -10.5, -40.5, -100.25, -2.9999999:
         case("Gamma", "-", [x], mp.gamma(x), 3e-13)
+    # From 10 on either side, where the exponential of the logarithm would lose digits.
+    for x in (10, 10.5, 127.75, 165.49170182922018, 169.24223368552606, 171.6, -127.75,
+              -135.81441686379668, -162.53864048096733, -170.2, -10.000000001):
+        case("Gamma", "-", [x], mp.gamma(x), 1e-14)
     for z in 1 + 2j, 0.1 - 30j, -3.5 + 0.5j, -60.5 + 1j, -5 + 25j:
         case("ComplexGamma", "-", [z], mp.gamma(z), 3e-13)
     for z in 3 + 1j, -10.5 + 1j, -10.5 - 1j:
@@ -92,8 +96,14 @@ def zeta():
     # Beside the pole, for the double that is passed; and the real part, which the pole dwarfs.
     for s in 1.000000001, 1.000001, 0.9999, 1.09, 1.03 - 0.06j, -1e-9, -2e-7 + 1e-7j:
         case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
+    # Left of 0, where the functional equation would multiply the rounding of its factors.
+    for s in -0.09031823230843311, -0.0354090872430545 + 0.057459155707627024j, -0.05 - 0.08j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-15)
     for s in 1 + 1e-7j, 1 - 0.02j, 0.95 + 0.08j:
         case("ZetaFnReal", "-", [s], mp.zeta(s).real, 1e-15)
+    # Beside the trivial zeros, where the sine of the functional equation nears 0.
+    for s in -3.999999999, -1.999999, -169.999999999, -165.999999, -260.000001, -20.0000001 + 1e-7j:
+        case("ZetaFn", "-", [s], mp.zeta(s), 1e-12)
     # Parts that fit, of a value whose modulus does not.
     case("ZetaFn", "-", [-258.6216 - 3.3607j], mp.zeta(-258.6216 - 3.3607j), 1e-12)
     for k in -53, -11, -1, 4, 60:

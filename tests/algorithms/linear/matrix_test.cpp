@@ -39,6 +39,28 @@ TEST(Det, HandlesExchangesZerosAndTinyPivots) {
     EXPECT_TRUE(CloseTo(Det(Matrix<Complex>{2, 2, {{0, 1e-200}, {}, {}, {2}}}), {0, 2e-200}));
 }
 
+// Beyond the doubles a part is an infinity of its sign, or keeps its digits where it fits; a
+// product that comes back into range on the way is the number.
+TEST(Det, KeepsWhatFitsOfAProductBeyondTheDoubles) {
+    EXPECT_EQ(Det(Matrix<Complex>{2, 2, {{1e200, 1e200}, {}, {}, {1e200, -1e200}}}),
+              (Complex{INFINITY, 0}));
+    EXPECT_EQ(Det(Matrix<>{2, 2, {0, 1e200, -1e300, 5}}), INFINITY);
+    EXPECT_NEAR(
+        Det(Matrix<>{4, 4, {1e200, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e-200, 0, 0, 0, 0, 3e-200}}), 3,
+        1e-14);
+    // Rows 0 and 1 exchanged from a triangle, whose diagonal multiplies to -1e390 (4 + 12i).
+    const Complex a{1e78, 1e78}, b{2e78}, c{1e78, -2e78}, d{-2e78}, e{0, 1e78}, f{3e77, -1e77};
+    const Matrix<Complex> upper{5, 5, {{}, b,  f,  f,  f,  //
+                                       a,  f,  f,  f,  f,  //
+                                       {}, {}, c,  f,  f,  //
+                                       {}, {}, {}, d,  f,  //
+                                       {}, {}, {}, {}, e}};
+    EXPECT_EQ(Det(Matrix{upper}), (Complex{INFINITY, INFINITY}));
+    Matrix<Complex> fitting = upper;
+    for (Complex& entry : fitting.elements) entry = entry * 1e-70;
+    EXPECT_TRUE(CloseTo(Det(fitting), Complex{4e40, 12e40}));
+}
+
 TEST(InvertMatrix, FindsAPivotWhereverThereIsOne) {
     const std::pair<Matrix<>, Values> cases[] = {
         {{3, 3, {1, 1, 0, 1, 1, 1, 0, 1, 1}}, {0, 1, -1, 1, -1, 1, -1, 1, 0}},
@@ -50,6 +72,32 @@ TEST(InvertMatrix, FindsAPivotWhereverThereIsOne) {
         for (size_t k = 0; k < inverse.size(); ++k) {
             EXPECT_DOUBLE_EQ(matrix.elements[k], inverse[k]);
         }
+    }
+}
+
+// The largest entry of a row as its pivot keeps A X - I near the rounding of one sum; the first
+// entry that is not 0 left 1e-12 and more on these.
+template <typename T>
+double LargestResidual(size_t n, uint32_t seed) {
+    const Matrix<T> a = Drawn<T>(n, n, seed);
+    Matrix<T> inverse{n, n};
+    EXPECT_EQ(InvertMatrix(a, inverse), Error::None);
+    double largest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            T sum{i == j ? -1.0 : 0.0};
+            for (size_t k = 0; k < n; ++k)
+                sum += a.elements[i * n + k] * inverse.elements[k * n + j];
+            largest = std::max(largest, ComplexAbs(Complex{sum}));
+        }
+    }
+    return largest;
+}
+
+TEST(InvertMatrix, PivotsOnTheLargestEntryOfItsRow) {
+    for (const uint32_t seed : {10, 136, 277}) {
+        EXPECT_LT(LargestResidual<double>(17, seed), 2e-14) << seed;
+        EXPECT_LT(LargestResidual<Complex>(17, seed), 2e-14) << seed;
     }
 }
 
