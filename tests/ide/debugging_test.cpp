@@ -145,6 +145,28 @@ TEST_F(Ide, PausesAtABreakpointUntilItIsRemoved) {
     ASSERT_BOX("a is 5", IDOK);
 }
 
+// The first call searches for the function's line, and halts there as the second does.
+TEST_F(Ide, PausesAtABreakpointOnAFunctionLineAtEveryCall) {
+    StartWith(
+        "x = Sq(2)\n"
+        "MsgBox \"first\"\n"
+        "x = Sq(3)\n"
+        "MsgBox \"x is \" + #x\n"
+        "End\n"
+        "Function Sq(v)\n"
+        "    Return v * v\n");
+    GoToLine(6);
+    ChooseFromContextMenu("b");
+    Close(Box("SetStopCond"), IDOK);
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   6-01~Step");
+    Press(VK_F5);
+    ASSERT_BOX("first", IDOK);
+    ASSERT_SOON(Title(), "a.mac   6-01~Step");
+    Press(VK_F5);
+    ASSERT_BOX("x is 9", IDOK);
+}
+
 // The caller's line is cached on the later passes and waits for the call meanwhile.
 TEST_F(Ide, StepsOutOfAFunctionThatALineWaitsFor) {
     StartWith(

@@ -264,18 +264,50 @@ TEST_F(Debugger, ACallOfALineThatWaitsIsSteppedAsAnyOther) {
     }
 }
 
-// A breakpoint on a Function line halts at every call that goes to the line, also at those of a
-// line that waits. The first call finds the line by a search, which passes over it.
+// A breakpoint on a Function line halts at every call that goes to the line, with the arguments
+// bound: also at the first, which finds the line by a search that passes over it, and at those of
+// a line that waits. One on the body's first line halts as often.
+constexpr char kFiveCalls[] =
+    "k = 0\r\n"              // 1
+    "Loop 5\r\n"             // 2
+    "    k += 1\r\n"         // 3
+    "    s = Sq(k)\r\n"      // 4
+    "EndLoop\r\n"            // 5
+    "End\r\n"                // 6
+    "Function Sq(v)\r\n"     // 7
+    "    Return v * v\r\n";  // 8
+
 TEST_F(Debugger, ABreakpointOnAFunctionLineHaltsAtEveryCall) {
-    editor.text = kCallsInLoop;
+    const struct {
+        const char* text;
+        int line;
+        const char* argument;
+        std::vector<int> arguments;
+    } cases[] = {
+        {kFiveCalls, 7, "v", {1, 2, 3, 4, 5}},
+        {kFiveCalls, 8, "v", {1, 2, 3, 4, 5}},
+        {kCallsInLoop, 5, "n", {1, 2, 1, 2}},
+    };
     for (const CacheUse use : kCacheUses) {
         const ScopedValue cache(g_CacheUse, use);
-        SetBreakCondition({});
-        editor.PutCaretOnLine(5);
-        DispatchRunCommand(RunCommand::ToggleBreakpoint);
-        EXPECT_EQ(Steps(Go, {Go, Go}), (Halts{5, 5, 5})) << static_cast<int>(use);
-        EXPECT_EQ(g_Final["x"], 32);
+        for (const auto& [text, line, argument, arguments] : cases) {
+            editor.text = text;
+            SetBreakCondition({});
+            editor.PutCaretOnLine(line);
+            DispatchRunCommand(RunCommand::ToggleBreakpoint);
+            std::vector<int> seen;
+            const Action look = [&, argument] {
+                ASSERT_EQ(ExecCommandString(std::string("said = ") + argument), Error::None);
+                seen.push_back(static_cast<int>(CurrentValue("said")));
+                DispatchRunCommand(Go);
+            };
+            EXPECT_EQ(Session(Go, std::deque(arguments.size(), look)),
+                      Halts(arguments.size(), line))
+                << line << static_cast<int>(use);
+            EXPECT_EQ(seen, arguments) << line << static_cast<int>(use);
+        }
     }
+    EXPECT_EQ(g_Final["x"], 32);
 }
 
 // The line that waits for the call is given up, and with it the call that it would make next.
