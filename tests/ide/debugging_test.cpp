@@ -274,6 +274,7 @@ TEST_F(Ide, ProfilerMarksEveryExecutedLineOfAMacroThatCalls) {
     Press(VK_F5);
     ASSERT_BOX("x is 13", IDOK);
     ASSERT_SOON(Title(), "ProfilerList.txt   1-01");
+    EXPECT_TRUE(Contains(Text(), "\r\n         6\tlines executed, file: \"a.mac\"\r\n")) << Text();
     EXPECT_TRUE(Contains(Text(),
                          "\r\n\r\n0x00000000\ta = 1\r\n0x00000000\tx = Sq(2) + Sq(3)\r\n"
                          "0x00000000\tMsgBox \"x is \" + #x\r\n0x00000000\tEnd\r\n"

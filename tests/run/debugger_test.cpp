@@ -485,13 +485,29 @@ TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
         << folder.Read("ProfilerList.txt");
     EXPECT_EQ(host.editors.back().path, folder.Path("ProfilerList.txt"));
 
-    host.editors.pop_back();
-    DispatchRunCommand(Trace);
-    DispatchRunCommand(Go);
-    DispatchRunCommand(Trace);
-    EXPECT_TRUE(folder.Read("ProfilerList.txt")
-                    .ends_with("0x00000000\tIf 0\r\n0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n"
-                               "0x00000000\tEnd\r\n"));
+    // Marks are no times: the header counts the lines executed, or with Stop disabled, where
+    // only the lines passed over are marked, those.
+    const struct {
+        bool stopDisabled;
+        const char* report;
+    } marked[] = {
+        {false,
+         "\r\n         4\tlines executed, file: \"demo.mac\"\r\n\r\n0x00000000\tLoop 2000\r\n"
+         "          \t; none\r\n0x00000000\tEndLoop\r\n0x00000000\tIf 0\r\n"
+         "0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n0x00000000\tEnd\r\n"},
+        {true,
+         "\r\n         2\tlines passed over, file: \"demo.mac\"\r\n\r\n          \tLoop 2000\r\n"
+         "          \t; none\r\n          \tEndLoop\r\n          \tIf 0\r\n"
+         "0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n"},
+    };
+    for (const auto& [stopDisabled, report] : marked) {
+        host.editors.pop_back();
+        const ScopedValue disabled(g_Run.stopDisabled, stopDisabled);
+        DispatchRunCommand(Trace);
+        DispatchRunCommand(Go);
+        DispatchRunCommand(Trace);
+        EXPECT_EQ(folder.Read("ProfilerList.txt"), report);
+    }
 }
 
 // Every executed line reads 0, also those behind a call and the Function line that ends the search
