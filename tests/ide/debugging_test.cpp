@@ -218,13 +218,24 @@ TEST_F(Ide, StopStatementPausesUnlessItIsDisabled) {
     ASSERT_BOX("through", IDOK);
 }
 
+// Also in a file that begins with a byte-order mark, which its window does not show.
 TEST_F(Ide, ErrorShowsItsLineEvenInAnotherFile) {
     folder_.Write("b.mac", "x = 1\r\n\r\n  x = (1\r\n");
+    folder_.Write("c.mac",
+                  "\xEF\xBB\xBF"
+                  "y = 1\r\n\r\n  y = (1\r\n");
     StartWith("CallMacro \"b\"");
     Press(VK_F5);
     ASSERT_BOX("x = (1", IDOK);
     ASSERT_SOON(Title(), "b.mac   3-03");
     ASSERT_SOON(TitleOf(FrameOf("a.mac")), "a.mac   1-01");
+
+    Open("a.mac");
+    Select(0, -1);
+    Type("CallMacro \"c\"");
+    Press(VK_F5);
+    ASSERT_BOX("y = (1", IDOK);
+    ASSERT_SOON(Title(), "c.mac   3-03");
 }
 
 TEST_F(Ide, ProfilerReportFollowsEachRun) {
