@@ -26,6 +26,29 @@ TEST_P(IdeOnBothControls, ConsoleExecutesStatementsAndKeepsTheirVariables) {
     ASSERT_BOX("Save changes to Console.txt?", IDNO);
 }
 
+// A box that a line raises comes to the front and takes the keys: those typed next answer it, and
+// none reaches the console.
+TEST_P(IdeOnBothControls, BoxesOfConsoleLinesComeToTheFront) {
+    StartWith("a = 1\nStop\nb = 2\n");
+    for (const bool paused : {false, true}) {
+        if (paused) {
+            Open("a.mac");
+            Press(VK_F5);
+            ASSERT_SOON(Title(), "a.mac   3-01~Step");
+        }
+        Choose(IDM_WINDOW_CONSOLE);
+        ASSERT_SOON(Title().starts_with("Console.txt *"), true);
+        for (const char* line : {". \"abc\"", ">1 + 1", "x = (1", "MsgBox \"hi\"", "1 + \"a\""}) {
+            Type(std::string(line) + "\n");
+            const HWND box = Box("");
+            ASSERT_TRUE(box) << line << paused << Describe();
+            EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }))
+                << line << paused << " " << TextOf(GetForegroundWindow());
+            Close(box, IDOK);
+        }
+    }
+}
+
 TEST_P(IdeOnBothControls, ConsoleWritesValuesBelowTheirLines) {
     Start();
     Choose(IDM_WINDOW_CONSOLE);

@@ -145,6 +145,28 @@ TEST_F(Ide, PausesAtABreakpointUntilItIsRemoved) {
     ASSERT_BOX("a is 5", IDOK);
 }
 
+// The first call searches for the function's line, and halts there as the second does.
+TEST_F(Ide, PausesAtABreakpointOnAFunctionLineAtEveryCall) {
+    StartWith(
+        "x = Sq(2)\n"
+        "MsgBox \"first\"\n"
+        "x = Sq(3)\n"
+        "MsgBox \"x is \" + #x\n"
+        "End\n"
+        "Function Sq(v)\n"
+        "    Return v * v\n");
+    GoToLine(6);
+    ChooseFromContextMenu("b");
+    Close(Box("SetStopCond"), IDOK);
+    Press(VK_F5);
+    ASSERT_SOON(Title(), "a.mac   6-01~Step");
+    Press(VK_F5);
+    ASSERT_BOX("first", IDOK);
+    ASSERT_SOON(Title(), "a.mac   6-01~Step");
+    Press(VK_F5);
+    ASSERT_BOX("x is 9", IDOK);
+}
+
 // The caller's line is cached on the later passes and waits for the call meanwhile.
 TEST_F(Ide, StepsOutOfAFunctionThatALineWaitsFor) {
     StartWith(
@@ -196,13 +218,24 @@ TEST_F(Ide, StopStatementPausesUnlessItIsDisabled) {
     ASSERT_BOX("through", IDOK);
 }
 
+// Also in a file that begins with a byte-order mark, which its window does not show.
 TEST_F(Ide, ErrorShowsItsLineEvenInAnotherFile) {
     folder_.Write("b.mac", "x = 1\r\n\r\n  x = (1\r\n");
+    folder_.Write("c.mac",
+                  "\xEF\xBB\xBF"
+                  "y = 1\r\n\r\n  y = (1\r\n");
     StartWith("CallMacro \"b\"");
     Press(VK_F5);
     ASSERT_BOX("x = (1", IDOK);
     ASSERT_SOON(Title(), "b.mac   3-03");
     ASSERT_SOON(TitleOf(FrameOf("a.mac")), "a.mac   1-01");
+
+    Open("a.mac");
+    Select(0, -1);
+    Type("CallMacro \"c\"");
+    Press(VK_F5);
+    ASSERT_BOX("y = (1", IDOK);
+    ASSERT_SOON(Title(), "c.mac   3-03");
 }
 
 TEST_F(Ide, ProfilerReportFollowsEachRun) {
@@ -252,6 +285,7 @@ TEST_F(Ide, ProfilerMarksEveryExecutedLineOfAMacroThatCalls) {
     Press(VK_F5);
     ASSERT_BOX("x is 13", IDOK);
     ASSERT_SOON(Title(), "ProfilerList.txt   1-01");
+    EXPECT_TRUE(Contains(Text(), "\r\n         6\tlines executed, file: \"a.mac\"\r\n")) << Text();
     EXPECT_TRUE(Contains(Text(),
                          "\r\n\r\n0x00000000\ta = 1\r\n0x00000000\tx = Sq(2) + Sq(3)\r\n"
                          "0x00000000\tMsgBox \"x is \" + #x\r\n0x00000000\tEnd\r\n"

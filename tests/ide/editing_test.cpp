@@ -200,6 +200,23 @@ TEST_F(Ide, FailedSaveKeepsTheWindowAndTheOldFile) {
     }
 }
 
+// The byte-order mark of UTF-8 is hidden while the text is edited, and kept when it is saved.
+TEST_P(IdeOnBothControls, KeepsAByteOrderMarkOutOfSight) {
+    folder_.Write("marked.mac",
+                  "\xEF\xBB\xBF"
+                  "first\r\nsecond\r\n");
+    Start();
+    Open("marked.mac");
+    ASSERT_SOON(Title(), "marked.mac   1-01");
+    EXPECT_EQ(Text(), "first\r\nsecond\r\n");
+    Type("new ");
+    Choose(IDM_FILE_SAVE);
+    ASSERT_SOON(Title(), "marked.mac   1-05");
+    EXPECT_EQ(folder_.Read("marked.mac"),
+              "\xEF\xBB\xBF"
+              "new first\r\nsecond\r\n");
+}
+
 TEST_F(Ide, RefusesAFileThatWouldBeCutAtANul) {
     folder_.Write("binary.mac", "a\0b"s);
     folder_.Write("ended.mac", "ab\0"s);

@@ -264,18 +264,50 @@ TEST_F(Debugger, ACallOfALineThatWaitsIsSteppedAsAnyOther) {
     }
 }
 
-// A breakpoint on a Function line halts at every call that goes to the line, also at those of a
-// line that waits. The first call finds the line by a search, which passes over it.
+// A breakpoint on a Function line halts at every call that goes to the line, with the arguments
+// bound: also at the first, which finds the line by a search that passes over it, and at those of
+// a line that waits. One on the body's first line halts as often.
+constexpr char kFiveCalls[] =
+    "k = 0\r\n"              // 1
+    "Loop 5\r\n"             // 2
+    "    k += 1\r\n"         // 3
+    "    s = Sq(k)\r\n"      // 4
+    "EndLoop\r\n"            // 5
+    "End\r\n"                // 6
+    "Function Sq(v)\r\n"     // 7
+    "    Return v * v\r\n";  // 8
+
 TEST_F(Debugger, ABreakpointOnAFunctionLineHaltsAtEveryCall) {
-    editor.text = kCallsInLoop;
+    const struct {
+        const char* text;
+        int line;
+        const char* argument;
+        std::vector<int> arguments;
+    } cases[] = {
+        {kFiveCalls, 7, "v", {1, 2, 3, 4, 5}},
+        {kFiveCalls, 8, "v", {1, 2, 3, 4, 5}},
+        {kCallsInLoop, 5, "n", {1, 2, 1, 2}},
+    };
     for (const CacheUse use : kCacheUses) {
         const ScopedValue cache(g_CacheUse, use);
-        SetBreakCondition({});
-        editor.PutCaretOnLine(5);
-        DispatchRunCommand(RunCommand::ToggleBreakpoint);
-        EXPECT_EQ(Steps(Go, {Go, Go}), (Halts{5, 5, 5})) << static_cast<int>(use);
-        EXPECT_EQ(g_Final["x"], 32);
+        for (const auto& [text, line, argument, arguments] : cases) {
+            editor.text = text;
+            SetBreakCondition({});
+            editor.PutCaretOnLine(line);
+            DispatchRunCommand(RunCommand::ToggleBreakpoint);
+            std::vector<int> seen;
+            const Action look = [&, argument] {
+                ASSERT_EQ(ExecCommandString(std::string("said = ") + argument), Error::None);
+                seen.push_back(static_cast<int>(CurrentValue("said")));
+                DispatchRunCommand(Go);
+            };
+            EXPECT_EQ(Session(Go, std::deque(arguments.size(), look)),
+                      Halts(arguments.size(), line))
+                << line << static_cast<int>(use);
+            EXPECT_EQ(seen, arguments) << line << static_cast<int>(use);
+        }
     }
+    EXPECT_EQ(g_Final["x"], 32);
 }
 
 // The line that waits for the call is given up, and with it the call that it would make next.
@@ -453,13 +485,29 @@ TEST_F(Debugger, TheProfilerTimesOrMarksLines) {
         << folder.Read("ProfilerList.txt");
     EXPECT_EQ(host.editors.back().path, folder.Path("ProfilerList.txt"));
 
-    host.editors.pop_back();
-    DispatchRunCommand(Trace);
-    DispatchRunCommand(Go);
-    DispatchRunCommand(Trace);
-    EXPECT_TRUE(folder.Read("ProfilerList.txt")
-                    .ends_with("0x00000000\tIf 0\r\n0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n"
-                               "0x00000000\tEnd\r\n"));
+    // Marks are no times: the header counts the lines executed, or with Stop disabled, where
+    // only the lines passed over are marked, those.
+    const struct {
+        bool stopDisabled;
+        const char* report;
+    } marked[] = {
+        {false,
+         "\r\n         4\tlines executed, file: \"demo.mac\"\r\n\r\n0x00000000\tLoop 2000\r\n"
+         "          \t; none\r\n0x00000000\tEndLoop\r\n0x00000000\tIf 0\r\n"
+         "0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n0x00000000\tEnd\r\n"},
+        {true,
+         "\r\n         2\tlines passed over, file: \"demo.mac\"\r\n\r\n          \tLoop 2000\r\n"
+         "          \t; none\r\n          \tEndLoop\r\n          \tIf 0\r\n"
+         "0x0000ffc1\ta = 1\r\n0x0000ffc1\tEndIf\r\n"},
+    };
+    for (const auto& [stopDisabled, report] : marked) {
+        host.editors.pop_back();
+        const ScopedValue disabled(g_Run.stopDisabled, stopDisabled);
+        DispatchRunCommand(Trace);
+        DispatchRunCommand(Go);
+        DispatchRunCommand(Trace);
+        EXPECT_EQ(folder.Read("ProfilerList.txt"), report);
+    }
 }
 
 // Every executed line reads 0, also those behind a call and the Function line that ends the search

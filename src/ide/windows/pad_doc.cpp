@@ -2,6 +2,7 @@
 
 #include "algorithms/crypto/protected_source.h"
 #include "base/ascii.h"
+#include "base/text.h"
 #include "ide/framework/application.h"
 #include "ide/last_folder.h"
 #include "ide/options.h"
@@ -23,12 +24,17 @@ void TextDocument::SetModifiedFlag(bool modified) {
 
 // A control would cut the text at a NUL, and saving would then destroy the rest. The one that ends
 // a protected file does no harm.
+//
+// A byte-order mark of UTF-8 would show as three characters of Windows-1252 at the start of the
+// first line. It is hidden while the text is edited, and written again when it is saved.
 bool TextDocument::Serialize(FileContent& archive) {
     std::string& text = archive.content;
     if (archive.storing) {
-        text = FirstView().Text();
+        text = (hasByteOrderMark_ ? std::string(kUtf8ByteOrderMark) : "") + FirstView().Text();
         return true;
     }
+    hasByteOrderMark_ = text.starts_with(kUtf8ByteOrderMark);
+    if (hasByteOrderMark_) text.erase(0, kUtf8ByteOrderMark.size());
     if (text.ends_with('\0')) text.pop_back();
     return text.find('\0') == text.npos && FirstView().ReplaceWholeText(text);
 }

@@ -38,4 +38,5 @@ private:
     EditWindow& FirstView() const;
 
     bool changedSinceAutoSave_ = false;
+    bool hasByteOrderMark_ = false;  // The file began with one, which the editor does not show.
 };

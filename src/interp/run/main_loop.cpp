@@ -176,9 +176,20 @@ private:
     void PassOverLine(Error unreadable) {
         const SkipState skip = context_.skipState;
         ScanPassedLine(unreadable);
-        if (!context_.run->profilerOn) return;
         const bool endsSearch = skip.kind == Skip::LabelSearch && !context_.skipState.Active();
+        if (endsSearch && ReachedFunctionLine(skip.label) && DebuggerWantsLine() &&
+            !onMacroThread_) {
+            (void)DebugLine(context_);  // The line has run; a stop shows at the next one.
+        }
+        if (!context_.run->profilerOn) return;
         ProfileLine(context_, endsSearch ? SkipState{} : skip);
+    }
+
+    // The first call of a function finds its Function line by a search, and the debugger must
+    // see the line there as it does when a later call goes to it, with the arguments bound.
+    bool ReachedFunctionLine(LabelId searched) const {
+        const Label& label = (*context_.labels)[searched];
+        return label.isFunction && label.position == context_.lineStart;
     }
 
     void ScanPassedLine(Error unreadable) {

@@ -18,7 +18,7 @@ using Cells = std::span<const int64_t>;
 
 constexpr std::string_view kVectorName = "_vProfiler_";
 
-bool MarksLines(const RunState& run) { return run.traceMode >= TraceMode::MarkLines; }
+bool MarksLines(TraceMode mode) { return mode >= TraceMode::MarkLines; }
 
 // The number by which the report tells why a line was passed over; 0 for an executed one.
 uint32_t SkipCode(const SkipState& skip) {
@@ -55,16 +55,18 @@ int64_t* CellOfLine(MacroContext& context) {
     return (*holder)->Data<int64_t>() + context.lineOffset;
 }
 
-std::string Milliseconds(Cells cells) {
+double Ticks(Cells cells) { return std::accumulate(cells.begin(), cells.end(), 0.0); }
+
+std::string Milliseconds(double ticks) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    const double ticks = std::accumulate(cells.begin(), cells.end(), 0.0);
     return Format("% 10.3f\t", std::floor(ticks * 1e6 / frequency.QuadPart) * 0.001);
 }
 
+constexpr int64_t kExecuted = 1;  // The mark of an executed line.
+
 // A mark is the skip code plus 1, so that a line that the run never came to has none.
-std::string Mark(Cells cells) {
-    const int64_t mark = std::ranges::max(cells);
+std::string Mark(int64_t mark) {
     return mark ? Format("0x%08x\t", static_cast<uint32_t>(mark - 1)) : Format("%10s\t", "");
 }
 
@@ -74,19 +76,37 @@ std::string_view FirstLine(std::string_view text) {
     return text.substr(0, end + (text.substr(end).starts_with("\r\n") ? 2 : 1));
 }
 
-std::string ComposeReport(const MacroText& text, Cells cells, bool marks) {
-    std::string report =
-        "\r\n" + Milliseconds(cells) + "ms total, file: \"" + text.Name() + "\"\r\n\r\n";
+// Marks are no times, so a marked list counts lines instead: those executed, or those passed
+// over where only these are marked.
+std::string Total(Cells cells, TraceMode mode, int markedLines) {
+    if (mode == TraceMode::MarkLines) return Format("% 10d\tlines executed", markedLines);
+    if (mode == TraceMode::MarkSkippedLines) return Format("% 10d\tlines passed over", markedLines);
+    return Milliseconds(Ticks(cells)) + "ms total";
+}
+
+std::string ComposeReport(const MacroText& text, Cells cells, TraceMode mode) {
+    const bool marks = MarksLines(mode);
+    const Cells all = cells;
+    std::string list;
+    int markedLines = 0;
     while (cells.back() == 0) cells = cells.first(cells.size() - 1);
     for (std::string_view rest = text.View(); !rest.empty() && !cells.empty();) {
         const std::string_view line = FirstLine(rest);
         const Cells ofLine = cells.first(std::min(line.size(), cells.size()));
-        report += marks ? Mark(ofLine) : Milliseconds(ofLine);
-        report += line;
+        if (marks) {
+            const int64_t mark = std::ranges::max(ofLine);
+            const bool counted = mode == TraceMode::MarkLines ? mark == kExecuted : mark != 0;
+            markedLines += counted ? 1 : 0;
+            list += Mark(mark);
+        } else {
+            list += Milliseconds(Ticks(ofLine));
+        }
+        list += line;
         rest.remove_prefix(line.size());
         cells = cells.subspan(ofLine.size());
     }
-    return report;
+    return "\r\n" + Total(all, mode, markedLines) + ", file: \"" + text.Name() + "\"\r\n\r\n" +
+           list;
 }
 
 }  // namespace
@@ -98,7 +118,7 @@ void ProfileLine(MacroContext& context, const SkipState& skip) {
     RunState& run = *context.run;
     const int64_t ticks = ReadPerformanceCounter() - run.profilerClock;
     if (int64_t* cell = CellOfLine(context)) {
-        if (!MarksLines(run)) {
+        if (!MarksLines(run.traceMode)) {
             *cell += std::max<int64_t>(ticks, 1);
         } else if (skip.Active() || run.traceMode == TraceMode::MarkLines) {
             *cell = int64_t{SkipCode(skip)} + 1;
@@ -121,8 +141,8 @@ void WriteProfilerReport(const MacroContext& context) {
     if (std::ranges::count_if(cells, [](int64_t cell) { return cell != 0; }) < 2) return;
 
     const std::string path = GetProgramPath("ProfilerList.txt");
-    if (FileDocument().SaveFile(
-            path, AsBytes(ComposeReport(*context.text, cells, MarksLines(*context.run))))) {
+    const std::string report = ComposeReport(*context.text, cells, context.run->traceMode);
+    if (FileDocument().SaveFile(path, AsBytes(report))) {
         g_Host->LoadEditor(path);
     }
 }

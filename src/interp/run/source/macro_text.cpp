@@ -2,6 +2,7 @@
 
 #include "algorithms/crypto/protected_source.h"
 #include "algorithms/gzip/gzip.h"
+#include "base/text.h"
 #include "interp/cache/line_cache.h"
 #include "platform/files/paths.h"
 
@@ -15,11 +16,9 @@ Unpacked Unpack(std::string_view stored) {
 
 namespace {
 
-// Many editors begin a file in UTF-8 with this mark. Blanks in its place leave every position in
-// the text where the editor has it.
-void BlankByteOrderMark(std::string& text) {
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kMark)) text.replace(0, kMark.size(), kMark.size(), ' ');
+// The editor hides the mark too, so every position in the text stays where the editor has it.
+void DropByteOrderMark(std::string& text) {
+    if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
 }
 
 }  // namespace
@@ -27,7 +26,7 @@ void BlankByteOrderMark(std::string& text) {
 std::shared_ptr<MacroText> MacroText::Open(std::string_view stored, std::string_view path) {
     Unpacked text = Unpack(stored);
     if (text.damaged) return nullptr;
-    BlankByteOrderMark(text.bytes);
+    DropByteOrderMark(text.bytes);
     return std::make_shared<MacroText>(std::move(text.bytes), path);
 }
 

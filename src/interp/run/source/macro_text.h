@@ -24,7 +24,7 @@ Unpacked Unpack(std::string_view stored);
 class MacroText {
 public:
     // From a source as it is stored: plain, protected, compressed, or both. Null if it is damaged.
-    // A byte-order mark of UTF-8 at the start is read as blanks. Text that was typed or made at run
+    // A byte-order mark of UTF-8 at the start is passed over. Text that was typed or made at run
     // time has no path.
     static std::shared_ptr<MacroText> Open(std::string_view stored, std::string_view path = {});
 
