@@ -117,6 +117,10 @@ UserCallSite::Found UserCallSite::TakeArguments(TreeRun& run, Values& values, si
             ++k;
         } else if (!hasCalled) {
             return Found::Nothing;
+        } else {
+            // A tree that declines may have moved the cursor on, but nothing of the argument
+            // has happened: the text reads it whole.
+            rest = parameter.start;
         }
         run.declined = false;
         run.calls->tape = nullptr;
