@@ -74,7 +74,8 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
 
     // Taken up again, the call has passed these before, and something of it has happened.
     const bool isResumed = calls.returned || (calls.tape && calls.replayed < calls.tape->Count());
-    if (!isResumed && (g_HasDeclarations || IsStackNearlyFull())) return run.Decline(Error::None);
+    if (!isResumed && (run.context.run->hasDeclarations || IsStackNearlyFull()))
+        return run.Decline(Error::None);
     Callee callee;
     const std::optional<size_t> parameters =
         FindCallee(run, callee) ? ParametersForValues(run.context, callee.body, arguments_.size())
@@ -117,6 +118,10 @@ UserCallSite::Found UserCallSite::TakeArguments(TreeRun& run, Values& values, si
             ++k;
         } else if (!hasCalled) {
             return Found::Nothing;
+        } else {
+            // A tree that declines may have moved the cursor on, but nothing of the argument
+            // has happened: the text reads it whole.
+            rest = parameter.start;
         }
         run.declined = false;
         run.calls->tape = nullptr;

@@ -239,9 +239,8 @@ private:
 };
 
 // The variables that describe external functions have names that begin like this. Until one has
-// been made, no call needs to look for them.
+// been made in a run (RunState::hasDeclarations), no call of that run needs to look for them.
 constexpr std::string_view kDeclarationPrefix = "Fn_";
-inline bool g_HasDeclarations = false;
 
 // The word by which macros know a variable (VarType 0x100): its number, and for a member or a
 // Local variable the number of its table as well.
