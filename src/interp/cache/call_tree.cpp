@@ -74,7 +74,7 @@ Error UserCallSite::Eval(TreeRun& run, Value& value) {
 
     // Taken up again, the call has passed these before, and something of it has happened.
     const bool isResumed = calls.returned || (calls.tape && calls.replayed < calls.tape->Count());
-    if (!isResumed && (run.context.run->hasDeclarations || IsStackNearlyFull()))
+    if (!isResumed && (g_RunHasDeclarations || IsStackNearlyFull()))
         return run.Decline(Error::None);
     Callee callee;
     const std::optional<size_t> parameters =

@@ -84,7 +84,7 @@ bool CachedLine::EvalSite(MacroContext& context, Cursor& cursor, ExpressionExten
 LabelId CachedLine::FindCall(const MacroContext& context, Cursor& cursor,
                              std::string_view& arguments) {
     ExpressionSite* site = sites_.empty() ? nullptr : sites_[cursor - Text()].get();
-    if (!site || !site->function || context.run->hasDeclarations) return kNoEntry;
+    if (!site || !site->function || g_RunHasDeclarations) return kNoEntry;
     const LabelId label = site->function->Find(context);
     if (label == kNoEntry || !(*context.labels)[label].isFunction) return kNoEntry;
     arguments = site->arguments;

@@ -161,7 +161,7 @@ Error ResolveKeyword(MacroContext& context, Cursor& cursor, Keyword& keyword) {
 }
 
 VarRef FindDeclaration(MacroContext& context, std::string_view name) {
-    if (!context.run->hasDeclarations) return {};
+    if (!g_RunHasDeclarations) return {};
     const std::string variableName = std::string(kDeclarationPrefix).append(name);
     Reference found;
     const Error error = name.ends_with(']')

@@ -40,7 +40,7 @@ void RenewTopContext() {
 Error PrepareRun(std::shared_ptr<MacroText> text) {
     MacroContext& top = TopContext();
     DeleteMacroVariables(top);
-    g_Run.hasDeclarations = false;
+    g_RunHasDeclarations = false;
     RenewTopContext();
     top.flags = kDefaultBreakOptions;
     g_Run.currentMacro = nullptr;

@@ -100,11 +100,6 @@ struct RunState {
     // The command string to execute when the run ends.
     std::string exitCommand;
 
-    // Whether a variable that declares an external function (kDeclarationPrefix) has been made
-    // since the run began. Until then no call looks for one, and repeated lines keep their calls.
-    // A macro thread may make one too.
-    std::atomic<bool> hasDeclarations = false;
-
     // The dialog events that set g_WakeEvent. Bit 0 stands for a remote variable access as well.
     uint32_t wakeMask = 0;
 

@@ -29,7 +29,7 @@ constexpr uint32_t TextBlockSize(size_t capacity) {
 // The variables that describe external functions can only be found once the first is made.
 void NoteDeclaration(std::string_view name) {
     if (name.size() > kDeclarationPrefix.size()) {
-        if (StartsWithNoCase(name, kDeclarationPrefix)) g_Run.hasDeclarations = true;
+        if (StartsWithNoCase(name, kDeclarationPrefix)) g_RunHasDeclarations = true;
     }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -239,8 +240,13 @@ private:
 };
 
 // The variables that describe external functions have names that begin like this. Until one has
-// been made in a run (RunState::hasDeclarations), no call of that run needs to look for them.
+// been made in a run, no call of that run needs to look for them.
 constexpr std::string_view kDeclarationPrefix = "Fn_";
+
+// Whether such a variable has been made since the run began: while not, repeated lines keep their
+// calls. It lives here, beside the tables that make the variables, and lasts as long as the run,
+// whose start (PrepareRun) clears it. A macro thread may set it too.
+inline std::atomic<bool> g_RunHasDeclarations = false;
 
 // The word by which macros know a variable (VarType 0x100): its number, and for a member or a
 // Local variable the number of its table as well.
