@@ -39,7 +39,7 @@ TEST_F(UnrulyMacro, TheLargestCallStackCanBeFilledFromExpressions) {
 TEST_F(UnrulyMacro, NoOrderOfStatementsCrashesHangsOrShowsTheCaches) {
     static std::vector<int> way;
     const auto replaced = ReplaceBeep([](Invocation& invocation) {
-        way.push_back(invocation.context.lineOffset);
+        way.push_back(invocation.context.place.lineOffset);
         if (way.size() > 200) g_Run.Stop();
         return Error::None;
     });

@@ -44,7 +44,7 @@ Place CurrentPlace() {
     while (context && context->text->Name().empty()) context = context->caller;
     if (!context) return {};
     const FakeEditor source(context->text->Path(), std::string(context->text->View()));
-    const int line = source.LineOfOffset(context->lineOffset);
+    const int line = source.LineOfOffset(context->place.lineOffset);
     return {source.path, line + 1, source.Line(line)};
 }
 

@@ -18,8 +18,8 @@ Cursor PositionOfLevel(const MacroContext& context, int level) {
     const Cursor position =
         level < context.CallDepth() ? context.calls[level + 1].returnPosition : context.readPos;
     if (context.text->Contains(position)) return position;
-    if (!context.text->Contains(context.lineStart)) return context.text->End();
-    const std::string_view statement = ScanStatementExtent(context.lineStart);
+    if (!context.text->Contains(context.place.lineStart)) return context.text->End();
+    const std::string_view statement = ScanStatementExtent(context.place.lineStart);
     return statement.empty() ? context.text->End() : statement.end();
 }
 

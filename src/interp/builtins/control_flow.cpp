@@ -67,7 +67,7 @@ Error Function(Invocation& invocation) {
     if (!label.isFunction && (!isNew || IsSearchFor(context.skipState, id))) return Error::None;
 
     label.isFunction = true;
-    if (const Error error = PlaceLabel(context, id, context.lineStart); Failed(error)) {
+    if (const Error error = PlaceLabel(context, id, context.place.lineStart); Failed(error)) {
         return EndsStatementUnlessSkipping(context, error);
     }
     if (isNew && IsReservedName(context.labels->Name(id)))

@@ -35,7 +35,7 @@ Error WithFirstLine(MacroContext& context, Cursor text, Executor execute) {
     Evaluator& eval = *context.eval;
     if (eval.strExecuteDepth >= kMaxNestedTexts) return Error::OutOfMemory;
     const ScopedValue depth(eval.strExecuteDepth, eval.strExecuteDepth + 1);
-    const ScopedValue statementOffset(context.statementOffset);
+    const ScopedValue statementOffset(context.place.statementOffset);
     SourceLine line;
     RETURN_IF_FAILED(ReadSourceLine(text, line));
     return execute(line.text, text);

@@ -630,7 +630,7 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
     for (; step != steps_.end(); ++step) {
         // A statement that waited goes on from its tree, even if it has been given up meanwhile.
         if (!step->isGivenUp || resumed) {
-            context.statementOffset = static_cast<int>(step->statement.text - line_);
+            context.place.statementOffset = static_cast<int>(step->statement.text - line_);
             TreeRun run(context);
             Error error = Error::None;
             const int parameterSlots = context.eval->parameterSlots;
@@ -666,7 +666,5 @@ void LinePlan::Wait(MacroContext& context, int statement, CallTape&& tape, int p
     waiting.line = context.eval->cachedLine;
     waiting.statement = statement;
     waiting.tape = std::move(tape);
-    waiting.lineStart = context.lineStart;
-    waiting.lineOffset = context.lineOffset;
-    waiting.statementOffset = context.statementOffset;
+    waiting.place = context.place;
 }

@@ -57,7 +57,7 @@ private:
         std::optional<StatementScope> scope;
         if (ownsScopes_ || !eval_.statement) {
             scope.emplace(context_);
-            context_.statementOffset = static_cast<int>(cursor_ - line_);
+            context_.place.statementOffset = static_cast<int>(cursor_ - line_);
         }
         RETURN_IF_FAILED(RunStatement());
         return eval_.statement->Flush();

@@ -19,6 +19,7 @@
 #include "interp/parse/lexical.h"
 #include "interp/run/calls/call_record.h"
 #include "interp/run/calls/macro_request.h"
+#include "interp/run/line_place.h"
 #include "interp/run/run_state.h"
 #include "interp/run/skip_state.h"
 #include "interp/values/labels.h"
@@ -72,12 +73,8 @@ struct MacroContext {
     Cursor furthestPos = "";  // Label searches go on from here.
     SkipState skipState;
 
-    // The line being executed: where it starts, and the offset of its last piece in the text. Of
-    // the statement that runs: its offset within the line, for the editor's selection. A macro
-    // thread works on a copy, so it has its own.
-    Cursor lineStart = "";
-    int lineOffset = 0;
-    int statementOffset = 0;
+    // The line and the statement being executed. A macro thread works on a copy, so it has its own.
+    LinePlace place;
 
     // The further lines of matrix literals, each joined into one, by where they begin in the text.
     std::map<Cursor, std::string> continuedLiterals;

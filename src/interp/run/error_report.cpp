@@ -46,7 +46,7 @@ bool ErrorsStop(const MacroContext* context) {
 
 void SelectFailingStatement() {
     if (!g_Run.currentMacro) return;
-    const int offset = g_Run.currentMacro->lineOffset + g_Run.currentMacro->statementOffset;
+    const int offset = g_Run.currentMacro->place.lineOffset + g_Run.currentMacro->place.statementOffset;
     if (SourceEditor* editor = ShowRunningMacro()) {
         editor->Select({offset, offset});
         editor->Activate(true);
@@ -153,7 +153,7 @@ std::string RunningLineText() {
     if (!g_Run.currentMacro) return {};
     if (g_TypedContext == g_Run.currentMacro) return g_TypedText;
     SourceLine line;
-    (void)ReadSourceLineAt(g_Run.currentMacro->lineStart,
+    (void)ReadSourceLineAt(g_Run.currentMacro->place.lineStart,
                            line);  // The beginning of a long one will do.
     return line.text;
 }

@@ -155,7 +155,7 @@ MacroContext& RunEmptyMacro() {
 
 Error EnterMacro(MacroContext& context, std::shared_ptr<MacroText> text) {
     context.text = std::move(text);
-    context.readPos = context.furthestPos = context.lineStart = context.text->Begin();
+    context.readPos = context.furthestPos = context.place.lineStart = context.text->Begin();
     context.labels = std::make_shared<LabelTable>();
     if (!context.locals) context.locals = CreateLocalTable();
     if (!context.locals) return Error::OutOfMemory;

@@ -45,7 +45,7 @@ public:
           entryLoopLevel_(context.loopLevel),
           onMacroThread_(context.flags.Has(ContextFlag::ThreadCopy)),
           cache_(g_CacheUse != CacheUse::Off && !onMacroThread_ ? &context.text->Lines() : nullptr),
-          lastExecuted_(context.lineStart) {}
+          lastExecuted_(context.place.lineStart) {}
 
     Error Run() {
         const Error outcome = RunLines();
@@ -115,13 +115,13 @@ private:
 
     // Makes it the line that is being executed, which the editor and !LineNumber show.
     void MoveToLine(Cursor start, Cursor lastPiece) {
-        context_.statementOffset = 0;
-        context_.lineStart = start;
-        if (start != kEndedText) context_.lineOffset = context_.text->OffsetOf(lastPiece);
+        context_.place.statementOffset = 0;
+        context_.place.lineStart = start;
+        if (start != kEndedText) context_.place.lineOffset = context_.text->OffsetOf(lastPiece);
     }
 
     void ExecuteLine(Error unreadable) {
-        lastExecuted_ = context_.lineStart;
+        lastExecuted_ = context_.place.lineStart;
         skipShortcut_.Reset();
         const int depth = context_.CallDepth();
         Error error = unreadable;
@@ -161,7 +161,7 @@ private:
             // of its tape, but not before it has taken the value.
             resumed_ = std::move(*closed->waitingLine);
             closed->waitingLine.reset();
-            lastExecuted_ = context_.lineStart;
+            lastExecuted_ = context_.place.lineStart;
             cached_ = eval_.cachedLine = resumed_.line;
             line_ = eval_.error.executing = cached_->Text();
             skipShortcut_.Reset();
@@ -189,7 +189,7 @@ private:
     // see the line there as it does when a later call goes to it, with the arguments bound.
     bool ReachedFunctionLine(LabelId searched) const {
         const Label& label = (*context_.labels)[searched];
-        return label.isFunction && label.position == context_.lineStart;
+        return label.isFunction && label.position == context_.place.lineStart;
     }
 
     void ScanPassedLine(Error unreadable) {
@@ -373,9 +373,7 @@ Error RunCalledFunction(MacroContext& context) {
     --before.callDepth;
     before.readPos = context.calls.back().returnPosition;
     before.skipState = {};
-    const ScopedValue lineStart(context.lineStart);
-    const ScopedValue lineOffset(context.lineOffset);
-    const ScopedValue statementOffset(context.statementOffset);
+    const ScopedValue place(context.place);
 
     const Error outcome = MainLoop(context).Run();
     if (context.nextStatement) return Error::Stopped;  // The caller's line is given up.

@@ -67,8 +67,8 @@ Error SkipLine(MacroContext& context, const SkippedLine& skipped) {
 }
 
 Error FinishLabelSearch(MacroContext& context) {
-    const ScopedValue lineStart(context.lineStart);
-    const ScopedValue lineOffset(context.lineOffset);
+    const ScopedValue lineStart(context.place.lineStart);
+    const ScopedValue lineOffset(context.place.lineOffset);
     const LabelId label = context.skipState.label;
     SourceLine line;
     while (context.skipState.kind == Skip::LabelSearch) {
@@ -79,8 +79,8 @@ Error FinishLabelSearch(MacroContext& context) {
             return Error::LabelNotFound;
         }
         RETURN_IF_FAILED(unreadable);
-        context.lineStart = line.start;
-        context.lineOffset = context.text->OffsetOf(line.lastPiece);
+        context.place.lineStart = line.start;
+        context.place.lineOffset = context.text->OffsetOf(line.lastPiece);
         SkippedLine skipped;
         const Error unscanned = ScanSkippedLine(line.text, skipped);
         RETURN_IF_FAILED(SkipLine(context, skipped));

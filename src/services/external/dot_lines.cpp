@@ -76,9 +76,9 @@ std::string NextAutomaticName(const MacroContext& context, Cursor invocation) {
     static Cursor lastLine, lastCall;
     static int number;
 
-    const bool continuesLine = context.lineStart == lastLine && invocation > lastCall;
+    const bool continuesLine = context.place.lineStart == lastLine && invocation > lastCall;
     number = continuesLine ? (number + 1) % kAutomaticDeclarations : 0;
-    lastLine = context.lineStart;
+    lastLine = context.place.lineStart;
     lastCall = invocation;
     return "Fn_Auto_Decl_" + std::to_string(number);
 }

@@ -74,7 +74,7 @@ uint16_t* LineMapEntry(uint32_t randomWord) {
 }
 
 // The place in the line map of the line that the context executes.
-uint16_t MapEntryOfLine(const MacroContext& context) { return context.lineOffset / kLineMapUnit; }
+uint16_t MapEntryOfLine(const MacroContext& context) { return context.place.lineOffset / kLineMapUnit; }
 
 // Recording.
 
@@ -99,7 +99,7 @@ void RecordKeyPoll(uint32_t state, uint32_t key) {
 }
 
 void RecordValues(const MacroContext& context, InputKind kind, uint32_t first, uint32_t second) {
-    Append({kind, static_cast<uint32_t>(context.lineOffset), first, second});
+    Append({kind, static_cast<uint32_t>(context.place.lineOffset), first, second});
 }
 
 // Replaying.
@@ -195,12 +195,12 @@ private:
     bool CheckLine(int32_t recordedOffset) const {
         constexpr int64_t kToleratedShift = 128;
         return g_RecordFlags.Has(RecordFlag::AnyLine) ||
-               std::abs(int64_t{recordedOffset} - context_.lineOffset) <= kToleratedShift ||
+               std::abs(int64_t{recordedOffset} - context_.place.lineOffset) <= kToleratedShift ||
                ReportWrongLine(recordedOffset);
     }
 
     bool ReportWrongLine(int recordedOffset) const {
-        return ReportRecordDiscrepancy(Difference::Line, LineOrOffset(context_.lineOffset),
+        return ReportRecordDiscrepancy(Difference::Line, LineOrOffset(context_.place.lineOffset),
                                        LineOrOffset(recordedOffset));
     }
 

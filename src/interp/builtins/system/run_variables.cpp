@@ -93,7 +93,7 @@ Error LineNumber(Invocation& invocation) {
     const bool breaksElsewhere =
         !run.breakCondition.empty() && run.breakCrc != 0 && run.breakEditor.Get() != editor;
     if (!editor || breaksElsewhere) return invocation.Return(0);
-    return invocation.Return(editor->LineOfOffset(invocation.context.lineOffset) + 1);
+    return invocation.Return(editor->LineOfOffset(invocation.context.place.lineOffset) + 1);
 }
 
 // !MacroStat[what]

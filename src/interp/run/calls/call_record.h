@@ -18,6 +18,7 @@
 #include "base/flags.h"
 #include "interp/parse/evaluator.h"
 #include "interp/parse/lexical.h"
+#include "interp/run/line_place.h"
 #include "interp/run/skip_state.h"
 #include "interp/values/labels.h"
 #include "interp/values/variable.h"
@@ -35,9 +36,7 @@ struct UnboundArguments {
     // An error in the arguments is the caller's. A call inside an expression hands it to the
     // statement that waits for its value; a call that is a statement reports it at its own line.
     bool valueAwaited = false;
-    Cursor lineStart = nullptr;
-    int lineOffset = 0;
-    int statementOffset = 0;
+    LinePlace place;
 };
 
 // The values that a cached line had found before it opened a call, in the order it found them:
@@ -149,9 +148,7 @@ struct WaitingLine {
     CallTape tape;
 
     // What the call set aside, and where the line showed, as the function found them.
-    Cursor lineStart = nullptr;
-    int lineOffset = 0;
-    int statementOffset = 0;
+    LinePlace place;
     Flags<Interp> flags;
     SkipState skipState;
 

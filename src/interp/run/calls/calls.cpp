@@ -191,7 +191,8 @@ bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
     return true;
 }
 
-// The one binder: gives the arguments of the call that has just been opened to its parameters.
+// Gives the arguments of the call that has just been opened to its parameters; only a call over
+// numbers alone goes straight into a kept frame without it (OpenOverKeptNumbers).
 // Numbers and texts for a frame that has kept this function's parameters take their places where
 // they fit; otherwise each parameter is declared afresh, in order. A frame that was empty then
 // holds them alone.
@@ -241,40 +242,42 @@ void GoToKnownBody(MacroContext& context, const CallSite& site, const FormalList
     }
 }
 
+// The usual call of a function over numbers needs no list of bindings: they go straight into the
+// frame that kept the function's parameters, if it takes them. False, with no call open, if not.
+bool OpenOverKeptNumbers(MacroContext& context, const CallSite& site, const FormalList& formals) {
+    const bool overNumbers = site.byValues && !site.textBehindValues && !site.thisObject &&
+                             std::ranges::all_of(site.values, IsPlainNumber);
+    if (!overNumbers) return false;
+    context.calls.Open(context.readPos, site.function, context.loopLevel);
+    const Value none;
+    const size_t count = formals.formals.size();
+    if (!RebindKeptFrame(context, count, [&](size_t k) -> const Value& {
+            return k < site.values.size() ? site.values[k] : none;
+        })) {
+        context.calls.Close();
+        return false;
+    }
+    GoToKnownBody(context, site, formals, Error::None);
+    return true;
+}
+
 // What the Function line would do with the call, done at once: the arguments are evaluated in the
 // caller's frame, and bound in the new one. An error in the arguments is the calling statement's,
-// and opens no call.
+// and opens no call. Arguments read from their text are a statement of their own, whose texts and
+// arrays last until they are bound; values that trees have found need no such scope.
 Error OpenBoundCall(MacroContext& context, const CallSite& site, const FormalList& formals) {
-    Error bindError = Error::None;
-    if (site.byValues && !site.textBehindValues && !site.thisObject &&
-        std::ranges::all_of(site.values, IsPlainNumber)) {
-        // The usual call of a function over numbers needs no list of bindings.
-        context.calls.Open(context.readPos, site.function, context.loopLevel);
-        const Value none;
-        const size_t count = formals.formals.size();
-        if (RebindKeptFrame(context, count, [&](size_t k) -> const Value& {
-                return k < site.values.size() ? site.values[k] : none;
-            })) {
-            GoToKnownBody(context, site, formals, Error::None);
-            return Error::None;
-        }
-        context.calls.Close();
-    }
+    if (OpenOverKeptNumbers(context, site, formals)) return Error::None;
+    const bool allFound = site.byValues && !site.textBehindValues;
+    std::optional<StatementScope> scope;
+    if (!allFound) scope.emplace(context);
     ArgumentList list;
     list.AddThis(site.thisObject);
-    if (site.byValues && !site.textBehindValues) {
-        RETURN_IF_FAILED(TakeValues(context, site, formals, list.bindings));
-        context.calls.Open(context.readPos, site.function, context.loopLevel);
-        bindError = BindArguments(context, formals, list.bindings);
-    } else {
-        StatementScope scope(context);
-        RETURN_IF_FAILED(site.byValues
-                             ? TakeValues(context, site, formals, list.bindings)
-                             : EvalArguments(context, site.text.data(), formals, 0, list.bindings));
-        context.calls.Open(context.readPos, site.function, context.loopLevel);
-        bindError = BindArguments(context, formals, list.bindings);
-        if (!Failed(bindError)) bindError = EndStatement(context, scope);
-    }
+    RETURN_IF_FAILED(site.byValues
+                         ? TakeValues(context, site, formals, list.bindings)
+                         : EvalArguments(context, site.text.data(), formals, 0, list.bindings));
+    context.calls.Open(context.readPos, site.function, context.loopLevel);
+    Error bindError = BindArguments(context, formals, list.bindings);
+    if (scope && !Failed(bindError)) bindError = EndStatement(context, *scope);
     GoToKnownBody(context, site, formals, bindError);
     return Error::None;
 }
@@ -287,9 +290,7 @@ Error OpenUnboundCall(MacroContext& context, const CallSite& site) {
     CachedLine* line = context.eval->cachedLine;
     unbound->thisObject = site.thisObject;
     unbound->valueAwaited = site.valueAwaited;
-    unbound->lineStart = context.lineStart;
-    unbound->lineOffset = context.lineOffset;
-    unbound->statementOffset = context.statementOffset;
+    unbound->place = context.place;
     unbound->text = site.text.data();
     unbound->line = line && line->Holds(unbound->text) ? line : nullptr;
     if (!unbound->line) unbound->copy.assign(site.text) += ')';
@@ -307,7 +308,7 @@ Flags<Interp> FlagsDuringCall(Flags<Interp> callers) {
 void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
                  std::shared_ptr<FormalList> formals) {
     Label& label = (*context.labels)[function];
-    if (label.formals || label.position != context.lineStart) return;
+    if (label.formals || label.position != context.place.lineStart) return;
     const Cursor behindList = text.starts_with('(') ? MatchBracket(text.data()) + 1 : text.data();
     const bool standsAlone = AfterBlanks(behindList) == text.end() && *text.end() == '\0';
     if (standsAlone) formals->bodyStart = context.readPos;
@@ -324,10 +325,8 @@ Error GiveCallerItsError(MacroContext& context, const UnboundArguments& argument
     }
     // The report shows the calling line, and the editor selects it.
     SourceLine line;
-    (void)ReadSourceLineAt(arguments.lineStart, line);  // It has been read before.
-    context.lineStart = arguments.lineStart;
-    context.lineOffset = arguments.lineOffset;
-    context.statementOffset = arguments.statementOffset;
+    (void)ReadSourceLineAt(arguments.place.lineStart, line);  // It has been read before.
+    context.place = arguments.place;
     context.eval->error.Forget();
     context.eval->error.NoteStatement(line.text);
     return error;
@@ -477,9 +476,7 @@ void PutBackWaitingLine(MacroContext& context, const CallRecord& closed) {
     context.loopLevel = closed.loopLevel;
     if (waiting.skipState.Active() || context.skipState.Active())
         context.skipState = waiting.skipState;
-    context.lineStart = waiting.lineStart;
-    context.lineOffset = waiting.lineOffset;
-    context.statementOffset = waiting.statementOffset;
+    context.place = waiting.place;
     context.eval->parameterSlots = waiting.parameterSlots;
 }
 

@@ -78,7 +78,7 @@ Error ExecCommandString(std::string_view text, Command* last) {
     const bool halted = before.Any(Run::Pause | Run::Tracing);
     run.flags = before & (halted ? Run::PausedAtEnd : Run::QueuedCommand);
     run.flags.Set(Run::Running | Run::CommandString);
-    const ScopedValue statementOffset(context.statementOffset);
+    const ScopedValue statementOffset(context.place.statementOffset);
     const Error error = ExecBlocks(context, std::string(text), last);
     run.flags = FlagsAfterCommand(before, run.flags);
 

@@ -45,14 +45,14 @@ int64_t* CellOfLine(MacroContext& context) {
 
     constexpr int kSpareCells = 100;
     const bool isOurs = *holder && (*holder)->elemType == ElemType::Int64;
-    if (!isOurs || std::ssize((*holder)->Elements<int64_t>()) <= context.lineOffset) {
+    if (!isOurs || std::ssize((*holder)->Elements<int64_t>()) <= context.place.lineOffset) {
         const auto keep = isOurs ? VectOption::Keep | VectOption::ZeroGrowth | VectOption::Spare
                                  : Flags<VectOption>();
-        if (Failed(VectAlloc(*holder, context.lineOffset + kSpareCells, ElemType::Int64, keep))) {
+        if (Failed(VectAlloc(*holder, context.place.lineOffset + kSpareCells, ElemType::Int64, keep))) {
             return nullptr;
         }
     }
-    return (*holder)->Data<int64_t>() + context.lineOffset;
+    return (*holder)->Data<int64_t>() + context.place.lineOffset;
 }
 
 double Ticks(Cells cells) { return std::accumulate(cells.begin(), cells.end(), 0.0); }
@@ -130,7 +130,7 @@ void ProfileLine(MacroContext& context, const SkipState& skip) {
 
 void ProfileGivenUpLine(MacroContext& context, const WaitingLine& waiting) {
     if (!context.run->profilerOn) return;
-    const ScopedValue lineOffset(context.lineOffset, waiting.lineOffset);
+    const ScopedValue lineOffset(context.place.lineOffset, waiting.place.lineOffset);
     ProfileLine(context, {});
 }
 

@@ -35,7 +35,7 @@ void RunCallSteppedOver(const MacroContext& context) {
 bool EntersCall(const MacroContext& context) {
     if (context.CallDepth() == 0) return false;
     const Label& label = (*context.labels)[context.calls.back().label];
-    return label.isFunction && label.position == context.lineStart;
+    return label.isFunction && label.position == context.place.lineStart;
 }
 
 // A line's indentation and its comment belong to it too.
@@ -43,7 +43,7 @@ bool IsAtCursor(const MacroContext& context) {
     const RunState& run = *context.run;
     if (run.stepMode != StepMode::ToCursor || !run.editor.Get()) return false;
     const MacroText& text = *context.text;
-    Cursor first = context.lineStart;
+    Cursor first = context.place.lineStart;
     while (first > text.Begin() && IsBlank(first[-1])) --first;
     Cursor last = AfterBlanks(context.readPos);
     if (*last == ';') last += std::strcspn(last, "\r\n");
@@ -124,9 +124,9 @@ bool DebugLine(MacroContext& context) {
         }
         if (run.flags.Has(Run::Pause)) {
             if (run.stepMode == StepMode::Over) run.stepMode = StepMode::None;
-            ShowHaltedLine(*editor, context.lineOffset);
+            ShowHaltedLine(*editor, context.place.lineOffset);
         } else if (run.traceMode == TraceMode::Follow) {
-            FollowLine(*editor, context.lineOffset);
+            FollowLine(*editor, context.place.lineOffset);
         }
     }
     return WaitWhilePaused(run);

@@ -33,7 +33,7 @@ bool Evaluate(Access access, const std::function<Error(MacroContext&)>& work) {
     if (!HasMacroVariables()) {
         noMacro.emplace(g_Run.mainEval, g_Run);
         noMacro->text = std::make_shared<MacroText>("", "");
-        noMacro->readPos = noMacro->furthestPos = noMacro->lineStart = noMacro->text->Begin();
+        noMacro->readPos = noMacro->furthestPos = noMacro->place.lineStart = noMacro->text->Begin();
         noMacro->labels = std::make_shared<LabelTable>();
     }
     MacroContext& context = noMacro ? *noMacro : *g_Run.currentMacro;
