@@ -46,7 +46,8 @@ bool ErrorsStop(const MacroContext* context) {
 
 void SelectFailingStatement() {
     if (!g_Run.currentMacro) return;
-    const int offset = g_Run.currentMacro->place.lineOffset + g_Run.currentMacro->place.statementOffset;
+    const int offset =
+        g_Run.currentMacro->place.lineOffset + g_Run.currentMacro->place.statementOffset;
     if (SourceEditor* editor = ShowRunningMacro()) {
         editor->Select({offset, offset});
         editor->Activate(true);

@@ -74,7 +74,9 @@ uint16_t* LineMapEntry(uint32_t randomWord) {
 }
 
 // The place in the line map of the line that the context executes.
-uint16_t MapEntryOfLine(const MacroContext& context) { return context.place.lineOffset / kLineMapUnit; }
+uint16_t MapEntryOfLine(const MacroContext& context) {
+    return context.place.lineOffset / kLineMapUnit;
+}
 
 // Recording.
 

@@ -48,7 +48,8 @@ int64_t* CellOfLine(MacroContext& context) {
     if (!isOurs || std::ssize((*holder)->Elements<int64_t>()) <= context.place.lineOffset) {
         const auto keep = isOurs ? VectOption::Keep | VectOption::ZeroGrowth | VectOption::Spare
                                  : Flags<VectOption>();
-        if (Failed(VectAlloc(*holder, context.place.lineOffset + kSpareCells, ElemType::Int64, keep))) {
+        if (Failed(VectAlloc(*holder, context.place.lineOffset + kSpareCells, ElemType::Int64,
+                             keep))) {
             return nullptr;
         }
     }
