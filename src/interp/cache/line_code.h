@@ -1,0 +1,142 @@
+// A planned statement that calls none of the macro's own functions, compiled once into steps over
+// the thread's operand stack (values/operand_stack.h). See docs/architecture.md, "Compiled lines".
+//
+// The trees of tree_builder.h are the one reading of the grammar; a statement that needs no call
+// has its trees written into code (WriteCode) when the line is planned, and the trees go. A step
+// that finds a variable of another kind, a NaN, an index out of range or a built-in that fails
+// declines: nothing has happened yet, and the statement runs from its text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interp/cache/name_sites.h"
+#include "interp/parse/expressions/number_format.h"
+#include "interp/parse/expressions/operators.h"
+#include "interp/parse/expressions/string_expression.h"
+
+enum class CodeOp : uint8_t {
+    Number,          // pushes numbers[operand]
+    Text,            // pushes texts[operand]
+    ReadNumber,      // pushes the number in variables[operand]
+    ReadText,        // pushes the text in variables[operand]
+    ReadElement,     // pops an index, pushes that element of the vector variables[operand]
+    SystemVariable,  // pushes systemVariables[operand], with the popped number if `small`
+    Negate,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    Arithmetic,      // operators[operand], which declines where it fails
+    CompareTexts,    // comparisons[operand] of the two texts on top
+    Format,          // the number on top as text, by formats[operand]
+    Join,            // the top `operand` texts as one
+    Builtin,         // invocations[operand], a pure built-in, which leaves its number
+    Command,         // invocations[operand], a command
+    StoreNumber,     // pops into variables[operand]
+    StoreText,       // pops into variables[operand]
+    AppendText,      // pops and appends to variables[operand]
+    StoreElement,    // pops an index and the value below it into the vector variables[operand]
+    CombineElement,  // pops an operand and an index; combinations[operand]
+    ReturnNumber,    // pops the function's value
+    JumpUnless,      // pops a condition; if false, skips the rest of the line
+    EndLoop,
+    LeaveLoop,  // pops a condition; if true, BreakLoop, or Continue if `small`
+};
+
+struct CodeStep {
+    CodeOp op;
+    uint8_t small = 0;
+    int32_t operand = 0;
+};
+
+// The parameters of a built-in or a command: those on the stack, and strings or plain vectors
+// that are passed as themselves.
+struct InvocationSite {
+    struct Parameter {
+        char letter;
+        int variable = -1;  // Into LineCode::variables; -1 for a value from the stack.
+    };
+    Command command;
+    int slotsBefore;  // Taken by the parameter lists around it, which the text would have open.
+    int onStack = 0;
+    std::vector<Parameter> parameters;
+};
+
+struct ElementCombination {
+    int vector;
+    Operator what;
+};
+
+// The steps from `start` on, up to `end`, which leave the stack as they found it.
+struct CodeRange {
+    int start = 0;
+    int end = 0;
+    int mostSlots = 0;
+};
+
+class LineCode {
+public:
+    std::vector<CodeStep> steps;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    std::vector<VariableSite> variables;
+    std::vector<SysVar> systemVariables;
+    std::vector<Operator> operators;
+    std::vector<StringComparison> comparisons;
+    std::vector<NumberFormat> formats;
+    std::vector<InvocationSite> invocations;
+    std::vector<ElementCombination> combinations;
+};
+
+// Writes the code of one statement.
+class CodeWriter {
+public:
+    explicit CodeWriter(LineCode& code) : code_(code), start_(Here()) {}
+
+    int Here() const { return static_cast<int>(code_.steps.size()); }
+
+    // `effect` is what the step does to the height of the stack.
+    void Add(CodeOp op, int effect, int32_t operand = 0, uint8_t small = 0);
+
+    int Number(double value);
+    int Text(std::string_view text);
+    int Variable(std::string_view name);
+    int SystemVariable(SysVar variable);
+    int Operator(::Operator what);
+    int Comparison(StringComparison compare);
+    int Format(const NumberFormat& format);
+    int Combination(int vector, ::Operator what);
+
+    // A built-in or a command. Its parameters are written between the two, each followed by
+    // AddParameter; a built-in in a parameter counts those before it as slots that are taken.
+    int OpenInvocation(Command command);
+    void AddParameter(int site, char letter, int variable = -1);
+    void CloseInvocation(int site, CodeOp op);
+
+    // The jump's target becomes the step behind the last one written.
+    void LandJumpHere(int jump) { code_.steps[jump].operand = Here(); }
+
+    CodeRange Range() const { return {start_, Here(), mostSlots_}; }
+
+private:
+    LineCode& code_;
+    const int start_;
+    int height_ = 0;
+    int mostSlots_ = 0;
+    int slots_ = 0;
+};
+
+// What becomes of the statement's line.
+enum class CodeEnd { Runs, Skipped, Declined };
+
+// Runs one statement's code. A step that fails leaves its error in `error`.
+CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& range, Error& error);
+
+// Return value, as its handler runs it.
+Error ExecReturn(MacroContext& context, const Value& value);
