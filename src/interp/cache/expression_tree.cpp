@@ -49,14 +49,23 @@ CodeOp KnownOperation(Op op) {
     }
 }
 
+// A constant or a variable, which an operator reads without a step of its own.
+CodeWriter::Leaf LeafOf(const RealTree& tree) {
+    if (tree.variable) return {.variable = &*tree.variable};
+    if (tree.constant) return {.constant = &tree.constant};
+    return {};
+}
+
 // The operator is a constant, so the compiler keeps only its case.
 template <Op kOp>
 RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
     return MakeNode<RealTree>([left = std::move(left), right = std::move(right)](auto& with) {
         if constexpr (kWritesCode<decltype(with)>) {
-            left->WriteCode(with);
-            right->WriteCode(with);
-            with.Add(KnownOperation(kOp), -1);
+            const CodeWriter::Leaf leftLeaf = LeafOf(*left);
+            const CodeWriter::Leaf rightLeaf = LeafOf(*right);
+            if (!leftLeaf.constant && !leftLeaf.variable) left->WriteCode(with);
+            if (!rightLeaf.constant && !rightLeaf.variable) right->WriteCode(with);
+            with.AddOperator(KnownOperation(kOp), leftLeaf, rightLeaf);
         } else {
             double value = left->Eval(with);
             (void)ApplyRealOperator({kOp}, value, right->Eval(with),

@@ -17,6 +17,21 @@ void CodeWriter::Add(CodeOp op, int effect, int32_t operand, uint8_t small) {
     mostSlots_ = std::max(mostSlots_, height_);
 }
 
+void CodeWriter::AddOperator(CodeOp op, Leaf left, Leaf right) {
+    auto from = [&](Leaf leaf, int32_t& index) {
+        if (leaf.variable) return index = Variable(leaf.variable->Name()), OperandFrom::Variable;
+        if (leaf.constant) return index = Number(**leaf.constant), OperandFrom::Constant;
+        return OperandFrom::Stack;
+    };
+    int32_t leftIndex = 0;
+    int32_t rightIndex = 0;
+    const OperandFrom rightFrom = from(right, rightIndex);
+    const OperandFrom leftFrom = from(left, leftIndex);
+    const int effect = (leftFrom != OperandFrom::Stack) - (rightFrom == OperandFrom::Stack);
+    Add(op, effect, rightIndex, uint8_t(rightFrom) | uint8_t(leftFrom) << 2);
+    code_.steps.back().left = leftIndex;
+}
+
 namespace {
 
 template <typename T>
@@ -67,10 +82,6 @@ Error ExecReturn(MacroContext& context, const Value& value) {
 
 namespace {
 
-// A line's statements are steps of its plan, each with code of its own, so a false one-line If
-// skips the statements behind it.
-constexpr int kRestOfLine = -1;
-
 // One run of a statement's code. Its helpers give false where the statement declines.
 struct CodeRun {
     CodeRun(MacroContext& context, LineCode& code)
@@ -79,8 +90,7 @@ struct CodeRun {
           stack(eval.operands),
           code(code),
           base(stack.Height()),
-          scratchUsed(eval.scratch.Used()),
-          textLimit(LimitOfTexts(eval.scratch)) {}
+          scratchUsed(eval.scratch.Used()) {}
     ~CodeRun() {
         stack.DropTo(base);
         eval.scratch.DropTo(scratchUsed);
@@ -88,8 +98,8 @@ struct CodeRun {
 
     // The text path keeps its texts in the scratch area, and it is for it to say what fits there
     // once it is partly used. Texts that stay under this limit fit there too.
-    static size_t LimitOfTexts(const StrScratch& scratch) {
-        return OperandStack::kTextRoom - std::min(scratch.Used(), OperandStack::kTextRoom);
+    size_t TextLimit() const {
+        return OperandStack::kTextRoom - std::min(scratchUsed, OperandStack::kTextRoom);
     }
 
     MacroContext& context;
@@ -98,7 +108,6 @@ struct CodeRun {
     LineCode& code;
     const int base;
     const size_t scratchUsed;
-    const size_t textLimit;
 };
 
 // A NaN may be a handle, for which the operators have rules of their own.
@@ -113,7 +122,7 @@ bool PushResult(CodeRun& run, Error error, const Value& result) {
 }
 
 bool PushText(CodeRun& run, int k) {
-    if (run.stack.RoomUsed() >= run.textLimit) return false;
+    if (run.stack.RoomUsed() >= run.TextLimit()) return false;
     run.stack.PushOutside(run.code.texts[k].c_str());
     return true;
 }
@@ -144,11 +153,29 @@ bool ReadSystemVariableStep(CodeRun& run, int k, bool hasArgument) {
     return PushResult(run, error, value);
 }
 
+// An operand of an operator, from where the step says.
+bool Operand(CodeRun& run, OperandFrom from, int32_t k, double& value) {
+    switch (from) {
+        case OperandFrom::Stack: value = run.stack.PopNumber(); return true;
+        case OperandFrom::Constant: value = run.code.numbers[k]; return true;
+        case OperandFrom::Variable: break;
+    }
+    const VarEntry* entry = run.code.variables[k].Find(run.context);
+    value = entry ? entry->number : 0;
+    return entry && entry->kind == VarKind::Number && value == value;
+}
+
 // The operator is a constant, so the compiler keeps only its case.
 template <Op kOp>
-void Apply(CodeRun& run) {
-    const double right = run.stack.PopNumber();
-    (void)ApplyRealOperator({kOp}, run.stack.TopNumber(), right, run.eval.divRemainder);
+bool Apply(CodeRun& run, const CodeStep& step) {
+    double right;
+    double left;
+    if (!Operand(run, OperandFrom(step.small & 3), step.operand, right) ||
+        !Operand(run, OperandFrom(step.small >> 2), step.left, left))
+        return false;
+    (void)ApplyRealOperator({kOp}, left, right, run.eval.divRemainder);
+    run.stack.PushNumber(left);
+    return true;
 }
 
 // DIV leaves its remainder behind. The text path would leave the same, if it came this far.
@@ -167,7 +194,7 @@ void CompareTexts(CodeRun& run, int k) {
 
 bool FormatNumber(CodeRun& run, int k) {
     const Value number = Value::FromReal(run.stack.PopNumber());
-    return run.stack.PushCopy(ApplyNumberFormat(run.code.formats[k], number), run.textLimit);
+    return run.stack.PushCopy(ApplyNumberFormat(run.code.formats[k], number), run.TextLimit());
 }
 
 // The pieces are joined in the free room above them, and the whole moved down to where they began.
@@ -176,11 +203,11 @@ bool Join(CodeRun& run, int count) {
     size_t length = 0;
     for (int k = count - 1; k >= 0; --k) {
         const std::string_view piece = run.stack.Below(k).text;
-        if (length + piece.size() >= run.textLimit) return false;
+        if (length + piece.size() >= run.TextLimit()) return false;
         std::memcpy(joined + length, piece.data(), piece.size());
         length += piece.size();
     }
-    return run.stack.ReplaceByText(count, {joined, length}, run.textLimit);
+    return run.stack.ReplaceByText(count, {joined, length}, run.TextLimit());
 }
 
 // A string or a plain vector.
@@ -280,7 +307,12 @@ bool ReturnNumber(CodeRun& run, Error& error) {
     return true;
 }
 
-bool Holds(CodeRun& run) { return RoundToIntegerParam(run.stack.PopNumber()) != 0; }
+// A comparison gives 0 or 1, which need no rounding.
+inline bool Holds(CodeRun& run) {
+    const double condition = run.stack.PopNumber();
+    if (condition == 0 || condition == 1) return condition != 0;
+    return RoundToIntegerParam(condition) != 0;
+}
 
 bool LeaveLoop(CodeRun& run, int arity, bool continues, Error& error) {
     if (run.eval.parameterSlots + arity > kMaxParams) return false;
@@ -289,7 +321,7 @@ bool LeaveLoop(CodeRun& run, int arity, bool continues, Error& error) {
 }
 
 // One step. False where the statement declines.
-bool Step(CodeRun& run, const CodeStep& step, int& next, Error& error) {
+bool Step(CodeRun& run, const CodeStep& step, Error& error) {
     OperandStack& stack = run.stack;
     const int k = step.operand;
     switch (step.op) {
@@ -300,14 +332,14 @@ bool Step(CodeRun& run, const CodeStep& step, int& next, Error& error) {
         case CodeOp::ReadElement: return ReadElement(run, k);
         case CodeOp::SystemVariable: return ReadSystemVariableStep(run, k, step.small);
         case CodeOp::Negate: stack.TopNumber() = -stack.TopNumber(); return true;
-        case CodeOp::Add: Apply<Op::Add>(run); return true;
-        case CodeOp::Subtract: Apply<Op::Subtract>(run); return true;
-        case CodeOp::Multiply: Apply<Op::Multiply>(run); return true;
-        case CodeOp::Divide: Apply<Op::Divide>(run); return true;
-        case CodeOp::Less: Apply<Op::Less>(run); return true;
-        case CodeOp::Greater: Apply<Op::Greater>(run); return true;
-        case CodeOp::LessEqual: Apply<Op::LessEqual>(run); return true;
-        case CodeOp::GreaterEqual: Apply<Op::GreaterEqual>(run); return true;
+        case CodeOp::Add: return Apply<Op::Add>(run, step);
+        case CodeOp::Subtract: return Apply<Op::Subtract>(run, step);
+        case CodeOp::Multiply: return Apply<Op::Multiply>(run, step);
+        case CodeOp::Divide: return Apply<Op::Divide>(run, step);
+        case CodeOp::Less: return Apply<Op::Less>(run, step);
+        case CodeOp::Greater: return Apply<Op::Greater>(run, step);
+        case CodeOp::LessEqual: return Apply<Op::LessEqual>(run, step);
+        case CodeOp::GreaterEqual: return Apply<Op::GreaterEqual>(run, step);
         case CodeOp::Arithmetic: return ApplyAny(run, k);
         case CodeOp::CompareTexts: CompareTexts(run, k); return true;
         case CodeOp::Format: return FormatNumber(run, k);
@@ -320,9 +352,7 @@ bool Step(CodeRun& run, const CodeStep& step, int& next, Error& error) {
         case CodeOp::StoreElement: return StoreElement(run, k, error);
         case CodeOp::CombineElement: return CombineElement(run, k, error);
         case CodeOp::ReturnNumber: return ReturnNumber(run, error);
-        case CodeOp::JumpUnless:
-            if (!Holds(run)) next = kRestOfLine;
-            return true;
+        case CodeOp::JumpUnless: break;
         case CodeOp::EndLoop: error = EndLoopPass(run.context); return true;
         case CodeOp::LeaveLoop: return LeaveLoop(run, k, step.small, error);
     }
@@ -334,11 +364,14 @@ bool Step(CodeRun& run, const CodeStep& step, int& next, Error& error) {
 CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& range, Error& error) {
     CodeRun run(context, code);
     if (!run.stack.HasRoomFor(range.mostSlots)) return CodeEnd::Declined;
-    for (int at = range.start; at < range.end && !Failed(error);) {
-        int next = at + 1;
-        if (!Step(run, code.steps[at], next, error)) return CodeEnd::Declined;
-        if (next == kRestOfLine) return CodeEnd::Skipped;
-        at = next;
+    // A step that fails ends its statement, so the error needs no look between the steps.
+    const CodeStep* const end = code.steps.data() + range.end;
+    for (const CodeStep* step = code.steps.data() + range.start; step != end; ++step) {
+        if (step->op == CodeOp::JumpUnless) {
+            if (!Holds(run)) return CodeEnd::Skipped;
+        } else if (!Step(run, *step, error)) {
+            return CodeEnd::Declined;
+        }
     }
     return CodeEnd::Runs;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,15 @@ enum class CodeOp : uint8_t {
     LeaveLoop,  // pops a condition; if true, BreakLoop, or Continue if `small`
 };
 
+// Where the operators of the first kind above find their right operand: on the stack, or in the
+// number or the variable that the step names, which saves the step that would push it.
+enum class OperandFrom : uint8_t { Stack, Constant, Variable };
+
 struct CodeStep {
     CodeOp op;
-    uint8_t small = 0;
+    uint8_t small = 0;  // For an operator: where its right operand is, and its left one above it.
     int32_t operand = 0;
+    int32_t left = 0;  // The constant or variable of an operator's left operand.
 };
 
 // The parameters of a built-in or a command: those on the stack, and strings or plain vectors
@@ -103,6 +109,14 @@ public:
 
     // `effect` is what the step does to the height of the stack.
     void Add(CodeOp op, int effect, int32_t operand = 0, uint8_t small = 0);
+
+    // An operator of the first kind, whose operands may be constants or variables (`Leaf`),
+    // else on the stack.
+    struct Leaf {
+        const std::optional<double>* constant = nullptr;
+        const VariableSite* variable = nullptr;
+    };
+    void AddOperator(CodeOp op, Leaf left, Leaf right);
 
     int Number(double value);
     int Text(std::string_view text);
