@@ -12,7 +12,7 @@
 static_assert(sizeof(OperandStack::Slot) == 16);
 
 void CodeWriter::Add(CodeOp op, int effect, int32_t operand, uint8_t small) {
-    code_.steps.push_back({op, small, operand});
+    code_.steps.push_back({.op = op, .small = small, .operand = operand});
     height_ += effect;
     mostSlots_ = std::max(mostSlots_, height_);
 }
@@ -30,6 +30,36 @@ void CodeWriter::AddOperator(CodeOp op, Leaf left, Leaf right) {
     const int effect = (leftFrom != OperandFrom::Stack) - (rightFrom == OperandFrom::Stack);
     Add(op, effect, rightIndex, uint8_t(rightFrom) | uint8_t(leftFrom) << 2);
     code_.steps.back().left = leftIndex;
+}
+
+namespace {
+
+bool IsOperator(CodeOp op) { return op >= CodeOp::Add && op <= CodeOp::GreaterEqual; }
+bool IsComparison(CodeOp op) { return op >= CodeOp::Less && op <= CodeOp::GreaterEqual; }
+
+}  // namespace
+
+CodeStep* CodeWriter::LastOperator() {
+    if (Here() == start_) return nullptr;
+    CodeStep& last = code_.steps.back();
+    return IsOperator(last.op) && last.result == ResultTo::Stack ? &last : nullptr;
+}
+
+void CodeWriter::StoreNumber(std::string_view name) {
+    const int variable = Variable(name);
+    CodeStep* last = LastOperator();
+    if (!last) return Add(CodeOp::StoreNumber, -1, variable);
+    last->result = ResultTo::Variable;
+    last->target = variable;
+    --height_;
+}
+
+// A comparison gives 0 or 1, which JumpUnless takes as they are.
+void CodeWriter::JumpUnless() {
+    CodeStep* last = LastOperator();
+    if (!last || !IsComparison(last->op)) return Add(CodeOp::JumpUnless, -1);
+    last->result = ResultTo::Decision;
+    --height_;
 }
 
 namespace {
@@ -82,6 +112,10 @@ Error ExecReturn(MacroContext& context, const Value& value) {
 
 namespace {
 
+// Marks the helpers of the steps that do more than a few loads and stores, which are kept out of
+// the loop so that it saves few registers on the way in.
+#define OUT_OF_LOOP [[gnu::noinline]]
+
 // One run of a statement's code. Its helpers give false where the statement declines.
 struct CodeRun {
     CodeRun(MacroContext& context, LineCode& code)
@@ -132,7 +166,7 @@ bool ReadNumber(CodeRun& run, int k) {
     return entry && entry->kind == VarKind::Number && PushUnlessNaN(run, entry->number);
 }
 
-bool ReadText(CodeRun& run, int k) {
+OUT_OF_LOOP bool ReadText(CodeRun& run, int k) {
     const VarRef found = run.code.variables[k].Variable(run.context);
     if (found.Kind() != VarKind::String) return false;
     run.stack.PushOutside(found.Text());
@@ -145,7 +179,7 @@ bool ReadElement(CodeRun& run, int k) {
     return block && PushUnlessNaN(run, VectGetDouble(block, index));
 }
 
-bool ReadSystemVariableStep(CodeRun& run, int k, bool hasArgument) {
+OUT_OF_LOOP bool ReadSystemVariableStep(CodeRun& run, int k, bool hasArgument) {
     const int32_t number = hasArgument ? RoundToInt(run.stack.PopNumber()) : 0;
     if (number < 0) return false;
     Value value;
@@ -154,7 +188,8 @@ bool ReadSystemVariableStep(CodeRun& run, int k, bool hasArgument) {
 }
 
 // An operand of an operator, from where the step says.
-bool Operand(CodeRun& run, OperandFrom from, int32_t k, double& value) {
+[[gnu::always_inline]] inline bool Operand(CodeRun& run, OperandFrom from, int32_t k,
+                                           double& value) {
     switch (from) {
         case OperandFrom::Stack: value = run.stack.PopNumber(); return true;
         case OperandFrom::Constant: value = run.code.numbers[k]; return true;
@@ -165,40 +200,58 @@ bool Operand(CodeRun& run, OperandFrom from, int32_t k, double& value) {
     return entry && entry->kind == VarKind::Number && value == value;
 }
 
-// The operator is a constant, so the compiler keeps only its case.
+inline CodeEnd Goes(bool runs) { return runs ? CodeEnd::Runs : CodeEnd::Declined; }
+
+// A variable that Local or Static has only declared becomes a number, as the text path makes it.
+bool StoreNumber(CodeRun& run, int k, double number) {
+    VarEntry* entry = run.code.variables[k].Find(run.context);
+    if (!entry || g_Hooks.variableChanged) return false;
+    if (entry->kind == VarKind::Declared) entry->kind = VarKind::Number;
+    if (entry->kind != VarKind::Number) return false;
+    entry->number = number;
+    return true;
+}
+
+// The operator is a constant, so the compiler keeps only its case. A comparison that decides
+// gives 0 or 1, which need no rounding.
 template <Op kOp>
-bool Apply(CodeRun& run, const CodeStep& step) {
+CodeEnd Apply(CodeRun& run, const CodeStep& step) {
     double right;
     double left;
     if (!Operand(run, OperandFrom(step.small & 3), step.operand, right) ||
         !Operand(run, OperandFrom(step.small >> 2), step.left, left))
-        return false;
+        return CodeEnd::Declined;
     (void)ApplyRealOperator({kOp}, left, right, run.eval.divRemainder);
+    switch (step.result) {
+        case ResultTo::Stack: break;
+        case ResultTo::Variable: return Goes(StoreNumber(run, step.target, left));
+        case ResultTo::Decision: return left != 0 ? CodeEnd::Runs : CodeEnd::Skipped;
+    }
     run.stack.PushNumber(left);
-    return true;
+    return CodeEnd::Runs;
 }
 
 // DIV leaves its remainder behind. The text path would leave the same, if it came this far.
-bool ApplyAny(CodeRun& run, int k) {
+OUT_OF_LOOP bool ApplyAny(CodeRun& run, int k) {
     const double right = run.stack.PopNumber();
     return !Failed(ApplyRealOperator(run.code.operators[k], run.stack.TopNumber(), right,
                                      run.eval.divRemainder));
 }
 
-void CompareTexts(CodeRun& run, int k) {
+OUT_OF_LOOP void CompareTexts(CodeRun& run, int k) {
     const char* left = run.stack.Below(1).text;
     const double equal = run.code.comparisons[k](left, run.stack.Below(0).text);
     run.stack.DropTo(run.stack.Height() - 2);
     run.stack.PushNumber(equal);
 }
 
-bool FormatNumber(CodeRun& run, int k) {
+OUT_OF_LOOP bool FormatNumber(CodeRun& run, int k) {
     const Value number = Value::FromReal(run.stack.PopNumber());
     return run.stack.PushCopy(ApplyNumberFormat(run.code.formats[k], number), run.TextLimit());
 }
 
 // The pieces are joined in the free room above them, and the whole moved down to where they began.
-bool Join(CodeRun& run, int count) {
+OUT_OF_LOOP bool Join(CodeRun& run, int count) {
     char* joined = run.stack.FreeRoom();
     size_t length = 0;
     for (int k = count - 1; k >= 0; --k) {
@@ -235,7 +288,7 @@ bool TakeParameters(CodeRun& run, const InvocationSite& site, Invocation& invoca
     return true;
 }
 
-bool CallBuiltin(CodeRun& run, int k) {
+OUT_OF_LOOP bool CallBuiltin(CodeRun& run, int k) {
     const InvocationSite& site = run.code.invocations[k];
     Invocation invocation(run.context, site.command);
     if (!TakeParameters(run, site, invocation)) return false;
@@ -244,7 +297,7 @@ bool CallBuiltin(CodeRun& run, int k) {
     return PushResult(run, error, invocation.result);
 }
 
-bool RunCommand(CodeRun& run, int k, Error& error) {
+OUT_OF_LOOP bool RunCommand(CodeRun& run, int k, Error& error) {
     const InvocationSite& site = run.code.invocations[k];
     Invocation invocation(run.context, site.command);
     if (!TakeParameters(run, site, invocation)) return false;
@@ -258,17 +311,7 @@ VarEntry* FindTarget(CodeRun& run, int k, VarKind kind) {
     return entry && entry->kind == kind && !g_Hooks.variableChanged ? entry : nullptr;
 }
 
-// A variable that Local or Static has only declared becomes a number, as the text path makes it.
-bool StoreNumber(CodeRun& run, int k) {
-    VarEntry* entry = run.code.variables[k].Find(run.context);
-    if (!entry || g_Hooks.variableChanged) return false;
-    if (entry->kind == VarKind::Declared) entry->kind = VarKind::Number;
-    if (entry->kind != VarKind::Number) return false;
-    entry->number = run.stack.PopNumber();
-    return true;
-}
-
-bool StoreText(CodeRun& run, int k, bool appends, Error& error) {
+OUT_OF_LOOP bool StoreText(CodeRun& run, int k, bool appends, Error& error) {
     if (!FindTarget(run, k, VarKind::String)) return false;
     const VarRef variable = run.code.variables[k].Variable(run.context);
     const char* text = run.stack.Below(0).text;
@@ -286,7 +329,7 @@ bool StoreElement(CodeRun& run, int k, Error& error) {
 }
 
 // The subscript is evaluated before the operand, and the element read once.
-bool CombineElement(CodeRun& run, int k, Error& error) {
+OUT_OF_LOOP bool CombineElement(CodeRun& run, int k, Error& error) {
     const ElementCombination& combination = run.code.combinations[k];
     const double right = run.stack.PopNumber();
     const int32_t index = RoundToInt(run.stack.PopNumber());
@@ -301,7 +344,7 @@ bool CombineElement(CodeRun& run, int k, Error& error) {
     return true;
 }
 
-bool ReturnNumber(CodeRun& run, Error& error) {
+OUT_OF_LOOP bool ReturnNumber(CodeRun& run, Error& error) {
     if (run.eval.parameterSlots + 1 > kMaxParams) return false;
     error = ExecReturn(run.context, Value::FromReal(run.stack.PopNumber()));
     return true;
@@ -320,18 +363,18 @@ bool LeaveLoop(CodeRun& run, int arity, bool continues, Error& error) {
     return true;
 }
 
-// One step. False where the statement declines.
-bool Step(CodeRun& run, const CodeStep& step, Error& error) {
+// One step.
+CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
     OperandStack& stack = run.stack;
     const int k = step.operand;
     switch (step.op) {
-        case CodeOp::Number: stack.PushNumber(run.code.numbers[k]); return true;
-        case CodeOp::Text: return PushText(run, k);
-        case CodeOp::ReadNumber: return ReadNumber(run, k);
-        case CodeOp::ReadText: return ReadText(run, k);
-        case CodeOp::ReadElement: return ReadElement(run, k);
-        case CodeOp::SystemVariable: return ReadSystemVariableStep(run, k, step.small);
-        case CodeOp::Negate: stack.TopNumber() = -stack.TopNumber(); return true;
+        case CodeOp::Number: stack.PushNumber(run.code.numbers[k]); return CodeEnd::Runs;
+        case CodeOp::Text: return Goes(PushText(run, k));
+        case CodeOp::ReadNumber: return Goes(ReadNumber(run, k));
+        case CodeOp::ReadText: return Goes(ReadText(run, k));
+        case CodeOp::ReadElement: return Goes(ReadElement(run, k));
+        case CodeOp::SystemVariable: return Goes(ReadSystemVariableStep(run, k, step.small));
+        case CodeOp::Negate: stack.TopNumber() = -stack.TopNumber(); return CodeEnd::Runs;
         case CodeOp::Add: return Apply<Op::Add>(run, step);
         case CodeOp::Subtract: return Apply<Op::Subtract>(run, step);
         case CodeOp::Multiply: return Apply<Op::Multiply>(run, step);
@@ -340,23 +383,23 @@ bool Step(CodeRun& run, const CodeStep& step, Error& error) {
         case CodeOp::Greater: return Apply<Op::Greater>(run, step);
         case CodeOp::LessEqual: return Apply<Op::LessEqual>(run, step);
         case CodeOp::GreaterEqual: return Apply<Op::GreaterEqual>(run, step);
-        case CodeOp::Arithmetic: return ApplyAny(run, k);
-        case CodeOp::CompareTexts: CompareTexts(run, k); return true;
-        case CodeOp::Format: return FormatNumber(run, k);
-        case CodeOp::Join: return Join(run, k);
-        case CodeOp::Builtin: return CallBuiltin(run, k);
-        case CodeOp::Command: return RunCommand(run, k, error);
-        case CodeOp::StoreNumber: return StoreNumber(run, k);
-        case CodeOp::StoreText: return StoreText(run, k, false, error);
-        case CodeOp::AppendText: return StoreText(run, k, true, error);
-        case CodeOp::StoreElement: return StoreElement(run, k, error);
-        case CodeOp::CombineElement: return CombineElement(run, k, error);
-        case CodeOp::ReturnNumber: return ReturnNumber(run, error);
-        case CodeOp::JumpUnless: break;
-        case CodeOp::EndLoop: error = EndLoopPass(run.context); return true;
-        case CodeOp::LeaveLoop: return LeaveLoop(run, k, step.small, error);
+        case CodeOp::Arithmetic: return Goes(ApplyAny(run, k));
+        case CodeOp::CompareTexts: CompareTexts(run, k); return CodeEnd::Runs;
+        case CodeOp::Format: return Goes(FormatNumber(run, k));
+        case CodeOp::Join: return Goes(Join(run, k));
+        case CodeOp::Builtin: return Goes(CallBuiltin(run, k));
+        case CodeOp::Command: return Goes(RunCommand(run, k, error));
+        case CodeOp::StoreNumber: return Goes(StoreNumber(run, k, stack.PopNumber()));
+        case CodeOp::StoreText: return Goes(StoreText(run, k, false, error));
+        case CodeOp::AppendText: return Goes(StoreText(run, k, true, error));
+        case CodeOp::StoreElement: return Goes(StoreElement(run, k, error));
+        case CodeOp::CombineElement: return Goes(CombineElement(run, k, error));
+        case CodeOp::ReturnNumber: return Goes(ReturnNumber(run, error));
+        case CodeOp::JumpUnless: return Holds(run) ? CodeEnd::Runs : CodeEnd::Skipped;
+        case CodeOp::EndLoop: error = EndLoopPass(run.context); return CodeEnd::Runs;
+        case CodeOp::LeaveLoop: return Goes(LeaveLoop(run, k, step.small, error));
     }
-    return false;
+    return CodeEnd::Declined;
 }
 
 }  // namespace
@@ -367,11 +410,8 @@ CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& rang
     // A step that fails ends its statement, so the error needs no look between the steps.
     const CodeStep* const end = code.steps.data() + range.end;
     for (const CodeStep* step = code.steps.data() + range.start; step != end; ++step) {
-        if (step->op == CodeOp::JumpUnless) {
-            if (!Holds(run)) return CodeEnd::Skipped;
-        } else if (!Step(run, *step, error)) {
-            return CodeEnd::Declined;
-        }
+        const CodeEnd ended = Step(run, *step, error);
+        if (ended != CodeEnd::Runs) return ended;
     }
     return CodeEnd::Runs;
 }

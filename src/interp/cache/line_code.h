@@ -54,11 +54,18 @@ enum class CodeOp : uint8_t {
 // number or the variable that the step names, which saves the step that would push it.
 enum class OperandFrom : uint8_t { Stack, Constant, Variable };
 
+// What such an operator does with its value: pushes it, stores it into variables[target] as
+// StoreNumber would, or (a comparison) decides a one-line If as JumpUnless would. The two
+// steps that it saves are the most common ones behind it.
+enum class ResultTo : uint8_t { Stack, Variable, Decision };
+
 struct CodeStep {
     CodeOp op;
     uint8_t small = 0;  // For an operator: where its right operand is, and its left one above it.
+    ResultTo result = ResultTo::Stack;
     int32_t operand = 0;
-    int32_t left = 0;  // The constant or variable of an operator's left operand.
+    int32_t left = 0;    // The constant or variable of an operator's left operand.
+    int32_t target = 0;  // The variable that takes an operator's value.
 };
 
 // The parameters of a built-in or a command: those on the stack, and strings or plain vectors
@@ -118,6 +125,11 @@ public:
     };
     void AddOperator(CodeOp op, Leaf left, Leaf right);
 
+    // StoreNumber into the variable, and JumpUnless: folded into the operator before them where
+    // it computes their operand.
+    void StoreNumber(std::string_view name);
+    void JumpUnless();
+
     int Number(double value);
     int Text(std::string_view text);
     int Variable(std::string_view name);
@@ -139,6 +151,9 @@ public:
     CodeRange Range() const { return {start_, Here(), mostSlots_}; }
 
 private:
+    // The operator that the statement's last step is, if it still pushes its value.
+    CodeStep* LastOperator();
+
     LineCode& code_;
     const int start_;
     int height_ = 0;

@@ -52,7 +52,7 @@ struct Planned {
 CodeRange AssignNumber(LineCode& line, std::string_view name, RealTreePtr value) {
     CodeWriter code(line);
     value->WriteCode(code);
-    code.Add(CodeOp::StoreNumber, -1, code.Variable(name));
+    code.StoreNumber(name);
     return code.Range();
 }
 
@@ -268,7 +268,7 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
 CodeRange OneLineIf(LineCode& line, RealTreePtr condition) {
     CodeWriter code(line);
     condition->WriteCode(code);
-    code.Add(CodeOp::JumpUnless, -1);
+    code.JumpUnless();
     return code.Range();
 }
 
