@@ -61,10 +61,8 @@ template <Op kOp>
 RealTreePtr MakeKnownOperation(RealTreePtr left, RealTreePtr right) {
     return MakeNode<RealTree>([left = std::move(left), right = std::move(right)](auto& with) {
         if constexpr (kWritesCode<decltype(with)>) {
-            const CodeWriter::Leaf leftLeaf = LeafOf(*left);
-            const CodeWriter::Leaf rightLeaf = LeafOf(*right);
-            if (!leftLeaf.constant && !leftLeaf.variable) left->WriteCode(with);
-            if (!rightLeaf.constant && !rightLeaf.variable) right->WriteCode(with);
+            const CodeWriter::Leaf leftLeaf = left->WriteOperand(with);
+            const CodeWriter::Leaf rightLeaf = right->WriteOperand(with);
             with.AddOperator(KnownOperation(kOp), leftLeaf, rightLeaf);
         } else {
             double value = left->Eval(with);
@@ -101,6 +99,12 @@ void RealTree::WriteCode(CodeWriter& code) {
     } else {
         code.Add(CodeOp::Number, 1, code.Number(constant.value_or(0)));
     }
+}
+
+CodeWriter::Leaf RealTree::WriteOperand(CodeWriter& code) {
+    const CodeWriter::Leaf leaf = LeafOf(*this);
+    if (!leaf.constant && !leaf.variable) WriteCode(code);
+    return leaf;
 }
 
 void Argument::AddTo(Invocation& invocation, TreeRun& run) {
@@ -141,6 +145,11 @@ int ElementSite::WriteCode(CodeWriter& code) {
     return code.Variable(vector_.Name());
 }
 
+int ElementSite::WriteCode(CodeWriter& code, CodeWriter::Leaf& index) {
+    index = index_->WriteOperand(code);
+    return code.Variable(vector_.Name());
+}
+
 RealTreePtr MakeConstant(double value) {
     auto leaf = std::make_unique<RealTree>();
     leaf->constant = value;
@@ -156,7 +165,9 @@ RealTreePtr MakeNumberVariable(std::string_view name) {
 RealTreePtr MakeElement(ElementSite element) {
     return MakeNode<RealTree>([element = std::move(element)](auto& with) mutable {
         if constexpr (kWritesCode<decltype(with)>) {
-            with.Add(CodeOp::ReadElement, 0, element.WriteCode(with));
+            CodeWriter::Leaf index;
+            const int vector = element.WriteCode(with, index);
+            with.ReadElement(vector, index);
         } else {
             int32_t index;
             const VectorBlock* block = element.Find(with, index);

@@ -81,6 +81,10 @@ public:
     // own functions.
     virtual void WriteCode(CodeWriter& code);
 
+    // The same, but a constant or a variable, which the step that takes it reads itself, writes
+    // nothing and is given back as such.
+    CodeWriter::Leaf WriteOperand(CodeWriter& code);
+
     std::optional<double> constant;
     std::optional<VariableSite> variable;
 
@@ -132,6 +136,8 @@ public:
 
     // Code that leaves the index on the stack, and the vector's variable in the code.
     int WriteCode(CodeWriter& code);
+    // The same, with the index as WriteOperand leaves it.
+    int WriteCode(CodeWriter& code, CodeWriter::Leaf& index);
 
 private:
     VariableSite vector_;

@@ -17,19 +17,38 @@ void CodeWriter::Add(CodeOp op, int effect, int32_t operand, uint8_t small) {
     mostSlots_ = std::max(mostSlots_, height_);
 }
 
+OperandFrom CodeWriter::Source(Leaf leaf, int32_t& index) {
+    if (leaf.variable) return index = Variable(leaf.variable->Name()), OperandFrom::Variable;
+    if (leaf.constant) return index = Number(**leaf.constant), OperandFrom::Constant;
+    return OperandFrom::Stack;
+}
+
 void CodeWriter::AddOperator(CodeOp op, Leaf left, Leaf right) {
-    auto from = [&](Leaf leaf, int32_t& index) {
-        if (leaf.variable) return index = Variable(leaf.variable->Name()), OperandFrom::Variable;
-        if (leaf.constant) return index = Number(**leaf.constant), OperandFrom::Constant;
-        return OperandFrom::Stack;
-    };
     int32_t leftIndex = 0;
     int32_t rightIndex = 0;
-    const OperandFrom rightFrom = from(right, rightIndex);
-    const OperandFrom leftFrom = from(left, leftIndex);
+    const OperandFrom rightFrom = Source(right, rightIndex);
+    const OperandFrom leftFrom = Source(left, leftIndex);
     const int effect = (leftFrom != OperandFrom::Stack) - (rightFrom == OperandFrom::Stack);
     Add(op, effect, rightIndex, uint8_t(rightFrom) | uint8_t(leftFrom) << 2);
     code_.steps.back().left = leftIndex;
+}
+
+void CodeWriter::ReadElement(int vector, Leaf index) {
+    int32_t indexAt = 0;
+    const OperandFrom indexFrom = Source(index, indexAt);
+    Add(CodeOp::ReadElement, indexFrom != OperandFrom::Stack, vector, uint8_t(indexFrom));
+    code_.steps.back().target = indexAt;
+}
+
+void CodeWriter::StoreElement(int vector, Leaf index, Leaf value) {
+    int32_t indexAt = 0;
+    int32_t valueAt = 0;
+    const OperandFrom indexFrom = Source(index, indexAt);
+    const OperandFrom valueFrom = Source(value, valueAt);
+    const int effect = -(indexFrom == OperandFrom::Stack) - (valueFrom == OperandFrom::Stack);
+    Add(CodeOp::StoreElement, effect, vector, uint8_t(indexFrom) | uint8_t(valueFrom) << 2);
+    code_.steps.back().target = indexAt;
+    code_.steps.back().left = valueAt;
 }
 
 namespace {
@@ -59,6 +78,14 @@ void CodeWriter::JumpUnless() {
     CodeStep* last = LastOperator();
     if (!last || !IsComparison(last->op)) return Add(CodeOp::JumpUnless, -1);
     last->result = ResultTo::Decision;
+    --height_;
+}
+
+void CodeWriter::LeaveLoop(int arity, bool continues) {
+    CodeStep* last = LastOperator();
+    if (!last || !IsComparison(last->op)) return Add(CodeOp::LeaveLoop, -1, arity, continues);
+    last->result = continues ? ResultTo::Continue : ResultTo::Break;
+    last->target = arity;
     --height_;
 }
 
@@ -173,12 +200,6 @@ OUT_OF_LOOP bool ReadText(CodeRun& run, int k) {
     return true;
 }
 
-bool ReadElement(CodeRun& run, int k) {
-    const int32_t index = RoundToInt(run.stack.PopNumber());
-    const VectorBlock* block = FindPlainElement(run.context, run.code.variables[k], index);
-    return block && PushUnlessNaN(run, VectGetDouble(block, index));
-}
-
 OUT_OF_LOOP bool ReadSystemVariableStep(CodeRun& run, int k, bool hasArgument) {
     const int32_t number = hasArgument ? RoundToInt(run.stack.PopNumber()) : 0;
     if (number < 0) return false;
@@ -202,6 +223,31 @@ OUT_OF_LOOP bool ReadSystemVariableStep(CodeRun& run, int k, bool hasArgument) {
 
 inline CodeEnd Goes(bool runs) { return runs ? CodeEnd::Runs : CodeEnd::Declined; }
 
+// The index of an element step, rounded as a subscript is.
+[[gnu::always_inline]] inline bool ElementIndex(CodeRun& run, const CodeStep& step,
+                                                int32_t& index) {
+    double number;
+    if (!Operand(run, OperandFrom(step.small & 3), step.target, number)) return false;
+    index = RoundToInt(number);
+    return true;
+}
+
+bool ReadElement(CodeRun& run, const CodeStep& step) {
+    int32_t index;
+    if (!ElementIndex(run, step, index)) return false;
+    const VectorBlock* block =
+        FindPlainElement(run.context, run.code.variables[step.operand], index);
+    return block && PushUnlessNaN(run, VectGetDouble(block, index));
+}
+
+// A comparison that decides BreakLoop or Continue, or the step that does it with the condition on
+// the stack.
+CodeEnd LeaveLoopIf(CodeRun& run, int arity, bool continues, bool holds, Error& error) {
+    if (run.eval.parameterSlots + arity > kMaxParams) return CodeEnd::Declined;
+    if (holds) error = LeaveLoopPass(run.context, continues);
+    return CodeEnd::Runs;
+}
+
 // A variable that Local or Static has only declared becomes a number, as the text path makes it.
 bool StoreNumber(CodeRun& run, int k, double number) {
     VarEntry* entry = run.code.variables[k].Find(run.context);
@@ -215,7 +261,7 @@ bool StoreNumber(CodeRun& run, int k, double number) {
 // The operator is a constant, so the compiler keeps only its case. A comparison that decides
 // gives 0 or 1, which need no rounding.
 template <Op kOp>
-CodeEnd Apply(CodeRun& run, const CodeStep& step) {
+CodeEnd Apply(CodeRun& run, const CodeStep& step, Error& error) {
     double right;
     double left;
     if (!Operand(run, OperandFrom(step.small & 3), step.operand, right) ||
@@ -226,6 +272,10 @@ CodeEnd Apply(CodeRun& run, const CodeStep& step) {
         case ResultTo::Stack: break;
         case ResultTo::Variable: return Goes(StoreNumber(run, step.target, left));
         case ResultTo::Decision: return left != 0 ? CodeEnd::Runs : CodeEnd::Skipped;
+        case ResultTo::Break:
+        case ResultTo::Continue:
+            return LeaveLoopIf(run, step.target, step.result == ResultTo::Continue, left != 0,
+                               error);
     }
     run.stack.PushNumber(left);
     return CodeEnd::Runs;
@@ -320,11 +370,15 @@ OUT_OF_LOOP bool StoreText(CodeRun& run, int k, bool appends, Error& error) {
     return true;
 }
 
-bool StoreElement(CodeRun& run, int k, Error& error) {
-    const int32_t index = RoundToInt(run.stack.PopNumber());
-    VectorBlock* block = FindPlainElement(run.context, run.code.variables[k], index);
+bool StoreElement(CodeRun& run, const CodeStep& step, Error& error) {
+    int32_t index;
+    double number;
+    if (!ElementIndex(run, step, index) ||
+        !Operand(run, OperandFrom(step.small >> 2), step.left, number))
+        return false;
+    VectorBlock* block = FindPlainElement(run.context, run.code.variables[step.operand], index);
     if (!block || g_Hooks.variableChanged) return false;
-    error = VectSetDouble(block, index, run.stack.PopNumber());
+    error = VectSetDouble(block, index, number);
     return true;
 }
 
@@ -357,12 +411,6 @@ inline bool Holds(CodeRun& run) {
     return RoundToIntegerParam(condition) != 0;
 }
 
-bool LeaveLoop(CodeRun& run, int arity, bool continues, Error& error) {
-    if (run.eval.parameterSlots + arity > kMaxParams) return false;
-    if (Holds(run)) error = LeaveLoopPass(run.context, continues);
-    return true;
-}
-
 // One step.
 CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
     OperandStack& stack = run.stack;
@@ -372,17 +420,17 @@ CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
         case CodeOp::Text: return Goes(PushText(run, k));
         case CodeOp::ReadNumber: return Goes(ReadNumber(run, k));
         case CodeOp::ReadText: return Goes(ReadText(run, k));
-        case CodeOp::ReadElement: return Goes(ReadElement(run, k));
+        case CodeOp::ReadElement: return Goes(ReadElement(run, step));
         case CodeOp::SystemVariable: return Goes(ReadSystemVariableStep(run, k, step.small));
         case CodeOp::Negate: stack.TopNumber() = -stack.TopNumber(); return CodeEnd::Runs;
-        case CodeOp::Add: return Apply<Op::Add>(run, step);
-        case CodeOp::Subtract: return Apply<Op::Subtract>(run, step);
-        case CodeOp::Multiply: return Apply<Op::Multiply>(run, step);
-        case CodeOp::Divide: return Apply<Op::Divide>(run, step);
-        case CodeOp::Less: return Apply<Op::Less>(run, step);
-        case CodeOp::Greater: return Apply<Op::Greater>(run, step);
-        case CodeOp::LessEqual: return Apply<Op::LessEqual>(run, step);
-        case CodeOp::GreaterEqual: return Apply<Op::GreaterEqual>(run, step);
+        case CodeOp::Add: return Apply<Op::Add>(run, step, error);
+        case CodeOp::Subtract: return Apply<Op::Subtract>(run, step, error);
+        case CodeOp::Multiply: return Apply<Op::Multiply>(run, step, error);
+        case CodeOp::Divide: return Apply<Op::Divide>(run, step, error);
+        case CodeOp::Less: return Apply<Op::Less>(run, step, error);
+        case CodeOp::Greater: return Apply<Op::Greater>(run, step, error);
+        case CodeOp::LessEqual: return Apply<Op::LessEqual>(run, step, error);
+        case CodeOp::GreaterEqual: return Apply<Op::GreaterEqual>(run, step, error);
         case CodeOp::Arithmetic: return Goes(ApplyAny(run, k));
         case CodeOp::CompareTexts: CompareTexts(run, k); return CodeEnd::Runs;
         case CodeOp::Format: return Goes(FormatNumber(run, k));
@@ -392,12 +440,12 @@ CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
         case CodeOp::StoreNumber: return Goes(StoreNumber(run, k, stack.PopNumber()));
         case CodeOp::StoreText: return Goes(StoreText(run, k, false, error));
         case CodeOp::AppendText: return Goes(StoreText(run, k, true, error));
-        case CodeOp::StoreElement: return Goes(StoreElement(run, k, error));
+        case CodeOp::StoreElement: return Goes(StoreElement(run, step, error));
         case CodeOp::CombineElement: return Goes(CombineElement(run, k, error));
         case CodeOp::ReturnNumber: return Goes(ReturnNumber(run, error));
         case CodeOp::JumpUnless: return Holds(run) ? CodeEnd::Runs : CodeEnd::Skipped;
         case CodeOp::EndLoop: error = EndLoopPass(run.context); return CodeEnd::Runs;
-        case CodeOp::LeaveLoop: return Goes(LeaveLoop(run, k, step.small, error));
+        case CodeOp::LeaveLoop: return LeaveLoopIf(run, k, step.small, Holds(run), error);
     }
     return CodeEnd::Declined;
 }

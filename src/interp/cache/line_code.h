@@ -22,7 +22,7 @@ enum class CodeOp : uint8_t {
     Text,            // pushes texts[operand]
     ReadNumber,      // pushes the number in variables[operand]
     ReadText,        // pushes the text in variables[operand]
-    ReadElement,     // pops an index, pushes that element of the vector variables[operand]
+    ReadElement,     // pushes an element of the vector variables[operand]: see ElementStep
     SystemVariable,  // pushes systemVariables[operand], with the popped number if `small`
     Negate,
     Add,
@@ -42,7 +42,7 @@ enum class CodeOp : uint8_t {
     StoreNumber,     // pops into variables[operand]
     StoreText,       // pops into variables[operand]
     AppendText,      // pops and appends to variables[operand]
-    StoreElement,    // pops an index and the value below it into the vector variables[operand]
+    StoreElement,    // stores into an element of the vector variables[operand]: see ElementStep
     CombineElement,  // pops an operand and an index; combinations[operand]
     ReturnNumber,    // pops the function's value
     JumpUnless,      // pops a condition; if false, skips the rest of the line
@@ -57,7 +57,12 @@ enum class OperandFrom : uint8_t { Stack, Constant, Variable };
 // What such an operator does with its value: pushes it, stores it into variables[target] as
 // StoreNumber would, or (a comparison) decides a one-line If as JumpUnless would. The two
 // steps that it saves are the most common ones behind it.
-enum class ResultTo : uint8_t { Stack, Variable, Decision };
+// A comparison may also decide BreakLoop or Continue, whose arity is then its target.
+enum class ResultTo : uint8_t { Stack, Variable, Decision, Break, Continue };
+
+// ReadElement and StoreElement find the index (`small` bits 0-1, `target`), and the value that
+// StoreElement stores (bits 2-3, `left`), as an operator finds its operands. On the stack, the
+// value lies below the index.
 
 struct CodeStep {
     CodeOp op;
@@ -129,6 +134,13 @@ public:
     // it computes their operand.
     void StoreNumber(std::string_view name);
     void JumpUnless();
+    // BreakLoop, or Continue, over the condition that the last step computes, folded likewise.
+    void LeaveLoop(int arity, bool continues);
+
+    // v[index], read or stored in one step; the index and the value as RealTree::WriteOperand
+    // leaves them.
+    void ReadElement(int vector, Leaf index);
+    void StoreElement(int vector, Leaf index, Leaf value);
 
     int Number(double value);
     int Text(std::string_view text);
@@ -153,6 +165,8 @@ public:
 private:
     // The operator that the statement's last step is, if it still pushes its value.
     CodeStep* LastOperator();
+    // Where a step finds an operand: on the stack, or in the constant or variable `index`.
+    OperandFrom Source(Leaf leaf, int32_t& index);
 
     LineCode& code_;
     const int start_;

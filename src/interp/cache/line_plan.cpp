@@ -59,8 +59,10 @@ CodeRange AssignNumber(LineCode& line, std::string_view name, RealTreePtr value)
 // The value is evaluated before the subscript, as the text evaluates it when it stores the value.
 CodeRange AssignElement(LineCode& line, ElementSite target, RealTreePtr value) {
     CodeWriter code(line);
-    value->WriteCode(code);
-    code.Add(CodeOp::StoreElement, -2, target.WriteCode(code));
+    const CodeWriter::Leaf number = value->WriteOperand(code);
+    CodeWriter::Leaf index;
+    const int vector = target.WriteCode(code, index);
+    code.StoreElement(vector, index, number);
     return code.Range();
 }
 
@@ -295,7 +297,7 @@ std::optional<CodeRange> LoopCommand(LineCode& line, Command command,
     const bool continues = command == Command::Continue;
     RealTreePtr condition = arity == 0 ? MakeConstant(1) : std::move(arguments[0].real);
     condition->WriteCode(code);
-    code.Add(CodeOp::LeaveLoop, -1, arity, continues);
+    code.LeaveLoop(arity, continues);
     return code.Range();
 }
 
