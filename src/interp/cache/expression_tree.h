@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "interp/cache/line_code.h"
 #include "interp/cache/name_sites.h"
 #include "interp/parse/expressions/number_format.h"
 #include "interp/parse/expressions/operators.h"
@@ -48,9 +49,10 @@ private:
 // A tree that declines again and again only costs time.
 class RepeatedDeclines {
 public:
-    bool AreTooManyAfter(const TreeRun& run) {
+    bool AreTooManyAfter(const TreeRun& run) { return AreTooManyAfter(run.declined); }
+    bool AreTooManyAfter(bool declined) {
         constexpr int kMostDeclines = 16;
-        declines_ = run.declined ? declines_ + 1 : 0;
+        declines_ = declined ? declines_ + 1 : 0;
         return declines_ > kMostDeclines;
     }
 
@@ -75,6 +77,14 @@ public:
         return isNumber ? UnlessNaN(run, entry->number) : run.Decline();
     }
 
+    // Code that leaves the value on the stack, for a statement that calls none of the macro's
+    // own functions.
+    virtual void WriteCode(CodeWriter& code);
+
+    // The same, but a constant or a variable, which the step that takes it reads itself, writes
+    // nothing and is given back as such.
+    CodeWriter::Leaf WriteOperand(CodeWriter& code);
+
     std::optional<double> constant;
     std::optional<VariableSite> variable;
 
@@ -88,6 +98,7 @@ class TextTree {
 public:
     virtual ~TextTree() = default;
     const char* Eval(TreeRun& run) { return Compute(run); }
+    virtual void WriteCode(CodeWriter& code) = 0;
 
 private:
     virtual const char* Compute(TreeRun& run) = 0;
@@ -103,7 +114,16 @@ struct Argument {
 
     void AddTo(class Invocation& invocation, TreeRun& run);
     Value Eval(TreeRun& run);
+
+    // As a parameter of the invocation `site` of the code.
+    void WriteCode(CodeWriter& code, int site);
 };
+
+// Whether the elements of the vector are numbers that a double holds exactly, counted from 0.
+bool HoldsPlainReals(const VectorBlock& block);
+
+// The block of the plain vector in `vector` if it has the element `index`, else null.
+VectorBlock* FindPlainElement(MacroContext& context, VariableSite& vector, int32_t index);
 
 // v[index], where v is a plain vector of elements that a double holds exactly.
 class ElementSite {
@@ -113,6 +133,11 @@ public:
 
     // The vector and the index of an element that exists. Null when it declines.
     VectorBlock* Find(TreeRun& run, int32_t& index);
+
+    // Code that leaves the index on the stack, and the vector's variable in the code.
+    int WriteCode(CodeWriter& code);
+    // The same, with the index as WriteOperand leaves it.
+    int WriteCode(CodeWriter& code, CodeWriter::Leaf& index);
 
 private:
     VariableSite vector_;

@@ -37,63 +37,49 @@ inline VarEntry* FindTarget(TreeRun& run, VariableSite& target, VarKind kind) {
     return Fits(run, entry, kind) ? entry : run.Decline<VarEntry*>();
 }
 
-// A variable that Local or Static has only declared becomes a number, as the text path makes it.
-inline VarEntry* FindNumberTarget(TreeRun& run, VariableSite& target) {
-    VarEntry* entry = target.Find(run.context);
-    if (Fits(run, entry, VarKind::Declared)) entry->kind = VarKind::Number;
-    return Fits(run, entry, VarKind::Number) ? entry : run.Decline<VarEntry*>();
+// A statement that calls none of the macro's own functions, as code; or one whose trees call,
+// as an action.
+struct Planned {
+    Planned(std::nullptr_t = nullptr) {}
+    Planned(ActionPtr action) : action(std::move(action)) {}
+    Planned(CodeRange code) : code(code) {}
+    explicit operator bool() const { return action || code; }
+
+    ActionPtr action;
+    std::optional<CodeRange> code;
+};
+
+CodeRange AssignNumber(LineCode& line, std::string_view name, RealTreePtr value) {
+    CodeWriter code(line);
+    value->WriteCode(code);
+    code.StoreNumber(name);
+    return code.Range();
 }
 
-ActionPtr AssignNumber(std::string_view name, RealTreePtr value) {
-    return MakeAction(
-        [target = VariableSite(name), value = std::move(value)](TreeRun& run, Error&) mutable {
-            const double number = value->Eval(run);
-            if (VarEntry* entry = FindNumberTarget(run, target)) entry->number = number;
-            return RestOfLine::Runs;
-        });
-}
-
-ActionPtr AssignElement(ElementSite target, RealTreePtr value) {
-    return MakeAction(
-        [target = std::move(target), value = std::move(value)](TreeRun& run, Error& error) mutable {
-            const double number = value->Eval(run);
-            if (g_Hooks.variableChanged) run.Decline();
-            int32_t index;
-            if (VectorBlock* block = target.Find(run, index))
-                error = VectSetDouble(block, index, number);
-            return RestOfLine::Runs;
-        });
+// The value is evaluated before the subscript, as the text evaluates it when it stores the value.
+CodeRange AssignElement(LineCode& line, ElementSite target, RealTreePtr value) {
+    CodeWriter code(line);
+    const CodeWriter::Leaf number = value->WriteOperand(code);
+    CodeWriter::Leaf index;
+    const int vector = target.WriteCode(code, index);
+    code.StoreElement(vector, index, number);
+    return code.Range();
 }
 
 // The subscript is evaluated once, and before the operand.
-ActionPtr CombineElement(ElementSite target, Operator what, RealTreePtr operand) {
-    return MakeAction([target = std::move(target), what, operand = std::move(operand)](
-                          TreeRun& run, Error& error) mutable {
-        if (g_Hooks.variableChanged) run.Decline();
-        int32_t index;
-        VectorBlock* block = target.Find(run, index);
-        double number = UnlessNaN(run, VectGetDouble(block, index));
-        const double right = operand->Eval(run);
-        if (run.declined ||
-            Failed(ApplyRealOperator(what, number, right, run.context.eval->divRemainder))) {
-            return run.Decline<RestOfLine>();
-        }
-        error = VectSetDouble(block, index, number);
-        return RestOfLine::Runs;
-    });
+CodeRange CombineElement(LineCode& line, ElementSite target, Operator what, RealTreePtr operand) {
+    CodeWriter code(line);
+    const int vector = target.WriteCode(code);
+    operand->WriteCode(code);
+    code.Add(CodeOp::CombineElement, -2, code.Combination(vector, what));
+    return code.Range();
 }
 
-ActionPtr AssignText(std::string_view name, TextTreePtr value, bool appends) {
-    return MakeAction([target = VariableSite(name), value = std::move(value), appends](
-                          TreeRun& run, Error& error) mutable {
-        const char* text = value->Eval(run);
-        if (FindTarget(run, target, VarKind::String)) {
-            const VarRef variable = target.Variable(run.context);
-            error = appends ? variable.AppendText(text) : variable.SetText(text);
-            if (!Failed(error)) error = KeepRoomForVariables(run.context);
-        }
-        return RestOfLine::Runs;
-    });
+CodeRange AssignText(LineCode& line, std::string_view name, TextTreePtr value, bool appends) {
+    CodeWriter code(line);
+    value->WriteCode(code);
+    code.Add(appends ? CodeOp::AppendText : CodeOp::StoreText, -1, code.Variable(name));
+    return code.Range();
 }
 
 // A call cannot be taken back, so once the tree has a value the statement ends as its text would:
@@ -209,14 +195,6 @@ ActionPtr AssignCallResultToElement(ElementSite element, Cursor target, CallTree
     });
 }
 
-// Return value, as its handler runs it. Only the macro's own level needs the whole call.
-Error ExecReturn(MacroContext& context, const Value& value) {
-    if (context.CallDepth() > 0) return ReturnWithValue(context, value);
-    Invocation invocation(context, Command::Return);
-    invocation.Add(value).letter = 'f';
-    return ExecCommand(invocation);
-}
-
 // Return value. Where the text stopped short, its parameter would have ended, and the rest been one
 // too many.
 Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
@@ -225,13 +203,11 @@ Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOf
 }
 
 // Return number, the last statement of most functions.
-ActionPtr ReturnNumber(RealTreePtr value) {
-    return MakeAction([value = std::move(value)](TreeRun& run, Error& error) {
-        if (run.context.eval->parameterSlots + 1 > kMaxParams) return run.Decline<RestOfLine>();
-        const double number = value->Eval(run);
-        if (!run.declined) error = ExecReturn(run.context, Value::FromReal(number));
-        return RestOfLine::Runs;
-    });
+CodeRange ReturnNumber(LineCode& line, RealTreePtr value) {
+    CodeWriter code(line);
+    value->WriteCode(code);
+    code.Add(CodeOp::ReturnNumber, -1);
+    return code.Range();
 }
 
 ActionPtr ReturnCallResult(CallTreePtr value) {
@@ -291,47 +267,38 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
     return action;
 }
 
-ActionPtr OneLineIf(RealTreePtr condition) {
-    return MakeAction([condition = std::move(condition)](TreeRun& run, Error&) {
-        return RoundToIntegerParam(condition->Eval(run)) != 0 ? RestOfLine::Runs
-                                                              : RestOfLine::Skipped;
-    });
+CodeRange OneLineIf(LineCode& line, RealTreePtr condition) {
+    CodeWriter code(line);
+    condition->WriteCode(code);
+    code.JumpUnless();
+    return code.Range();
 }
 
-ActionPtr CommandOverNumbers(Command command, std::vector<Argument> arguments) {
-    return MakeAction(
-        [command, arguments = std::move(arguments)](TreeRun& run, Error& error) mutable {
-            if (run.context.eval->parameterSlots + std::ssize(arguments) > kMaxParams)
-                run.Decline();
-            Invocation invocation(run.context, command);
-            for (Argument& argument : arguments) argument.AddTo(invocation, run);
-            if (!run.declined) error = ExecCommand(invocation);
-            return RestOfLine::Runs;
-        });
+CodeRange CommandOverNumbers(LineCode& line, Command command, std::vector<Argument> arguments) {
+    CodeWriter code(line);
+    const int site = code.OpenInvocation(command);
+    for (Argument& argument : arguments) argument.WriteCode(code, site);
+    code.CloseInvocation(site, CodeOp::Command);
+    return code.Range();
 }
 
 // EndLoop, and BreakLoop or Continue with at most a number for their condition: the commands of
-// nearly every pass, which need no parameters taken apart. Null for other arguments.
-ActionPtr LoopCommand(Command command, std::vector<Argument>& arguments) {
+// nearly every pass, which need no parameters taken apart. Nothing for other arguments.
+std::optional<CodeRange> LoopCommand(LineCode& line, Command command,
+                                     std::vector<Argument>& arguments) {
     const int arity = static_cast<int>(arguments.size());
+    CodeWriter code(line);
     if (command == Command::EndLoop) {
-        if (arity != 0) return nullptr;
-        return MakeAction([](TreeRun& run, Error& error) {
-            error = EndLoopPass(run.context);
-            return RestOfLine::Runs;
-        });
+        if (arity != 0) return std::nullopt;
+        code.Add(CodeOp::EndLoop, 0);
+        return code.Range();
     }
-    if (arity > 1 || (arity == 1 && !arguments[0].real)) return nullptr;
+    if (arity > 1 || (arity == 1 && !arguments[0].real)) return std::nullopt;
     const bool continues = command == Command::Continue;
     RealTreePtr condition = arity == 0 ? MakeConstant(1) : std::move(arguments[0].real);
-    return MakeAction(
-        [continues, arity, condition = std::move(condition)](TreeRun& run, Error& error) {
-            if (run.context.eval->parameterSlots + arity > kMaxParams)
-                return run.Decline<RestOfLine>();
-            const bool holds = RoundToIntegerParam(condition->Eval(run)) != 0;
-            if (holds && !run.declined) error = LeaveLoopPass(run.context, continues);
-            return RestOfLine::Runs;
-        });
+    condition->WriteCode(code);
+    code.LeaveLoop(arity, continues);
+    return code.Range();
 }
 
 // Local with names alone, each hashed here once. Null for subscripts and whatever Local itself
@@ -381,15 +348,17 @@ ActionPtr CommandOverLabel(Command command, std::string_view name, std::string_v
 // Plans one statement. Gives null for one that is to run as text.
 class StatementPlanner {
 public:
-    StatementPlanner(MacroContext& context, Cursor& cursor, NextStatement& statement)
+    StatementPlanner(MacroContext& context, LineCode& code, Cursor& cursor,
+                     NextStatement& statement)
         : context_(context),
+          code_(code),
           cursor_(cursor),
           trees_(context, cursor),
           statement_(statement),
           isChained_(statement.isChained) {}
 
     // Leaves the cursor at the next statement.
-    ActionPtr Plan() {
+    Planned Plan() {
         const Cursor wordEnd = ScanVarRefExtent(cursor_);
         if (!wordEnd) return nullptr;
         const AssignmentSign sign = ScanAssignmentSign(cursor_, wordEnd);
@@ -401,7 +370,7 @@ public:
     bool NextIsChained() const { return isChained_; }
 
 private:
-    ActionPtr EndedBy(std::string_view separators, ActionPtr action) {
+    Planned EndedBy(std::string_view separators, Planned action) {
         if (!action || *cursor_ == '\0') return action;
         if (separators.find(*cursor_) == separators.npos) return nullptr;
         SkipBlanks(++cursor_);
@@ -409,7 +378,7 @@ private:
         return action;
     }
 
-    ActionPtr PlanAssignment(const AssignmentSign& sign) {
+    Planned PlanAssignment(const AssignmentSign& sign) {
         const bool isCompound = sign.kind == AssignmentSign::Kind::Compound;
         const std::string_view name = trees_.PlainName();
         if (name.empty() || (!isCompound && sign.kind != AssignmentSign::Kind::Convert))
@@ -423,19 +392,18 @@ private:
             if (isCompound) {
                 value = MakeOperation(sign.what, MakeNumberVariable(name), std::move(value));
             }
-            return AssignNumber(name, std::move(value));
+            return AssignNumber(code_, name, std::move(value));
         }
         cursor_ = valueStart;
-        if (ActionPtr calling = PlanAssignmentOfCall(name, target, sign)) return calling;
+        if (Planned calling = PlanAssignmentOfCall(name, target, sign)) return calling;
         cursor_ = valueStart;
         if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
         TextTreePtr text = trees_.Text();
-        return text ? AssignText(name, std::move(text), isCompound) : nullptr;
+        return text ? Planned(AssignText(code_, name, std::move(text), isCompound)) : nullptr;
     }
 
     // The value calls functions of the macro. Not yet for `a[k] op= value`.
-    ActionPtr PlanAssignmentOfCall(std::string_view name, Cursor target,
-                                   const AssignmentSign& sign) {
+    Planned PlanAssignmentOfCall(std::string_view name, Cursor target, const AssignmentSign& sign) {
         const bool isCompound = sign.kind == AssignmentSign::Kind::Compound;
         const bool isElement = *name.end() == '[';
         if (isElement && isCompound) return nullptr;
@@ -450,15 +418,15 @@ private:
                        : nullptr;
     }
 
-    ActionPtr PlanElementAssignment(Cursor target, const AssignmentSign& sign, RealTreePtr value) {
+    Planned PlanElementAssignment(Cursor target, const AssignmentSign& sign, RealTreePtr value) {
         std::optional<ElementSite> element = TreeBuilder(context_, target).Element();
         if (!element) return nullptr;
         return sign.kind == AssignmentSign::Kind::Compound
-                   ? CombineElement(std::move(*element), sign.what, std::move(value))
-                   : AssignElement(std::move(*element), std::move(value));
+                   ? CombineElement(code_, std::move(*element), sign.what, std::move(value))
+                   : AssignElement(code_, std::move(*element), std::move(value));
     }
 
-    ActionPtr PlanCommand() {
+    Planned PlanCommand() {
         const Command command = statement_.command = ResolveBuiltin(cursor_);
         statement_.parameters = cursor_;
         if (command == Command::If) {
@@ -469,7 +437,7 @@ private:
         if (isChained_ && MustBeFirstInLine(command)) return nullptr;
         if (command == Command::ElseIf) {
             cursor_ += std::strlen(cursor_);
-            return CommandOverNumbers(command, {});
+            return CommandOverNumbers(code_, command, {});
         }
         const Attributes attributes = AttributesOf(command);
         if (attributes.Has(Attribute::OverLabel)) return PlanLabelCommand(command);
@@ -482,21 +450,21 @@ private:
             cursor_ = parameters;
             return command == Command::Return ? PlanReturnOfCall() : PlanCommandOverCall(command);
         }
-        ActionPtr action;
+        std::optional<CodeRange> action;
         if (command == Command::EndLoop || command == Command::BreakLoop ||
             command == Command::Continue) {
-            action = LoopCommand(command, arguments);
+            action = LoopCommand(code_, command, arguments);
         } else if (command == Command::Return && arguments.size() == 1 && arguments[0].real) {
-            action = ReturnNumber(std::move(arguments[0].real));
+            action = ReturnNumber(code_, std::move(arguments[0].real));
         }
-        if (!action) action = CommandOverNumbers(command, std::move(arguments));
-        return EndedBy(MustBeLastInLine(command) ? "" : ":", std::move(action));
+        if (!action) action = CommandOverNumbers(code_, command, std::move(arguments));
+        return EndedBy(MustBeLastInLine(command) ? "" : ":", *action);
     }
 
-    ActionPtr PlanOneLineIf(Cursor statement) {
+    Planned PlanOneLineIf(Cursor statement) {
         const Cursor condition = cursor_;
         if (RealTreePtr real = trees_.Real(Place::Operand)) {
-            return cursor_ == statement ? OneLineIf(std::move(real)) : nullptr;
+            return cursor_ == statement ? Planned(OneLineIf(code_, std::move(real))) : nullptr;
         }
         cursor_ = condition;
         const Cursor close = *cursor_ == '(' ? MatchBracket(cursor_) : nullptr;
@@ -510,7 +478,7 @@ private:
 
     // Brackets around the whole value may be those of the parameter list, by the rules of the
     // parameter parser; such a Return keeps its text.
-    ActionPtr PlanReturnOfCall() {
+    Planned PlanReturnOfCall() {
         if (*cursor_ == '(') return nullptr;
         CallTreePtr value = trees_.Calling(Place::Statement);
         if (!value) return nullptr;
@@ -521,7 +489,7 @@ private:
     // A command of one number: `Loop F(n)`, `If (F(x) > 2)`. A bracket behind the keyword encloses
     // the parameter list if nothing of the statement follows it, as the parameter parser has it;
     // what else may follow a bracket, or the parameter, is left to the text.
-    ActionPtr PlanCommandOverCall(Command command) {
+    Planned PlanCommandOverCall(Command command) {
         const Signature& signature = BuiltinSignature(command);
         const char letter = signature[0].letter;
         if (signature.Count() > 1) return PlanCommandOverCallingArguments(command, signature);
@@ -543,7 +511,7 @@ private:
     // `Assert F(x) = 1, "text"`, `IfEqual F(a), 3`. As the parameter parser has it, a bracket
     // behind the keyword encloses the list if it holds a comma of its own or nothing of the
     // statement follows it; whatever else may follow such a bracket is left to the text.
-    ActionPtr PlanCommandOverCallingArguments(Command command, const Signature& signature) {
+    Planned PlanCommandOverCallingArguments(Command command, const Signature& signature) {
         const Cursor bracket = *cursor_ == '(' ? MatchBracket(cursor_) : nullptr;
         const Cursor inside = bracket ? AfterBlanks(cursor_ + 1) : nullptr;
         const bool isEnclosed = bracket && (FindClosingParen(inside, ',') != bracket ||
@@ -561,7 +529,7 @@ private:
     }
 
     // The names are the rest of the statement, up to the end of the line.
-    ActionPtr PlanNamesCommand(Command command) {
+    Planned PlanNamesCommand(Command command) {
         const std::string_view names(cursor_, FindClosingParen(cursor_));
         if (names.empty() || *names.end() != '\0') return nullptr;
         cursor_ = names.end();
@@ -580,7 +548,7 @@ private:
         });
     }
 
-    ActionPtr PlanLabelCommand(Command command) {
+    Planned PlanLabelCommand(Command command) {
         const std::string_view name = DottedIdentifierAt(cursor_);
         if (name.empty()) return nullptr;
         cursor_ = AfterBlanks(name.end());
@@ -594,6 +562,7 @@ private:
     }
 
     MacroContext& context_;
+    LineCode& code_;
     Cursor& cursor_;
     TreeBuilder trees_;
     NextStatement& statement_;
@@ -606,9 +575,11 @@ LinePlan::LinePlan(MacroContext& context, Cursor line) : line_(line) {
     bool isChained = false;
     for (Cursor cursor = line; *cursor != '\0';) {
         Step& step = steps_.emplace_back(NextStatement{cursor, isChained});
-        StatementPlanner planner(context, cursor, step.statement);
-        step.action = planner.Plan();
-        step.isGivenUp = !step.action;
+        StatementPlanner planner(context, code_, cursor, step.statement);
+        Planned planned = planner.Plan();
+        step.isGivenUp = !planned;
+        step.action = std::move(planned.action);
+        step.code = planned.code;
         if (step.isGivenUp) break;
         isChained = planner.NextIsChained();
     }
@@ -631,6 +602,17 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
         // A statement that waited goes on from its tree, even if it has been given up meanwhile.
         if (!step->isGivenUp || resumed) {
             context.place.statementOffset = static_cast<int>(step->statement.text - line_);
+            if (step->code) {
+                Error error = Error::None;
+                const CodeEnd end = RunLineCode(context, code_, *step->code, error);
+                const bool declined = end == CodeEnd::Declined;
+                step->isGivenUp = step->declines.AreTooManyAfter(declined);
+                if (!declined) {
+                    if (Failed(error) || end == CodeEnd::Skipped) return error;
+                    continue;
+                }
+                return ExecRestOfLine(context, line_, step->statement, behindLine);
+            }
             TreeRun run(context);
             Error error = Error::None;
             const int parameterSlots = context.eval->parameterSlots;

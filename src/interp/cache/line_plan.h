@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "interp/cache/expression_tree.h"
@@ -33,7 +34,8 @@ public:
 private:
     struct Step {
         NextStatement statement;
-        std::unique_ptr<Action> action;  // Null where the text takes over.
+        std::optional<CodeRange> code;   // Of a statement that calls none of the macro's functions.
+        std::unique_ptr<Action> action;  // Else its trees; where neither, the text takes over.
         RepeatedDeclines declines;
         bool isGivenUp = false;
     };
@@ -44,5 +46,6 @@ private:
     static void Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots);
 
     const Cursor line_;
+    LineCode code_;
     Steps steps_;
 };

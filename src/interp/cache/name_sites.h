@@ -22,6 +22,8 @@ public:
     // The same as a reference, for the slower things that are done with strings and vectors.
     VarRef Variable(MacroContext& context);
 
+    std::string_view Name() const { return name_; }
+
 private:
     VarEntry* FindInMacro(MacroContext& context) {
         if (context.locals->Id() != macroTable_) return LookUp(context);

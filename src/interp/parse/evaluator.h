@@ -13,6 +13,7 @@
 #include "base/flags.h"
 #include "interp/parse/lexical.h"
 #include "interp/run/error_record.h"
+#include "interp/values/operand_stack.h"
 #include "interp/values/reference.h"
 #include "interp/values/str_scratch.h"
 #include "interp/values/temp_pool.h"
@@ -50,6 +51,7 @@ struct DivRemainder {
 struct Evaluator {
     Flags<Interp> flags;
     StrScratch scratch;
+    OperandStack operands;  // Of the compiled lines that this thread runs.
     TempArrayPool pool;
     StatementScope* statement = nullptr;
     CachedLine* cachedLine =

@@ -1,0 +1,185 @@
+// A planned statement that calls none of the macro's own functions, compiled once into steps over
+// the thread's operand stack (values/operand_stack.h). See docs/architecture.md, "Compiled lines".
+//
+// The trees of tree_builder.h are the one reading of the grammar; a statement that needs no call
+// has its trees written into code (WriteCode) when the line is planned, and the trees go. A step
+// that finds a variable of another kind, a NaN, an index out of range or a built-in that fails
+// declines: nothing has happened yet, and the statement runs from its text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interp/cache/name_sites.h"
+#include "interp/parse/expressions/number_format.h"
+#include "interp/parse/expressions/operators.h"
+#include "interp/parse/expressions/string_expression.h"
+
+enum class CodeOp : uint8_t {
+    Number,          // pushes numbers[operand]
+    Text,            // pushes texts[operand]
+    ReadNumber,      // pushes the number in variables[operand]
+    ReadText,        // pushes the text in variables[operand]
+    ReadElement,     // pushes an element of the vector variables[operand]: see ElementStep
+    SystemVariable,  // pushes systemVariables[operand], with the popped number if `small`
+    Negate,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    Arithmetic,      // operators[operand], which declines where it fails
+    CompareTexts,    // comparisons[operand] of the two texts on top
+    Format,          // the number on top as text, by formats[operand]
+    Join,            // the top `operand` texts as one
+    Builtin,         // invocations[operand], a pure built-in, which leaves its number
+    Command,         // invocations[operand], a command
+    StoreNumber,     // pops into variables[operand]
+    StoreText,       // pops into variables[operand]
+    AppendText,      // pops and appends to variables[operand]
+    StoreElement,    // stores into an element of the vector variables[operand]: see ElementStep
+    CombineElement,  // pops an operand and an index; combinations[operand]
+    ReturnNumber,    // pops the function's value
+    JumpUnless,      // pops a condition; if false, skips the rest of the line
+    EndLoop,
+    LeaveLoop,  // pops a condition; if true, BreakLoop, or Continue if `small`
+};
+
+// Where the operators of the first kind above find their right operand: on the stack, or in the
+// number or the variable that the step names, which saves the step that would push it.
+enum class OperandFrom : uint8_t { Stack, Constant, Variable };
+
+// What such an operator does with its value: pushes it, stores it into variables[target] as
+// StoreNumber would, or (a comparison) decides a one-line If as JumpUnless would. The two
+// steps that it saves are the most common ones behind it.
+// A comparison may also decide BreakLoop or Continue, whose arity is then its target.
+enum class ResultTo : uint8_t { Stack, Variable, Decision, Break, Continue };
+
+// ReadElement and StoreElement find the index (`small` bits 0-1, `target`), and the value that
+// StoreElement stores (bits 2-3, `left`), as an operator finds its operands. On the stack, the
+// value lies below the index.
+
+struct CodeStep {
+    CodeOp op;
+    uint8_t small = 0;  // For an operator: where its right operand is, and its left one above it.
+    ResultTo result = ResultTo::Stack;
+    int32_t operand = 0;
+    int32_t left = 0;    // The constant or variable of an operator's left operand.
+    int32_t target = 0;  // The variable that takes an operator's value.
+};
+
+// The parameters of a built-in or a command: those on the stack, and strings or plain vectors
+// that are passed as themselves.
+struct InvocationSite {
+    struct Parameter {
+        char letter;
+        int variable = -1;  // Into LineCode::variables; -1 for a value from the stack.
+    };
+    Command command;
+    int slotsBefore;  // Taken by the parameter lists around it, which the text would have open.
+    int onStack = 0;
+    std::vector<Parameter> parameters;
+};
+
+struct ElementCombination {
+    int vector;
+    Operator what;
+};
+
+// The steps from `start` on, up to `end`, which leave the stack as they found it.
+struct CodeRange {
+    int start = 0;
+    int end = 0;
+    int mostSlots = 0;
+};
+
+class LineCode {
+public:
+    std::vector<CodeStep> steps;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    std::vector<VariableSite> variables;
+    std::vector<SysVar> systemVariables;
+    std::vector<Operator> operators;
+    std::vector<StringComparison> comparisons;
+    std::vector<NumberFormat> formats;
+    std::vector<InvocationSite> invocations;
+    std::vector<ElementCombination> combinations;
+};
+
+// Writes the code of one statement.
+class CodeWriter {
+public:
+    explicit CodeWriter(LineCode& code) : code_(code), start_(Here()) {}
+
+    int Here() const { return static_cast<int>(code_.steps.size()); }
+
+    // `effect` is what the step does to the height of the stack.
+    void Add(CodeOp op, int effect, int32_t operand = 0, uint8_t small = 0);
+
+    // An operator of the first kind, whose operands may be constants or variables (`Leaf`),
+    // else on the stack.
+    struct Leaf {
+        const std::optional<double>* constant = nullptr;
+        const VariableSite* variable = nullptr;
+    };
+    void AddOperator(CodeOp op, Leaf left, Leaf right);
+
+    // StoreNumber into the variable, and JumpUnless: folded into the operator before them where
+    // it computes their operand.
+    void StoreNumber(std::string_view name);
+    void JumpUnless();
+    // BreakLoop, or Continue, over the condition that the last step computes, folded likewise.
+    void LeaveLoop(int arity, bool continues);
+
+    // v[index], read or stored in one step; the index and the value as RealTree::WriteOperand
+    // leaves them.
+    void ReadElement(int vector, Leaf index);
+    void StoreElement(int vector, Leaf index, Leaf value);
+
+    int Number(double value);
+    int Text(std::string_view text);
+    int Variable(std::string_view name);
+    int SystemVariable(SysVar variable);
+    int Operator(::Operator what);
+    int Comparison(StringComparison compare);
+    int Format(const NumberFormat& format);
+    int Combination(int vector, ::Operator what);
+
+    // A built-in or a command. Its parameters are written between the two, each followed by
+    // AddParameter; a built-in in a parameter counts those before it as slots that are taken.
+    int OpenInvocation(Command command);
+    void AddParameter(int site, char letter, int variable = -1);
+    void CloseInvocation(int site, CodeOp op);
+
+    // The jump's target becomes the step behind the last one written.
+    void LandJumpHere(int jump) { code_.steps[jump].operand = Here(); }
+
+    CodeRange Range() const { return {start_, Here(), mostSlots_}; }
+
+private:
+    // The operator that the statement's last step is, if it still pushes its value.
+    CodeStep* LastOperator();
+    // Where a step finds an operand: on the stack, or in the constant or variable `index`.
+    OperandFrom Source(Leaf leaf, int32_t& index);
+
+    LineCode& code_;
+    const int start_;
+    int height_ = 0;
+    int mostSlots_ = 0;
+    int slots_ = 0;
+};
+
+// What becomes of the statement's line.
+enum class CodeEnd { Runs, Skipped, Declined };
+
+// Runs one statement's code. A step that fails leaves its error in `error`.
+CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& range, Error& error);
+
+// Return value, as its handler runs it.
+Error ExecReturn(MacroContext& context, const Value& value);

@@ -1,0 +1,84 @@
+// The operands of the compiled lines that one thread runs (cache/line_code.h).
+//
+// A slot holds a number, or a text. A text that the code made (a formatted number, a join) lies in
+// the stack's own text room, in the order of the slots, so that popping its slot gives the room
+// back; a text that lies elsewhere already (a constant of the code, a string variable's value) is
+// only pointed at, since nothing can change it before the statement that read it ends. The room
+// is made once at the most that a statement may keep in it, and never moves.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+class OperandStack {
+public:
+    // How much text the statements that run one inside the other may keep here together.
+    static constexpr size_t kTextRoom = 1536;
+    static constexpr int kSlots = 256;
+
+    struct Slot {
+        union {
+            double number;
+            size_t roomBefore;  // Of a text in the room: where the room ended before it.
+        };
+        const char* text;  // Null for a number.
+    };
+
+    int Height() const { return height_; }
+    size_t RoomUsed() const { return roomTop_; }
+    bool HasRoomFor(int slots) const { return height_ + slots <= kSlots; }
+
+    void PushNumber(double number) { slots_[height_++] = {{number}, nullptr}; }
+    double PopNumber() { return slots_[--height_].number; }
+    double& TopNumber() { return slots_[height_ - 1].number; }
+
+    // A text that is kept elsewhere until the statement ends.
+    void PushOutside(const char* text) {
+        Slot& slot = slots_[height_++];
+        slot.roomBefore = roomTop_;
+        slot.text = text;
+    }
+
+    // Copies the text and a NUL into the room. False if they would pass `limit`.
+    bool PushCopy(std::string_view text, size_t limit) {
+        if (roomTop_ + text.size() >= limit) return false;
+        char* copy = room_.get() + roomTop_;
+        std::memmove(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        PushOutside(copy);
+        roomTop_ += text.size() + 1;
+        return true;
+    }
+
+    // The slot `depth` places below the top, 0 for the top.
+    const Slot& Below(int depth) const { return slots_[height_ - 1 - depth]; }
+
+    // Drops the slots above `height`, with whatever of the room their texts took.
+    void DropTo(int height) {
+        for (int k = height; k < height_; ++k) {
+            if (slots_[k].text) {
+                roomTop_ = slots_[k].roomBefore;
+                break;
+            }
+        }
+        height_ = height;
+    }
+
+    // Drops `count` texts from the top, which `joined` replaces, all in the room below them.
+    // `joined` may lie in the room above them; false if it would pass `limit`.
+    bool ReplaceByText(int count, std::string_view joined, size_t limit) {
+        DropTo(height_ - count);
+        return PushCopy(joined, limit);
+    }
+
+    char* FreeRoom() { return room_.get() + roomTop_; }
+    static constexpr size_t kRoomSize = 2 * kTextRoom + 2;
+
+private:
+    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
+    std::unique_ptr<char[]> room_ = std::make_unique<char[]>(kRoomSize);
+    int height_ = 0;
+    size_t roomTop_ = 0;
+};
