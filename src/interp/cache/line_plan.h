@@ -44,6 +44,12 @@ private:
     Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
                    CallTape* resumed, ReturnedValue* returned);
     static void Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots);
+    static void WaitForCode(MacroContext& context, const CodeWait& wait);
+
+    // What becomes of the line after a statement's code has run: nothing while it goes on.
+    std::optional<Error> EndOfCode(MacroContext& context, Cursor behindLine, Steps::iterator step,
+                                   CodeEnd end, Error error, const CodeWait& wait,
+                                   int parameterSlots);
 
     const Cursor line_;
     LineCode code_;

@@ -147,6 +147,13 @@ struct WaitingLine {
     int statement = 0;  // The step of the line's plan that waits.
     CallTape tape;
 
+    // Of a statement that runs as code (cache/line_code.h), which needs no tape: the step behind
+    // its Call, and the heights of the operand stack where the statement began and below the
+    // call's arguments. The operands that it had found lie between them while the call runs.
+    int codeStep = -1;
+    int stackBase = 0;
+    int stackHeight = 0;
+
     // What the call set aside, and where the line showed, as the function found them.
     LinePlace place;
     Flags<Interp> flags;
