@@ -606,28 +606,23 @@ Error LinePlan::Resume(MacroContext& context, Cursor behindLine, WaitingLine& wa
     CodeWait wait;
     const CodeEnd end =
         ResumeCallingCode(context, code_, *step->code, waiting, returned, wait, error);
-    if (const std::optional<Error> ended =
-            EndOfCode(context, behindLine, step, end, error, wait, parameterSlots))
-        return *ended;
+    if (EndsLine(context, behindLine, step, end, error, wait, parameterSlots)) return error;
     return RunSteps(context, behindLine, step + 1, nullptr, nullptr);
 }
 
-std::optional<Error> LinePlan::EndOfCode(MacroContext& context, Cursor behindLine,
-                                         Steps::iterator step, CodeEnd end, Error error,
-                                         const CodeWait& wait, int parameterSlots) {
+bool LinePlan::EndsLine(MacroContext& context, Cursor behindLine, Steps::iterator step, CodeEnd end,
+                        Error& error, const CodeWait& wait, int parameterSlots) {
     switch (end) {
-        case CodeEnd::Runs:
-            if (Failed(error)) return error;
-            return std::nullopt;
+        case CodeEnd::Runs: return Failed(error);
         case CodeEnd::Skipped:
-        case CodeEnd::Fails: return error;
+        case CodeEnd::Fails: return true;
         case CodeEnd::Waits:
-            Wait(context, static_cast<int>(step - steps_.begin()), {}, parameterSlots);
-            WaitForCode(context, wait);
-            return error;
+            WaitForCode(context, static_cast<int>(step - steps_.begin()), wait, parameterSlots);
+            return true;
         case CodeEnd::Declined: break;
     }
-    return ExecRestOfLine(context, line_, step->statement, behindLine);
+    error = ExecRestOfLine(context, line_, step->statement, behindLine);
+    return true;
 }
 
 Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator step,
@@ -645,9 +640,8 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
                                         ? RunLineCode(context, code_, *step->code, error)
                                         : RunCallingCode(context, code_, *step->code, wait, error);
                 step->isGivenUp = step->declines.AreTooManyAfter(end == CodeEnd::Declined);
-                if (const std::optional<Error> ended =
-                        EndOfCode(context, behindLine, step, end, error, wait, parameterSlots))
-                    return *ended;
+                if (EndsLine(context, behindLine, step, end, error, wait, parameterSlots))
+                    return error;
                 continue;
             }
             TreeRun run(context);
@@ -679,17 +673,23 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
     return Error::None;
 }
 
-void LinePlan::Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots) {
+WaitingLine& LinePlan::Wait(MacroContext& context, int statement, int parameterSlots) {
     WaitingLine& waiting = *context.calls.back().waitingLine;
     waiting.parameterSlots = parameterSlots;
     waiting.line = context.eval->cachedLine;
     waiting.statement = statement;
-    waiting.tape = std::move(tape);
     waiting.place = context.place;
+    return waiting;
 }
 
-void LinePlan::WaitForCode(MacroContext& context, const CodeWait& wait) {
-    WaitingLine& waiting = *context.calls.back().waitingLine;
+void LinePlan::Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots) {
+    Wait(context, statement, parameterSlots).tape = std::move(tape);
+}
+
+// The record's line is new, and its tape empty.
+void LinePlan::WaitForCode(MacroContext& context, int statement, const CodeWait& wait,
+                           int parameterSlots) {
+    WaitingLine& waiting = Wait(context, statement, parameterSlots);
     waiting.codeStep = wait.step;
     waiting.stackBase = wait.base;
     waiting.stackHeight = wait.height;

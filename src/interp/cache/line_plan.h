@@ -43,13 +43,14 @@ private:
     using Steps = std::vector<Step>;
     Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
                    CallTape* resumed, ReturnedValue* returned);
+    static WaitingLine& Wait(MacroContext& context, int statement, int parameterSlots);
     static void Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots);
-    static void WaitForCode(MacroContext& context, const CodeWait& wait);
+    static void WaitForCode(MacroContext& context, int statement, const CodeWait& wait,
+                            int parameterSlots);
 
-    // What becomes of the line after a statement's code has run: nothing while it goes on.
-    std::optional<Error> EndOfCode(MacroContext& context, Cursor behindLine, Steps::iterator step,
-                                   CodeEnd end, Error error, const CodeWait& wait,
-                                   int parameterSlots);
+    // Whether the line ends after a statement's code has run, with `error`.
+    bool EndsLine(MacroContext& context, Cursor behindLine, Steps::iterator step, CodeEnd end,
+                  Error& error, const CodeWait& wait, int parameterSlots);
 
     const Cursor line_;
     LineCode code_;
