@@ -356,9 +356,13 @@ bool UserCallSite::CanWriteCode(MacroContext& context) {
     if (label == kNoEntry || !(*context.labels)[label].isFunction) return false;
     const std::optional<size_t> parameters = ParametersForValues(context, label, arguments_.size());
     if (!parameters || *parameters < arguments_.size()) return false;
-    return std::ranges::all_of(arguments_, [&](Parameter& argument) {
-        return argument.real || (argument.calls && argument.calls->CanWriteCode(context));
-    });
+    // A text stays on the stack only until its own call, so no call may come between.
+    bool hasText = false;
+    for (Parameter& argument : arguments_) {
+        if (argument.calls && (hasText || !argument.calls->CanWriteCode(context))) return false;
+        hasText |= argument.text != nullptr;
+    }
+    return true;
 }
 
 void UserCallSite::WriteCode(CodeWriter& code, int level) {
@@ -379,6 +383,8 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
                               .height = code.Height()});
         if (argument.real) {
             argument.real->WriteCode(code);
+        } else if (argument.text) {
+            argument.text->WriteCode(code);
         } else {
             argument.calls->WriteCode(code, slot);
         }

@@ -44,8 +44,9 @@ public:
 
     static constexpr size_t kMostArguments = 8;
 
-    // Whether it can be code: a plain call whose arguments are numbers, or calls that can be code
-    // too, of a function whose parameters are known and take them all by value.
+    // Whether it can be code: a plain call whose arguments are numbers, texts, or calls that can
+    // be code too, none of them behind a text, of a function whose parameters are known and take
+    // them all by value.
     bool CanWriteCode(MacroContext& context);
 
     // Its arguments, and the Call that leaves its value, as the first operand of `level`.

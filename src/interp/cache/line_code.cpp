@@ -543,11 +543,14 @@ LabelId FindCalled(CodeRun& run, int k) {
     return parameters && *parameters >= size_t(call.arguments) ? label : kNoEntry;
 }
 
-// The numbers on the stack from this height up, as the values of a call, and one more.
+// The numbers and texts on the stack from this height up, as the values of a call, and one more.
 struct CallValues {
     CallValues(const OperandStack& stack, int from, const Value* more) {
-        for (int k = from; k < stack.Height(); ++k)
-            new (&at[count++]) Value(Value::FromReal(stack.At(k).number));
+        for (int k = from; k < stack.Height(); ++k) {
+            const OperandStack::Slot& slot = stack.At(k);
+            new (&at[count++])
+                Value(slot.text ? Value::FromText(slot.text) : Value::FromReal(slot.number));
+        }
         if (more) new (&at[count++]) Value(*more);
     }
     ~CallValues() {}
