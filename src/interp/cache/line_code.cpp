@@ -273,7 +273,7 @@ bool StoreNumber(CodeRun& run, int k, double number) {
 // The operator is a constant, so the compiler keeps only its case. A comparison that decides
 // gives 0 or 1, which need no rounding.
 template <Op kOp>
-CodeEnd Apply(CodeRun& run, const CodeStep& step, Error& error) {
+[[gnu::always_inline]] inline CodeEnd Apply(CodeRun& run, const CodeStep& step, Error& error) {
     double right;
     double left;
     if (!Operand(run, OperandFrom(step.small & 3), step.operand, right) ||
@@ -425,8 +425,9 @@ inline bool Holds(CodeRun& run) {
 
 OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
 
-// One step.
-CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
+// One step. Each loop that runs steps has its own copy, since a call for every step would cost
+// more than most steps do.
+[[gnu::always_inline]] inline CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
     OperandStack& stack = run.stack;
     const int k = step.operand;
     switch (step.op) {

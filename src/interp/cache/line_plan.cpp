@@ -610,6 +610,17 @@ Error LinePlan::Resume(MacroContext& context, Cursor behindLine, WaitingLine& wa
     return RunSteps(context, behindLine, step + 1, nullptr, nullptr);
 }
 
+// Kept apart from RunSteps, whose statements that call nothing it would slow down.
+bool LinePlan::RunCallingStatement(MacroContext& context, Cursor behindLine, Steps::iterator step,
+                                   Error& error) {
+    const int parameterSlots = context.eval->parameterSlots;
+    CodeWait wait;
+    const CodeEnd end = RunCallingCode(context, code_, *step->code, wait, error);
+    step->isGivenUp = step->declines.AreTooManyAfter(end == CodeEnd::Declined);
+    if (end == CodeEnd::Runs && !Failed(error)) return false;
+    return EndsLine(context, behindLine, step, end, error, wait, parameterSlots);
+}
+
 bool LinePlan::EndsLine(MacroContext& context, Cursor behindLine, Steps::iterator step, CodeEnd end,
                         Error& error, const CodeWait& wait, int parameterSlots) {
     switch (end) {
@@ -634,14 +645,14 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
             context.place.statementOffset = static_cast<int>(step->statement.text - line_);
             if (step->code) {
                 Error error = Error::None;
-                const int parameterSlots = context.eval->parameterSlots;
-                CodeWait wait;
-                const CodeEnd end = step->code->calling < 0
-                                        ? RunLineCode(context, code_, *step->code, error)
-                                        : RunCallingCode(context, code_, *step->code, wait, error);
+                if (step->code->calling >= 0) {
+                    if (RunCallingStatement(context, behindLine, step, error)) return error;
+                    continue;
+                }
+                const CodeEnd end = RunLineCode(context, code_, *step->code, error);
                 step->isGivenUp = step->declines.AreTooManyAfter(end == CodeEnd::Declined);
-                if (EndsLine(context, behindLine, step, end, error, wait, parameterSlots))
-                    return error;
+                if (end == CodeEnd::Runs && !Failed(error)) continue;
+                if (EndsLine(context, behindLine, step, end, error, {}, 0)) return error;
                 continue;
             }
             TreeRun run(context);

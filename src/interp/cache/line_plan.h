@@ -51,6 +51,9 @@ private:
     // Whether the line ends after a statement's code has run, with `error`.
     bool EndsLine(MacroContext& context, Cursor behindLine, Steps::iterator step, CodeEnd end,
                   Error& error, const CodeWait& wait, int parameterSlots);
+    // A statement whose code calls, run or taken up: true where the line ends with it.
+    [[gnu::noinline]] bool RunCallingStatement(MacroContext& context, Cursor behindLine,
+                                               Steps::iterator step, Error& error);
 
     const Cursor line_;
     LineCode code_;
