@@ -349,3 +349,91 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
     stop = end;
     return Error::None;
 }
+
+bool UserCallSite::CanWriteCode(MacroContext& context) {
+    if (object_) return false;
+    const LabelId label = function_.Find(context);
+    if (label == kNoEntry || !(*context.labels)[label].isFunction) return false;
+    const std::optional<size_t> parameters = ParametersForValues(context, label, arguments_.size());
+    if (!parameters || *parameters < arguments_.size()) return false;
+    // A text stays on the stack only until its own call, so no call may come between.
+    bool hasText = false;
+    for (Parameter& argument : arguments_) {
+        if (argument.calls && (hasText || !argument.calls->CanWriteCode(context))) return false;
+        hasText |= argument.text != nullptr;
+    }
+    return true;
+}
+
+void UserCallSite::WriteCode(CodeWriter& code, int level) {
+    LineCode& line = code.Code();
+    const int call = static_cast<int>(line.calls.size());
+    line.calls.push_back({.function = function_,
+                          .arguments = static_cast<int>(arguments_.size()),
+                          .level = level,
+                          .height = code.Height()});
+    for (size_t k = 0; k < arguments_.size(); ++k) {
+        Parameter& argument = arguments_[k];
+        const int slot = static_cast<int>(line.slots.size());
+        line.slots.push_back({.isArgument = true,
+                              .owner = call,
+                              .start = argument.start,
+                              .end = argument.end,
+                              .firstStep = code.Here(),
+                              .height = code.Height()});
+        if (argument.real) {
+            argument.real->WriteCode(code);
+        } else if (argument.text) {
+            argument.text->WriteCode(code);
+        } else {
+            argument.calls->WriteCode(code, slot);
+        }
+        line.slots[slot].endStep = code.Here();
+    }
+    line.calls[call].step = code.Here();
+    code.Add(CodeOp::Call, 1 - static_cast<int>(arguments_.size()), call);
+}
+
+bool CallTree::CanWriteCode(MacroContext& context) {
+    if (builtin || bracketed || (call ? !call->CanWriteCode(context) : !first)) return false;
+    return std::ranges::all_of(steps, [&](Step& step) {
+        return KnownOperation(step.what.op) != CodeOp::Arithmetic &&
+               (step.right.real || step.right.calls->CanWriteCode(context));
+    });
+}
+
+// The operators take both operands from the stack, so that a slot's value may be put there from
+// the text.
+int CallTree::WriteCode(CodeWriter& code, int slot) {
+    LineCode& line = code.Code();
+    const int level = static_cast<int>(line.levels.size());
+    line.levels.push_back({.extent = extent,
+                           .want = want,
+                           .firstEnd = firstEnd,
+                           .end = end,
+                           .hasOperators = !steps.empty(),
+                           .slot = slot});
+    if (call) {
+        call->WriteCode(code, level);
+    } else {
+        first->WriteCode(code);
+    }
+    for (Step& step : steps) {
+        const int right = static_cast<int>(line.slots.size());
+        line.slots.push_back({.owner = level,
+                              .extent = ExpressionExtent::RightOf(step.precedence),
+                              .what = step.what,
+                              .start = step.right.start,
+                              .end = step.right.end,
+                              .firstStep = code.Here(),
+                              .height = code.Height()});
+        if (step.right.real) {
+            step.right.real->WriteCode(code);
+        } else {
+            step.right.calls->WriteCode(code, right);
+        }
+        line.slots[right].endStep = code.Here();
+        code.Add(KnownOperation(step.what.op), -1);
+    }
+    return level;
+}

@@ -44,6 +44,14 @@ public:
 
     static constexpr size_t kMostArguments = 8;
 
+    // Whether it can be code: a plain call whose arguments are numbers, texts, or calls that can
+    // be code too, none of them behind a text, of a function whose parameters are known and take
+    // them all by value.
+    bool CanWriteCode(MacroContext& context);
+
+    // Its arguments, and the Call that leaves its value, as the first operand of `level`.
+    void WriteCode(CodeWriter& code, int level);
+
 private:
     // Set only as far as there are arguments.
     union Values {
@@ -151,6 +159,14 @@ public:
         Precedence precedence;
         Operand right;
     };
+
+    // Whether it can be code: its operators are + - * / and the comparisons, and its operands
+    // real trees or calls that can be code.
+    bool CanWriteCode(MacroContext& context);
+
+    // Code that leaves its number on the stack. `slot` is the one it fills, or -1 for the
+    // statement's value. Gives its level.
+    int WriteCode(CodeWriter& code, int slot);
 
     ExpressionExtent extent;
     Flags<Want> want;

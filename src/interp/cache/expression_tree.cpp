@@ -4,6 +4,20 @@
 
 #include "interp/dispatch.h"
 
+CodeOp KnownOperation(Op op) {
+    switch (op) {
+        case Op::Add: return CodeOp::Add;
+        case Op::Subtract: return CodeOp::Subtract;
+        case Op::Multiply: return CodeOp::Multiply;
+        case Op::Divide: return CodeOp::Divide;
+        case Op::Less: return CodeOp::Less;
+        case Op::Greater: return CodeOp::Greater;
+        case Op::LessEqual: return CodeOp::LessEqual;
+        case Op::GreaterEqual: return CodeOp::GreaterEqual;
+        default: return CodeOp::Arithmetic;
+    }
+}
+
 namespace {
 
 // Whether a node is asked for its code, or for its value.
@@ -34,20 +48,6 @@ double ResultOf(TreeRun& run, Error error, const Value& result) {
 // there. Below this mark, all the literals of a line do.
 constexpr size_t kSafeScratchUse = StrScratch::kCopyLimit / 2;
 static_assert(kSafeScratchUse == OperandStack::kTextRoom);
-
-CodeOp KnownOperation(Op op) {
-    switch (op) {
-        case Op::Add: return CodeOp::Add;
-        case Op::Subtract: return CodeOp::Subtract;
-        case Op::Multiply: return CodeOp::Multiply;
-        case Op::Divide: return CodeOp::Divide;
-        case Op::Less: return CodeOp::Less;
-        case Op::Greater: return CodeOp::Greater;
-        case Op::LessEqual: return CodeOp::LessEqual;
-        case Op::GreaterEqual: return CodeOp::GreaterEqual;
-        default: return CodeOp::Arithmetic;
-    }
-}
 
 // A constant or a variable, which an operator reads without a step of its own.
 CodeWriter::Leaf LeafOf(const RealTree& tree) {

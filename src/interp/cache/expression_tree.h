@@ -144,6 +144,9 @@ private:
     RealTreePtr index_;
 };
 
+// The step of one of the operators that have one, else Arithmetic.
+CodeOp KnownOperation(Op op);
+
 RealTreePtr MakeConstant(double value);
 RealTreePtr MakeNumberVariable(std::string_view name);
 RealTreePtr MakeElement(ElementSite element);

@@ -1,13 +1,21 @@
 #include "interp/cache/line_code.h"
 
 #include <algorithm>
+#include <new>
+#include <span>
 
+#include "interp/cache/call_tree.h"
 #include "interp/cache/expression_tree.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
+#include "interp/parse/assignment.h"
+#include "interp/parse/expressions/function_call.h"
+#include "interp/parse/parameters.h"
 #include "interp/parse/scopes.h"
+#include "interp/run/calls/call_record.h"
 #include "interp/run/calls/calls.h"
 #include "interp/run/loops.h"
+#include "platform/native/stack_space.h"
 
 static_assert(sizeof(OperandStack::Slot) == 16);
 
@@ -146,14 +154,16 @@ namespace {
 // One run of a statement's code. Its helpers give false where the statement declines.
 struct CodeRun {
     CodeRun(MacroContext& context, LineCode& code)
+        : CodeRun(context, code, context.eval->operands.Height()) {}
+    CodeRun(MacroContext& context, LineCode& code, int base)
         : context(context),
           eval(*context.eval),
           stack(eval.operands),
           code(code),
-          base(stack.Height()),
+          base(base),
           scratchUsed(eval.scratch.Used()) {}
     ~CodeRun() {
-        stack.DropTo(base);
+        if (!waits) stack.DropTo(base);
         eval.scratch.DropTo(scratchUsed);
     }
 
@@ -169,6 +179,8 @@ struct CodeRun {
     LineCode& code;
     const int base;
     const size_t scratchUsed;
+    bool called = false;  // A call of the statement's has begun: nothing may decline now.
+    bool waits = false;   // Its operands stay on the stack while the call runs.
 };
 
 // A NaN may be a handle, for which the operators have rules of their own.
@@ -261,7 +273,7 @@ bool StoreNumber(CodeRun& run, int k, double number) {
 // The operator is a constant, so the compiler keeps only its case. A comparison that decides
 // gives 0 or 1, which need no rounding.
 template <Op kOp>
-CodeEnd Apply(CodeRun& run, const CodeStep& step, Error& error) {
+[[gnu::always_inline]] inline CodeEnd Apply(CodeRun& run, const CodeStep& step, Error& error) {
     double right;
     double left;
     if (!Operand(run, OperandFrom(step.small & 3), step.operand, right) ||
@@ -411,8 +423,11 @@ inline bool Holds(CodeRun& run) {
     return RoundToIntegerParam(condition) != 0;
 }
 
-// One step.
-CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
+OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
+
+// One step. Each loop that runs steps has its own copy, since a call for every step would cost
+// more than most steps do.
+[[gnu::always_inline]] inline CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
     OperandStack& stack = run.stack;
     const int k = step.operand;
     switch (step.op) {
@@ -446,6 +461,7 @@ CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
         case CodeOp::JumpUnless: return Holds(run) ? CodeEnd::Runs : CodeEnd::Skipped;
         case CodeOp::EndLoop: error = EndLoopPass(run.context); return CodeEnd::Runs;
         case CodeOp::LeaveLoop: return LeaveLoopIf(run, k, step.small, Holds(run), error);
+        case CodeOp::Call: return OpenCallStep(run, k, error);
     }
     return CodeEnd::Declined;
 }
@@ -454,7 +470,7 @@ CodeEnd Step(CodeRun& run, const CodeStep& step, Error& error) {
 
 CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& range, Error& error) {
     CodeRun run(context, code);
-    if (!run.stack.HasRoomFor(range.mostSlots)) return CodeEnd::Declined;
+    run.stack.MakeRoomFor(range.mostSlots);
     // A step that fails ends its statement, so the error needs no look between the steps.
     const CodeStep* const end = code.steps.data() + range.end;
     for (const CodeStep* step = code.steps.data() + range.start; step != end; ++step) {
@@ -462,4 +478,361 @@ CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& rang
         if (ended != CodeEnd::Runs) return ended;
     }
     return CodeEnd::Runs;
+}
+
+// The statements that call the macro's own functions. A Call opens the call and the line waits,
+// with the operands found so far on the stack; once the call has returned, the main loop pushes
+// its value and the code goes on behind the Call. After the first call nothing declines: a step
+// that would is read from its text where it stands (see CodeSlot).
+
+CodeRange CodeWriter::CallingRange(CallingStatement statement) {
+    CodeRange range = Range();
+    range.calling = Append(code_.callingStatements, statement);
+    return range;
+}
+
+Error ExtraBehindValue(MacroContext& context, Cursor stoppedShort) {
+    context.eval->error.stopText = stoppedShort;
+    return Error::ExtraCharacters;
+}
+
+Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target, Value& result,
+                        Cursor stoppedShort) {
+    if (stoppedShort) {
+        RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
+        return ExtraBehindValue(context, stoppedShort);
+    }
+    VarEntry* entry = site.Find(context);
+    if (entry && !g_Hooks.variableChanged) {
+        if (IsPlainNumber(result) && entry->kind == VarKind::Number) {
+            entry->number = result.re;
+            return Error::None;
+        }
+        // A text that the statement holds, into a variable that holds one already.
+        if (result.kind == ValueKind::Text && entry->kind == VarKind::String)
+            return site.Variable(context).SetText(result.text);
+    }
+    return AssignValue(context, target, result, AssignMode::Convert);
+}
+
+// Where the text stopped short, the parameter of Return would have ended, and the rest been one
+// too many.
+Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort) {
+    if (stoppedShort) return Error::TooManyParameters;
+    return ExecReturn(context, result);
+}
+
+// The brackets of a one-line If enclose its parameter list, which takes the value.
+Error DecideOnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort, bool& holds) {
+    RETURN_IF_FAILED(TakeAsNumber(context, 'b', result));
+    if (stoppedShort) return Error::TooManyParameters;
+    Invocation invocation(context, Command::If);
+    invocation.Add(result).letter = 'b';
+    holds = invocation.Bool(0);
+    return Error::None;
+}
+
+namespace {
+
+// The label of a call's function, if it is still one whose parameters take the arguments.
+LabelId FindCalled(CodeRun& run, int k) {
+    CodeCall& call = run.code.calls[k];
+    const LabelId label = call.function.Find(run.context);
+    if (label == kNoEntry || !(*run.context.labels)[label].isFunction) return kNoEntry;
+    const std::optional<size_t> parameters =
+        ParametersForValues(run.context, label, call.arguments);
+    return parameters && *parameters >= size_t(call.arguments) ? label : kNoEntry;
+}
+
+// The numbers and texts on the stack from this height up, as the values of a call, and one more.
+struct CallValues {
+    CallValues(const OperandStack& stack, int from, const Value* more) {
+        for (int k = from; k < stack.Height(); ++k) {
+            const OperandStack::Slot& slot = stack.At(k);
+            new (&at[count++])
+                Value(slot.text ? Value::FromText(slot.text) : Value::FromReal(slot.number));
+        }
+        if (more) new (&at[count++]) Value(*more);
+    }
+    ~CallValues() {}
+    std::span<const Value> Span() const { return {at, count}; }
+
+    union {
+        Value at[UserCallSite::kMostArguments];
+    };
+    size_t count = 0;
+};
+
+// The arguments are all on the stack, and nothing but the call itself remains to be checked, so
+// that none of them is found again when the statement is taken up.
+CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
+    if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
+    const LabelId label = FindCalled(run, k);
+    if (label == kNoEntry) return CodeEnd::Declined;
+    const int below = run.stack.Height() - run.code.calls[k].arguments;
+    const CallValues values(run.stack, below, nullptr);
+    run.stack.DropTo(below);
+    const CallSite site{
+        .function = label, .body = label, .values = values.Span(), .byValues = true};
+    error = OpenCallForWaitingLine(run.context, site);
+    if (Failed(error)) return CodeEnd::Fails;
+    run.called = true;
+    return CodeEnd::Waits;
+}
+
+// A statement that calls, run in pieces between its calls. Once a value has gone through the
+// text, it holds a statement scope for what the text leaves, as the text path would.
+struct CallingRun : CodeRun {
+    CallingRun(MacroContext& context, LineCode& code, const CodeRange& range, int base)
+        : CodeRun(context, code, base),
+          range(range),
+          statement(code.callingStatements[range.calling]) {}
+
+    // Ways off the code: the step to go on at, or kEnds with `ended` set.
+    static constexpr int kEnds = -1;
+
+    int Fail(Error failure) {
+        *error = failure;
+        ended = CodeEnd::Fails;
+        return kEnds;
+    }
+    int Push(double number, int next) {
+        stack.PushNumber(number);
+        return next;
+    }
+    void HoldScope() {
+        if (!scope) scope.emplace(context);
+    }
+
+    const CodeRange& range;
+    const CallingStatement& statement;
+    std::optional<StatementScope> scope;
+    CodeEnd ended = CodeEnd::Runs;
+    Error* error = nullptr;
+};
+
+Error AsOperand(const CodeLevel& level, const Value& value) {
+    const bool fits = !level.want.Has(Want::Operand) || value.IsScalar() || value.IsArray();
+    return fits ? Error::None : Error::WrongParameterType;
+}
+
+// The slot that the step belongs to, the innermost one, or -1.
+int SlotOf(const CallingRun& run, int step) {
+    int found = -1;
+    for (int k = 0; k < std::ssize(run.code.slots); ++k) {
+        const CodeSlot& slot = run.code.slots[k];
+        if (slot.firstStep > step || step >= slot.endStep) continue;
+        if (found < 0 || slot.firstStep > run.code.slots[found].firstStep ||
+            (slot.firstStep == run.code.slots[found].firstStep &&
+             slot.endStep < run.code.slots[found].endStep))
+            found = k;
+    }
+    return found;
+}
+
+int FromText(CallingRun& run, int slot);
+int LevelValue(CallingRun& run, int level, Value& value, Cursor stop);
+
+// The statement ends with its value, as the trees end it.
+int Finish(CallingRun& run, Value& value, Cursor stop) {
+    const CallingStatement& statement = run.statement;
+    const Cursor end = run.code.levels[statement.level].end;
+    const Cursor stoppedShort = StopsAt(stop, end) ? nullptr : AfterBlanks(stop);
+    run.HoldScope();
+    Error& error = *run.error;
+    bool holds = true;
+    switch (statement.kind) {
+        case CallingStatement::Kind::Assign:
+            error = AssignCalledValue(run.context, run.code.variables[statement.target],
+                                      statement.targetText, value, stoppedShort);
+            break;
+        case CallingStatement::Kind::Return:
+            error = ReturnCalledValue(run.context, value, stoppedShort);
+            break;
+        case CallingStatement::Kind::If:
+            error = DecideOnCalledValue(run.context, value, stoppedShort, holds);
+            break;
+    }
+    run.ended = Failed(error) ? CodeEnd::Fails : holds ? CodeEnd::Runs : CodeEnd::Skipped;
+    return CallingRun::kEnds;
+}
+
+// The value of a call, the first operand of its level.
+int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
+    const CodeCall& call = run.code.calls[k];
+    if (IsPlainNumber(value)) return run.Push(value.re, call.step + 1);
+    const CodeLevel& level = run.code.levels[call.level];
+    Cursor stop = level.firstEnd;
+    // A text that ends the statement: nothing is left for the text to join or compare.
+    if (!level.hasOperators && value.kind == ValueKind::Text &&
+        IsStatementEnd(*AfterBlanks(stop)) && level.extent.place != Place::UserArgument &&
+        !level.want.Has(Want::Operand))
+        return LevelValue(run, call.level, value, AfterBlanks(stop));
+    run.HoldScope();
+    Error& error = *run.error;
+    if (Failed(error = ContinueExpr(run.context, stop, level.extent, scratchStart, value,
+                                    level.want)) ||
+        Failed(error = AsOperand(level, value)))
+        return run.Fail(error);
+    return LevelValue(run, call.level, value, stop);
+}
+
+// The call runs here, in a main loop of its own, with the arguments on the stack and `more`,
+// and those behind them from the text.
+int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
+    const CodeCall& call = run.code.calls[k];
+    const LabelId label = FindCalled(run, k);
+    if (label == kNoEntry) {
+        // No longer such a call: the text reads what it stands in.
+        const int outer = SlotOf(run, call.step);
+        if (outer >= 0) return FromText(run, outer);
+        run.ended = CodeEnd::Declined;
+        return CallingRun::kEnds;
+    }
+    run.HoldScope();
+    const CallValues values(run.stack, run.base + call.height, more);
+    run.stack.DropTo(run.base + call.height);
+    const size_t scratchUsed = run.eval.scratch.Used();
+    const CallSite site{.function = label,
+                        .body = label,
+                        .values = values.Span(),
+                        .textBehindValues = rest,
+                        .byValues = true};
+    Value value;
+    if (const Error error = CallForValue(run.context, site, value); Failed(error))
+        return run.Fail(error);
+    KeepOnlyResult(run.eval.scratch, scratchUsed, value);
+    return CallValue(run, k, value, scratchUsed);
+}
+
+// The right operand of an operator has this value, and the text stopped at `stop`.
+int OperandValue(CallingRun& run, int k, Value& right, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
+    if (right.kind == ValueKind::Empty) return run.Fail(Error::NotEnoughParameters);
+    const bool isPlanned = StopsAt(stop, slot.end);
+    if (IsPlainNumber(right) && isPlanned) return run.Push(right.re, slot.endStep);
+    Value left = Value::FromReal(run.stack.PopNumber());
+    Error& error = *run.error;
+    if (Failed(error = left.Refresh()) ||
+        Failed(error = ApplyExtBinaryOp(run.context, slot.what, left, right)))
+        return run.Fail(error);
+    if (IsPlainNumber(left) && isPlanned) return run.Push(left.re, slot.endStep + 1);
+    const CodeLevel& level = run.code.levels[slot.owner];
+    run.HoldScope();
+    if (Failed(error = ContinueOperators(run.context, stop, level.extent, left)) ||
+        Failed(error = AsOperand(level, left)))
+        return run.Fail(error);
+    return LevelValue(run, slot.owner, left, stop);
+}
+
+// An argument has this value: the call goes on from the code if it is a number where planned,
+// and otherwise runs here.
+int ArgumentValue(CallingRun& run, int k, Value& value, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
+    const bool isPlanned = StopsAt(stop, slot.end);
+    if (isPlanned && IsPlainNumber(value)) return run.Push(value.re, slot.endStep);
+    const bool isLast = slot.endStep == run.code.calls[slot.owner].step;
+    Cursor rest = nullptr;
+    if (!isPlanned || !isLast) {
+        rest = AfterBlanks(isPlanned ? slot.end : stop);
+        Accept(rest, ',');
+    }
+    return CallInPlace(run, slot.owner, &value, rest);
+}
+
+// A level has this value: it goes to the slot that the level fills.
+int LevelValue(CallingRun& run, int level, Value& value, Cursor stop) {
+    const int slot = run.code.levels[level].slot;
+    if (slot < 0) return Finish(run, value, stop);
+    return run.code.slots[slot].isArgument ? ArgumentValue(run, slot, value, stop)
+                                           : OperandValue(run, slot, value, stop);
+}
+
+// The slot's steps are left to the text: an operand is evaluated from it where it stands, an
+// argument with those behind it, as the call reads them.
+int FromText(CallingRun& run, int k) {
+    const CodeSlot& slot = run.code.slots[k];
+    run.stack.DropTo(run.base + slot.height);
+    if (slot.isArgument) return CallInPlace(run, slot.owner, nullptr, slot.start);
+    run.HoldScope();
+    Value value;
+    Cursor stop = slot.start;
+    if (const Error error = EvalOperand(run.context, stop, slot.extent, value); Failed(error))
+        return run.Fail(error);
+    return OperandValue(run, k, value, stop);
+}
+
+// A step has declined after a call has begun. The statement's last step stores, returns or decides
+// on the value, which is then the one operand left.
+int Recover(CallingRun& run, int step) {
+    if (const int slot = SlotOf(run, step); slot >= 0) return FromText(run, slot);
+    if (step != run.range.end - 1) {
+        // As the trees would, the statement goes to its text.
+        run.ended = CodeEnd::Declined;
+        return CallingRun::kEnds;
+    }
+    Value value = Value::FromReal(run.stack.At(run.base).number);
+    return Finish(run, value, run.code.levels[run.statement.level].end);
+}
+
+// Runs the steps from `next` on, and ends the statement as the text would.
+CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
+    const int last = run.range.end - 1;
+    while (next != CallingRun::kEnds && next <= last) {
+        // A NaN may be a handle, which only the text path stores.
+        if (next == last && run.stack.TopNumber() != run.stack.TopNumber()) {
+            Value value = Value::FromReal(run.stack.TopNumber());
+            next = Finish(run, value, run.code.levels[run.statement.level].end);
+            break;
+        }
+        const CodeEnd ended = Step(run, run.code.steps[next], *run.error);
+        if (ended == CodeEnd::Runs) {
+            ++next;
+        } else if (ended == CodeEnd::Waits) {
+            wait = {next + 1, run.base, run.stack.Height()};
+            run.waits = true;
+            return CodeEnd::Waits;
+        } else if (ended == CodeEnd::Declined && run.called) {
+            next = Recover(run, next);
+        } else {
+            run.ended = ended;
+            break;
+        }
+    }
+    if (run.ended != CodeEnd::Runs && run.ended != CodeEnd::Skipped) return run.ended;
+    Error& error = *run.error;
+    error = run.scope ? EndStatement(run.context, *run.scope) : KeepRoomForVariables(run.context);
+    return Failed(error) ? CodeEnd::Fails : run.ended;
+}
+
+}  // namespace
+
+CodeEnd RunCallingCode(MacroContext& context, LineCode& code, const CodeRange& range,
+                       CodeWait& wait, Error& error) {
+    CallingRun run(context, code, range, context.eval->operands.Height());
+    run.error = &error;
+    run.stack.MakeRoomFor(range.mostSlots);
+    return RunCalling(run, range.start, wait);
+}
+
+CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange& range,
+                          const WaitingLine& waiting, ReturnedValue& returned, CodeWait& wait,
+                          Error& error) {
+    CallingRun run(context, code, range, waiting.stackBase);
+    run.error = &error;
+    run.called = true;
+    // The operands of a waiting line stay until it is taken up or dropped.
+    if (run.stack.Height() < waiting.stackHeight) return CodeEnd::Fails;
+    run.stack.DropTo(waiting.stackHeight);
+    const int call = code.steps[waiting.codeStep - 1].operand;
+    if (returned.argumentError == Error::None && IsPlainNumber(returned.value) &&
+        !returned.ownsObject && !returned.block) {
+        run.stack.PushNumber(std::exchange(returned.value, Value::FromReal(0)).re);
+        return RunCalling(run, waiting.codeStep, wait);
+    }
+    run.HoldScope();
+    const size_t scratchStart = run.eval.scratch.Used();
+    Value value;
+    if (Failed(error = TakeReturnedValue(context, returned, value))) return CodeEnd::Fails;
+    return RunCalling(run, CallValue(run, call, value, scratchStart), wait);
 }

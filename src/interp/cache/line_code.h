@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "interp/cache/name_sites.h"
+#include "interp/parse/expressions/expression.h"
 #include "interp/parse/expressions/number_format.h"
 #include "interp/parse/expressions/operators.h"
 #include "interp/parse/expressions/string_expression.h"
+
+struct ReturnedValue;
+struct WaitingLine;
 
 enum class CodeOp : uint8_t {
     Number,          // pushes numbers[operand]
@@ -48,6 +52,7 @@ enum class CodeOp : uint8_t {
     JumpUnless,      // pops a condition; if false, skips the rest of the line
     EndLoop,
     LeaveLoop,  // pops a condition; if true, BreakLoop, or Continue if `small`
+    Call,       // calls[operand] with its arguments on top: opens the call, and the line waits
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the
@@ -96,6 +101,55 @@ struct CodeRange {
     int start = 0;
     int end = 0;
     int mostSlots = 0;
+    int calling = -1;  // Into LineCode::callingStatements, for a statement that calls.
+};
+
+// A statement that calls the macro's own functions keeps the shape of its expression beside its
+// steps, for what happens after a call has begun and a step then declines: nothing may be
+// evaluated twice, so the operand that the step belongs to is read from its text where it stands,
+// and a value that is no plain number takes the rest of its level to the text, as the text path
+// would go on from there (see docs/architecture.md, "Compiled lines").
+//
+// A level: a first operand and the operators behind it, as CallTree has it.
+struct CodeLevel {
+    ExpressionExtent extent{Place::Statement};
+    Flags<Want> want;
+    Cursor firstEnd = nullptr;
+    Cursor end = nullptr;
+    bool hasOperators = false;
+    int slot = -1;  // The slot that the level fills, or -1 for the statement's value.
+};
+
+// An extent of steps that leaves one number: the right operand of a level's operator, or an
+// argument of a call.
+struct CodeSlot {
+    bool isArgument = false;
+    int owner = 0;  // The level whose operator takes it, or the call whose argument it is.
+    ExpressionExtent extent{Place::Statement};  // Of an operand.
+    Operator what;                              // Of an operand.
+    Cursor start = nullptr;
+    Cursor end = nullptr;
+    int firstStep = 0;
+    int endStep = 0;  // The operator, or the next argument's first step or the Call.
+    int height = 0;   // Of the stack at the first step, above the statement's base.
+};
+
+// A call of the macro's own function, whose arguments are numbers, and the first operand of
+// its level.
+struct CodeCall {
+    LabelSite function;
+    int arguments = 0;
+    int level = 0;
+    int step = 0;
+    int height = 0;  // Of the stack below the arguments, above the statement's base.
+};
+
+// What a calling statement does with its value.
+struct CallingStatement {
+    enum class Kind : uint8_t { Assign, Return, If } kind;
+    int target = -1;              // The variable of an assignment,
+    Cursor targetText = nullptr;  // as the text names it.
+    int level = 0;
 };
 
 class LineCode {
@@ -110,6 +164,10 @@ public:
     std::vector<NumberFormat> formats;
     std::vector<InvocationSite> invocations;
     std::vector<ElementCombination> combinations;
+    std::vector<CodeLevel> levels;
+    std::vector<CodeSlot> slots;
+    std::vector<CodeCall> calls;
+    std::vector<CallingStatement> callingStatements;
 };
 
 // Writes the code of one statement.
@@ -118,6 +176,8 @@ public:
     explicit CodeWriter(LineCode& code) : code_(code), start_(Here()) {}
 
     int Here() const { return static_cast<int>(code_.steps.size()); }
+    int Height() const { return height_; }
+    LineCode& Code() { return code_; }
 
     // `effect` is what the step does to the height of the stack.
     void Add(CodeOp op, int effect, int32_t operand = 0, uint8_t small = 0);
@@ -162,6 +222,9 @@ public:
 
     CodeRange Range() const { return {start_, Here(), mostSlots_}; }
 
+    // The statement's expression opens calls: its end is what `statement` says.
+    CodeRange CallingRange(CallingStatement statement);
+
 private:
     // The operator that the statement's last step is, if it still pushes its value.
     CodeStep* LastOperator();
@@ -175,11 +238,39 @@ private:
     int slots_ = 0;
 };
 
-// What becomes of the statement's line.
-enum class CodeEnd { Runs, Skipped, Declined };
+// What becomes of the statement's line. `Fails` ends it with the error; `Waits` leaves it
+// waiting for the call that its code has opened.
+enum class CodeEnd { Runs, Skipped, Declined, Fails, Waits };
 
 // Runs one statement's code. A step that fails leaves its error in `error`.
 CodeEnd RunLineCode(MacroContext& context, LineCode& code, const CodeRange& range, Error& error);
+
+// Where a statement's code goes on once the call that it waits for has returned: the step behind
+// the Call, and the heights of the stack at the statement's start and below the call's arguments.
+struct CodeWait {
+    int step = -1;
+    int base = 0;
+    int height = 0;
+};
+
+// Runs the code of a statement that calls. If it waits, `wait` says where it goes on.
+CodeEnd RunCallingCode(MacroContext& context, LineCode& code, const CodeRange& range,
+                       CodeWait& wait, Error& error);
+
+// Goes on with such a statement once the call that it waited for has returned.
+CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange& range,
+                          const WaitingLine& waiting, ReturnedValue& returned, CodeWait& wait,
+                          Error& error);
+
+// What a statement that calls does with its value once the value has gone through the text, or
+// is no plain number. `stoppedShort` is where the text stopped short of the statement's end.
+Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target, Value& result,
+                        Cursor stoppedShort);
+Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort);
+Error DecideOnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort, bool& holds);
+
+// The variable has taken the value, and then the text behind it is found to be too much.
+Error ExtraBehindValue(MacroContext& context, Cursor stoppedShort);
 
 // Return value, as its handler runs it.
 Error ExecReturn(MacroContext& context, const Value& value);

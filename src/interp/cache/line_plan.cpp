@@ -113,8 +113,7 @@ ActionPtr WithCallResult(CallTreePtr value, Finish finish) {
 
 // The variable takes the value, and then the text behind it is found to be too much.
 Error StoppedShortOfEnd(TreeRun& run, Cursor stoppedShort) {
-    run.context.eval->error.stopText = stoppedShort;
-    return Error::ExtraCharacters;
+    return ExtraBehindValue(run.context, stoppedShort);
 }
 
 // The end of s op= value, with the number that s held before the value.
@@ -135,21 +134,7 @@ ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr val
     return WithCallResult(std::move(value), [site = VariableSite(name), target](
                                                 TreeRun& run, Value& result, Cursor stoppedShort,
                                                 RestOfLine&) mutable {
-        if (stoppedShort) {
-            RETURN_IF_FAILED(AssignValue(run.context, target, result, AssignMode::Convert));
-            return StoppedShortOfEnd(run, stoppedShort);
-        }
-        VarEntry* entry = site.Find(run.context);
-        if (entry && !g_Hooks.variableChanged) {
-            if (IsPlainNumber(result) && entry->kind == VarKind::Number) {
-                entry->number = result.re;
-                return Error::None;
-            }
-            // A text that the statement holds, into a variable that holds one already.
-            if (result.kind == ValueKind::Text && entry->kind == VarKind::String)
-                return site.Variable(run.context).SetText(result.text);
-        }
-        return AssignValue(run.context, target, result, AssignMode::Convert);
+        return AssignCalledValue(run.context, site, target, result, stoppedShort);
     });
 }
 
@@ -195,11 +180,8 @@ ActionPtr AssignCallResultToElement(ElementSite element, Cursor target, CallTree
     });
 }
 
-// Return value. Where the text stopped short, its parameter would have ended, and the rest been one
-// too many.
-Error ReturnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
-    if (stoppedShort) return Error::TooManyParameters;
-    return ExecReturn(run.context, result);
+Error ReturnWithCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
+    return ReturnCalledValue(run.context, result, stoppedShort);
 }
 
 // Return number, the last statement of most functions.
@@ -211,22 +193,19 @@ CodeRange ReturnNumber(LineCode& line, RealTreePtr value) {
 }
 
 ActionPtr ReturnCallResult(CallTreePtr value) {
-    return WithCallResult(std::move(value), ReturnCalledValue);
+    return WithCallResult(std::move(value), ReturnWithCalledValue);
 }
 
-// If (condition) statement, where the condition calls functions of the macro. The brackets enclose
-// the parameter list of If, which takes the value as its parameter.
-Error DecideOnCalledValue(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine& rest) {
-    RETURN_IF_FAILED(TakeAsNumber(run.context, 'b', result));
-    if (stoppedShort) return Error::TooManyParameters;
-    Invocation invocation(run.context, Command::If);
-    invocation.Add(result).letter = 'b';
-    rest = invocation.Bool(0) ? RestOfLine::Runs : RestOfLine::Skipped;
+// If (condition) statement, where the condition calls functions of the macro.
+Error DecideOnCalled(TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine& rest) {
+    bool holds = true;
+    RETURN_IF_FAILED(DecideOnCalledValue(run.context, result, stoppedShort, holds));
+    rest = holds ? RestOfLine::Runs : RestOfLine::Skipped;
     return Error::None;
 }
 
 ActionPtr OneLineIfCalling(CallTreePtr condition) {
-    return WithCallResult(std::move(condition), DecideOnCalledValue);
+    return WithCallResult(std::move(condition), DecideOnCalled);
 }
 
 // A command of one number, whose value calls functions of the macro: it runs with the value as
@@ -265,6 +244,23 @@ ActionPtr CommandOverCallingArguments(Command command, CallingParameters paramet
         });
     action->callsFunctions = true;
     return action;
+}
+
+// A statement whose value calls functions of the macro, as code: its calls open their levels and
+// the line waits for each, with the operands found so far on the stack.
+CodeRange CallingCode(LineCode& line, CallTree& value, CallingStatement statement,
+                      std::string_view target = {}) {
+    CodeWriter code(line);
+    statement.level = value.WriteCode(code, -1);
+    switch (statement.kind) {
+        case CallingStatement::Kind::Assign:
+            statement.target = code.Variable(target);
+            code.Add(CodeOp::StoreNumber, -1, statement.target);
+            break;
+        case CallingStatement::Kind::Return: code.Add(CodeOp::ReturnNumber, -1); break;
+        case CallingStatement::Kind::If: code.Add(CodeOp::JumpUnless, -1); break;
+    }
+    return code.CallingRange(statement);
 }
 
 CodeRange OneLineIf(LineCode& line, RealTreePtr condition) {
@@ -411,6 +407,11 @@ private:
                                            isCompound ? Flags<Want>(Want::Operand) : Flags<Want>());
         if (!value) return nullptr;
         if (isCompound) return CombineWithCallResult(name, target, sign.what, std::move(value));
+        if (!isElement && value->CanWriteCode(context_)) {
+            return CallingCode(code_, *value,
+                               {.kind = CallingStatement::Kind::Assign, .targetText = target},
+                               name);
+        }
         if (!isElement) return AssignCallResult(name, target, std::move(value));
         Cursor subscripted = target;
         std::optional<ElementSite> element = TreeBuilder(context_, subscripted).Element();
@@ -473,6 +474,8 @@ private:
         CallTreePtr calls = trees_.Calling(Place::Statement);
         if (!calls || AfterBlanks(cursor_) != close) return nullptr;
         cursor_ = statement;
+        if (calls->CanWriteCode(context_))
+            return CallingCode(code_, *calls, {.kind = CallingStatement::Kind::If});
         return OneLineIfCalling(std::move(calls));
     }
 
@@ -482,8 +485,12 @@ private:
         if (*cursor_ == '(') return nullptr;
         CallTreePtr value = trees_.Calling(Place::Statement);
         if (!value) return nullptr;
-        return EndedBy(MustBeLastInLine(Command::Return) ? "" : ":",
-                       ReturnCallResult(std::move(value)));
+        const std::string_view separators = MustBeLastInLine(Command::Return) ? "" : ":";
+        if (value->CanWriteCode(context_)) {
+            return EndedBy(separators,
+                           CallingCode(code_, *value, {.kind = CallingStatement::Kind::Return}));
+        }
+        return EndedBy(separators, ReturnCallResult(std::move(value)));
     }
 
     // A command of one number: `Loop F(n)`, `If (F(x) > 2)`. A bracket behind the keyword encloses
@@ -591,8 +598,42 @@ Error LinePlan::Run(MacroContext& context, Cursor behindLine) {
 
 Error LinePlan::Resume(MacroContext& context, Cursor behindLine, WaitingLine& waiting,
                        ReturnedValue& returned) {
-    return RunSteps(context, behindLine, steps_.begin() + waiting.statement, &waiting.tape,
-                    &returned);
+    const Steps::iterator step = steps_.begin() + waiting.statement;
+    if (waiting.codeStep < 0) return RunSteps(context, behindLine, step, &waiting.tape, &returned);
+    context.eval->error.Forget();
+    const int parameterSlots = context.eval->parameterSlots;
+    Error error = Error::None;
+    CodeWait wait;
+    const CodeEnd end =
+        ResumeCallingCode(context, code_, *step->code, waiting, returned, wait, error);
+    if (EndsLine(context, behindLine, step, end, error, wait, parameterSlots)) return error;
+    return RunSteps(context, behindLine, step + 1, nullptr, nullptr);
+}
+
+// Kept apart from RunSteps, whose statements that call nothing it would slow down.
+bool LinePlan::RunCallingStatement(MacroContext& context, Cursor behindLine, Steps::iterator step,
+                                   Error& error) {
+    const int parameterSlots = context.eval->parameterSlots;
+    CodeWait wait;
+    const CodeEnd end = RunCallingCode(context, code_, *step->code, wait, error);
+    step->isGivenUp = step->declines.AreTooManyAfter(end == CodeEnd::Declined);
+    if (end == CodeEnd::Runs && !Failed(error)) return false;
+    return EndsLine(context, behindLine, step, end, error, wait, parameterSlots);
+}
+
+bool LinePlan::EndsLine(MacroContext& context, Cursor behindLine, Steps::iterator step, CodeEnd end,
+                        Error& error, const CodeWait& wait, int parameterSlots) {
+    switch (end) {
+        case CodeEnd::Runs: return Failed(error);
+        case CodeEnd::Skipped:
+        case CodeEnd::Fails: return true;
+        case CodeEnd::Waits:
+            WaitForCode(context, static_cast<int>(step - steps_.begin()), wait, parameterSlots);
+            return true;
+        case CodeEnd::Declined: break;
+    }
+    error = ExecRestOfLine(context, line_, step->statement, behindLine);
+    return true;
 }
 
 Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator step,
@@ -604,14 +645,15 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
             context.place.statementOffset = static_cast<int>(step->statement.text - line_);
             if (step->code) {
                 Error error = Error::None;
-                const CodeEnd end = RunLineCode(context, code_, *step->code, error);
-                const bool declined = end == CodeEnd::Declined;
-                step->isGivenUp = step->declines.AreTooManyAfter(declined);
-                if (!declined) {
-                    if (Failed(error) || end == CodeEnd::Skipped) return error;
+                if (step->code->calling >= 0) {
+                    if (RunCallingStatement(context, behindLine, step, error)) return error;
                     continue;
                 }
-                return ExecRestOfLine(context, line_, step->statement, behindLine);
+                const CodeEnd end = RunLineCode(context, code_, *step->code, error);
+                step->isGivenUp = step->declines.AreTooManyAfter(end == CodeEnd::Declined);
+                if (end == CodeEnd::Runs && !Failed(error)) continue;
+                if (EndsLine(context, behindLine, step, end, error, {}, 0)) return error;
+                continue;
             }
             TreeRun run(context);
             Error error = Error::None;
@@ -642,11 +684,24 @@ Error LinePlan::RunSteps(MacroContext& context, Cursor behindLine, Steps::iterat
     return Error::None;
 }
 
-void LinePlan::Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots) {
+WaitingLine& LinePlan::Wait(MacroContext& context, int statement, int parameterSlots) {
     WaitingLine& waiting = *context.calls.back().waitingLine;
     waiting.parameterSlots = parameterSlots;
     waiting.line = context.eval->cachedLine;
     waiting.statement = statement;
-    waiting.tape = std::move(tape);
     waiting.place = context.place;
+    return waiting;
+}
+
+void LinePlan::Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots) {
+    Wait(context, statement, parameterSlots).tape = std::move(tape);
+}
+
+// The record's line is new, and its tape empty.
+void LinePlan::WaitForCode(MacroContext& context, int statement, const CodeWait& wait,
+                           int parameterSlots) {
+    WaitingLine& waiting = Wait(context, statement, parameterSlots);
+    waiting.codeStep = wait.step;
+    waiting.stackBase = wait.base;
+    waiting.stackHeight = wait.height;
 }

@@ -43,7 +43,17 @@ private:
     using Steps = std::vector<Step>;
     Error RunSteps(MacroContext& context, Cursor behindLine, Steps::iterator first,
                    CallTape* resumed, ReturnedValue* returned);
+    static WaitingLine& Wait(MacroContext& context, int statement, int parameterSlots);
     static void Wait(MacroContext& context, int statement, CallTape&& tape, int parameterSlots);
+    static void WaitForCode(MacroContext& context, int statement, const CodeWait& wait,
+                            int parameterSlots);
+
+    // Whether the line ends after a statement's code has run, with `error`.
+    bool EndsLine(MacroContext& context, Cursor behindLine, Steps::iterator step, CodeEnd end,
+                  Error& error, const CodeWait& wait, int parameterSlots);
+    // A statement whose code calls, run or taken up: true where the line ends with it.
+    [[gnu::noinline]] bool RunCallingStatement(MacroContext& context, Cursor behindLine,
+                                               Steps::iterator step, Error& error);
 
     const Cursor line_;
     LineCode code_;

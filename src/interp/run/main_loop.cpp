@@ -152,10 +152,7 @@ private:
     // would have given its value back to the line. See run/calls/call_record.h.
     void TakeUpWaitingLines() {
         for (CallRecord* closed; (closed = context_.calls.Closed()) && closed->waitingLine;) {
-            if (eval_.error.IsUnwinding()) {
-                ProfileGivenUpLine(context_, *closed->waitingLine);
-                return closed->waitingLine.reset();
-            }
+            if (eval_.error.IsUnwinding()) return DropWaitingLine(context_, *closed);
             PutBackWaitingLine(context_, *closed);
             // The line may open the next call in the place of this one, before it has read all
             // of its tape, but not before it has taken the value.

@@ -7,6 +7,7 @@
 // is made once at the most that a statement may keep in it, and never moves.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -28,7 +29,22 @@ public:
 
     int Height() const { return height_; }
     size_t RoomUsed() const { return roomTop_; }
-    bool HasRoomFor(int slots) const { return height_ + slots <= kSlots; }
+    bool HasRoomFor(int slots) const { return height_ + slots <= capacity_; }
+
+    // The operands of lines that wait for calls stay on the stack while the calls run, so a deep
+    // recursion needs more slots than one statement. A slot is found by its height, never kept
+    // by its address across a step, so the slots may move; the text room never does.
+    void MakeRoomFor(int slots) {
+        if (HasRoomFor(slots)) return;
+        const int capacity = std::max(2 * capacity_, height_ + slots);
+        auto moved = std::make_unique<Slot[]>(capacity);
+        std::copy_n(slots_.get(), height_, moved.get());
+        slots_ = std::move(moved);
+        capacity_ = capacity;
+    }
+
+    // The slot at this height, also one just popped.
+    const Slot& At(int height) const { return slots_[height]; }
 
     void PushNumber(double number) { slots_[height_++] = {{number}, nullptr}; }
     double PopNumber() { return slots_[--height_].number; }
@@ -79,6 +95,7 @@ public:
 private:
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
     std::unique_ptr<char[]> room_ = std::make_unique<char[]>(kRoomSize);
+    int capacity_ = kSlots;
     int height_ = 0;
     size_t roomTop_ = 0;
 };

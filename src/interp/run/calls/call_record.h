@@ -136,16 +136,24 @@ private:
 //
 // Such a line does not run the function's body itself: it opens the call, ends for the moment, and
 // the main loop goes on with the body's lines as it does after a GoSub. When the function returns,
-// the main loop takes the line up again where it stood. Its trees are evaluated once more from the
-// statement that waited, but every number that they had found before the call, and the values of
-// the calls that have returned, are read back from the tape instead of being found again, so that
-// nothing is evaluated twice and the line goes on with what it had.
+// the main loop takes the line up again where it stood. A statement that is code goes on at the
+// step behind its Call, with the operands that it had found still on the thread's operand stack.
+// A statement of trees has them evaluated once more, but every number that they had found before
+// the call, and the values of the calls that have returned, are read back from the tape instead of
+// being found again. Either way nothing is evaluated twice and the line goes on with what it had.
 struct WaitingLine {
     WaitingLine() {}  // Leaves the tape unset.
 
     CachedLine* line = nullptr;
     int statement = 0;  // The step of the line's plan that waits.
     CallTape tape;
+
+    // Of a statement that runs as code (cache/line_code.h), which needs no tape: the step behind
+    // its Call, and the heights of the operand stack where the statement began and below the
+    // call's arguments. The operands that it had found lie between them while the call runs.
+    int codeStep = -1;
+    int stackBase = 0;
+    int stackHeight = 0;
 
     // What the call set aside, and where the line showed, as the function found them.
     LinePlace place;

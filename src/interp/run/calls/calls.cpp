@@ -410,9 +410,16 @@ CallRecord& CloseCall(MacroContext& context) {
 
 CallRecord& AbandonCall(MacroContext& context) {
     CallRecord& call = CloseCall(context);
-    if (call.waitingLine) ProfileGivenUpLine(context, *call.waitingLine);
-    call.waitingLine.reset();
+    if (call.waitingLine) DropWaitingLine(context, call);
     return call;
+}
+
+void DropWaitingLine(MacroContext& context, CallRecord& closed) {
+    const WaitingLine& waiting = *closed.waitingLine;
+    ProfileGivenUpLine(context, waiting);
+    OperandStack& operands = context.eval->operands;
+    if (waiting.codeStep >= 0) operands.DropTo(std::min(waiting.stackBase, operands.Height()));
+    closed.waitingLine.reset();
 }
 
 Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result) {
@@ -485,6 +492,9 @@ void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel) {
         if (const auto& waiting = context.calls[level].waitingLine) {
             context.eval->flags = waiting->flags;
             context.eval->parameterSlots = waiting->parameterSlots;
+            OperandStack& operands = context.eval->operands;
+            if (waiting->codeStep >= 0)
+                operands.DropTo(std::min(waiting->stackBase, operands.Height()));
             return;
         }
     }

@@ -71,6 +71,10 @@ CallRecord& CloseCall(MacroContext& context);
 // dropped, and the profiler books it as ended.
 CallRecord& AbandonCall(MacroContext& context);
 
+// Drops the line that waited for this closed call without taking it up: the profiler books it
+// as ended, and the operands that its code had found leave the stack.
+void DropWaitingLine(MacroContext& context, CallRecord& closed);
+
 // Hands what the function returned to the statement that called it.
 Error TakeReturnedValue(MacroContext& context, ReturnedValue& returned, Value& result);
 
@@ -81,8 +85,8 @@ void PutBackWaitingLine(MacroContext& context, const CallRecord& closed);
 
 // A main loop that ends before the calls that its lines wait for have returned (the run stops, or
 // the macro ends inside one) gives the evaluator back the flags and parameter slots that the
-// outermost of them had set aside, as the end of a call inside an expression does. The levels stay
-// open.
+// outermost of them had set aside, as the end of a call inside an expression does, and the operand
+// stack falls back to where it stood below their operands. The levels stay open.
 void GiveBackWhatWaitingLinesSetAside(MacroContext& context, int lowestLevel);
 
 // A function that runs out of its text returns 0: if a line waits for a call above `lowestLevel`,
