@@ -35,12 +35,8 @@ public:
     // recursion needs more slots than one statement. A slot is found by its height, never kept
     // by its address across a step, so the slots may move; the text room never does.
     void MakeRoomFor(int slots) {
-        if (HasRoomFor(slots)) return;
-        const int capacity = std::max(2 * capacity_, height_ + slots);
-        auto moved = std::make_unique<Slot[]>(capacity);
-        std::copy_n(slots_.get(), height_, moved.get());
-        slots_ = std::move(moved);
-        capacity_ = capacity;
+        if (!HasRoomFor(slots)) [[unlikely]]
+            Grow(slots);
     }
 
     // The slot at this height, also one just popped.
@@ -93,6 +89,15 @@ public:
     static constexpr size_t kRoomSize = 2 * kTextRoom + 2;
 
 private:
+    // Out of the way of the code that runs every statement.
+    [[gnu::noinline]] void Grow(int slots) {
+        const int capacity = std::max(2 * capacity_, height_ + slots);
+        auto moved = std::make_unique<Slot[]>(capacity);
+        std::copy_n(slots_.get(), height_, moved.get());
+        slots_ = std::move(moved);
+        capacity_ = capacity;
+    }
+
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
     std::unique_ptr<char[]> room_ = std::make_unique<char[]>(kRoomSize);
     int capacity_ = kSlots;
