@@ -37,7 +37,7 @@ void CodeWriter::AddOperator(CodeOp op, Leaf left, Leaf right) {
     const OperandFrom rightFrom = Source(right, rightIndex);
     const OperandFrom leftFrom = Source(left, leftIndex);
     const int effect = (leftFrom != OperandFrom::Stack) - (rightFrom == OperandFrom::Stack);
-    Add(op, effect, rightIndex, uint8_t(rightFrom) | uint8_t(leftFrom) << 2);
+    Add(op, effect, rightIndex, Sources(rightFrom, leftFrom));
     code_.steps.back().left = leftIndex;
 }
 
@@ -54,7 +54,7 @@ void CodeWriter::StoreElement(int vector, Leaf index, Leaf value) {
     const OperandFrom indexFrom = Source(index, indexAt);
     const OperandFrom valueFrom = Source(value, valueAt);
     const int effect = -(indexFrom == OperandFrom::Stack) - (valueFrom == OperandFrom::Stack);
-    Add(CodeOp::StoreElement, effect, vector, uint8_t(indexFrom) | uint8_t(valueFrom) << 2);
+    Add(CodeOp::StoreElement, effect, vector, Sources(indexFrom, valueFrom));
     code_.steps.back().target = indexAt;
     code_.steps.back().left = valueAt;
 }
@@ -239,7 +239,7 @@ inline CodeEnd Goes(bool runs) { return runs ? CodeEnd::Runs : CodeEnd::Declined
 [[gnu::always_inline]] inline bool ElementIndex(CodeRun& run, const CodeStep& step,
                                                 int32_t& index) {
     double number;
-    if (!Operand(run, OperandFrom(step.small & 3), step.target, number)) return false;
+    if (!Operand(run, FirstSource(step.small), step.target, number)) return false;
     index = RoundToInt(number);
     return true;
 }
@@ -276,8 +276,8 @@ template <Op kOp>
 [[gnu::always_inline]] inline CodeEnd Apply(CodeRun& run, const CodeStep& step, Error& error) {
     double right;
     double left;
-    if (!Operand(run, OperandFrom(step.small & 3), step.operand, right) ||
-        !Operand(run, OperandFrom(step.small >> 2), step.left, left))
+    if (!Operand(run, FirstSource(step.small), step.operand, right) ||
+        !Operand(run, SecondSource(step.small), step.left, left))
         return CodeEnd::Declined;
     (void)ApplyRealOperator({kOp}, left, right, run.eval.divRemainder);
     switch (step.result) {
@@ -386,7 +386,7 @@ bool StoreElement(CodeRun& run, const CodeStep& step, Error& error) {
     int32_t index;
     double number;
     if (!ElementIndex(run, step, index) ||
-        !Operand(run, OperandFrom(step.small >> 2), step.left, number))
+        !Operand(run, SecondSource(step.small), step.left, number))
         return false;
     VectorBlock* block = FindPlainElement(run.context, run.code.variables[step.operand], index);
     if (!block || g_Hooks.variableChanged) return false;

@@ -59,6 +59,19 @@ enum class CodeOp : uint8_t {
 // number or the variable that the step names, which saves the step that would push it.
 enum class OperandFrom : uint8_t { Stack, Constant, Variable };
 
+// A step keeps the sources of its two operands in its `small`: the first (an operator's right
+// operand, an element's index) in the low bits, the second (an operator's left operand, the value
+// that an element takes) above them.
+constexpr int kSecondSourceShift = 2;
+constexpr uint8_t kFirstSourceMask = (1 << kSecondSourceShift) - 1;
+constexpr uint8_t Sources(OperandFrom first, OperandFrom second) {
+    return uint8_t(first) | uint8_t(second) << kSecondSourceShift;
+}
+constexpr OperandFrom FirstSource(uint8_t small) { return OperandFrom(small & kFirstSourceMask); }
+constexpr OperandFrom SecondSource(uint8_t small) {
+    return OperandFrom(small >> kSecondSourceShift);
+}
+
 // What such an operator does with its value: pushes it, stores it into variables[target] as
 // StoreNumber would, or (a comparison) decides a one-line If as JumpUnless would. The two
 // steps that it saves are the most common ones behind it.
