@@ -112,6 +112,9 @@ int CodeWriter::Text(std::string_view text) { return Append(code_.texts, std::st
 int CodeWriter::Variable(std::string_view name) {
     return Append(code_.variables, VariableSite(name));
 }
+int CodeWriter::Member(const MemberSite& member) {
+    return Append(code_.members, MemberSite(member.Object(), member.Member()));
+}
 int CodeWriter::SystemVariable(SysVar variable) { return Append(code_.systemVariables, variable); }
 int CodeWriter::Operator(::Operator what) { return Append(code_.operators, what); }
 int CodeWriter::Comparison(StringComparison compare) { return Append(code_.comparisons, compare); }
@@ -258,6 +261,19 @@ CodeEnd LeaveLoopIf(CodeRun& run, int arity, bool continues, bool holds, Error& 
     if (run.eval.parameterSlots + arity > kMaxParams) return CodeEnd::Declined;
     if (holds) error = LeaveLoopPass(run.context, continues);
     return CodeEnd::Runs;
+}
+
+// A member that the text would make, or that holds no number, is left to the text.
+OUT_OF_LOOP bool ReadMember(CodeRun& run, int k) {
+    const VarEntry* entry = run.code.members[k].Find(run.context);
+    return entry && entry->kind == VarKind::Number && PushUnlessNaN(run, entry->number);
+}
+
+OUT_OF_LOOP bool StoreMember(CodeRun& run, int k) {
+    VarEntry* entry = run.code.members[k].Find(run.context);
+    if (!entry || entry->kind != VarKind::Number || g_Hooks.variableChanged) return false;
+    entry->number = run.stack.PopNumber();
+    return true;
 }
 
 // A variable that Local or Static has only declared becomes a number, as the text path makes it.
@@ -462,6 +478,8 @@ OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
         case CodeOp::EndLoop: error = EndLoopPass(run.context); return CodeEnd::Runs;
         case CodeOp::LeaveLoop: return LeaveLoopIf(run, k, step.small, Holds(run), error);
         case CodeOp::Call: return OpenCallStep(run, k, error);
+        case CodeOp::ReadMember: return Goes(ReadMember(run, k));
+        case CodeOp::StoreMember: return Goes(StoreMember(run, k));
     }
     return CodeEnd::Declined;
 }

@@ -51,8 +51,10 @@ enum class CodeOp : uint8_t {
     ReturnNumber,    // pops the function's value
     JumpUnless,      // pops a condition; if false, skips the rest of the line
     EndLoop,
-    LeaveLoop,  // pops a condition; if true, BreakLoop, or Continue if `small`
-    Call,       // calls[operand] with its arguments on top: opens the call, and the line waits
+    LeaveLoop,    // pops a condition; if true, BreakLoop, or Continue if `small`
+    Call,         // calls[operand] with its arguments on top: opens the call, and the line waits
+    ReadMember,   // pushes the number in members[operand]
+    StoreMember,  // pops into members[operand]
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the
@@ -171,6 +173,7 @@ public:
     std::vector<double> numbers;
     std::vector<std::string> texts;
     std::vector<VariableSite> variables;
+    std::vector<MemberSite> members;
     std::vector<SysVar> systemVariables;
     std::vector<Operator> operators;
     std::vector<StringComparison> comparisons;
@@ -218,6 +221,7 @@ public:
     int Number(double value);
     int Text(std::string_view text);
     int Variable(std::string_view name);
+    int Member(const MemberSite& member);
     int SystemVariable(SysVar variable);
     int Operator(::Operator what);
     int Comparison(StringComparison compare);
