@@ -55,6 +55,8 @@ enum class CodeOp : uint8_t {
     Call,         // calls[operand] with its arguments on top: opens the call, and the line waits
     ReadMember,   // pushes the number in members[operand]
     StoreMember,  // pops into members[operand]
+    FindMethod,   // calls[operand]'s object and method: pushes the handle, the label and the body
+    CallMethod,   // the same as Call, for the object and method found below the arguments
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the
@@ -157,7 +159,12 @@ struct CodeCall {
     int level = 0;
     int step = 0;
     int height = 0;  // Of the stack below the arguments, above the statement's base.
+    // Of a method: the variable of the object, into LineCode::variables, and the method's name.
+    // What FindMethod finds lies in the kFoundMethodSlots below the arguments.
+    int object = -1;
+    std::string_view method;
 };
+constexpr int kFoundMethodSlots = 3;
 
 // What a calling statement does with its value.
 struct CallingStatement {
