@@ -418,7 +418,8 @@ private:
     std::vector<std::string> bodies_;
     bool selfCalled_ = false;
     const std::vector<std::string> objects_ = {"Ob", "Pb", "Qc", "Ob", "Pb"};
-    const std::vector<std::string> copies_ = {"Pb := Ob", "Qc := Pb", "Pb.v = Ob.v + 1"};
+    const std::vector<std::string> copies_ = {"Pb := Ob", "Qc := Pb", "Pb.v = Ob.v + 1",
+                                              "Qc := Ob"};
 };
 
 struct Shown {

@@ -351,9 +351,20 @@ Error CallTree::Eval(TreeRun& run, Value& value, Cursor& stop) {
 }
 
 bool UserCallSite::CanWriteCode(MacroContext& context) {
-    if (object_) return false;
-    const LabelId label = function_.Find(context);
-    if (label == kNoEntry || !(*context.labels)[label].isFunction) return false;
+    LabelId label = kNoEntry;
+    if (object_) {
+        // The method that the object has now: the code finds it again at every call.
+        const VarEntry* entry = object_->Find(context);
+        const std::optional<KnownMethod> method =
+            entry && entry->kind == VarKind::Number && context.run->objects.Members(entry->number)
+                ? FindKnownMethod(context, entry->number, method_)
+                : std::nullopt;
+        if (!method) return false;
+        label = method->body;
+    } else {
+        label = function_.Find(context);
+        if (label == kNoEntry || !(*context.labels)[label].isFunction) return false;
+    }
     const std::optional<size_t> parameters = ParametersForValues(context, label, arguments_.size());
     if (!parameters || *parameters < arguments_.size()) return false;
     // A text stays on the stack only until its own call, so no call may come between.
@@ -368,10 +379,15 @@ bool UserCallSite::CanWriteCode(MacroContext& context) {
 void UserCallSite::WriteCode(CodeWriter& code, int level) {
     LineCode& line = code.Code();
     const int call = static_cast<int>(line.calls.size());
-    line.calls.push_back({.function = function_,
-                          .arguments = static_cast<int>(arguments_.size()),
-                          .level = level,
-                          .height = code.Height()});
+    line.calls.push_back(
+        {.function = function_, .arguments = static_cast<int>(arguments_.size()), .level = level});
+    if (object_) {
+        // The object and its method are found before the arguments, which may change either.
+        line.calls[call].object = code.Variable(object_->Name());
+        line.calls[call].method = method_;
+        code.Add(CodeOp::FindMethod, kFoundMethodSlots, call);
+    }
+    line.calls[call].height = code.Height();
     for (size_t k = 0; k < arguments_.size(); ++k) {
         Parameter& argument = arguments_[k];
         const int slot = static_cast<int>(line.slots.size());
@@ -391,7 +407,12 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
         line.slots[slot].endStep = code.Here();
     }
     line.calls[call].step = code.Here();
-    code.Add(CodeOp::Call, 1 - static_cast<int>(arguments_.size()), call);
+    if (object_) {
+        code.Add(CodeOp::CallMethod, 1 - kFoundMethodSlots - static_cast<int>(arguments_.size()),
+                 call);
+    } else {
+        code.Add(CodeOp::Call, 1 - static_cast<int>(arguments_.size()), call);
+    }
 }
 
 bool CallTree::CanWriteCode(MacroContext& context) {

@@ -176,6 +176,18 @@ RealTreePtr MakeElement(ElementSite element) {
     });
 }
 
+RealTreePtr MakeMember(MemberSite member) {
+    return MakeNode<RealTree>([member = std::move(member)](auto& with) mutable {
+        if constexpr (kWritesCode<decltype(with)>) {
+            with.Add(CodeOp::ReadMember, 1, with.Member(member));
+        } else {
+            const VarEntry* entry = member.Find(with.context);
+            const bool isNumber = entry && entry->kind == VarKind::Number;
+            return isNumber ? UnlessNaN(with, entry->number) : with.Decline();
+        }
+    });
+}
+
 RealTreePtr MakeNegation(RealTreePtr operand) {
     return MakeNode<RealTree>([operand = std::move(operand)](auto& with) {
         if constexpr (kWritesCode<decltype(with)>) {

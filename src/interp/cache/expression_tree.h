@@ -150,6 +150,7 @@ CodeOp KnownOperation(Op op);
 RealTreePtr MakeConstant(double value);
 RealTreePtr MakeNumberVariable(std::string_view name);
 RealTreePtr MakeElement(ElementSite element);
+RealTreePtr MakeMember(MemberSite member);
 RealTreePtr MakeNegation(RealTreePtr operand);
 RealTreePtr MakeOperation(Operator what, RealTreePtr left, RealTreePtr right);
 RealTreePtr MakeComparison(StringComparison compare, TextTreePtr left, TextTreePtr right);

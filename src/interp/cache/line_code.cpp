@@ -14,7 +14,9 @@
 #include "interp/parse/scopes.h"
 #include "interp/run/calls/call_record.h"
 #include "interp/run/calls/calls.h"
+#include "interp/run/calls/missing_function.h"
 #include "interp/run/loops.h"
+#include "interp/values/objects.h"
 #include "platform/native/stack_space.h"
 
 static_assert(sizeof(OperandStack::Slot) == 16);
@@ -111,6 +113,9 @@ int CodeWriter::Number(double value) { return Append(code_.numbers, value); }
 int CodeWriter::Text(std::string_view text) { return Append(code_.texts, std::string(text)); }
 int CodeWriter::Variable(std::string_view name) {
     return Append(code_.variables, VariableSite(name));
+}
+int CodeWriter::Member(const MemberSite& member) {
+    return Append(code_.members, MemberSite(member.Object(), member.Member()));
 }
 int CodeWriter::SystemVariable(SysVar variable) { return Append(code_.systemVariables, variable); }
 int CodeWriter::Operator(::Operator what) { return Append(code_.operators, what); }
@@ -258,6 +263,19 @@ CodeEnd LeaveLoopIf(CodeRun& run, int arity, bool continues, bool holds, Error& 
     if (run.eval.parameterSlots + arity > kMaxParams) return CodeEnd::Declined;
     if (holds) error = LeaveLoopPass(run.context, continues);
     return CodeEnd::Runs;
+}
+
+// A member that the text would make, or that holds no number, is left to the text.
+OUT_OF_LOOP bool ReadMember(CodeRun& run, int k) {
+    const VarEntry* entry = run.code.members[k].Find(run.context);
+    return entry && entry->kind == VarKind::Number && PushUnlessNaN(run, entry->number);
+}
+
+OUT_OF_LOOP bool StoreMember(CodeRun& run, int k) {
+    VarEntry* entry = run.code.members[k].Find(run.context);
+    if (!entry || entry->kind != VarKind::Number || g_Hooks.variableChanged) return false;
+    entry->number = run.stack.PopNumber();
+    return true;
 }
 
 // A variable that Local or Static has only declared becomes a number, as the text path makes it.
@@ -424,6 +442,8 @@ inline bool Holds(CodeRun& run) {
 }
 
 OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
+OUT_OF_LOOP bool FindMethodStep(CodeRun& run, int k);
+OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
 
 // One step. Each loop that runs steps has its own copy, since a call for every step would cost
 // more than most steps do.
@@ -462,6 +482,10 @@ OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
         case CodeOp::EndLoop: error = EndLoopPass(run.context); return CodeEnd::Runs;
         case CodeOp::LeaveLoop: return LeaveLoopIf(run, k, step.small, Holds(run), error);
         case CodeOp::Call: return OpenCallStep(run, k, error);
+        case CodeOp::ReadMember: return Goes(ReadMember(run, k));
+        case CodeOp::StoreMember: return Goes(StoreMember(run, k));
+        case CodeOp::FindMethod: return Goes(FindMethodStep(run, k));
+        case CodeOp::CallMethod: return OpenMethodStep(run, k, error);
     }
     return CodeEnd::Declined;
 }
@@ -580,6 +604,56 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     return CodeEnd::Waits;
 }
 
+// The object as the text reads it for a method call, and the method that it finds: under the
+// object's own name or one that it has inherited, with parameters that take the arguments.
+// Anything else, such as a variable that the text would make, is left to the text.
+bool FindMethodStep(CodeRun& run, int k) {
+    const CodeCall& call = run.code.calls[k];
+    const VarEntry* entry = run.code.variables[call.object].Find(run.context);
+    if (!entry || entry->kind != VarKind::Number) return false;
+    const double object = entry->number;
+    if (!run.context.run->objects.Members(object)) return false;
+    const std::optional<KnownMethod> method = FindKnownMethod(run.context, object, call.method);
+    if (!method) return false;
+    const std::optional<size_t> parameters =
+        ParametersForValues(run.context, method->body, call.arguments);
+    if (!parameters || *parameters < size_t(call.arguments)) return false;
+    run.stack.PushNumber(object);
+    run.stack.PushNumber(method->called);
+    run.stack.PushNumber(method->body);
+    return true;
+}
+
+// What FindMethod has left below the arguments of its call.
+struct FoundMethod {
+    FoundMethod(const OperandStack& stack, int below)
+        : object(stack.At(below).number),
+          function(static_cast<LabelId>(stack.At(below + 1).number)),
+          body(static_cast<LabelId>(stack.At(below + 2).number)) {}
+
+    double object;
+    LabelId function;
+    LabelId body;
+};
+
+CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
+    if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
+    const int arguments = run.stack.Height() - run.code.calls[k].arguments;
+    const int below = arguments - kFoundMethodSlots;
+    const FoundMethod found(run.stack, below);
+    const CallValues values(run.stack, arguments, nullptr);
+    run.stack.DropTo(below);
+    const CallSite site{.function = found.function,
+                        .body = found.body,
+                        .thisObject = found.object,
+                        .values = values.Span(),
+                        .byValues = true};
+    error = OpenCallForWaitingLine(run.context, site);
+    if (Failed(error)) return CodeEnd::Fails;
+    run.called = true;
+    return CodeEnd::Waits;
+}
+
 // A statement that calls, run in pieces between its calls. Once a value has gone through the
 // text, it holds a statement scope for what the text leaves, as the text path would.
 struct CallingRun : CodeRun {
@@ -681,8 +755,19 @@ int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
 // and those behind them from the text.
 int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
     const CodeCall& call = run.code.calls[k];
-    const LabelId label = FindCalled(run, k);
-    if (label == kNoEntry) {
+    const int arguments = run.base + call.height;
+    int below = arguments;
+    CallSite site{.textBehindValues = rest, .byValues = true};
+    if (call.object >= 0) {
+        // The object and its method were found before the arguments, as the text finds them.
+        below -= kFoundMethodSlots;
+        const FoundMethod found(run.stack, below);
+        site.function = found.function;
+        site.body = found.body;
+        site.thisObject = found.object;
+    } else if (const LabelId label = FindCalled(run, k); label != kNoEntry) {
+        site.function = site.body = label;
+    } else {
         // No longer such a call: the text reads what it stands in.
         const int outer = SlotOf(run, call.step);
         if (outer >= 0) return FromText(run, outer);
@@ -690,14 +775,10 @@ int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
         return CallingRun::kEnds;
     }
     run.HoldScope();
-    const CallValues values(run.stack, run.base + call.height, more);
-    run.stack.DropTo(run.base + call.height);
+    const CallValues values(run.stack, arguments, more);
+    run.stack.DropTo(below);
     const size_t scratchUsed = run.eval.scratch.Used();
-    const CallSite site{.function = label,
-                        .body = label,
-                        .values = values.Span(),
-                        .textBehindValues = rest,
-                        .byValues = true};
+    site.values = values.Span();
     Value value;
     if (const Error error = CallForValue(run.context, site, value); Failed(error))
         return run.Fail(error);

@@ -51,8 +51,12 @@ enum class CodeOp : uint8_t {
     ReturnNumber,    // pops the function's value
     JumpUnless,      // pops a condition; if false, skips the rest of the line
     EndLoop,
-    LeaveLoop,  // pops a condition; if true, BreakLoop, or Continue if `small`
-    Call,       // calls[operand] with its arguments on top: opens the call, and the line waits
+    LeaveLoop,    // pops a condition; if true, BreakLoop, or Continue if `small`
+    Call,         // calls[operand] with its arguments on top: opens the call, and the line waits
+    ReadMember,   // pushes the number in members[operand]
+    StoreMember,  // pops into members[operand]
+    FindMethod,   // calls[operand]'s object and method: pushes the handle, the label and the body
+    CallMethod,   // the same as Call, for the object and method found below the arguments
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the
@@ -155,7 +159,12 @@ struct CodeCall {
     int level = 0;
     int step = 0;
     int height = 0;  // Of the stack below the arguments, above the statement's base.
+    // Of a method: the variable of the object, into LineCode::variables, and the method's name.
+    // What FindMethod finds lies in the kFoundMethodSlots below the arguments.
+    int object = -1;
+    std::string_view method;
 };
+constexpr int kFoundMethodSlots = 3;
 
 // What a calling statement does with its value.
 struct CallingStatement {
@@ -171,6 +180,7 @@ public:
     std::vector<double> numbers;
     std::vector<std::string> texts;
     std::vector<VariableSite> variables;
+    std::vector<MemberSite> members;
     std::vector<SysVar> systemVariables;
     std::vector<Operator> operators;
     std::vector<StringComparison> comparisons;
@@ -218,6 +228,7 @@ public:
     int Number(double value);
     int Text(std::string_view text);
     int Variable(std::string_view name);
+    int Member(const MemberSite& member);
     int SystemVariable(SysVar variable);
     int Operator(::Operator what);
     int Comparison(StringComparison compare);

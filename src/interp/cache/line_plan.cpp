@@ -56,6 +56,13 @@ CodeRange AssignNumber(LineCode& line, std::string_view name, RealTreePtr value)
     return code.Range();
 }
 
+CodeRange AssignMember(LineCode& line, const MemberSite& target, RealTreePtr value) {
+    CodeWriter code(line);
+    value->WriteCode(code);
+    code.Add(CodeOp::StoreMember, -1, code.Member(target));
+    return code.Range();
+}
+
 // The value is evaluated before the subscript, as the text evaluates it when it stores the value.
 CodeRange AssignElement(LineCode& line, ElementSite target, RealTreePtr value) {
     CodeWriter code(line);
@@ -377,8 +384,8 @@ private:
     Planned PlanAssignment(const AssignmentSign& sign) {
         const bool isCompound = sign.kind == AssignmentSign::Kind::Compound;
         const std::string_view name = trees_.PlainName();
-        if (name.empty() || (!isCompound && sign.kind != AssignmentSign::Kind::Convert))
-            return nullptr;
+        if (!isCompound && sign.kind != AssignmentSign::Kind::Convert) return nullptr;
+        if (name.empty()) return PlanMemberAssignment(sign);
 
         const Cursor target = std::exchange(cursor_, AfterBlanks(sign.value));
         const Cursor valueStart = cursor_;
@@ -396,6 +403,18 @@ private:
         if (isElement || (isCompound && sign.what.op != Op::Add)) return nullptr;
         TextTreePtr text = trees_.Text();
         return text ? Planned(AssignText(code_, name, std::move(text), isCompound)) : nullptr;
+    }
+
+    // object.member = value, or op= value, over numbers that call nothing.
+    Planned PlanMemberAssignment(const AssignmentSign& sign) {
+        std::optional<MemberSite> member = trees_.Member();
+        if (!member) return nullptr;
+        cursor_ = AfterBlanks(sign.value);
+        RealTreePtr value = trees_.Real(Place::Assignment);
+        if (!value) return nullptr;
+        if (sign.kind == AssignmentSign::Kind::Compound)
+            value = MakeOperation(sign.what, MakeMember(*member), std::move(value));
+        return AssignMember(code_, *member, std::move(value));
     }
 
     // The value calls functions of the macro. Not yet for `a[k] op= value`.

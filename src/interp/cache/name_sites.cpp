@@ -1,6 +1,7 @@
 #include "interp/cache/name_sites.h"
 
 #include "interp/parse/scopes.h"
+#include "interp/values/objects.h"
 
 VarEntry* VariableSite::FindInCall(MacroContext& context) {
     const CallRecord& level = context.calls.back();
@@ -31,4 +32,13 @@ VarRef VariableSite::Variable(MacroContext& context) {
         macroEntry_ = found.Index();
     }
     return found;
+}
+
+VarEntry* MemberSite::Find(MacroContext& context) {
+    const VarEntry* object = object_.Find(context);
+    if (!object || object->kind != VarKind::Number) return nullptr;
+    const VarTable* members = context.run->objects.Members(object->number);
+    if (!members) return nullptr;
+    if (!members->Names().HasName(entry_, member_)) entry_ = members->Find(member_, hash_).Index();
+    return members->EntryAt(entry_);
 }

@@ -44,6 +44,29 @@ private:
     EntryNumber frameEntry_ = kNoEntry;
 };
 
+// object.member, where the object is a plain name's number variable that holds an object's handle.
+// The member's entry is remembered, and found again only where the table at hand no longer has
+// it under that name: another object, or a table that has changed.
+class MemberSite {
+public:
+    // The names must stay where they are.
+    MemberSite(std::string_view object, std::string_view member)
+        : object_(object), member_(member) {}
+
+    // The member as the text finds an existing one, and its entry; null where the object variable
+    // is missing or holds no object, or the object has no such member. Creates nothing.
+    VarEntry* Find(MacroContext& context);
+
+    std::string_view Object() const { return object_.Name(); }
+    std::string_view Member() const { return member_; }
+
+private:
+    VariableSite object_;
+    const std::string_view member_;
+    const uint32_t hash_ = NameTable::Hash(member_);
+    EntryNumber entry_ = kNoEntry;
+};
+
 class LabelSite {
 public:
     explicit LabelSite(std::string_view name) : name_(name) {}

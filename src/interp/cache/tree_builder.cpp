@@ -108,7 +108,12 @@ RealTreePtr TreeBuilder::BuiltinCall() {
 
 RealTreePtr TreeBuilder::Variable() {
     const std::string_view name = PlainName();
-    if (name.empty()) return nullptr;
+    if (name.empty()) {
+        std::optional<MemberSite> member = Member();
+        if (!member) return nullptr;
+        cursor_ = member->Member().end();
+        return MakeMember(std::move(*member));
+    }
     if (*name.end() == '[') {
         std::optional<ElementSite> element = Element();
         return element ? MakeElement(std::move(*element)) : nullptr;
@@ -124,6 +129,21 @@ std::optional<ElementSite> TreeBuilder::Element() {
     RealTreePtr index = Enclosed(']');
     if (!index || *cursor_ == '[' || *cursor_ == '.') return std::nullopt;
     return ElementSite(name, std::move(index));
+}
+
+// As the text reads a reference of one member: no subscript, no further member, no method call.
+std::optional<MemberSite> TreeBuilder::Member() const {
+    const std::string_view object = IdentifierAt(cursor_);
+    if (!IsNameStart(*cursor_) || *cursor_ == '@' || *object.end() != '.' ||
+        !IsNameStart(object.end()[1]) || FindMethodDot(cursor_))
+        return std::nullopt;
+    const std::string_view member = IdentifierAt(object.end() + 1);
+    if (ScanVarRefExtent(cursor_) != member.end() || *member.end() == '.' || *member.end() == '[')
+        return std::nullopt;
+    MemberSite site(object, member);
+    const VarEntry* entry = site.Find(context_);
+    if (!entry || entry->kind != VarKind::Number) return std::nullopt;
+    return site;
 }
 
 std::string_view TreeBuilder::PlainName() const {

@@ -24,6 +24,9 @@ public:
     // name[index]
     std::optional<ElementSite> Element();
 
+    // object.member, where the member holds a number now. Leaves the cursor where it was.
+    std::optional<MemberSite> Member() const;
+
     // An expression that calls functions of the macro, as EvalExpr with this extent would read it.
     // Null for one that calls none, or has calls where a CallTree cannot hold them.
     CallTreePtr Calling(ExpressionExtent extent, Flags<Want> want = {});

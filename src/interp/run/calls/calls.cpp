@@ -37,7 +37,7 @@ public:
     ArgumentList& operator=(const ArgumentList&) = delete;
 
     void AddThis(double object) {
-        if (object != 0) bindings.push_back({"this", Value::FromReal(object)});
+        if (object != 0) bindings.push_back({kThisName, Value::FromReal(object)});
     }
 
     static constexpr size_t kUsualCount = 8;
@@ -160,9 +160,10 @@ bool MayRebind(const Binding& binding) {
 // The values for the `count` parameters of the call that has just been opened, where its frame
 // has kept them and each fits where it stands: each takes its value there, as binding afresh would
 // give it. False, with nothing changed, if the frame keeps no parameters of this function or one
-// does not fit.
+// does not fit. A method's first is `this`, which takes the handle of its object where a number
+// stands.
 template <typename ValueAt>
-bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
+bool RebindKeptFrame(MacroContext& context, size_t count, bool hasThis, ValueAt valueAt) {
     CallRecord& call = context.calls.back();
     bool holdsTexts = false;
     VarTable* kept = KeptParameters(context, call.label, count, holdsTexts);
@@ -171,7 +172,8 @@ bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
     const auto isNumberOrNone = [](const Value& value) {
         return value.kind == ValueKind::Empty || IsPlainNumber(value);
     };
-    for (size_t k = 0; k < count; ++k) {
+    if (hasThis && kept->EntryAt(entryOf(0))->kind != VarKind::Number) return false;
+    for (size_t k = hasThis; k < count; ++k) {
         // Where numbers stay alone, numbers fit, and nothing else does.
         const bool fits = holdsTexts ? FitsKeptParameter(*kept, entryOf(k), valueAt(k))
                                      : isNumberOrNone(valueAt(k));
@@ -182,7 +184,7 @@ bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
     call.parametersAlone = kept->Names().Changes();
     for (size_t k = 0; k < count; ++k) {
         const Value& value = valueAt(k);
-        if (holdsTexts && !isNumberOrNone(value)) {
+        if (holdsTexts && !isNumberOrNone(value) && !(hasThis && k == 0)) {
             GiveKeptText(*kept, entryOf(k), value);
         } else {
             GiveKeptNumber(*kept, entryOf(k), value);
@@ -198,15 +200,20 @@ bool RebindKeptFrame(MacroContext& context, size_t count, ValueAt valueAt) {
 // holds them alone.
 Error BindArguments(MacroContext& context, const FormalList& formals, Bindings& bindings) {
     CallRecord& call = context.calls.back();
-    if (std::ranges::all_of(bindings, MayRebind) &&
-        RebindKeptFrame(context, bindings.size(),
+    // ArgumentList::AddThis has put `this` before them.
+    const bool hasThis = bindings.size() > formals.formals.size();
+    const auto mayRebind = [&](const Binding& binding) {
+        return (hasThis && &binding == &bindings.front()) || MayRebind(binding);
+    };
+    if (std::ranges::all_of(bindings, mayRebind) &&
+        RebindKeptFrame(context, bindings.size(), hasThis,
                         [&](size_t k) -> const Value& { return bindings[k].value; })) {
         return Error::None;
     }
     FreeKeptFrame(context, context.CallDepth());
     const bool wasEmpty = IsFrameEmpty(context, context.CallDepth());
     for (Binding& binding : bindings) RETURN_IF_FAILED(BindOne(context, binding));
-    if (wasEmpty && call.frame && call.frame->Count() == formals.formals.size()) {
+    if (wasEmpty && call.frame && call.frame->Count() == bindings.size()) {
         call.parametersAlone = call.frame->Names().Changes();
     }
     return Error::None;
@@ -245,13 +252,16 @@ void GoToKnownBody(MacroContext& context, const CallSite& site, const FormalList
 // The usual call of a function over numbers needs no list of bindings: they go straight into the
 // frame that kept the function's parameters, if it takes them. False, with no call open, if not.
 bool OpenOverKeptNumbers(MacroContext& context, const CallSite& site, const FormalList& formals) {
-    const bool overNumbers = site.byValues && !site.textBehindValues && !site.thisObject &&
-                             std::ranges::all_of(site.values, IsPlainNumber);
+    const bool overNumbers =
+        site.byValues && !site.textBehindValues && std::ranges::all_of(site.values, IsPlainNumber);
     if (!overNumbers) return false;
     context.calls.Open(context.readPos, site.function, context.loopLevel);
     const Value none;
-    const size_t count = formals.formals.size();
-    if (!RebindKeptFrame(context, count, [&](size_t k) -> const Value& {
+    const Value object = Value::FromReal(site.thisObject);
+    const bool hasThis = site.thisObject != 0;
+    const size_t count = formals.formals.size() + hasThis;
+    if (!RebindKeptFrame(context, count, hasThis, [&](size_t k) -> const Value& {
+            if (hasThis && k-- == 0) return object;
             return k < site.values.size() ? site.values[k] : none;
         })) {
         context.calls.Close();
@@ -400,7 +410,8 @@ CallRecord& CloseCall(MacroContext& context) {
     CallRecord& call = context.calls.back();
     const int level = context.CallDepth();
     if (call.frame && !HandOverSharedFrame(context, level) &&
-        !KeepParameters(context, call, level, KnownFormals(context, call.label))) {
+        !KeepParameters(context, call, level,
+                        KnownFormals(context, call.body != kNoEntry ? call.body : call.label))) {
         EmptyFrame(*context.frameTables[level], call.returned);
     }
     context.calls.Close();

@@ -20,6 +20,28 @@ bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
     return true;
 }
 
+// A method's frame begins with `this`, and its parameters stand behind it.
+bool BeginsWithThis(const VarTable& frame, const FormalList& formals) {
+    const auto& parameters = formals.formals;
+    if (frame.Count() < parameters.size() + 1 || !frame.Names().HasName(1, kThisName)) return false;
+    for (size_t k = 0; k < parameters.size(); ++k) {
+        if (!frame.Names().HasName(static_cast<EntryNumber>(k + 2), parameters[k].name))
+            return false;
+    }
+    return true;
+}
+
+// `this` holds the handle of the object that the method was called for, which is not the frame's
+// to release; a kept frame holds 0 there until the next call gives it its object. False where
+// `this` has come to own an object of its own, which the frame releases as it empties.
+bool LetGoOfThis(VarTable& frame) {
+    VarEntry& entry = *frame.EntryAt(1);
+    if (entry.kind != VarKind::Number || !IsHandle(entry.number)) return true;
+    if (g_Run.objects.Owns(frame[1]) || g_Run.objects.IsUnclaimed(entry.number)) return false;
+    entry.number = 0;
+    return true;
+}
+
 // Takes the Local variables away behind the parameters, and the room of their names.
 void CutToParameters(VarTable& frame, EntryNumber last, uint32_t parametersEnd) {
     NameTable& names = frame.Names();
@@ -105,9 +127,11 @@ bool KeepParameters(MacroContext& context, const CallRecord& call, int level,
                     const FormalList* formals) {
     VarTable& frame = *call.frame;
     if (!formals || context.flags.Has(ContextFlag::ThreadCopy)) return false;
+    const bool hasThis = BeginsWithThis(frame, *formals);
     const bool startsWithThem = call.parametersAlone == frame.Names().Changes();
-    if (!startsWithThem && !StartsWithParameters(frame, *formals)) return false;
-    const size_t count = formals->formals.size();
+    if (!hasThis && !startsWithThem && !StartsWithParameters(frame, *formals)) return false;
+    if (hasThis && !LetGoOfThis(frame)) return false;
+    const size_t count = formals->formals.size() + hasThis;
     const std::optional<FrameLayout> layout = LayoutToKeep(frame, count);
     if (!layout) return false;
     LetLocalsRest(frame, static_cast<EntryNumber>(count), layout->parametersEnd);

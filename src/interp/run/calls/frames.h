@@ -16,6 +16,9 @@
 #include "interp/run/calls/formals.h"
 #include "interp/run/context.h"
 
+// The parameter that a method's call binds first, to the handle of its object.
+constexpr std::string_view kThisName = "this";
+
 // Deletes the frame's variables with what they own. The objects that a function returned into them
 // go too, but for the one that is being returned, which `returned` then owns.
 void EmptyFrame(VarTable& frame, ReturnedValue& returned);
