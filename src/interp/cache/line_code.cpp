@@ -434,6 +434,20 @@ OUT_OF_LOOP bool ReturnNumber(CodeRun& run, Error& error) {
     return true;
 }
 
+// A string, or a plain vector, is passed as itself, as the parameter of the command would be, and
+// copied once, into the record of the call that Return closes.
+OUT_OF_LOOP bool ReturnText(CodeRun& run, int k, bool isVariable, Error& error) {
+    if (run.eval.parameterSlots + 1 > kMaxParams) return false;
+    if (!isVariable) {
+        error = ExecReturn(run.context, Value::FromText(run.stack.Below(0).text));
+        return true;
+    }
+    const VarRef found = run.code.variables[k].Variable(run.context);
+    if (!PassesAsItself(found)) return false;
+    error = ExecReturn(run.context, Value::FromVariable(found));
+    return true;
+}
+
 // A comparison gives 0 or 1, which need no rounding.
 inline bool Holds(CodeRun& run) {
     const double condition = run.stack.PopNumber();
@@ -486,6 +500,7 @@ OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
         case CodeOp::StoreMember: return Goes(StoreMember(run, k));
         case CodeOp::FindMethod: return Goes(FindMethodStep(run, k));
         case CodeOp::CallMethod: return OpenMethodStep(run, k, error);
+        case CodeOp::ReturnText: return Goes(ReturnText(run, k, step.small, error));
     }
     return CodeEnd::Declined;
 }
@@ -886,6 +901,27 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
     return Failed(error) ? CodeEnd::Fails : run.ended;
 }
 
+// `s = F(x)`, where F has returned a text and s holds one: the record's text is copied into the
+// variable, as the finish of the statement would copy it, but without a copy of its own in between.
+bool StoresReturnedText(CallingRun& run, int next, ReturnedValue& returned) {
+    const CallingStatement& statement = run.statement;
+    const CodeLevel& level = run.code.levels[statement.level];
+    const bool isWholeValue =
+        statement.kind == CallingStatement::Kind::Assign && next == run.range.end - 1 &&
+        !level.hasOperators && level.extent.place != Place::UserArgument &&
+        !level.want.Has(Want::Operand) && IsStatementEnd(*AfterBlanks(level.firstEnd)) &&
+        StopsAt(AfterBlanks(level.firstEnd), level.end);
+    const bool isText = returned.argumentError == Error::None &&
+                        returned.value.kind == ValueKind::Text && !returned.block &&
+                        !returned.ownsObject;
+    if (!isWholeValue || !isText || !FindTarget(run, statement.target, VarKind::String))
+        return false;
+    returned.value = Value::FromReal(0);
+    *run.error = run.code.variables[statement.target].Variable(run.context).SetText(returned.text);
+    if (Failed(*run.error)) run.ended = CodeEnd::Fails;
+    return true;
+}
+
 }  // namespace
 
 CodeEnd RunCallingCode(MacroContext& context, LineCode& code, const CodeRange& range,
@@ -911,6 +947,8 @@ CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange
         run.stack.PushNumber(std::exchange(returned.value, Value::FromReal(0)).re);
         return RunCalling(run, waiting.codeStep, wait);
     }
+    if (StoresReturnedText(run, waiting.codeStep, returned))
+        return RunCalling(run, run.range.end, wait);
     run.HoldScope();
     const size_t scratchStart = run.eval.scratch.Used();
     Value value;
