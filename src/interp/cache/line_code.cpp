@@ -213,7 +213,7 @@ bool ReadNumber(CodeRun& run, int k) {
 OUT_OF_LOOP bool ReadText(CodeRun& run, int k) {
     const VarRef found = run.code.variables[k].Variable(run.context);
     if (found.Kind() != VarKind::String) return false;
-    run.stack.PushOutside(found.Text());
+    run.stack.PushOutside(found.TextToRead());
     return true;
 }
 
@@ -501,6 +501,7 @@ OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
         case CodeOp::FindMethod: return Goes(FindMethodStep(run, k));
         case CodeOp::CallMethod: return OpenMethodStep(run, k, error);
         case CodeOp::ReturnText: return Goes(ReturnText(run, k, step.small, error));
+        case CodeOp::KeepText: return Goes(stack.KeepTopInRoom(run.TextLimit()));
     }
     return CodeEnd::Declined;
 }
@@ -746,11 +747,20 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
     return CallingRun::kEnds;
 }
 
+// A text that is the whole of an argument goes to its call as the text would give it.
+bool IsWholeArgument(const CallingRun& run, const CodeLevel& level, const Value& value) {
+    if (value.kind != ValueKind::Text || level.hasOperators || level.slot < 0) return false;
+    const CodeSlot& slot = run.code.slots[level.slot];
+    return slot.isArgument && StopsAt(level.firstEnd, slot.end);
+}
+
 // The value of a call, the first operand of its level.
 int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
     const CodeCall& call = run.code.calls[k];
     if (IsPlainNumber(value)) return run.Push(value.re, call.step + 1);
     const CodeLevel& level = run.code.levels[call.level];
+    if (IsWholeArgument(run, level, value) && run.stack.PushCopy(value.text, run.TextLimit()))
+        return call.step + 1;
     Cursor stop = level.firstEnd;
     // A text that ends the statement: nothing is left for the text to join or compare.
     if (!level.hasOperators && value.kind == ValueKind::Text &&
@@ -790,13 +800,15 @@ int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
         return CallingRun::kEnds;
     }
     run.HoldScope();
+    // The texts of the values stay in the room until the call has bound them: the arguments
+    // behind them may call too.
     const CallValues values(run.stack, arguments, more);
-    run.stack.DropTo(below);
     const size_t scratchUsed = run.eval.scratch.Used();
     site.values = values.Span();
     Value value;
-    if (const Error error = CallForValue(run.context, site, value); Failed(error))
-        return run.Fail(error);
+    const Error error = CallForValue(run.context, site, value);
+    run.stack.DropTo(below);
+    if (Failed(error)) return run.Fail(error);
     KeepOnlyResult(run.eval.scratch, scratchUsed, value);
     return CallValue(run, k, value, scratchUsed);
 }

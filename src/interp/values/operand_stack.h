@@ -64,6 +64,19 @@ public:
         return true;
     }
 
+    // Whether the text lies in the room, where nothing but the stack writes.
+    bool HoldsInRoom(const char* text) const {
+        return text >= room_.get() && text < room_.get() + kRoomSize;
+    }
+
+    // The text on top, copied into the room if it lies elsewhere. False if it would pass `limit`.
+    bool KeepTopInRoom(size_t limit) {
+        const char* text = Below(0).text;
+        if (HoldsInRoom(text)) return true;
+        --height_;
+        return PushCopy(text, limit) || (PushOutside(text), false);
+    }
+
     // The slot `depth` places below the top, 0 for the top.
     const Slot& Below(int depth) const { return slots_[height_ - 1 - depth]; }
 
