@@ -899,6 +899,7 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
         } else if (ended == CodeEnd::Waits) {
             wait = {next + 1, run.base, run.stack.Height()};
             run.waits = true;
+            run.stack.LeaveBlockToWaitingLine();
             return CodeEnd::Waits;
         } else if (ended == CodeEnd::Declined && run.called) {
             next = Recover(run, next);
