@@ -293,6 +293,10 @@ private:
 
     std::string Condition(Scope& scope, int& budget) {
         const char* comparisons[] = {" < ", " > ", " <= ", " >= ", " = ", " <> "};
+        // Texts compared, where either may be what a function returns.
+        if (!scope.quoted && Chance(15)) {
+            return Text(scope, budget, 1) + comparisons[Between(4, 5)] + Text(scope, budget, 1);
+        }
         std::string condition =
             Number(scope, budget, 1) + comparisons[Between(0, 5)] + Number(scope, budget, 1);
         if (Chance(20)) {

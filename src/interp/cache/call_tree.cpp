@@ -367,13 +367,9 @@ bool UserCallSite::CanWriteCode(MacroContext& context) {
     }
     const std::optional<size_t> parameters = ParametersForValues(context, label, arguments_.size());
     if (!parameters || *parameters < arguments_.size()) return false;
-    // A text stays on the stack only until its own call, so no call may come between.
-    bool hasText = false;
-    for (Parameter& argument : arguments_) {
-        if (argument.calls && (hasText || !argument.calls->CanWriteCode(context))) return false;
-        hasText |= argument.text != nullptr;
-    }
-    return true;
+    return std::ranges::all_of(arguments_, [&](Parameter& argument) {
+        return !argument.calls || argument.calls->CanWriteCode(context);
+    });
 }
 
 void UserCallSite::WriteCode(CodeWriter& code, int level) {
@@ -401,6 +397,10 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
             argument.real->WriteCode(code);
         } else if (argument.text) {
             argument.text->WriteCode(code);
+            // A call behind it may change the variable that the text lies in.
+            if (std::any_of(arguments_.begin() + k + 1, arguments_.end(),
+                            [](const Parameter& behind) { return !!behind.calls; }))
+                code.Add(CodeOp::KeepText, 0);
         } else {
             argument.calls->WriteCode(code, slot);
         }

@@ -45,8 +45,8 @@ public:
     static constexpr size_t kMostArguments = 8;
 
     // Whether it can be code: a plain call whose arguments are numbers, texts, or calls that can
-    // be code too, none of them behind a text, of a function whose parameters are known and take
-    // them all by value.
+    // be code too, of a function whose parameters are known and take them all by value. A text
+    // with a call behind it is copied into the operand stack's room (KeepText).
     bool CanWriteCode(MacroContext& context);
 
     // Its arguments, and the Call that leaves its value, as the first operand of `level`.

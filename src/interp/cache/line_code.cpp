@@ -213,7 +213,7 @@ bool ReadNumber(CodeRun& run, int k) {
 OUT_OF_LOOP bool ReadText(CodeRun& run, int k) {
     const VarRef found = run.code.variables[k].Variable(run.context);
     if (found.Kind() != VarKind::String) return false;
-    run.stack.PushOutside(found.Text());
+    run.stack.PushOutside(found.TextToRead());
     return true;
 }
 
@@ -434,6 +434,20 @@ OUT_OF_LOOP bool ReturnNumber(CodeRun& run, Error& error) {
     return true;
 }
 
+// A string, or a plain vector, is passed as itself, as the parameter of the command would be, and
+// copied once, into the record of the call that Return closes.
+OUT_OF_LOOP bool ReturnText(CodeRun& run, int k, bool isVariable, Error& error) {
+    if (run.eval.parameterSlots + 1 > kMaxParams) return false;
+    if (!isVariable) {
+        error = ExecReturn(run.context, Value::FromText(run.stack.Below(0).text));
+        return true;
+    }
+    const VarRef found = run.code.variables[k].Variable(run.context);
+    if (!PassesAsItself(found)) return false;
+    error = ExecReturn(run.context, Value::FromVariable(found));
+    return true;
+}
+
 // A comparison gives 0 or 1, which need no rounding.
 inline bool Holds(CodeRun& run) {
     const double condition = run.stack.PopNumber();
@@ -486,6 +500,8 @@ OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
         case CodeOp::StoreMember: return Goes(StoreMember(run, k));
         case CodeOp::FindMethod: return Goes(FindMethodStep(run, k));
         case CodeOp::CallMethod: return OpenMethodStep(run, k, error);
+        case CodeOp::ReturnText: return Goes(ReturnText(run, k, step.small, error));
+        case CodeOp::KeepText: return Goes(stack.KeepTopInRoom(run.TextLimit()));
     }
     return CodeEnd::Declined;
 }
@@ -731,11 +747,20 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
     return CallingRun::kEnds;
 }
 
+// A text that is the whole of an argument goes to its call as the text would give it.
+bool IsWholeArgument(const CallingRun& run, const CodeLevel& level, const Value& value) {
+    if (value.kind != ValueKind::Text || level.hasOperators || level.slot < 0) return false;
+    const CodeSlot& slot = run.code.slots[level.slot];
+    return slot.isArgument && StopsAt(level.firstEnd, slot.end);
+}
+
 // The value of a call, the first operand of its level.
 int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
     const CodeCall& call = run.code.calls[k];
     if (IsPlainNumber(value)) return run.Push(value.re, call.step + 1);
     const CodeLevel& level = run.code.levels[call.level];
+    if (IsWholeArgument(run, level, value) && run.stack.PushCopy(value.text, run.TextLimit()))
+        return call.step + 1;
     Cursor stop = level.firstEnd;
     // A text that ends the statement: nothing is left for the text to join or compare.
     if (!level.hasOperators && value.kind == ValueKind::Text &&
@@ -775,13 +800,15 @@ int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
         return CallingRun::kEnds;
     }
     run.HoldScope();
+    // The texts of the values stay in the room until the call has bound them: the arguments
+    // behind them may call too.
     const CallValues values(run.stack, arguments, more);
-    run.stack.DropTo(below);
     const size_t scratchUsed = run.eval.scratch.Used();
     site.values = values.Span();
     Value value;
-    if (const Error error = CallForValue(run.context, site, value); Failed(error))
-        return run.Fail(error);
+    const Error error = CallForValue(run.context, site, value);
+    run.stack.DropTo(below);
+    if (Failed(error)) return run.Fail(error);
     KeepOnlyResult(run.eval.scratch, scratchUsed, value);
     return CallValue(run, k, value, scratchUsed);
 }
@@ -872,6 +899,7 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
         } else if (ended == CodeEnd::Waits) {
             wait = {next + 1, run.base, run.stack.Height()};
             run.waits = true;
+            run.stack.LeaveBlockToWaitingLine();
             return CodeEnd::Waits;
         } else if (ended == CodeEnd::Declined && run.called) {
             next = Recover(run, next);
@@ -884,6 +912,27 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
     Error& error = *run.error;
     error = run.scope ? EndStatement(run.context, *run.scope) : KeepRoomForVariables(run.context);
     return Failed(error) ? CodeEnd::Fails : run.ended;
+}
+
+// `s = F(x)`, where F has returned a text and s holds one: the record's text is copied into the
+// variable, as the finish of the statement would copy it, but without a copy of its own in between.
+bool StoresReturnedText(CallingRun& run, int next, ReturnedValue& returned) {
+    const CallingStatement& statement = run.statement;
+    const CodeLevel& level = run.code.levels[statement.level];
+    const bool isWholeValue =
+        statement.kind == CallingStatement::Kind::Assign && next == run.range.end - 1 &&
+        !level.hasOperators && level.extent.place != Place::UserArgument &&
+        !level.want.Has(Want::Operand) && IsStatementEnd(*AfterBlanks(level.firstEnd)) &&
+        StopsAt(AfterBlanks(level.firstEnd), level.end);
+    const bool isText = returned.argumentError == Error::None &&
+                        returned.value.kind == ValueKind::Text && !returned.block &&
+                        !returned.ownsObject;
+    if (!isWholeValue || !isText || !FindTarget(run, statement.target, VarKind::String))
+        return false;
+    returned.value = Value::FromReal(0);
+    *run.error = run.code.variables[statement.target].Variable(run.context).SetText(returned.text);
+    if (Failed(*run.error)) run.ended = CodeEnd::Fails;
+    return true;
 }
 
 }  // namespace
@@ -911,6 +960,8 @@ CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange
         run.stack.PushNumber(std::exchange(returned.value, Value::FromReal(0)).re);
         return RunCalling(run, waiting.codeStep, wait);
     }
+    if (StoresReturnedText(run, waiting.codeStep, returned))
+        return RunCalling(run, run.range.end, wait);
     run.HoldScope();
     const size_t scratchStart = run.eval.scratch.Used();
     Value value;

@@ -57,6 +57,8 @@ enum class CodeOp : uint8_t {
     StoreMember,  // pops into members[operand]
     FindMethod,   // calls[operand]'s object and method: pushes the handle, the label and the body
     CallMethod,   // the same as Call, for the object and method found below the arguments
+    ReturnText,   // pops a text and returns it; if `small`, returns variables[operand] as itself
+    KeepText,     // copies the text on top into the room, where a call behind it cannot change it
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the

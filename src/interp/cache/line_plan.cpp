@@ -199,6 +199,21 @@ CodeRange ReturnNumber(LineCode& line, RealTreePtr value) {
     return code.Range();
 }
 
+// Return name, where the name held a text or a vector when the line was planned.
+CodeRange ReturnVariable(LineCode& line, const VariableSite& variable) {
+    CodeWriter code(line);
+    code.Add(CodeOp::ReturnText, 0, code.Variable(variable.Name()), true);
+    return code.Range();
+}
+
+// Return text, where the text is an expression of texts.
+CodeRange ReturnText(LineCode& line, TextTreePtr value) {
+    CodeWriter code(line);
+    value->WriteCode(code);
+    code.Add(CodeOp::ReturnText, -1);
+    return code.Range();
+}
+
 ActionPtr ReturnCallResult(CallTreePtr value) {
     return WithCallResult(std::move(value), ReturnWithCalledValue);
 }
@@ -476,6 +491,8 @@ private:
             action = LoopCommand(code_, command, arguments);
         } else if (command == Command::Return && arguments.size() == 1 && arguments[0].real) {
             action = ReturnNumber(code_, std::move(arguments[0].real));
+        } else if (command == Command::Return && arguments.size() == 1 && arguments[0].variable) {
+            action = ReturnVariable(code_, *arguments[0].variable);
         }
         if (!action) action = CommandOverNumbers(code_, command, std::move(arguments));
         return EndedBy(MustBeLastInLine(command) ? "" : ":", *action);
@@ -502,9 +519,13 @@ private:
     // parameter parser; such a Return keeps its text.
     Planned PlanReturnOfCall() {
         if (*cursor_ == '(') return nullptr;
+        const std::string_view separators = MustBeLastInLine(Command::Return) ? "" : ":";
+        const Cursor start = cursor_;
+        if (TextTreePtr text = trees_.Text(); text && IsStatementEnd(*cursor_))
+            return EndedBy(separators, ReturnText(code_, std::move(text)));
+        cursor_ = start;
         CallTreePtr value = trees_.Calling(Place::Statement);
         if (!value) return nullptr;
-        const std::string_view separators = MustBeLastInLine(Command::Return) ? "" : ":";
         if (value->CanWriteCode(context_)) {
             return EndedBy(separators,
                            CallingCode(code_, *value, {.kind = CallingStatement::Kind::Return}));

@@ -21,6 +21,14 @@ VarRef VariableSite::Variable(MacroContext& context) {
     if (!level.frame && !level.hasStatics && context.locals->Id() == macroTable_) {
         return {macroTable_, macroEntry_};
     }
+    // A parameter or a Local of the call, as FindInCall finds it.
+    if (level.frame) {
+        const VarTable& frame = *level.frame;
+        if (!frame.Names().HasName(frameEntry_, name_))
+            frameEntry_ = frame.Find(name_, hash_).Index();
+        const VarEntry* entry = frame.EntryAt(frameEntry_);
+        if (entry && entry->kind != VarKind::Reference) return {frame.Id(), frameEntry_};
+    }
     VarRef found;
     if (Failed(FindOrCreateVar(context, name_, {VarKind::None}, found))) return {};
 

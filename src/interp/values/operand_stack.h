@@ -4,7 +4,7 @@
 // the stack's own text room, in the order of the slots, so that popping its slot gives the room
 // back; a text that lies elsewhere already (a constant of the code, a string variable's value) is
 // only pointed at, since nothing can change it before the statement that read it ends. The room
-// is made once at the most that a statement may keep in it, and never moves.
+// is made in blocks, each at the most that a statement may keep in it, and a block never moves.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class OperandStack {
 public:
@@ -28,7 +29,8 @@ public:
     };
 
     int Height() const { return height_; }
-    size_t RoomUsed() const { return roomTop_; }
+    // Of the block that the statement's texts go to.
+    size_t RoomUsed() const { return roomTop_ % kRoomSize; }
     bool HasRoomFor(int slots) const { return height_ + slots <= capacity_; }
 
     // The operands of lines that wait for calls stay on the stack while the calls run, so a deep
@@ -55,13 +57,38 @@ public:
 
     // Copies the text and a NUL into the room. False if they would pass `limit`.
     bool PushCopy(std::string_view text, size_t limit) {
-        if (roomTop_ + text.size() >= limit) return false;
-        char* copy = room_.get() + roomTop_;
+        if (RoomUsed() + text.size() >= limit) return false;
+        char* copy = FreeRoom();
         std::memmove(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         PushOutside(copy);
         roomTop_ += text.size() + 1;
         return true;
+    }
+
+    // Whether the text lies in the room, where nothing but the stack writes.
+    bool HoldsInRoom(const char* text) const {
+        return std::ranges::any_of(blocks_, [text](const std::unique_ptr<char[]>& block) {
+            return text >= block.get() && text < block.get() + kRoomSize;
+        });
+    }
+
+    // The texts of a line that waits for a call stay where they are while the body runs, whose
+    // statements take a block of their own: so the room grows with the depth of the calls, and
+    // no text moves.
+    void LeaveBlockToWaitingLine() {
+        if (RoomUsed() == 0) return;
+        const size_t block = roomTop_ / kRoomSize + 1;
+        if (block == blocks_.size()) blocks_.push_back(std::make_unique<char[]>(kRoomSize));
+        roomTop_ = block * kRoomSize;
+    }
+
+    // The text on top, copied into the room if it lies elsewhere. False if it would pass `limit`.
+    bool KeepTopInRoom(size_t limit) {
+        const char* text = Below(0).text;
+        if (HoldsInRoom(text)) return true;
+        --height_;
+        return PushCopy(text, limit) || (PushOutside(text), false);
     }
 
     // The slot `depth` places below the top, 0 for the top.
@@ -85,10 +112,16 @@ public:
         return PushCopy(joined, limit);
     }
 
-    char* FreeRoom() { return room_.get() + roomTop_; }
+    char* FreeRoom() { return blocks_[roomTop_ / kRoomSize].get() + RoomUsed(); }
     static constexpr size_t kRoomSize = 2 * kTextRoom + 2;
 
 private:
+    static std::vector<std::unique_ptr<char[]>> OneBlock() {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.push_back(std::make_unique<char[]>(kRoomSize));
+        return blocks;
+    }
+
     // Out of the way of the code that runs every statement.
     [[gnu::noinline]] void Grow(int slots) {
         const int capacity = std::max(2 * capacity_, height_ + slots);
@@ -99,8 +132,8 @@ private:
     }
 
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
-    std::unique_ptr<char[]> room_ = std::make_unique<char[]>(kRoomSize);
+    std::vector<std::unique_ptr<char[]>> blocks_ = OneBlock();
     int capacity_ = kSlots;
     int height_ = 0;
-    size_t roomTop_ = 0;
+    size_t roomTop_ = 0;  // Counted over the blocks one behind the other.
 };

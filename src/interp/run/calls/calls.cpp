@@ -194,7 +194,7 @@ bool RebindKeptFrame(MacroContext& context, size_t count, bool hasThis, ValueAt 
 }
 
 // Gives the arguments of the call that has just been opened to its parameters; only a call over
-// numbers alone goes straight into a kept frame without it (OpenOverKeptNumbers).
+// numbers and texts alone goes straight into a kept frame without it (OpenOverKeptNumbers).
 // Numbers and texts for a frame that has kept this function's parameters take their places where
 // they fit; otherwise each parameter is declared afresh, in order. A frame that was empty then
 // holds them alone.
@@ -249,11 +249,16 @@ void GoToKnownBody(MacroContext& context, const CallSite& site, const FormalList
     }
 }
 
-// The usual call of a function over numbers needs no list of bindings: they go straight into the
-// frame that kept the function's parameters, if it takes them. False, with no call open, if not.
+// The usual call of a function over numbers, or texts, needs no list of bindings: they go straight
+// into the frame that kept the function's parameters, if it takes them. False, with no call open,
+// if not. A text that the caller found cannot change before it is copied there: the frame is none
+// that the caller sees.
 bool OpenOverKeptNumbers(MacroContext& context, const CallSite& site, const FormalList& formals) {
+    const auto isNumberOrText = [](const Value& value) {
+        return IsPlainNumber(value) || value.kind == ValueKind::Text;
+    };
     const bool overNumbers =
-        site.byValues && !site.textBehindValues && std::ranges::all_of(site.values, IsPlainNumber);
+        site.byValues && !site.textBehindValues && std::ranges::all_of(site.values, isNumberOrText);
     if (!overNumbers) return false;
     context.calls.Open(context.readPos, site.function, context.loopLevel);
     const Value none;
