@@ -427,9 +427,8 @@ bool OpenWaitingCallOverNumbers(MacroContext& context, LabelId function, const O
     call.frame = kept;
     call.parametersAlone = kept->Names().Changes();
     for (size_t k = 0; k < count; ++k) {
-        VarEntry& parameter = *kept->EntryAt(static_cast<EntryNumber>(k + 1));
-        parameter.kind = VarKind::Number;
-        parameter.number = stack.At(from + static_cast<int>(k)).number;
+        const double number = stack.At(from + static_cast<int>(k)).number;
+        GiveKeptNumber(*kept, static_cast<EntryNumber>(k + 1), Value::FromReal(number));
     }
     GoToKnownBody(context, {.function = function, .body = function}, *formals, Error::None);
     Flags<Interp>& flags = context.eval->flags;
