@@ -610,6 +610,11 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     const LabelId label = FindCalled(run, k);
     if (label == kNoEntry) return CodeEnd::Declined;
     const int below = run.stack.Height() - run.code.calls[k].arguments;
+    if (OpenWaitingCallOverNumbers(run.context, label, run.stack, below)) {
+        run.stack.DropTo(below);
+        run.called = true;
+        return CodeEnd::Waits;
+    }
     const CallValues values(run.stack, below, nullptr);
     run.stack.DropTo(below);
     const CallSite site{

@@ -156,7 +156,7 @@ private:
             PutBackWaitingLine(context_, *closed);
             // The line may open the next call in the place of this one, before it has read all
             // of its tape, but not before it has taken the value.
-            resumed_ = std::move(*closed->waitingLine);
+            TakeWaitingLine(*closed->waitingLine);
             closed->waitingLine.reset();
             lastExecuted_ = context_.place.lineStart;
             cached_ = eval_.cachedLine = resumed_.line;
@@ -167,6 +167,19 @@ private:
             if (Failed(error)) ReportMacroError(error);
             ProfileUnlessWaiting(depth);
         }
+    }
+
+    // Code takes up its line from the step and the heights alone, and has no tape to move.
+    void TakeWaitingLine(WaitingLine& waiting) {
+        if (waiting.codeStep < 0) {
+            resumed_ = std::move(waiting);
+            return;
+        }
+        resumed_.line = waiting.line;
+        resumed_.statement = waiting.statement;
+        resumed_.codeStep = waiting.codeStep;
+        resumed_.stackBase = waiting.stackBase;
+        resumed_.stackHeight = waiting.stackHeight;
     }
 
     // The Label or Function line that ends a search runs, and the profiler counts it so.

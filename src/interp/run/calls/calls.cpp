@@ -411,6 +411,38 @@ Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site) {
     return Error::None;
 }
 
+bool OpenWaitingCallOverNumbers(MacroContext& context, LabelId function, const OperandStack& stack,
+                                int from) {
+    const size_t count = static_cast<size_t>(stack.Height() - from);
+    const FormalList* formals = KnownFormals(context, function);
+    if (!formals || formals->formals.size() != count || count == 0 || !HasRoomForCall(context))
+        return false;
+    for (int k = from; k < stack.Height(); ++k) {
+        const OperandStack::Slot& slot = stack.At(k);
+        if (slot.text || slot.number != slot.number) return false;
+    }
+    CallRecord& call = context.calls.Open(context.readPos, function, context.loopLevel);
+    bool holdsTexts = false;
+    VarTable* kept = KeptParameters(context, function, count, holdsTexts);
+    if (!kept || holdsTexts) {
+        context.calls.Close();
+        return false;
+    }
+    TakeKeptParameters(context);
+    call.frame = kept;
+    call.parametersAlone = kept->Names().Changes();
+    for (size_t k = 0; k < count; ++k) {
+        const double number = stack.At(from + static_cast<int>(k)).number;
+        GiveKeptNumber(*kept, static_cast<EntryNumber>(k + 1), Value::FromReal(number));
+    }
+    GoToKnownBody(context, {.function = function, .body = function}, *formals, Error::None);
+    Flags<Interp>& flags = context.eval->flags;
+    WaitingLine& waiting = call.waitingLine.emplace();
+    waiting.flags = std::exchange(flags, FlagsDuringCall(flags));
+    if (context.skipState.Active()) waiting.skipState = std::exchange(context.skipState, {});
+    return true;
+}
+
 CallRecord& CloseCall(MacroContext& context) {
     CallRecord& call = context.calls.back();
     const int level = context.CallDepth();

@@ -18,6 +18,7 @@
 
 #include "interp/parse/keyword.h"
 #include "interp/run/context.h"
+#include "interp/values/operand_stack.h"
 #include "interp/values/value.h"
 
 // Whether one more call may be opened: [Settings] CallStack.
@@ -61,6 +62,13 @@ Error CallForValue(MacroContext& context, const CallSite& site, Value& result);
 // Opens the call for a cached line that waits for it: the new record keeps what the caller sets
 // aside, and the line's plan completes its `waitingLine`.
 Error OpenCallForWaitingLine(MacroContext& context, const CallSite& site);
+
+// The same for a call of a known function over the numbers on the operand stack from `from` up,
+// one for each parameter, where the frame of the new level has kept the function's parameters
+// with numbers alone: each takes its number where it stands. False, with nothing opened, where
+// the call must take the usual road.
+bool OpenWaitingCallOverNumbers(MacroContext& context, LabelId function, const OperandStack& stack,
+                                int from);
 
 // Closes the innermost level and deletes its variables. Does not move the read position. The
 // record stays readable (CallStack::Closed) with what the call returned and the line that waits
