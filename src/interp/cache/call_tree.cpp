@@ -416,10 +416,13 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
 }
 
 bool CallTree::CanWriteCode(MacroContext& context) {
-    if (builtin || bracketed || (call ? !call->CanWriteCode(context) : !first)) return false;
+    if (builtin) return false;
+    if (call        ? !call->CanWriteCode(context)
+        : bracketed ? !bracketed->CanWriteCode(context)
+                    : !first)
+        return false;
     return std::ranges::all_of(steps, [&](Step& step) {
-        return KnownOperation(step.what.op) != CodeOp::Arithmetic &&
-               (step.right.real || step.right.calls->CanWriteCode(context));
+        return step.right.real || step.right.calls->CanWriteCode(context);
     });
 }
 
@@ -436,6 +439,10 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
                            .slot = slot});
     if (call) {
         call->WriteCode(code, level);
+    } else if (bracketed) {
+        const int inner = bracketed->WriteCode(code, -1);
+        line.levels[inner].bracketOf = level;
+        line.levels[inner].behind = code.Here();
     } else {
         first->WriteCode(code);
     }
@@ -454,7 +461,8 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
             step.right.calls->WriteCode(code, right);
         }
         line.slots[right].endStep = code.Here();
-        code.Add(KnownOperation(step.what.op), -1);
+        const CodeOp op = KnownOperation(step.what.op);
+        code.Add(op, -1, op == CodeOp::Arithmetic ? code.Operator(step.what) : 0);
     }
     return level;
 }

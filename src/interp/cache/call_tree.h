@@ -160,8 +160,7 @@ public:
         Operand right;
     };
 
-    // Whether it can be code: its operators are + - * / and the comparisons, and its operands
-    // real trees or calls that can be code.
+    // Whether it can be code: its operands are real trees or calls that can be code.
     bool CanWriteCode(MacroContext& context);
 
     // Code that leaves its number on the stack. `slot` is the one it fills, or -1 for the

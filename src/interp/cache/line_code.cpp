@@ -312,10 +312,15 @@ template <Op kOp>
 }
 
 // DIV leaves its remainder behind. The text path would leave the same, if it came this far.
+// The operands stay where they are if it fails, for a statement that calls to read them.
 OUT_OF_LOOP bool ApplyAny(CodeRun& run, int k) {
-    const double right = run.stack.PopNumber();
-    return !Failed(ApplyRealOperator(run.code.operators[k], run.stack.TopNumber(), right,
-                                     run.eval.divRemainder));
+    double left = run.stack.Below(1).number;
+    if (Failed(ApplyRealOperator(run.code.operators[k], left, run.stack.Below(0).number,
+                                 run.eval.divRemainder)))
+        return false;
+    run.stack.PopNumber();
+    run.stack.TopNumber() = left;
+    return true;
 }
 
 OUT_OF_LOOP void CompareTexts(CodeRun& run, int k) {
@@ -458,6 +463,7 @@ inline bool Holds(CodeRun& run) {
 OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
 OUT_OF_LOOP bool FindMethodStep(CodeRun& run, int k);
 OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
+OUT_OF_LOOP bool CombineNumber(CodeRun& run, int k);
 
 // One step. Each loop that runs steps has its own copy, since a call for every step would cost
 // more than most steps do.
@@ -502,6 +508,7 @@ OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
         case CodeOp::CallMethod: return OpenMethodStep(run, k, error);
         case CodeOp::ReturnText: return Goes(ReturnText(run, k, step.small, error));
         case CodeOp::KeepText: return Goes(stack.KeepTopInRoom(run.TextLimit()));
+        case CodeOp::CombineNumber: return Goes(CombineNumber(run, k));
     }
     return CodeEnd::Declined;
 }
@@ -560,6 +567,26 @@ Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target
 Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort) {
     if (stoppedShort) return Error::TooManyParameters;
     return ExecReturn(context, result);
+}
+
+Error CombineCalledValue(MacroContext& context, VariableSite& site, Cursor target, Operator what,
+                         Value& left, Value& right) {
+    VarEntry* entry = site.Find(context);
+    double number = left.re;
+    if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
+        !g_Hooks.variableChanged &&
+        !Failed(ApplyRealOperator(what, number, right.re, context.eval->divRemainder))) {
+        entry->number = number;
+        return Error::None;
+    }
+    return CombineIntoNumber(context, target, what, left, right);
+}
+
+// The text evaluates the subscript again, after the value, as it does when it stores one.
+Error AssignCalledElement(MacroContext& context, Cursor target, Value& result,
+                          Cursor stoppedShort) {
+    RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
+    return stoppedShort ? ExtraBehindValue(context, stoppedShort) : Error::None;
 }
 
 // The brackets of a one-line If enclose its parameter list, which takes the value.
@@ -670,6 +697,20 @@ CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
     return CodeEnd::Waits;
 }
 
+// s op= value, with the number that s held before the value below it. The operands stay where
+// they are if it declines.
+bool CombineNumber(CodeRun& run, int k) {
+    const ElementCombination& combination = run.code.combinations[k];
+    VarEntry* entry = FindTarget(run, combination.vector, VarKind::Number);
+    double number = run.stack.Below(1).number;
+    if (!entry || Failed(ApplyRealOperator(combination.what, number, run.stack.Below(0).number,
+                                           run.eval.divRemainder)))
+        return false;
+    entry->number = number;
+    run.stack.DropTo(run.stack.Height() - 2);
+    return true;
+}
+
 // A statement that calls, run in pieces between its calls. Once a value has gone through the
 // text, it holds a statement scope for what the text leaves, as the text path would.
 struct CallingRun : CodeRun {
@@ -742,6 +783,17 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
         case CallingStatement::Kind::If:
             error = DecideOnCalledValue(run.context, value, stoppedShort, holds);
             break;
+        case CallingStatement::Kind::Combine: {
+            const ElementCombination& combination = run.code.combinations[statement.target];
+            Value left = Value::FromReal(run.stack.At(run.base).number);
+            error = CombineCalledValue(run.context, run.code.variables[combination.vector],
+                                       statement.targetText, combination.what, left, value);
+            if (!Failed(error) && stoppedShort) error = ExtraBehindValue(run.context, stoppedShort);
+            break;
+        }
+        case CallingStatement::Kind::AssignElement:
+            error = AssignCalledElement(run.context, statement.targetText, value, stoppedShort);
+            break;
     }
     run.ended = Failed(error) ? CodeEnd::Fails : holds ? CodeEnd::Runs : CodeEnd::Skipped;
     return CallingRun::kEnds;
@@ -754,26 +806,52 @@ bool IsWholeArgument(const CallingRun& run, const CodeLevel& level, const Value&
     return slot.isArgument && StopsAt(level.firstEnd, slot.end);
 }
 
-// The value of a call, the first operand of its level.
-int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
-    const CodeCall& call = run.code.calls[k];
-    if (IsPlainNumber(value)) return run.Push(value.re, call.step + 1);
-    const CodeLevel& level = run.code.levels[call.level];
-    if (IsWholeArgument(run, level, value) && run.stack.PushCopy(value.text, run.TextLimit()))
-        return call.step + 1;
-    Cursor stop = level.firstEnd;
+// The first operand of a level has this value, and the text stopped at `stop`: the code goes on
+// at `next` if it is a number where planned, and the text takes the rest of the level otherwise.
+int FirstOperandValue(CallingRun& run, int k, Value& value, Cursor stop, size_t scratchStart,
+                      int next) {
+    const CodeLevel& level = run.code.levels[k];
+    const bool isPlanned = StopsAt(stop, level.firstEnd);
+    if (IsPlainNumber(value) && isPlanned) return run.Push(value.re, next);
     // A text that ends the statement: nothing is left for the text to join or compare.
-    if (!level.hasOperators && value.kind == ValueKind::Text &&
+    if (!level.hasOperators && value.kind == ValueKind::Text && isPlanned &&
         IsStatementEnd(*AfterBlanks(stop)) && level.extent.place != Place::UserArgument &&
         !level.want.Has(Want::Operand))
-        return LevelValue(run, call.level, value, AfterBlanks(stop));
+        return LevelValue(run, k, value, AfterBlanks(stop));
     run.HoldScope();
     Error& error = *run.error;
     if (Failed(error = ContinueExpr(run.context, stop, level.extent, scratchStart, value,
                                     level.want)) ||
         Failed(error = AsOperand(level, value)))
         return run.Fail(error);
-    return LevelValue(run, call.level, value, stop);
+    return LevelValue(run, k, value, stop);
+}
+
+// The value of a call, the first operand of its level.
+int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
+    const CodeCall& call = run.code.calls[k];
+    const CodeLevel& level = run.code.levels[call.level];
+    if (!IsPlainNumber(value) && IsWholeArgument(run, level, value) &&
+        run.stack.PushCopy(value.text, run.TextLimit()))
+        return call.step + 1;
+    return FirstOperandValue(run, call.level, value, level.firstEnd, scratchStart, call.step + 1);
+}
+
+// A level in brackets has this value, which the text may have stopped short of its end: as the
+// text goes on behind brackets, the closing one must follow.
+int BracketValue(CallingRun& run, int k, Value& value, Cursor stop) {
+    const CodeLevel& inner = run.code.levels[k];
+    Cursor at = run.code.levels[inner.bracketOf].firstEnd;
+    if (!StopsAt(stop, inner.end)) {
+        if (value.kind == ValueKind::Undefined) {
+            at = stop;
+        } else if (*AfterBlanks(stop) != ')') {
+            return run.Fail(Error::BadBracket);
+        } else {
+            at = AfterBlanks(stop) + 1;
+        }
+    }
+    return FirstOperandValue(run, inner.bracketOf, value, at, run.scratchUsed, inner.behind);
 }
 
 // The call runs here, in a main loop of its own, with the arguments on the stack and `more`,
@@ -813,6 +891,8 @@ int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
     return CallValue(run, k, value, scratchUsed);
 }
 
+int ApplyOperator(CallingRun& run, int k, Value& left, Value& right, bool isPlanned, Cursor stop);
+
 // The right operand of an operator has this value, and the text stopped at `stop`.
 int OperandValue(CallingRun& run, int k, Value& right, Cursor stop) {
     const CodeSlot& slot = run.code.slots[k];
@@ -820,6 +900,12 @@ int OperandValue(CallingRun& run, int k, Value& right, Cursor stop) {
     const bool isPlanned = StopsAt(stop, slot.end);
     if (IsPlainNumber(right) && isPlanned) return run.Push(right.re, slot.endStep);
     Value left = Value::FromReal(run.stack.PopNumber());
+    return ApplyOperator(run, k, left, right, isPlanned, stop);
+}
+
+// The operator of the slot over its two operands, as the text applies it.
+int ApplyOperator(CallingRun& run, int k, Value& left, Value& right, bool isPlanned, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
     Error& error = *run.error;
     if (Failed(error = left.Refresh()) ||
         Failed(error = ApplyExtBinaryOp(run.context, slot.what, left, right)))
@@ -850,6 +936,7 @@ int ArgumentValue(CallingRun& run, int k, Value& value, Cursor stop) {
 
 // A level has this value: it goes to the slot that the level fills.
 int LevelValue(CallingRun& run, int level, Value& value, Cursor stop) {
+    if (run.code.levels[level].bracketOf >= 0) return BracketValue(run, level, value, stop);
     const int slot = run.code.levels[level].slot;
     if (slot < 0) return Finish(run, value, stop);
     return run.code.slots[slot].isArgument ? ArgumentValue(run, slot, value, stop)
@@ -873,23 +960,36 @@ int FromText(CallingRun& run, int k) {
 // A step has declined after a call has begun. The statement's last step stores, returns or decides
 // on the value, which is then the one operand left.
 int Recover(CallingRun& run, int step) {
-    if (const int slot = SlotOf(run, step); slot >= 0) return FromText(run, slot);
-    if (step != run.range.end - 1) {
-        // As the trees would, the statement goes to its text.
-        run.ended = CodeEnd::Declined;
-        return CallingRun::kEnds;
+    const CallingStatement& statement = run.statement;
+    if (step >= statement.tail) {
+        Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
+        return Finish(run, value, run.code.levels[statement.level].end);
     }
-    Value value = Value::FromReal(run.stack.At(run.base).number);
-    return Finish(run, value, run.code.levels[run.statement.level].end);
+    if (run.code.steps[step].op == CodeOp::Arithmetic) {
+        // An operator that the text applies, over the operands that the step has left.
+        for (int k = 0; k < std::ssize(run.code.slots); ++k) {
+            const CodeSlot& slot = run.code.slots[k];
+            if (slot.isArgument || slot.endStep != step) continue;
+            Value right = Value::FromReal(run.stack.PopNumber());
+            Value left = Value::FromReal(run.stack.PopNumber());
+            return ApplyOperator(run, k, left, right, true, slot.end);
+        }
+    }
+    if (const int slot = SlotOf(run, step); slot >= 0) return FromText(run, slot);
+    // As the trees would, the statement goes to its text.
+    run.ended = CodeEnd::Declined;
+    return CallingRun::kEnds;
 }
 
 // Runs the steps from `next` on, and ends the statement as the text would.
 CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
     const int last = run.range.end - 1;
+    const CallingStatement& statement = run.statement;
     while (next != CallingRun::kEnds && next <= last) {
         // A NaN may be a handle, which only the text path stores.
-        if (next == last && run.stack.TopNumber() != run.stack.TopNumber()) {
-            Value value = Value::FromReal(run.stack.TopNumber());
+        if (next == statement.tail && run.stack.At(run.base + statement.valueAt).number !=
+                                          run.stack.At(run.base + statement.valueAt).number) {
+            Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
             next = Finish(run, value, run.code.levels[run.statement.level].end);
             break;
         }

@@ -51,14 +51,15 @@ enum class CodeOp : uint8_t {
     ReturnNumber,    // pops the function's value
     JumpUnless,      // pops a condition; if false, skips the rest of the line
     EndLoop,
-    LeaveLoop,    // pops a condition; if true, BreakLoop, or Continue if `small`
-    Call,         // calls[operand] with its arguments on top: opens the call, and the line waits
-    ReadMember,   // pushes the number in members[operand]
-    StoreMember,  // pops into members[operand]
-    FindMethod,   // calls[operand]'s object and method: pushes the handle, the label and the body
-    CallMethod,   // the same as Call, for the object and method found below the arguments
-    ReturnText,   // pops a text and returns it; if `small`, returns variables[operand] as itself
-    KeepText,     // copies the text on top into the room, where a call behind it cannot change it
+    LeaveLoop,      // pops a condition; if true, BreakLoop, or Continue if `small`
+    Call,           // calls[operand] with its arguments on top: opens the call, and the line waits
+    ReadMember,     // pushes the number in members[operand]
+    StoreMember,    // pops into members[operand]
+    FindMethod,     // calls[operand]'s object and method: pushes the handle, the label and the body
+    CallMethod,     // the same as Call, for the object and method found below the arguments
+    ReturnText,     // pops a text and returns it; if `small`, returns variables[operand] as itself
+    KeepText,       // copies the text on top into the room, where a call behind it cannot change it
+    CombineNumber,  // pops an operand and a left one; combinations[operand] into its variable
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the
@@ -136,7 +137,9 @@ struct CodeLevel {
     Cursor firstEnd = nullptr;
     Cursor end = nullptr;
     bool hasOperators = false;
-    int slot = -1;  // The slot that the level fills, or -1 for the statement's value.
+    int slot = -1;       // The slot that the level fills, or -1 for the statement's value.
+    int bracketOf = -1;  // The level whose first operand it is, in brackets, instead;
+    int behind = 0;      // then the step behind its code.
 };
 
 // An extent of steps that leaves one number: the right operand of a level's operator, or an
@@ -168,12 +171,16 @@ struct CodeCall {
 };
 constexpr int kFoundMethodSlots = 3;
 
-// What a calling statement does with its value.
+// What a calling statement does with its value. From the step `tail` on, its steps do that, with
+// the value at `valueAt` above the statement's base: a step there that declines after a call
+// leaves the value to the finish, which takes the text's road.
 struct CallingStatement {
-    enum class Kind : uint8_t { Assign, Return, If } kind;
-    int target = -1;              // The variable of an assignment,
+    enum class Kind : uint8_t { Assign, Return, If, Combine, AssignElement } kind;
+    int target = -1;              // The variable of an assignment, or the combination of s op=,
     Cursor targetText = nullptr;  // as the text names it.
     int level = 0;
+    int tail = 0;
+    int valueAt = 0;  // 1 for s op= value, whose left operand lies below the value.
 };
 
 class LineCode {
@@ -294,6 +301,11 @@ Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target
                         Cursor stoppedShort);
 Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort);
 Error DecideOnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort, bool& holds);
+// s op= value, with the number that s held before the value.
+Error CombineCalledValue(MacroContext& context, VariableSite& site, Cursor target, Operator what,
+                         Value& left, Value& right);
+// v[index] = value, where the value went through the text.
+Error AssignCalledElement(MacroContext& context, Cursor target, Value& result, Cursor stoppedShort);
 
 // The variable has taken the value, and then the text behind it is found to be too much.
 Error ExtraBehindValue(MacroContext& context, Cursor stoppedShort);

@@ -123,20 +123,6 @@ Error StoppedShortOfEnd(TreeRun& run, Cursor stoppedShort) {
     return ExtraBehindValue(run.context, stoppedShort);
 }
 
-// The end of s op= value, with the number that s held before the value.
-Error CombineCalledValue(TreeRun& run, VariableSite& site, Cursor target, Operator what,
-                         Value& left, Value& right) {
-    VarEntry* entry = site.Find(run.context);
-    double number = left.re;
-    if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
-        !g_Hooks.variableChanged &&
-        !Failed(ApplyRealOperator(what, number, right.re, run.context.eval->divRemainder))) {
-        entry->number = number;
-        return Error::None;
-    }
-    return CombineIntoNumber(run.context, target, what, left, right);
-}
-
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
     return WithCallResult(std::move(value), [site = VariableSite(name), target](
                                                 TreeRun& run, Value& result, Cursor stoppedShort,
@@ -160,7 +146,7 @@ ActionPtr CombineWithCallResult(std::string_view name, Cursor target, Operator w
             Record(*run.calls, left);
         }
         auto finish = [&](TreeRun& run, Value& right, Cursor stoppedShort, RestOfLine&) {
-            RETURN_IF_FAILED(CombineCalledValue(run, site, target, what, left, right));
+            RETURN_IF_FAILED(CombineCalledValue(run.context, site, target, what, left, right));
             return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
         };
         return FinishWithCallResult(run, error, *value, finish);
@@ -274,6 +260,7 @@ CodeRange CallingCode(LineCode& line, CallTree& value, CallingStatement statemen
                       std::string_view target = {}) {
     CodeWriter code(line);
     statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
     switch (statement.kind) {
         case CallingStatement::Kind::Assign:
             statement.target = code.Variable(target);
@@ -281,7 +268,37 @@ CodeRange CallingCode(LineCode& line, CallTree& value, CallingStatement statemen
             break;
         case CallingStatement::Kind::Return: code.Add(CodeOp::ReturnNumber, -1); break;
         case CallingStatement::Kind::If: code.Add(CodeOp::JumpUnless, -1); break;
+        default: break;
     }
+    return code.CallingRange(statement);
+}
+
+// s op= value as code: s is read before the value, as the text reads it, and stays below it on
+// the stack while the calls run.
+CodeRange CallingCombination(LineCode& line, CallTree& value, std::string_view name, Cursor target,
+                             Operator what) {
+    CodeWriter code(line);
+    CallingStatement statement{
+        .kind = CallingStatement::Kind::Combine, .targetText = target, .valueAt = 1};
+    code.Add(CodeOp::ReadNumber, 1, code.Variable(name));
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    statement.target = code.Combination(code.Variable(name), what);
+    code.Add(CodeOp::CombineNumber, -2, statement.target);
+    return code.CallingRange(statement);
+}
+
+// v[index] = value as code: the subscript is evaluated after the value, as the text evaluates it
+// when it stores the value.
+CodeRange CallingElementAssignment(LineCode& line, CallTree& value, ElementSite element,
+                                   Cursor target) {
+    CodeWriter code(line);
+    CallingStatement statement{.kind = CallingStatement::Kind::AssignElement, .targetText = target};
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    CodeWriter::Leaf index;
+    const int vector = element.WriteCode(code, index);
+    code.StoreElement(vector, index, {});
     return code.CallingRange(statement);
 }
 
@@ -440,8 +457,12 @@ private:
         CallTreePtr value = trees_.Calling(Place::Assignment,
                                            isCompound ? Flags<Want>(Want::Operand) : Flags<Want>());
         if (!value) return nullptr;
-        if (isCompound) return CombineWithCallResult(name, target, sign.what, std::move(value));
-        if (!isElement && value->CanWriteCode(context_)) {
+        const bool isCode = value->CanWriteCode(context_);
+        if (isCompound) {
+            if (isCode) return CallingCombination(code_, *value, name, target, sign.what);
+            return CombineWithCallResult(name, target, sign.what, std::move(value));
+        }
+        if (!isElement && isCode) {
             return CallingCode(code_, *value,
                                {.kind = CallingStatement::Kind::Assign, .targetText = target},
                                name);
@@ -449,8 +470,9 @@ private:
         if (!isElement) return AssignCallResult(name, target, std::move(value));
         Cursor subscripted = target;
         std::optional<ElementSite> element = TreeBuilder(context_, subscripted).Element();
-        return element ? AssignCallResultToElement(std::move(*element), target, std::move(value))
-                       : nullptr;
+        if (!element) return nullptr;
+        if (isCode) return CallingElementAssignment(code_, *value, std::move(*element), target);
+        return AssignCallResultToElement(std::move(*element), target, std::move(value));
     }
 
     Planned PlanElementAssignment(Cursor target, const AssignmentSign& sign, RealTreePtr value) {
