@@ -582,6 +582,15 @@ Error CombineCalledValue(MacroContext& context, VariableSite& site, Cursor targe
     return CombineIntoNumber(context, target, what, left, right);
 }
 
+Error RunCommandOnCalledValue(MacroContext& context, Command command, char letter, Value& result,
+                              Cursor stoppedShort) {
+    RETURN_IF_FAILED(TakeAsNumber(context, letter, result));
+    if (stoppedShort) return Error::TooManyParameters;
+    Invocation invocation(context, command);
+    invocation.Add(result).letter = letter;
+    return ExecCommand(invocation);
+}
+
 // The text evaluates the subscript again, after the value, as it does when it stores one.
 Error AssignCalledElement(MacroContext& context, Cursor target, Value& result,
                           Cursor stoppedShort) {
@@ -794,6 +803,10 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
         case CallingStatement::Kind::AssignElement:
             error = AssignCalledElement(run.context, statement.targetText, value, stoppedShort);
             break;
+        case CallingStatement::Kind::Command:
+            error = RunCommandOnCalledValue(run.context, statement.command, statement.letter, value,
+                                            stoppedShort);
+            break;
     }
     run.ended = Failed(error) ? CodeEnd::Fails : holds ? CodeEnd::Runs : CodeEnd::Skipped;
     return CallingRun::kEnds;
@@ -981,6 +994,15 @@ int Recover(CallingRun& run, int step) {
     return CallingRun::kEnds;
 }
 
+// A step that fails ends the statement with its error, and its scope is not ended then.
+CodeEnd EndCalling(CallingRun& run) {
+    Error& error = *run.error;
+    if (run.ended == CodeEnd::Runs && Failed(error)) return CodeEnd::Fails;
+    if (run.ended != CodeEnd::Runs && run.ended != CodeEnd::Skipped) return run.ended;
+    error = run.scope ? EndStatement(run.context, *run.scope) : KeepRoomForVariables(run.context);
+    return Failed(error) ? CodeEnd::Fails : run.ended;
+}
+
 // Runs the steps from `next` on, and ends the statement as the text would.
 CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
     const int last = run.range.end - 1;
@@ -1008,10 +1030,10 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
             break;
         }
     }
-    if (run.ended != CodeEnd::Runs && run.ended != CodeEnd::Skipped) return run.ended;
-    Error& error = *run.error;
-    error = run.scope ? EndStatement(run.context, *run.scope) : KeepRoomForVariables(run.context);
-    return Failed(error) ? CodeEnd::Fails : run.ended;
+    const CodeEnd end = EndCalling(run);
+    if (statement.command == Command::Loop)
+        *run.error = PassOverFailedLoop(run.context, *run.error);
+    return end;
 }
 
 // `s = F(x)`, where F has returned a text and s holds one: the record's text is copied into the
@@ -1041,6 +1063,10 @@ CodeEnd RunCallingCode(MacroContext& context, LineCode& code, const CodeRange& r
                        CodeWait& wait, Error& error) {
     CallingRun run(context, code, range, context.eval->operands.Height());
     run.error = &error;
+    // The text would take the parameter list of a command before its value.
+    if (run.statement.kind == CallingStatement::Kind::Command &&
+        run.eval.parameterSlots >= kMaxParams)
+        return CodeEnd::Declined;
     run.stack.MakeRoomFor(range.mostSlots);
     return RunCalling(run, range.start, wait);
 }
@@ -1065,6 +1091,9 @@ CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange
     run.HoldScope();
     const size_t scratchStart = run.eval.scratch.Used();
     Value value;
-    if (Failed(error = TakeReturnedValue(context, returned, value))) return CodeEnd::Fails;
+    if (Failed(error = TakeReturnedValue(context, returned, value))) {
+        if (run.statement.command == Command::Loop) error = PassOverFailedLoop(context, error);
+        return CodeEnd::Fails;
+    }
     return RunCalling(run, CallValue(run, call, value, scratchStart), wait);
 }

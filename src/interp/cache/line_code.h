@@ -175,12 +175,14 @@ constexpr int kFoundMethodSlots = 3;
 // the value at `valueAt` above the statement's base: a step there that declines after a call
 // leaves the value to the finish, which takes the text's road.
 struct CallingStatement {
-    enum class Kind : uint8_t { Assign, Return, If, Combine, AssignElement } kind;
+    enum class Kind : uint8_t { Assign, Return, If, Combine, AssignElement, Command } kind;
     int target = -1;              // The variable of an assignment, or the combination of s op=,
     Cursor targetText = nullptr;  // as the text names it.
     int level = 0;
     int tail = 0;
-    int valueAt = 0;  // 1 for s op= value, whose left operand lies below the value.
+    int valueAt = 0;                  // 1 for s op= value, whose left operand lies below the value.
+    Command command = Command::None;  // A command of one number, with the letter of its parameter.
+    char letter = 0;
 };
 
 class LineCode {
@@ -304,6 +306,9 @@ Error DecideOnCalledValue(MacroContext& context, Value& result, Cursor stoppedSh
 // s op= value, with the number that s held before the value.
 Error CombineCalledValue(MacroContext& context, VariableSite& site, Cursor target, Operator what,
                          Value& left, Value& right);
+// A command of one number, as if its parameter had been read from the text.
+Error RunCommandOnCalledValue(MacroContext& context, Command command, char letter, Value& result,
+                              Cursor stoppedShort);
 // v[index] = value, where the value went through the text.
 Error AssignCalledElement(MacroContext& context, Cursor target, Value& result, Cursor stoppedShort);
 

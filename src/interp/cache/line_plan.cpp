@@ -223,11 +223,7 @@ ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value)
         MakeAction([command, letter, value = std::move(value)](TreeRun& run, Error& error) mutable {
             if (run.context.eval->parameterSlots >= kMaxParams) return run.Decline<RestOfLine>();
             auto finish = [&](TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
-                RETURN_IF_FAILED(TakeAsNumber(run.context, letter, result));
-                if (stoppedShort) return Error::TooManyParameters;
-                Invocation invocation(run.context, command);
-                invocation.Add(result).letter = letter;
-                return ExecCommand(invocation);
+                return RunCommandOnCalledValue(run.context, command, letter, result, stoppedShort);
             };
             const RestOfLine rest = FinishWithCallResult(run, error, *value, finish);
             if (command == Command::Loop) error = PassOverFailedLoop(run.context, error);
@@ -285,6 +281,19 @@ CodeRange CallingCombination(LineCode& line, CallTree& value, std::string_view n
     statement.tail = code.Here();
     statement.target = code.Combination(code.Variable(name), what);
     code.Add(CodeOp::CombineNumber, -2, statement.target);
+    return code.CallingRange(statement);
+}
+
+// A command of one number as code, whose parameter is the value that its calls leave.
+CodeRange CallingCommand(LineCode& line, CallTree& value, Command command, char letter) {
+    CodeWriter code(line);
+    CallingStatement statement{
+        .kind = CallingStatement::Kind::Command, .command = command, .letter = letter};
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    const int site = code.OpenInvocation(command);
+    code.AddParameter(site, letter);
+    code.CloseInvocation(site, CodeOp::Command);
     return code.CallingRange(statement);
 }
 
@@ -573,8 +582,10 @@ private:
             if (AfterBlanks(cursor_) != close) return nullptr;
             cursor_ = AfterBlanks(close + 1);
         }
-        return EndedBy(MustBeLastInLine(command) ? "" : ":",
-                       CommandOverCallResult(command, letter, std::move(value)));
+        const std::string_view separators = MustBeLastInLine(command) ? "" : ":";
+        if (value->CanWriteCode(context_))
+            return EndedBy(separators, CallingCommand(code_, *value, command, letter));
+        return EndedBy(separators, CommandOverCallResult(command, letter, std::move(value)));
     }
 
     // `Assert F(x) = 1, "text"`, `IfEqual F(a), 3`. As the parameter parser has it, a bracket
