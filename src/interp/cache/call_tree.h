@@ -131,6 +131,11 @@ public:
     // when the line is taken up again.
     Error Eval(TreeRun& run, Value& value);
 
+    // Whether it can be code: each parameter a number, or calls that can be code.
+    bool CanWriteCode(MacroContext& context);
+    // Its parameters, and the Builtin step that leaves its value, as the first operand of `level`.
+    void WriteCode(CodeWriter& code, int level);
+
 private:
     Command function_;
     CallingParameters parameters_;

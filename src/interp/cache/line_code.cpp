@@ -378,8 +378,12 @@ OUT_OF_LOOP bool CallBuiltin(CodeRun& run, int k) {
     Invocation invocation(run.context, site.command);
     if (!TakeParameters(run, site, invocation)) return false;
     const Error error = EvalFunction(invocation);
+    // The parameters stay where they are if it declines, for a statement that calls to read them.
+    const Value& result = invocation.result;
+    if (Failed(error) || !IsPlainNumber(result)) return false;
     run.stack.DropTo(run.stack.Height() - site.onStack);
-    return PushResult(run, error, invocation.result);
+    run.stack.PushNumber(result.re);
+    return true;
 }
 
 OUT_OF_LOOP bool RunCommand(CodeRun& run, int k, Error& error) {
@@ -643,6 +647,8 @@ struct CallValues {
 // that none of them is found again when the statement is taken up.
 CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
+    if (run.eval.parameterSlots + run.code.calls[k].slotsNeeded > kMaxParams)
+        return CodeEnd::Declined;
     const LabelId label = FindCalled(run, k);
     if (label == kNoEntry) return CodeEnd::Declined;
     const int below = run.stack.Height() - run.code.calls[k].arguments;
@@ -650,8 +656,15 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     run.stack.DropTo(below);
     const CallSite site{
         .function = label, .body = label, .values = values.Span(), .byValues = true};
+    // While it runs, the parameters of the built-ins around it count, as in the text; the line
+    // that waits has kept what they were.
+    const int slots = run.code.calls[k].slots;
+    run.eval.parameterSlots += slots;
     error = OpenCallForWaitingLine(run.context, site);
-    if (Failed(error)) return CodeEnd::Fails;
+    if (Failed(error)) {
+        run.eval.parameterSlots -= slots;
+        return CodeEnd::Fails;
+    }
     run.called = true;
     return CodeEnd::Waits;
 }
@@ -690,6 +703,8 @@ struct FoundMethod {
 
 CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
     if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
+    if (run.eval.parameterSlots + run.code.calls[k].slotsNeeded > kMaxParams)
+        return CodeEnd::Declined;
     const int arguments = run.stack.Height() - run.code.calls[k].arguments;
     const int below = arguments - kFoundMethodSlots;
     const FoundMethod found(run.stack, below);
@@ -700,8 +715,13 @@ CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
                         .thisObject = found.object,
                         .values = values.Span(),
                         .byValues = true};
+    const int slots = run.code.calls[k].slots;
+    run.eval.parameterSlots += slots;
     error = OpenCallForWaitingLine(run.context, site);
-    if (Failed(error)) return CodeEnd::Fails;
+    if (Failed(error)) {
+        run.eval.parameterSlots -= slots;
+        return CodeEnd::Fails;
+    }
     run.called = true;
     return CodeEnd::Waits;
 }
@@ -772,6 +792,23 @@ int SlotOf(const CallingRun& run, int step) {
 
 int FromText(CallingRun& run, int slot);
 int LevelValue(CallingRun& run, int level, Value& value, Cursor stop);
+int ParameterValue(CallingRun& run, int k, Value& value, Cursor stop);
+int BuiltinFromText(CallingRun& run, int k, const Value* more, Cursor rest);
+
+// The innermost slot that holds slot k, or -1.
+int OuterSlot(const CallingRun& run, int k) {
+    const CodeSlot& inner = run.code.slots[k];
+    int found = -1;
+    for (int j = 0; j < std::ssize(run.code.slots); ++j) {
+        const CodeSlot& slot = run.code.slots[j];
+        if (j == k || slot.firstStep > inner.firstStep || slot.endStep < inner.endStep) continue;
+        if (found < 0 || slot.firstStep > run.code.slots[found].firstStep ||
+            (slot.firstStep == run.code.slots[found].firstStep &&
+             slot.endStep < run.code.slots[found].endStep))
+            found = j;
+    }
+    return found;
+}
 
 // The statement ends with its value, as the trees end it.
 int Finish(CallingRun& run, Value& value, Cursor stop) {
@@ -897,7 +934,9 @@ int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
     const size_t scratchUsed = run.eval.scratch.Used();
     site.values = values.Span();
     Value value;
+    run.eval.parameterSlots += call.slots;
     const Error error = CallForValue(run.context, site, value);
+    run.eval.parameterSlots -= call.slots;
     run.stack.DropTo(below);
     if (Failed(error)) return run.Fail(error);
     KeepOnlyResult(run.eval.scratch, scratchUsed, value);
@@ -952,8 +991,57 @@ int LevelValue(CallingRun& run, int level, Value& value, Cursor stop) {
     if (run.code.levels[level].bracketOf >= 0) return BracketValue(run, level, value, stop);
     const int slot = run.code.levels[level].slot;
     if (slot < 0) return Finish(run, value, stop);
+    if (run.code.slots[slot].isParameter) return ParameterValue(run, slot, value, stop);
     return run.code.slots[slot].isArgument ? ArgumentValue(run, slot, value, stop)
                                            : OperandValue(run, slot, value, stop);
+}
+
+// The built-in runs with the parameters on the stack, `more`, and from `rest` on those that the
+// text reads, as the parameter parser reads them; its value is the first operand of its level.
+int BuiltinFromText(CallingRun& run, int k, const Value* more, Cursor rest) {
+    const CodeBuiltin& builtin = run.code.builtins[k];
+    const InvocationSite& site = run.code.invocations[builtin.site];
+    run.HoldScope();
+    const size_t scratchStart = run.eval.scratch.Used();
+    Invocation invocation(run.context, site.command);
+    const int from = run.base + builtin.height;
+    for (int p = from; p < run.stack.Height(); ++p) {
+        invocation.Add(Value::FromReal(run.stack.At(p).number)).letter =
+            site.parameters[p - from].letter;
+    }
+    if (more) invocation.Add(*more).letter = site.parameters[invocation.Count() - 1].letter;
+    run.stack.DropTo(from);
+    int& slots = run.eval.parameterSlots;
+    const int before = slots;
+    slots = before + site.slotsBefore + invocation.Count();
+    Cursor cursor = rest ? rest : builtin.end;
+    Error& error = *run.error;
+    error = ParseRestOfParams(invocation, cursor, *builtin.signature, builtin.close);
+    slots = before;
+    if (Failed(error) || Failed(error = EvalFunction(invocation))) return run.Fail(error);
+    Value value = invocation.result;
+    KeepOnlyResult(run.eval.scratch, scratchStart, value);
+    return FirstOperandValue(run, builtin.level, value, run.code.levels[builtin.level].firstEnd,
+                             scratchStart, builtin.step + 1);
+}
+
+// A parameter of a built-in has this value: the code goes on if it is a number where planned,
+// and otherwise the parameter is taken as the parameter parser takes it, and the text reads
+// those behind it.
+int ParameterValue(CallingRun& run, int k, Value& value, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
+    const bool isPlanned = StopsAt(stop, slot.end);
+    if (isPlanned && IsPlainNumber(value)) return run.Push(value.re, slot.endStep);
+    const CodeBuiltin& builtin = run.code.builtins[slot.owner];
+    const int taken = slot.height - builtin.height;
+    const SignatureSlot& parameter = (*builtin.signature)[static_cast<size_t>(taken)];
+    Error& error = *run.error;
+    if (parameter.isAnyKind && value.kind == ValueKind::Undefined)
+        return run.Fail(Error::WrongParameterType);
+    if (!parameter.isAnyKind && Failed(error = TakeAsNumber(run.context, parameter.letter, value)))
+        return run.Fail(error);
+    run.stack.DropTo(run.base + slot.height);
+    return BuiltinFromText(run, slot.owner, &value, isPlanned ? slot.end : AfterBlanks(stop));
 }
 
 // The slot's steps are left to the text: an operand is evaluated from it where it stands, an
@@ -962,6 +1050,18 @@ int FromText(CallingRun& run, int k) {
     const CodeSlot& slot = run.code.slots[k];
     run.stack.DropTo(run.base + slot.height);
     if (slot.isArgument) return CallInPlace(run, slot.owner, nullptr, slot.start);
+    if (slot.isParameter) {
+        const int taken = slot.height - run.code.builtins[slot.owner].height;
+        // Before its first parameter nothing of the built-in has happened: the text reads what
+        // it stands in, as it reads an operand whose tree declines.
+        if (taken == 0) {
+            const int outer = OuterSlot(run, k);
+            if (outer >= 0) return FromText(run, outer);
+            run.ended = CodeEnd::Declined;
+            return CallingRun::kEnds;
+        }
+        return BuiltinFromText(run, slot.owner, nullptr, AfterBlanks(slot.start));
+    }
     run.HoldScope();
     Value value;
     Cursor stop = slot.start;
@@ -977,6 +1077,12 @@ int Recover(CallingRun& run, int step) {
     if (step >= statement.tail) {
         Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
         return Finish(run, value, run.code.levels[statement.level].end);
+    }
+    if (run.code.steps[step].op == CodeOp::Builtin) {
+        // The built-in failed or gave what the code cannot hold: the text's road takes it.
+        for (int k = 0; k < std::ssize(run.code.builtins); ++k) {
+            if (run.code.builtins[k].step == step) return BuiltinFromText(run, k, nullptr, nullptr);
+        }
     }
     if (run.code.steps[step].op == CodeOp::Arithmetic) {
         // An operator that the text applies, over the operands that the step has left.

@@ -18,6 +18,7 @@
 #include "interp/parse/expressions/operators.h"
 #include "interp/parse/expressions/string_expression.h"
 
+class Signature;
 struct ReturnedValue;
 struct WaitingLine;
 
@@ -146,6 +147,7 @@ struct CodeLevel {
 // argument of a call.
 struct CodeSlot {
     bool isArgument = false;
+    bool isParameter = false;  // Of a built-in: then `owner` is into LineCode::builtins.
     int owner = 0;  // The level whose operator takes it, or the call whose argument it is.
     ExpressionExtent extent{Place::Statement};  // Of an operand.
     Operator what;                              // Of an operand.
@@ -163,13 +165,27 @@ struct CodeCall {
     int arguments = 0;
     int level = 0;
     int step = 0;
-    int height = 0;  // Of the stack below the arguments, above the statement's base.
+    int height = 0;       // Of the stack below the arguments, above the statement's base.
+    int slots = 0;        // The parameters of built-ins around it, which count while it runs,
+    int slotsNeeded = 0;  // and the most that their lists take, which must fit before it.
     // Of a method: the variable of the object, into LineCode::variables, and the method's name.
     // What FindMethod finds lies in the kFoundMethodSlots below the arguments.
     int object = -1;
     std::string_view method;
 };
 constexpr int kFoundMethodSlots = 3;
+
+// A built-in whose parameters call, the first operand of its level: the parameters lie on the
+// stack from `height` on, one a number each, and the Builtin step takes them.
+struct CodeBuiltin {
+    int site = 0;  // Into LineCode::invocations.
+    int level = 0;
+    int step = 0;
+    int height = 0;
+    const Signature* signature = nullptr;
+    Cursor close = nullptr;
+    Cursor end = nullptr;
+};
 
 // What a calling statement does with its value. From the step `tail` on, its steps do that, with
 // the value at `valueAt` above the statement's base: a step there that declines after a call
@@ -202,6 +218,7 @@ public:
     std::vector<CodeSlot> slots;
     std::vector<CodeCall> calls;
     std::vector<CallingStatement> callingStatements;
+    std::vector<CodeBuiltin> builtins;
 };
 
 // Writes the code of one statement.
@@ -212,6 +229,8 @@ public:
     int Here() const { return static_cast<int>(code_.steps.size()); }
     int Height() const { return height_; }
     LineCode& Code() { return code_; }
+    // The parameters of the invocations that are open, as the text would count them.
+    int Slots() const { return slots_; }
 
     // `effect` is what the step does to the height of the stack.
     void Add(CodeOp op, int effect, int32_t operand = 0, uint8_t small = 0);
