@@ -66,7 +66,7 @@ public:
         std::string macro =
             "TR = \"\"\n"
             "a = 1 : b = 2 : c = 3 : e = 0 : z = 0\n"
-            "s = \"s\" : t = \"t\"\n"
+            "s = \"s\" : t = \"t\" : g = [1, 2, 3, 4]\n"
             "Ob.v = 1 : Ob.w = \"o\"\n"
             "Pb := Ob\n"
             "Qc := Pb\n";
@@ -260,6 +260,12 @@ private:
             const char* how[] = {" = ", " += ", " -= "};
             return target + how[Between(0, 2)] + Number(scope, budget, 2);
         }
+        if (roll <= 70 && !scope.quoted) {
+            // An element of the vector that every level sees.
+            const char* how[] = {" = ", " = ", " += "};
+            return "g[" + std::to_string(Between(0, 3)) + "]" + how[Between(0, 2)] +
+                   Number(scope, budget, 2);
+        }
         if (roll <= 75) {
             std::string target = Pick(scope.texts);
             return target + " = " + Text(scope, budget, 2);
@@ -313,8 +319,10 @@ private:
             const int roll = Between(1, 10);
             if (roll <= 4) {
                 number += " + " + Operand(scope, budget, depth - 1);
-            } else if (roll <= 7) {
+            } else if (roll <= 6) {
                 number += " - " + Operand(scope, budget, depth - 1);
+            } else if (roll <= 7) {
+                number += " MOD " + std::to_string(Between(1, 7));
             } else {
                 number += " * " + std::to_string(Between(0, 3));
             }
@@ -328,7 +336,10 @@ private:
         if (depth > 0 && roll <= 45) {
             const int kind = Between(0, 2);
             std::string call;
-            if (kind == 0) call = Call(scope, budget, depth - 1, Callable::Kind::Number);
+            if (kind == 0) {
+                call = Call(scope, budget, depth - 1, Callable::Kind::Number);
+                if (!call.empty() && Chance(20)) call = "Abs(" + call + ")";
+            }
             if (kind == 1) call = Call(scope, budget, depth - 1, Callable::Kind::Method);
             if (kind == 2 && !scope.quoted) {
                 call = Call(scope, budget, depth - 1, Callable::Kind::Text);
@@ -343,6 +354,7 @@ private:
     std::string NumberLeaf(const Scope& scope) {
         const int roll = Between(1, 100);
         if (roll <= 30) return std::to_string(Between(0, 9));
+        if (roll <= 35) return "g[" + std::to_string(Between(0, 3)) + "]";
         if (roll <= 40 && scope.loops > 0) return "!ix";
         return Pick(scope.numbers);
     }

@@ -384,6 +384,7 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
         code.Add(CodeOp::FindMethod, kFoundMethodSlots, call);
     }
     line.calls[call].height = code.Height();
+    line.calls[call].slots = code.Slots();
     for (size_t k = 0; k < arguments_.size(); ++k) {
         Parameter& argument = arguments_[k];
         const int slot = static_cast<int>(line.slots.size());
@@ -415,11 +416,55 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
     }
 }
 
+bool BuiltinCallSite::CanWriteCode(MacroContext& context) {
+    return std::ranges::all_of(parameters_.parameters, [&](CallingParameters::Parameter& p) {
+        return p.calls ? p.calls->CanWriteCode(context) : p.tree.real != nullptr;
+    });
+}
+
+void BuiltinCallSite::WriteCode(CodeWriter& code, int level) {
+    LineCode& line = code.Code();
+    const int builtin = static_cast<int>(line.builtins.size());
+    line.builtins.push_back({.level = level,
+                             .height = code.Height(),
+                             .signature = parameters_.signature,
+                             .close = parameters_.close,
+                             .end = parameters_.end});
+    const size_t callsBefore = line.calls.size();
+    const int needed = code.Slots() + static_cast<int>(parameters_.parameters.size());
+    const int site = code.OpenInvocation(function_);
+    line.builtins[builtin].site = site;
+    for (CallingParameters::Parameter& parameter : parameters_.parameters) {
+        const int slot = static_cast<int>(line.slots.size());
+        line.slots.push_back({.isParameter = true,
+                              .owner = builtin,
+                              .start = parameter.start,
+                              .end = parameter.end,
+                              .firstStep = code.Here(),
+                              .height = code.Height()});
+        if (parameter.calls) {
+            parameter.calls->WriteCode(code, slot);
+        } else {
+            parameter.tree.real->WriteCode(code);
+        }
+        code.AddParameter(site, parameter.tree.letter);
+        line.slots[slot].endStep = code.Here();
+    }
+    // The text takes the whole list before it evaluates a parameter.
+    for (size_t k = callsBefore; k < line.calls.size(); ++k)
+        line.calls[k].slotsNeeded = std::max(line.calls[k].slotsNeeded, needed);
+    line.builtins[builtin].step = code.Here();
+    code.CloseInvocation(site, CodeOp::Builtin);
+}
+
 bool CallTree::CanWriteCode(MacroContext& context) {
-    if (builtin || bracketed || (call ? !call->CanWriteCode(context) : !first)) return false;
+    if (call        ? !call->CanWriteCode(context)
+        : bracketed ? !bracketed->CanWriteCode(context)
+        : builtin   ? !builtin->CanWriteCode(context)
+                    : !first)
+        return false;
     return std::ranges::all_of(steps, [&](Step& step) {
-        return KnownOperation(step.what.op) != CodeOp::Arithmetic &&
-               (step.right.real || step.right.calls->CanWriteCode(context));
+        return step.right.real || step.right.calls->CanWriteCode(context);
     });
 }
 
@@ -436,6 +481,12 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
                            .slot = slot});
     if (call) {
         call->WriteCode(code, level);
+    } else if (builtin) {
+        builtin->WriteCode(code, level);
+    } else if (bracketed) {
+        const int inner = bracketed->WriteCode(code, -1);
+        line.levels[inner].bracketOf = level;
+        line.levels[inner].behind = code.Here();
     } else {
         first->WriteCode(code);
     }
@@ -454,7 +505,8 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
             step.right.calls->WriteCode(code, right);
         }
         line.slots[right].endStep = code.Here();
-        code.Add(KnownOperation(step.what.op), -1);
+        const CodeOp op = KnownOperation(step.what.op);
+        code.Add(op, -1, op == CodeOp::Arithmetic ? code.Operator(step.what) : 0);
     }
     return level;
 }

@@ -131,6 +131,11 @@ public:
     // when the line is taken up again.
     Error Eval(TreeRun& run, Value& value);
 
+    // Whether it can be code: each parameter a number, or calls that can be code.
+    bool CanWriteCode(MacroContext& context);
+    // Its parameters, and the Builtin step that leaves its value, as the first operand of `level`.
+    void WriteCode(CodeWriter& code, int level);
+
 private:
     Command function_;
     CallingParameters parameters_;
@@ -160,8 +165,7 @@ public:
         Operand right;
     };
 
-    // Whether it can be code: its operators are + - * / and the comparisons, and its operands
-    // real trees or calls that can be code.
+    // Whether it can be code: its operands are real trees or calls that can be code.
     bool CanWriteCode(MacroContext& context);
 
     // Code that leaves its number on the stack. `slot` is the one it fills, or -1 for the

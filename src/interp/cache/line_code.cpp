@@ -312,10 +312,15 @@ template <Op kOp>
 }
 
 // DIV leaves its remainder behind. The text path would leave the same, if it came this far.
+// The operands stay where they are if it fails, for a statement that calls to read them.
 OUT_OF_LOOP bool ApplyAny(CodeRun& run, int k) {
-    const double right = run.stack.PopNumber();
-    return !Failed(ApplyRealOperator(run.code.operators[k], run.stack.TopNumber(), right,
-                                     run.eval.divRemainder));
+    double left = run.stack.Below(1).number;
+    if (Failed(ApplyRealOperator(run.code.operators[k], left, run.stack.Below(0).number,
+                                 run.eval.divRemainder)))
+        return false;
+    run.stack.PopNumber();
+    run.stack.TopNumber() = left;
+    return true;
 }
 
 OUT_OF_LOOP void CompareTexts(CodeRun& run, int k) {
@@ -373,8 +378,12 @@ OUT_OF_LOOP bool CallBuiltin(CodeRun& run, int k) {
     Invocation invocation(run.context, site.command);
     if (!TakeParameters(run, site, invocation)) return false;
     const Error error = EvalFunction(invocation);
+    // The parameters stay where they are if it declines, for a statement that calls to read them.
+    const Value& result = invocation.result;
+    if (Failed(error) || !IsPlainNumber(result)) return false;
     run.stack.DropTo(run.stack.Height() - site.onStack);
-    return PushResult(run, error, invocation.result);
+    run.stack.PushNumber(result.re);
+    return true;
 }
 
 OUT_OF_LOOP bool RunCommand(CodeRun& run, int k, Error& error) {
@@ -458,6 +467,7 @@ inline bool Holds(CodeRun& run) {
 OUT_OF_LOOP CodeEnd OpenCallStep(CodeRun& run, int k, Error& error);
 OUT_OF_LOOP bool FindMethodStep(CodeRun& run, int k);
 OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
+OUT_OF_LOOP bool CombineNumber(CodeRun& run, int k);
 
 // One step. Each loop that runs steps has its own copy, since a call for every step would cost
 // more than most steps do.
@@ -502,6 +512,7 @@ OUT_OF_LOOP CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error);
         case CodeOp::CallMethod: return OpenMethodStep(run, k, error);
         case CodeOp::ReturnText: return Goes(ReturnText(run, k, step.small, error));
         case CodeOp::KeepText: return Goes(stack.KeepTopInRoom(run.TextLimit()));
+        case CodeOp::CombineNumber: return Goes(CombineNumber(run, k));
     }
     return CodeEnd::Declined;
 }
@@ -562,6 +573,35 @@ Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShor
     return ExecReturn(context, result);
 }
 
+Error CombineCalledValue(MacroContext& context, VariableSite& site, Cursor target, Operator what,
+                         Value& left, Value& right) {
+    VarEntry* entry = site.Find(context);
+    double number = left.re;
+    if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
+        !g_Hooks.variableChanged &&
+        !Failed(ApplyRealOperator(what, number, right.re, context.eval->divRemainder))) {
+        entry->number = number;
+        return Error::None;
+    }
+    return CombineIntoNumber(context, target, what, left, right);
+}
+
+Error RunCommandOnCalledValue(MacroContext& context, Command command, char letter, Value& result,
+                              Cursor stoppedShort) {
+    RETURN_IF_FAILED(TakeAsNumber(context, letter, result));
+    if (stoppedShort) return Error::TooManyParameters;
+    Invocation invocation(context, command);
+    invocation.Add(result).letter = letter;
+    return ExecCommand(invocation);
+}
+
+// The text evaluates the subscript again, after the value, as it does when it stores one.
+Error AssignCalledElement(MacroContext& context, Cursor target, Value& result,
+                          Cursor stoppedShort) {
+    RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
+    return stoppedShort ? ExtraBehindValue(context, stoppedShort) : Error::None;
+}
+
 // The brackets of a one-line If enclose its parameter list, which takes the value.
 Error DecideOnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort, bool& holds) {
     RETURN_IF_FAILED(TakeAsNumber(context, 'b', result));
@@ -607,6 +647,8 @@ struct CallValues {
 // that none of them is found again when the statement is taken up.
 CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
+    if (run.eval.parameterSlots + run.code.calls[k].slotsNeeded > kMaxParams)
+        return CodeEnd::Declined;
     const LabelId label = FindCalled(run, k);
     if (label == kNoEntry) return CodeEnd::Declined;
     const int below = run.stack.Height() - run.code.calls[k].arguments;
@@ -619,8 +661,15 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     run.stack.DropTo(below);
     const CallSite site{
         .function = label, .body = label, .values = values.Span(), .byValues = true};
+    // While it runs, the parameters of the built-ins around it count, as in the text; the line
+    // that waits has kept what they were.
+    const int slots = run.code.calls[k].slots;
+    run.eval.parameterSlots += slots;
     error = OpenCallForWaitingLine(run.context, site);
-    if (Failed(error)) return CodeEnd::Fails;
+    if (Failed(error)) {
+        run.eval.parameterSlots -= slots;
+        return CodeEnd::Fails;
+    }
     run.called = true;
     return CodeEnd::Waits;
 }
@@ -659,6 +708,8 @@ struct FoundMethod {
 
 CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
     if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
+    if (run.eval.parameterSlots + run.code.calls[k].slotsNeeded > kMaxParams)
+        return CodeEnd::Declined;
     const int arguments = run.stack.Height() - run.code.calls[k].arguments;
     const int below = arguments - kFoundMethodSlots;
     const FoundMethod found(run.stack, below);
@@ -669,10 +720,29 @@ CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
                         .thisObject = found.object,
                         .values = values.Span(),
                         .byValues = true};
+    const int slots = run.code.calls[k].slots;
+    run.eval.parameterSlots += slots;
     error = OpenCallForWaitingLine(run.context, site);
-    if (Failed(error)) return CodeEnd::Fails;
+    if (Failed(error)) {
+        run.eval.parameterSlots -= slots;
+        return CodeEnd::Fails;
+    }
     run.called = true;
     return CodeEnd::Waits;
+}
+
+// s op= value, with the number that s held before the value below it. The operands stay where
+// they are if it declines.
+bool CombineNumber(CodeRun& run, int k) {
+    const ElementCombination& combination = run.code.combinations[k];
+    VarEntry* entry = FindTarget(run, combination.vector, VarKind::Number);
+    double number = run.stack.Below(1).number;
+    if (!entry || Failed(ApplyRealOperator(combination.what, number, run.stack.Below(0).number,
+                                           run.eval.divRemainder)))
+        return false;
+    entry->number = number;
+    run.stack.DropTo(run.stack.Height() - 2);
+    return true;
 }
 
 // A statement that calls, run in pieces between its calls. Once a value has gone through the
@@ -727,6 +797,23 @@ int SlotOf(const CallingRun& run, int step) {
 
 int FromText(CallingRun& run, int slot);
 int LevelValue(CallingRun& run, int level, Value& value, Cursor stop);
+int ParameterValue(CallingRun& run, int k, Value& value, Cursor stop);
+int BuiltinFromText(CallingRun& run, int k, const Value* more, Cursor rest);
+
+// The innermost slot that holds slot k, or -1.
+int OuterSlot(const CallingRun& run, int k) {
+    const CodeSlot& inner = run.code.slots[k];
+    int found = -1;
+    for (int j = 0; j < std::ssize(run.code.slots); ++j) {
+        const CodeSlot& slot = run.code.slots[j];
+        if (j == k || slot.firstStep > inner.firstStep || slot.endStep < inner.endStep) continue;
+        if (found < 0 || slot.firstStep > run.code.slots[found].firstStep ||
+            (slot.firstStep == run.code.slots[found].firstStep &&
+             slot.endStep < run.code.slots[found].endStep))
+            found = j;
+    }
+    return found;
+}
 
 // The statement ends with its value, as the trees end it.
 int Finish(CallingRun& run, Value& value, Cursor stop) {
@@ -747,6 +834,21 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
         case CallingStatement::Kind::If:
             error = DecideOnCalledValue(run.context, value, stoppedShort, holds);
             break;
+        case CallingStatement::Kind::Combine: {
+            const ElementCombination& combination = run.code.combinations[statement.target];
+            Value left = Value::FromReal(run.stack.At(run.base).number);
+            error = CombineCalledValue(run.context, run.code.variables[combination.vector],
+                                       statement.targetText, combination.what, left, value);
+            if (!Failed(error) && stoppedShort) error = ExtraBehindValue(run.context, stoppedShort);
+            break;
+        }
+        case CallingStatement::Kind::AssignElement:
+            error = AssignCalledElement(run.context, statement.targetText, value, stoppedShort);
+            break;
+        case CallingStatement::Kind::Command:
+            error = RunCommandOnCalledValue(run.context, statement.command, statement.letter, value,
+                                            stoppedShort);
+            break;
     }
     run.ended = Failed(error) ? CodeEnd::Fails : holds ? CodeEnd::Runs : CodeEnd::Skipped;
     return CallingRun::kEnds;
@@ -759,26 +861,52 @@ bool IsWholeArgument(const CallingRun& run, const CodeLevel& level, const Value&
     return slot.isArgument && StopsAt(level.firstEnd, slot.end);
 }
 
-// The value of a call, the first operand of its level.
-int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
-    const CodeCall& call = run.code.calls[k];
-    if (IsPlainNumber(value)) return run.Push(value.re, call.step + 1);
-    const CodeLevel& level = run.code.levels[call.level];
-    if (IsWholeArgument(run, level, value) && run.stack.PushCopy(value.text, run.TextLimit()))
-        return call.step + 1;
-    Cursor stop = level.firstEnd;
+// The first operand of a level has this value, and the text stopped at `stop`: the code goes on
+// at `next` if it is a number where planned, and the text takes the rest of the level otherwise.
+int FirstOperandValue(CallingRun& run, int k, Value& value, Cursor stop, size_t scratchStart,
+                      int next) {
+    const CodeLevel& level = run.code.levels[k];
+    const bool isPlanned = StopsAt(stop, level.firstEnd);
+    if (IsPlainNumber(value) && isPlanned) return run.Push(value.re, next);
     // A text that ends the statement: nothing is left for the text to join or compare.
-    if (!level.hasOperators && value.kind == ValueKind::Text &&
+    if (!level.hasOperators && value.kind == ValueKind::Text && isPlanned &&
         IsStatementEnd(*AfterBlanks(stop)) && level.extent.place != Place::UserArgument &&
         !level.want.Has(Want::Operand))
-        return LevelValue(run, call.level, value, AfterBlanks(stop));
+        return LevelValue(run, k, value, AfterBlanks(stop));
     run.HoldScope();
     Error& error = *run.error;
     if (Failed(error = ContinueExpr(run.context, stop, level.extent, scratchStart, value,
                                     level.want)) ||
         Failed(error = AsOperand(level, value)))
         return run.Fail(error);
-    return LevelValue(run, call.level, value, stop);
+    return LevelValue(run, k, value, stop);
+}
+
+// The value of a call, the first operand of its level.
+int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
+    const CodeCall& call = run.code.calls[k];
+    const CodeLevel& level = run.code.levels[call.level];
+    if (!IsPlainNumber(value) && IsWholeArgument(run, level, value) &&
+        run.stack.PushCopy(value.text, run.TextLimit()))
+        return call.step + 1;
+    return FirstOperandValue(run, call.level, value, level.firstEnd, scratchStart, call.step + 1);
+}
+
+// A level in brackets has this value, which the text may have stopped short of its end: as the
+// text goes on behind brackets, the closing one must follow.
+int BracketValue(CallingRun& run, int k, Value& value, Cursor stop) {
+    const CodeLevel& inner = run.code.levels[k];
+    Cursor at = run.code.levels[inner.bracketOf].firstEnd;
+    if (!StopsAt(stop, inner.end)) {
+        if (value.kind == ValueKind::Undefined) {
+            at = stop;
+        } else if (*AfterBlanks(stop) != ')') {
+            return run.Fail(Error::BadBracket);
+        } else {
+            at = AfterBlanks(stop) + 1;
+        }
+    }
+    return FirstOperandValue(run, inner.bracketOf, value, at, run.scratchUsed, inner.behind);
 }
 
 // The call runs here, in a main loop of its own, with the arguments on the stack and `more`,
@@ -811,12 +939,16 @@ int CallInPlace(CallingRun& run, int k, const Value* more, Cursor rest) {
     const size_t scratchUsed = run.eval.scratch.Used();
     site.values = values.Span();
     Value value;
+    run.eval.parameterSlots += call.slots;
     const Error error = CallForValue(run.context, site, value);
+    run.eval.parameterSlots -= call.slots;
     run.stack.DropTo(below);
     if (Failed(error)) return run.Fail(error);
     KeepOnlyResult(run.eval.scratch, scratchUsed, value);
     return CallValue(run, k, value, scratchUsed);
 }
+
+int ApplyOperator(CallingRun& run, int k, Value& left, Value& right, bool isPlanned, Cursor stop);
 
 // The right operand of an operator has this value, and the text stopped at `stop`.
 int OperandValue(CallingRun& run, int k, Value& right, Cursor stop) {
@@ -825,6 +957,12 @@ int OperandValue(CallingRun& run, int k, Value& right, Cursor stop) {
     const bool isPlanned = StopsAt(stop, slot.end);
     if (IsPlainNumber(right) && isPlanned) return run.Push(right.re, slot.endStep);
     Value left = Value::FromReal(run.stack.PopNumber());
+    return ApplyOperator(run, k, left, right, isPlanned, stop);
+}
+
+// The operator of the slot over its two operands, as the text applies it.
+int ApplyOperator(CallingRun& run, int k, Value& left, Value& right, bool isPlanned, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
     Error& error = *run.error;
     if (Failed(error = left.Refresh()) ||
         Failed(error = ApplyExtBinaryOp(run.context, slot.what, left, right)))
@@ -855,10 +993,60 @@ int ArgumentValue(CallingRun& run, int k, Value& value, Cursor stop) {
 
 // A level has this value: it goes to the slot that the level fills.
 int LevelValue(CallingRun& run, int level, Value& value, Cursor stop) {
+    if (run.code.levels[level].bracketOf >= 0) return BracketValue(run, level, value, stop);
     const int slot = run.code.levels[level].slot;
     if (slot < 0) return Finish(run, value, stop);
+    if (run.code.slots[slot].isParameter) return ParameterValue(run, slot, value, stop);
     return run.code.slots[slot].isArgument ? ArgumentValue(run, slot, value, stop)
                                            : OperandValue(run, slot, value, stop);
+}
+
+// The built-in runs with the parameters on the stack, `more`, and from `rest` on those that the
+// text reads, as the parameter parser reads them; its value is the first operand of its level.
+int BuiltinFromText(CallingRun& run, int k, const Value* more, Cursor rest) {
+    const CodeBuiltin& builtin = run.code.builtins[k];
+    const InvocationSite& site = run.code.invocations[builtin.site];
+    run.HoldScope();
+    const size_t scratchStart = run.eval.scratch.Used();
+    Invocation invocation(run.context, site.command);
+    const int from = run.base + builtin.height;
+    for (int p = from; p < run.stack.Height(); ++p) {
+        invocation.Add(Value::FromReal(run.stack.At(p).number)).letter =
+            site.parameters[p - from].letter;
+    }
+    if (more) invocation.Add(*more).letter = site.parameters[invocation.Count() - 1].letter;
+    run.stack.DropTo(from);
+    int& slots = run.eval.parameterSlots;
+    const int before = slots;
+    slots = before + site.slotsBefore + invocation.Count();
+    Cursor cursor = rest ? rest : builtin.end;
+    Error& error = *run.error;
+    error = ParseRestOfParams(invocation, cursor, *builtin.signature, builtin.close);
+    slots = before;
+    if (Failed(error) || Failed(error = EvalFunction(invocation))) return run.Fail(error);
+    Value value = invocation.result;
+    KeepOnlyResult(run.eval.scratch, scratchStart, value);
+    return FirstOperandValue(run, builtin.level, value, run.code.levels[builtin.level].firstEnd,
+                             scratchStart, builtin.step + 1);
+}
+
+// A parameter of a built-in has this value: the code goes on if it is a number where planned,
+// and otherwise the parameter is taken as the parameter parser takes it, and the text reads
+// those behind it.
+int ParameterValue(CallingRun& run, int k, Value& value, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
+    const bool isPlanned = StopsAt(stop, slot.end);
+    if (isPlanned && IsPlainNumber(value)) return run.Push(value.re, slot.endStep);
+    const CodeBuiltin& builtin = run.code.builtins[slot.owner];
+    const int taken = slot.height - builtin.height;
+    const SignatureSlot& parameter = (*builtin.signature)[static_cast<size_t>(taken)];
+    Error& error = *run.error;
+    if (parameter.isAnyKind && value.kind == ValueKind::Undefined)
+        return run.Fail(Error::WrongParameterType);
+    if (!parameter.isAnyKind && Failed(error = TakeAsNumber(run.context, parameter.letter, value)))
+        return run.Fail(error);
+    run.stack.DropTo(run.base + slot.height);
+    return BuiltinFromText(run, slot.owner, &value, isPlanned ? slot.end : AfterBlanks(stop));
 }
 
 // The slot's steps are left to the text: an operand is evaluated from it where it stands, an
@@ -867,6 +1055,18 @@ int FromText(CallingRun& run, int k) {
     const CodeSlot& slot = run.code.slots[k];
     run.stack.DropTo(run.base + slot.height);
     if (slot.isArgument) return CallInPlace(run, slot.owner, nullptr, slot.start);
+    if (slot.isParameter) {
+        const int taken = slot.height - run.code.builtins[slot.owner].height;
+        // Before its first parameter nothing of the built-in has happened: the text reads what
+        // it stands in, as it reads an operand whose tree declines.
+        if (taken == 0) {
+            const int outer = OuterSlot(run, k);
+            if (outer >= 0) return FromText(run, outer);
+            run.ended = CodeEnd::Declined;
+            return CallingRun::kEnds;
+        }
+        return BuiltinFromText(run, slot.owner, nullptr, AfterBlanks(slot.start));
+    }
     run.HoldScope();
     Value value;
     Cursor stop = slot.start;
@@ -878,23 +1078,51 @@ int FromText(CallingRun& run, int k) {
 // A step has declined after a call has begun. The statement's last step stores, returns or decides
 // on the value, which is then the one operand left.
 int Recover(CallingRun& run, int step) {
-    if (const int slot = SlotOf(run, step); slot >= 0) return FromText(run, slot);
-    if (step != run.range.end - 1) {
-        // As the trees would, the statement goes to its text.
-        run.ended = CodeEnd::Declined;
-        return CallingRun::kEnds;
+    const CallingStatement& statement = run.statement;
+    if (step >= statement.tail) {
+        Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
+        return Finish(run, value, run.code.levels[statement.level].end);
     }
-    Value value = Value::FromReal(run.stack.At(run.base).number);
-    return Finish(run, value, run.code.levels[run.statement.level].end);
+    if (run.code.steps[step].op == CodeOp::Builtin) {
+        // The built-in failed or gave what the code cannot hold: the text's road takes it.
+        for (int k = 0; k < std::ssize(run.code.builtins); ++k) {
+            if (run.code.builtins[k].step == step) return BuiltinFromText(run, k, nullptr, nullptr);
+        }
+    }
+    if (run.code.steps[step].op == CodeOp::Arithmetic) {
+        // An operator that the text applies, over the operands that the step has left.
+        for (int k = 0; k < std::ssize(run.code.slots); ++k) {
+            const CodeSlot& slot = run.code.slots[k];
+            if (slot.isArgument || slot.endStep != step) continue;
+            Value right = Value::FromReal(run.stack.PopNumber());
+            Value left = Value::FromReal(run.stack.PopNumber());
+            return ApplyOperator(run, k, left, right, true, slot.end);
+        }
+    }
+    if (const int slot = SlotOf(run, step); slot >= 0) return FromText(run, slot);
+    // As the trees would, the statement goes to its text.
+    run.ended = CodeEnd::Declined;
+    return CallingRun::kEnds;
+}
+
+// A step that fails ends the statement with its error, and its scope is not ended then.
+CodeEnd EndCalling(CallingRun& run) {
+    Error& error = *run.error;
+    if (run.ended == CodeEnd::Runs && Failed(error)) return CodeEnd::Fails;
+    if (run.ended != CodeEnd::Runs && run.ended != CodeEnd::Skipped) return run.ended;
+    error = run.scope ? EndStatement(run.context, *run.scope) : KeepRoomForVariables(run.context);
+    return Failed(error) ? CodeEnd::Fails : run.ended;
 }
 
 // Runs the steps from `next` on, and ends the statement as the text would.
 CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
     const int last = run.range.end - 1;
+    const CallingStatement& statement = run.statement;
     while (next != CallingRun::kEnds && next <= last) {
         // A NaN may be a handle, which only the text path stores.
-        if (next == last && run.stack.TopNumber() != run.stack.TopNumber()) {
-            Value value = Value::FromReal(run.stack.TopNumber());
+        if (next == statement.tail && run.stack.At(run.base + statement.valueAt).number !=
+                                          run.stack.At(run.base + statement.valueAt).number) {
+            Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
             next = Finish(run, value, run.code.levels[run.statement.level].end);
             break;
         }
@@ -913,10 +1141,10 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
             break;
         }
     }
-    if (run.ended != CodeEnd::Runs && run.ended != CodeEnd::Skipped) return run.ended;
-    Error& error = *run.error;
-    error = run.scope ? EndStatement(run.context, *run.scope) : KeepRoomForVariables(run.context);
-    return Failed(error) ? CodeEnd::Fails : run.ended;
+    const CodeEnd end = EndCalling(run);
+    if (statement.command == Command::Loop)
+        *run.error = PassOverFailedLoop(run.context, *run.error);
+    return end;
 }
 
 // `s = F(x)`, where F has returned a text and s holds one: the record's text is copied into the
@@ -946,6 +1174,10 @@ CodeEnd RunCallingCode(MacroContext& context, LineCode& code, const CodeRange& r
                        CodeWait& wait, Error& error) {
     CallingRun run(context, code, range, context.eval->operands.Height());
     run.error = &error;
+    // The text would take the parameter list of a command before its value.
+    if (run.statement.kind == CallingStatement::Kind::Command &&
+        run.eval.parameterSlots >= kMaxParams)
+        return CodeEnd::Declined;
     run.stack.MakeRoomFor(range.mostSlots);
     return RunCalling(run, range.start, wait);
 }
@@ -970,6 +1202,9 @@ CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange
     run.HoldScope();
     const size_t scratchStart = run.eval.scratch.Used();
     Value value;
-    if (Failed(error = TakeReturnedValue(context, returned, value))) return CodeEnd::Fails;
+    if (Failed(error = TakeReturnedValue(context, returned, value))) {
+        if (run.statement.command == Command::Loop) error = PassOverFailedLoop(context, error);
+        return CodeEnd::Fails;
+    }
     return RunCalling(run, CallValue(run, call, value, scratchStart), wait);
 }

@@ -18,6 +18,7 @@
 #include "interp/parse/expressions/operators.h"
 #include "interp/parse/expressions/string_expression.h"
 
+class Signature;
 struct ReturnedValue;
 struct WaitingLine;
 
@@ -51,14 +52,15 @@ enum class CodeOp : uint8_t {
     ReturnNumber,    // pops the function's value
     JumpUnless,      // pops a condition; if false, skips the rest of the line
     EndLoop,
-    LeaveLoop,    // pops a condition; if true, BreakLoop, or Continue if `small`
-    Call,         // calls[operand] with its arguments on top: opens the call, and the line waits
-    ReadMember,   // pushes the number in members[operand]
-    StoreMember,  // pops into members[operand]
-    FindMethod,   // calls[operand]'s object and method: pushes the handle, the label and the body
-    CallMethod,   // the same as Call, for the object and method found below the arguments
-    ReturnText,   // pops a text and returns it; if `small`, returns variables[operand] as itself
-    KeepText,     // copies the text on top into the room, where a call behind it cannot change it
+    LeaveLoop,      // pops a condition; if true, BreakLoop, or Continue if `small`
+    Call,           // calls[operand] with its arguments on top: opens the call, and the line waits
+    ReadMember,     // pushes the number in members[operand]
+    StoreMember,    // pops into members[operand]
+    FindMethod,     // calls[operand]'s object and method: pushes the handle, the label and the body
+    CallMethod,     // the same as Call, for the object and method found below the arguments
+    ReturnText,     // pops a text and returns it; if `small`, returns variables[operand] as itself
+    KeepText,       // copies the text on top into the room, where a call behind it cannot change it
+    CombineNumber,  // pops an operand and a left one; combinations[operand] into its variable
 };
 
 // Where the operators of the first kind above find their right operand: on the stack, or in the
@@ -136,13 +138,16 @@ struct CodeLevel {
     Cursor firstEnd = nullptr;
     Cursor end = nullptr;
     bool hasOperators = false;
-    int slot = -1;  // The slot that the level fills, or -1 for the statement's value.
+    int slot = -1;       // The slot that the level fills, or -1 for the statement's value.
+    int bracketOf = -1;  // The level whose first operand it is, in brackets, instead;
+    int behind = 0;      // then the step behind its code.
 };
 
 // An extent of steps that leaves one number: the right operand of a level's operator, or an
 // argument of a call.
 struct CodeSlot {
     bool isArgument = false;
+    bool isParameter = false;  // Of a built-in: then `owner` is into LineCode::builtins.
     int owner = 0;  // The level whose operator takes it, or the call whose argument it is.
     ExpressionExtent extent{Place::Statement};  // Of an operand.
     Operator what;                              // Of an operand.
@@ -160,7 +165,9 @@ struct CodeCall {
     int arguments = 0;
     int level = 0;
     int step = 0;
-    int height = 0;  // Of the stack below the arguments, above the statement's base.
+    int height = 0;       // Of the stack below the arguments, above the statement's base.
+    int slots = 0;        // The parameters of built-ins around it, which count while it runs,
+    int slotsNeeded = 0;  // and the most that their lists take, which must fit before it.
     // Of a method: the variable of the object, into LineCode::variables, and the method's name.
     // What FindMethod finds lies in the kFoundMethodSlots below the arguments.
     int object = -1;
@@ -168,12 +175,30 @@ struct CodeCall {
 };
 constexpr int kFoundMethodSlots = 3;
 
-// What a calling statement does with its value.
+// A built-in whose parameters call, the first operand of its level: the parameters lie on the
+// stack from `height` on, one a number each, and the Builtin step takes them.
+struct CodeBuiltin {
+    int site = 0;  // Into LineCode::invocations.
+    int level = 0;
+    int step = 0;
+    int height = 0;
+    const Signature* signature = nullptr;
+    Cursor close = nullptr;
+    Cursor end = nullptr;
+};
+
+// What a calling statement does with its value. From the step `tail` on, its steps do that, with
+// the value at `valueAt` above the statement's base: a step there that declines after a call
+// leaves the value to the finish, which takes the text's road.
 struct CallingStatement {
-    enum class Kind : uint8_t { Assign, Return, If } kind;
-    int target = -1;              // The variable of an assignment,
+    enum class Kind : uint8_t { Assign, Return, If, Combine, AssignElement, Command } kind;
+    int target = -1;              // The variable of an assignment, or the combination of s op=,
     Cursor targetText = nullptr;  // as the text names it.
     int level = 0;
+    int tail = 0;
+    int valueAt = 0;                  // 1 for s op= value, whose left operand lies below the value.
+    Command command = Command::None;  // A command of one number, with the letter of its parameter.
+    char letter = 0;
 };
 
 class LineCode {
@@ -193,6 +218,7 @@ public:
     std::vector<CodeSlot> slots;
     std::vector<CodeCall> calls;
     std::vector<CallingStatement> callingStatements;
+    std::vector<CodeBuiltin> builtins;
 };
 
 // Writes the code of one statement.
@@ -203,6 +229,8 @@ public:
     int Here() const { return static_cast<int>(code_.steps.size()); }
     int Height() const { return height_; }
     LineCode& Code() { return code_; }
+    // The parameters of the invocations that are open, as the text would count them.
+    int Slots() const { return slots_; }
 
     // `effect` is what the step does to the height of the stack.
     void Add(CodeOp op, int effect, int32_t operand = 0, uint8_t small = 0);
@@ -294,6 +322,14 @@ Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target
                         Cursor stoppedShort);
 Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort);
 Error DecideOnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort, bool& holds);
+// s op= value, with the number that s held before the value.
+Error CombineCalledValue(MacroContext& context, VariableSite& site, Cursor target, Operator what,
+                         Value& left, Value& right);
+// A command of one number, as if its parameter had been read from the text.
+Error RunCommandOnCalledValue(MacroContext& context, Command command, char letter, Value& result,
+                              Cursor stoppedShort);
+// v[index] = value, where the value went through the text.
+Error AssignCalledElement(MacroContext& context, Cursor target, Value& result, Cursor stoppedShort);
 
 // The variable has taken the value, and then the text behind it is found to be too much.
 Error ExtraBehindValue(MacroContext& context, Cursor stoppedShort);

@@ -123,20 +123,6 @@ Error StoppedShortOfEnd(TreeRun& run, Cursor stoppedShort) {
     return ExtraBehindValue(run.context, stoppedShort);
 }
 
-// The end of s op= value, with the number that s held before the value.
-Error CombineCalledValue(TreeRun& run, VariableSite& site, Cursor target, Operator what,
-                         Value& left, Value& right) {
-    VarEntry* entry = site.Find(run.context);
-    double number = left.re;
-    if (IsPlainNumber(right) && entry && entry->kind == VarKind::Number &&
-        !g_Hooks.variableChanged &&
-        !Failed(ApplyRealOperator(what, number, right.re, run.context.eval->divRemainder))) {
-        entry->number = number;
-        return Error::None;
-    }
-    return CombineIntoNumber(run.context, target, what, left, right);
-}
-
 ActionPtr AssignCallResult(std::string_view name, Cursor target, CallTreePtr value) {
     return WithCallResult(std::move(value), [site = VariableSite(name), target](
                                                 TreeRun& run, Value& result, Cursor stoppedShort,
@@ -160,7 +146,7 @@ ActionPtr CombineWithCallResult(std::string_view name, Cursor target, Operator w
             Record(*run.calls, left);
         }
         auto finish = [&](TreeRun& run, Value& right, Cursor stoppedShort, RestOfLine&) {
-            RETURN_IF_FAILED(CombineCalledValue(run, site, target, what, left, right));
+            RETURN_IF_FAILED(CombineCalledValue(run.context, site, target, what, left, right));
             return stoppedShort ? StoppedShortOfEnd(run, stoppedShort) : Error::None;
         };
         return FinishWithCallResult(run, error, *value, finish);
@@ -237,11 +223,7 @@ ActionPtr CommandOverCallResult(Command command, char letter, CallTreePtr value)
         MakeAction([command, letter, value = std::move(value)](TreeRun& run, Error& error) mutable {
             if (run.context.eval->parameterSlots >= kMaxParams) return run.Decline<RestOfLine>();
             auto finish = [&](TreeRun& run, Value& result, Cursor stoppedShort, RestOfLine&) {
-                RETURN_IF_FAILED(TakeAsNumber(run.context, letter, result));
-                if (stoppedShort) return Error::TooManyParameters;
-                Invocation invocation(run.context, command);
-                invocation.Add(result).letter = letter;
-                return ExecCommand(invocation);
+                return RunCommandOnCalledValue(run.context, command, letter, result, stoppedShort);
             };
             const RestOfLine rest = FinishWithCallResult(run, error, *value, finish);
             if (command == Command::Loop) error = PassOverFailedLoop(run.context, error);
@@ -274,6 +256,7 @@ CodeRange CallingCode(LineCode& line, CallTree& value, CallingStatement statemen
                       std::string_view target = {}) {
     CodeWriter code(line);
     statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
     switch (statement.kind) {
         case CallingStatement::Kind::Assign:
             statement.target = code.Variable(target);
@@ -281,7 +264,50 @@ CodeRange CallingCode(LineCode& line, CallTree& value, CallingStatement statemen
             break;
         case CallingStatement::Kind::Return: code.Add(CodeOp::ReturnNumber, -1); break;
         case CallingStatement::Kind::If: code.Add(CodeOp::JumpUnless, -1); break;
+        default: break;
     }
+    return code.CallingRange(statement);
+}
+
+// s op= value as code: s is read before the value, as the text reads it, and stays below it on
+// the stack while the calls run.
+CodeRange CallingCombination(LineCode& line, CallTree& value, std::string_view name, Cursor target,
+                             Operator what) {
+    CodeWriter code(line);
+    CallingStatement statement{
+        .kind = CallingStatement::Kind::Combine, .targetText = target, .valueAt = 1};
+    code.Add(CodeOp::ReadNumber, 1, code.Variable(name));
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    statement.target = code.Combination(code.Variable(name), what);
+    code.Add(CodeOp::CombineNumber, -2, statement.target);
+    return code.CallingRange(statement);
+}
+
+// A command of one number as code, whose parameter is the value that its calls leave.
+CodeRange CallingCommand(LineCode& line, CallTree& value, Command command, char letter) {
+    CodeWriter code(line);
+    CallingStatement statement{
+        .kind = CallingStatement::Kind::Command, .command = command, .letter = letter};
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    const int site = code.OpenInvocation(command);
+    code.AddParameter(site, letter);
+    code.CloseInvocation(site, CodeOp::Command);
+    return code.CallingRange(statement);
+}
+
+// v[index] = value as code: the subscript is evaluated after the value, as the text evaluates it
+// when it stores the value.
+CodeRange CallingElementAssignment(LineCode& line, CallTree& value, ElementSite element,
+                                   Cursor target) {
+    CodeWriter code(line);
+    CallingStatement statement{.kind = CallingStatement::Kind::AssignElement, .targetText = target};
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    CodeWriter::Leaf index;
+    const int vector = element.WriteCode(code, index);
+    code.StoreElement(vector, index, {});
     return code.CallingRange(statement);
 }
 
@@ -440,8 +466,12 @@ private:
         CallTreePtr value = trees_.Calling(Place::Assignment,
                                            isCompound ? Flags<Want>(Want::Operand) : Flags<Want>());
         if (!value) return nullptr;
-        if (isCompound) return CombineWithCallResult(name, target, sign.what, std::move(value));
-        if (!isElement && value->CanWriteCode(context_)) {
+        const bool isCode = value->CanWriteCode(context_);
+        if (isCompound) {
+            if (isCode) return CallingCombination(code_, *value, name, target, sign.what);
+            return CombineWithCallResult(name, target, sign.what, std::move(value));
+        }
+        if (!isElement && isCode) {
             return CallingCode(code_, *value,
                                {.kind = CallingStatement::Kind::Assign, .targetText = target},
                                name);
@@ -449,8 +479,9 @@ private:
         if (!isElement) return AssignCallResult(name, target, std::move(value));
         Cursor subscripted = target;
         std::optional<ElementSite> element = TreeBuilder(context_, subscripted).Element();
-        return element ? AssignCallResultToElement(std::move(*element), target, std::move(value))
-                       : nullptr;
+        if (!element) return nullptr;
+        if (isCode) return CallingElementAssignment(code_, *value, std::move(*element), target);
+        return AssignCallResultToElement(std::move(*element), target, std::move(value));
     }
 
     Planned PlanElementAssignment(Cursor target, const AssignmentSign& sign, RealTreePtr value) {
@@ -551,8 +582,10 @@ private:
             if (AfterBlanks(cursor_) != close) return nullptr;
             cursor_ = AfterBlanks(close + 1);
         }
-        return EndedBy(MustBeLastInLine(command) ? "" : ":",
-                       CommandOverCallResult(command, letter, std::move(value)));
+        const std::string_view separators = MustBeLastInLine(command) ? "" : ":";
+        if (value->CanWriteCode(context_))
+            return EndedBy(separators, CallingCommand(code_, *value, command, letter));
+        return EndedBy(separators, CommandOverCallResult(command, letter, std::move(value)));
     }
 
     // `Assert F(x) = 1, "text"`, `IfEqual F(a), 3`. As the parameter parser has it, a bracket
