@@ -652,6 +652,10 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     const LabelId label = FindCalled(run, k);
     if (label == kNoEntry) return CodeEnd::Declined;
     const int below = run.stack.Height() - run.code.calls[k].arguments;
+    // While it runs, the parameters of the built-ins around it count, as in the text; the line
+    // that waits has kept what they were.
+    const int slots = run.code.calls[k].slots;
+    run.eval.parameterSlots += slots;
     if (OpenWaitingCallOverNumbers(run.context, label, run.stack, below)) {
         run.stack.DropTo(below);
         run.called = true;
@@ -661,10 +665,6 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     run.stack.DropTo(below);
     const CallSite site{
         .function = label, .body = label, .values = values.Span(), .byValues = true};
-    // While it runs, the parameters of the built-ins around it count, as in the text; the line
-    // that waits has kept what they were.
-    const int slots = run.code.calls[k].slots;
-    run.eval.parameterSlots += slots;
     error = OpenCallForWaitingLine(run.context, site);
     if (Failed(error)) {
         run.eval.parameterSlots -= slots;
