@@ -678,12 +678,13 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
 // object's own name or one that it has inherited, with parameters that take the arguments.
 // Anything else, such as a variable that the text would make, is left to the text.
 bool FindMethodStep(CodeRun& run, int k) {
-    const CodeCall& call = run.code.calls[k];
+    CodeCall& call = run.code.calls[k];
     const VarEntry* entry = run.code.variables[call.object].Find(run.context);
     if (!entry || entry->kind != VarKind::Number) return false;
     const double object = entry->number;
     if (!run.context.run->objects.Members(object)) return false;
-    const std::optional<KnownMethod> method = FindKnownMethod(run.context, object, call.method);
+    const std::optional<KnownMethod> method =
+        call.methodSite.Find(run.context, object, call.method);
     if (!method) return false;
     const std::optional<size_t> parameters =
         ParametersForValues(run.context, method->body, call.arguments);

@@ -172,6 +172,7 @@ struct CodeCall {
     // What FindMethod finds lies in the kFoundMethodSlots below the arguments.
     int object = -1;
     std::string_view method;
+    MethodSite methodSite;
 };
 constexpr int kFoundMethodSlots = 3;
 
