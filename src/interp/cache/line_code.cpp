@@ -566,6 +566,23 @@ Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target
     return AssignValue(context, target, result, AssignMode::Convert);
 }
 
+// The same for object.member = value: a number into a member that holds one, and anything else as
+// the text assigns it, which finds the object and its member again.
+Error AssignCalledMember(MacroContext& context, MemberSite& site, Cursor target, Value& result,
+                         Cursor stoppedShort) {
+    if (stoppedShort) {
+        RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
+        return ExtraBehindValue(context, stoppedShort);
+    }
+    VarEntry* entry = site.Find(context);
+    if (entry && !g_Hooks.variableChanged && IsPlainNumber(result) &&
+        entry->kind == VarKind::Number) {
+        entry->number = result.re;
+        return Error::None;
+    }
+    return AssignValue(context, target, result, AssignMode::Convert);
+}
+
 // Where the text stopped short, the parameter of Return would have ended, and the rest been one
 // too many.
 Error ReturnCalledValue(MacroContext& context, Value& result, Cursor stoppedShort) {
@@ -849,6 +866,10 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
         case CallingStatement::Kind::Command:
             error = RunCommandOnCalledValue(run.context, statement.command, statement.letter, value,
                                             stoppedShort);
+            break;
+        case CallingStatement::Kind::AssignMember:
+            error = AssignCalledMember(run.context, run.code.members[statement.target],
+                                       statement.targetText, value, stoppedShort);
             break;
     }
     run.ended = Failed(error) ? CodeEnd::Fails : holds ? CodeEnd::Runs : CodeEnd::Skipped;
