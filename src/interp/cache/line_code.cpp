@@ -547,12 +547,19 @@ Error ExtraBehindValue(MacroContext& context, Cursor stoppedShort) {
     return Error::ExtraCharacters;
 }
 
+namespace {
+
+// As the text assigns the value; where it stopped short, what follows is one too many.
+Error AssignAsText(MacroContext& context, Cursor target, Value& result, Cursor stoppedShort) {
+    RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
+    return stoppedShort ? ExtraBehindValue(context, stoppedShort) : Error::None;
+}
+
+}  // namespace
+
 Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target, Value& result,
                         Cursor stoppedShort) {
-    if (stoppedShort) {
-        RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
-        return ExtraBehindValue(context, stoppedShort);
-    }
+    if (stoppedShort) return AssignAsText(context, target, result, stoppedShort);
     VarEntry* entry = site.Find(context);
     if (entry && !g_Hooks.variableChanged) {
         if (IsPlainNumber(result) && entry->kind == VarKind::Number) {
@@ -566,22 +573,23 @@ Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target
     return AssignValue(context, target, result, AssignMode::Convert);
 }
 
+namespace {
+
 // The same for object.member = value: a number into a member that holds one, and anything else as
 // the text assigns it, which finds the object and its member again.
 Error AssignCalledMember(MacroContext& context, MemberSite& site, Cursor target, Value& result,
                          Cursor stoppedShort) {
-    if (stoppedShort) {
-        RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
-        return ExtraBehindValue(context, stoppedShort);
-    }
+    if (stoppedShort) return AssignAsText(context, target, result, stoppedShort);
     VarEntry* entry = site.Find(context);
     if (entry && !g_Hooks.variableChanged && IsPlainNumber(result) &&
         entry->kind == VarKind::Number) {
         entry->number = result.re;
         return Error::None;
     }
-    return AssignValue(context, target, result, AssignMode::Convert);
+    return AssignAsText(context, target, result, nullptr);
 }
+
+}  // namespace
 
 // Where the text stopped short, the parameter of Return would have ended, and the rest been one
 // too many.
