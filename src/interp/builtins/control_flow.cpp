@@ -41,6 +41,7 @@ Error PlaceLabel(MacroContext& context, LabelId id, Cursor position) {
     Cursor& known = (*context.labels)[id].position;
     if (known && known != position) return Error::LabelRedefined;
     known = position;
+    context.labels->NoteChange();
     if (IsSearchFor(context.skipState, id)) context.skipState = {};
     return Error::None;
 }
@@ -67,6 +68,7 @@ Error Function(Invocation& invocation) {
     if (!label.isFunction && (!isNew || IsSearchFor(context.skipState, id))) return Error::None;
 
     label.isFunction = true;
+    context.labels->NoteChange();
     if (const Error error = PlaceLabel(context, id, context.place.lineStart); Failed(error)) {
         return EndsStatementUnlessSkipping(context, error);
     }

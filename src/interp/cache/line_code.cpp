@@ -547,12 +547,19 @@ Error ExtraBehindValue(MacroContext& context, Cursor stoppedShort) {
     return Error::ExtraCharacters;
 }
 
+namespace {
+
+// As the text assigns the value; where it stopped short, what follows is one too many.
+Error AssignAsText(MacroContext& context, Cursor target, Value& result, Cursor stoppedShort) {
+    RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
+    return stoppedShort ? ExtraBehindValue(context, stoppedShort) : Error::None;
+}
+
+}  // namespace
+
 Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target, Value& result,
                         Cursor stoppedShort) {
-    if (stoppedShort) {
-        RETURN_IF_FAILED(AssignValue(context, target, result, AssignMode::Convert));
-        return ExtraBehindValue(context, stoppedShort);
-    }
+    if (stoppedShort) return AssignAsText(context, target, result, stoppedShort);
     VarEntry* entry = site.Find(context);
     if (entry && !g_Hooks.variableChanged) {
         if (IsPlainNumber(result) && entry->kind == VarKind::Number) {
@@ -565,6 +572,24 @@ Error AssignCalledValue(MacroContext& context, VariableSite& site, Cursor target
     }
     return AssignValue(context, target, result, AssignMode::Convert);
 }
+
+namespace {
+
+// The same for object.member = value: a number into a member that holds one, and anything else as
+// the text assigns it, which finds the object and its member again.
+Error AssignCalledMember(MacroContext& context, MemberSite& site, Cursor target, Value& result,
+                         Cursor stoppedShort) {
+    if (stoppedShort) return AssignAsText(context, target, result, stoppedShort);
+    VarEntry* entry = site.Find(context);
+    if (entry && !g_Hooks.variableChanged && IsPlainNumber(result) &&
+        entry->kind == VarKind::Number) {
+        entry->number = result.re;
+        return Error::None;
+    }
+    return AssignAsText(context, target, result, nullptr);
+}
+
+}  // namespace
 
 // Where the text stopped short, the parameter of Return would have ended, and the rest been one
 // too many.
@@ -678,12 +703,13 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
 // object's own name or one that it has inherited, with parameters that take the arguments.
 // Anything else, such as a variable that the text would make, is left to the text.
 bool FindMethodStep(CodeRun& run, int k) {
-    const CodeCall& call = run.code.calls[k];
+    CodeCall& call = run.code.calls[k];
     const VarEntry* entry = run.code.variables[call.object].Find(run.context);
     if (!entry || entry->kind != VarKind::Number) return false;
     const double object = entry->number;
     if (!run.context.run->objects.Members(object)) return false;
-    const std::optional<KnownMethod> method = FindKnownMethod(run.context, object, call.method);
+    const std::optional<KnownMethod> method =
+        call.methodSite.Find(run.context, object, call.method);
     if (!method) return false;
     const std::optional<size_t> parameters =
         ParametersForValues(run.context, method->body, call.arguments);
@@ -848,6 +874,10 @@ int Finish(CallingRun& run, Value& value, Cursor stop) {
         case CallingStatement::Kind::Command:
             error = RunCommandOnCalledValue(run.context, statement.command, statement.letter, value,
                                             stoppedShort);
+            break;
+        case CallingStatement::Kind::AssignMember:
+            error = AssignCalledMember(run.context, run.code.members[statement.target],
+                                       statement.targetText, value, stoppedShort);
             break;
     }
     run.ended = Failed(error) ? CodeEnd::Fails : holds ? CodeEnd::Runs : CodeEnd::Skipped;

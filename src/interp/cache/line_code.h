@@ -172,6 +172,7 @@ struct CodeCall {
     // What FindMethod finds lies in the kFoundMethodSlots below the arguments.
     int object = -1;
     std::string_view method;
+    MethodSite methodSite;
 };
 constexpr int kFoundMethodSlots = 3;
 
@@ -191,8 +192,16 @@ struct CodeBuiltin {
 // the value at `valueAt` above the statement's base: a step there that declines after a call
 // leaves the value to the finish, which takes the text's road.
 struct CallingStatement {
-    enum class Kind : uint8_t { Assign, Return, If, Combine, AssignElement, Command } kind;
-    int target = -1;              // The variable of an assignment, or the combination of s op=,
+    enum class Kind : uint8_t {
+        Assign,
+        Return,
+        If,
+        Combine,
+        AssignElement,
+        Command,
+        AssignMember
+    } kind;
+    int target = -1;  // The variable of an assignment, the combination of s op=, or a member,
     Cursor targetText = nullptr;  // as the text names it.
     int level = 0;
     int tail = 0;

@@ -311,6 +311,19 @@ CodeRange CallingElementAssignment(LineCode& line, CallTree& value, ElementSite 
     return code.CallingRange(statement);
 }
 
+// object.member = value, where the value calls: the member is found once the value is known.
+CodeRange CallingCodeIntoMember(LineCode& line, CallTree& value, Cursor targetText,
+                                const MemberSite& target) {
+    CodeWriter code(line);
+    CallingStatement statement{.kind = CallingStatement::Kind::AssignMember,
+                               .targetText = targetText};
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    statement.target = code.Member(target);
+    code.Add(CodeOp::StoreMember, -1, statement.target);
+    return code.CallingRange(statement);
+}
+
 CodeRange OneLineIf(LineCode& line, RealTreePtr condition) {
     CodeWriter code(line);
     condition->WriteCode(code);
@@ -448,14 +461,25 @@ private:
 
     // object.member = value, or op= value, over numbers that call nothing.
     Planned PlanMemberAssignment(const AssignmentSign& sign) {
+        const Cursor target = cursor_;
         std::optional<MemberSite> member = trees_.Member();
         if (!member) return nullptr;
         cursor_ = AfterBlanks(sign.value);
         RealTreePtr value = trees_.Real(Place::Assignment);
-        if (!value) return nullptr;
+        if (!value) return PlanMemberAssignmentOfCall(sign, target, *member);
         if (sign.kind == AssignmentSign::Kind::Compound)
             value = MakeOperation(sign.what, MakeMember(*member), std::move(value));
         return AssignMember(code_, *member, std::move(value));
+    }
+
+    // object.member = value, where the value calls functions of the macro. Not yet for op=.
+    Planned PlanMemberAssignmentOfCall(const AssignmentSign& sign, Cursor target,
+                                       const MemberSite& member) {
+        if (sign.kind != AssignmentSign::Kind::Convert) return nullptr;
+        cursor_ = AfterBlanks(sign.value);
+        CallTreePtr value = trees_.Calling(Place::Assignment);
+        if (!value || !value->CanWriteCode(context_)) return nullptr;
+        return CallingCodeIntoMember(code_, *value, target, member);
     }
 
     // The value calls functions of the macro. Not yet for `a[k] op= value`.

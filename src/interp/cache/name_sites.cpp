@@ -50,3 +50,22 @@ VarEntry* MemberSite::Find(MacroContext& context) {
     if (!members->Names().HasName(entry_, member_)) entry_ = members->Find(member_, hash_).Index();
     return members->EntryAt(entry_);
 }
+
+std::optional<KnownMethod> MethodSite::Find(const MacroContext& context, double object,
+                                            std::string_view method) {
+    const uint64_t stamp = context.run->objects.NamesStamp(object);
+    const bool inherited = found_.body != found_.called;
+    if (stamp != 0 && stamp == namesStamp_ && labels_ == context.labels &&
+        labels_->Changes() == labelChanges_ && !(inherited && context.caller)) {
+        return found_;
+    }
+    const std::optional<KnownMethod> found = FindKnownMethod(context, object, method);
+    const bool keeps = found && !(found->body != found->called && context.caller);
+    namesStamp_ = keeps ? stamp : 0;
+    if (keeps) {
+        labels_ = context.labels;
+        labelChanges_ = labels_->Changes();
+        found_ = *found;
+    }
+    return found;
+}

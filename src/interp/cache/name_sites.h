@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "interp/run/calls/missing_function.h"
 #include "interp/run/context.h"
 
 class VariableSite {
@@ -65,6 +66,23 @@ private:
     const std::string_view member_;
     const uint32_t hash_ = NameTable::Hash(member_);
     EntryNumber entry_ = kNoEntry;
+};
+
+// object.method(...): the method that FindKnownMethod finds for the object, kept with what the
+// answer was drawn from, the object's names (by their stamp, which also tells one object from
+// another) and the labels (the table and its count of changes), and found again once either has
+// moved. An inherited method is found through the calling macro's labels as well, which change out
+// of this table's sight, so it is kept only where there is no calling macro.
+class MethodSite {
+public:
+    std::optional<KnownMethod> Find(const MacroContext& context, double object,
+                                    std::string_view method);
+
+private:
+    std::shared_ptr<LabelTable> labels_;
+    uint64_t labelChanges_ = 0;
+    uint64_t namesStamp_ = 0;  // 0 while nothing is kept.
+    KnownMethod found_;
 };
 
 class LabelSite {

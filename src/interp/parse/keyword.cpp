@@ -34,6 +34,7 @@ Error ResolveUserFunction(MacroContext& context, std::string_view name, Keyword&
 
     Label& label = (*context.labels)[id];
     if (label.position && !label.isFunction) return Error::None;
+    if (!label.isFunction) context.labels->NoteChange();
     label.isFunction = true;
     keyword.kind = Keyword::Kind::UserFunction;
     keyword.function = id;

@@ -350,6 +350,7 @@ Error SearchStartLabel(MacroContext& context, const std::string& label) {
     Cursor cursor = AfterBlanks(label.c_str());
     RETURN_IF_FAILED(ParseParams(invocation, cursor, "n", Place::Statement));
     (*context.labels)[invocation[0].label].isFunction = UnboundCall(context) != nullptr;
+    context.labels->NoteChange();
     context.skipState = {.kind = Skip::LabelSearch, .label = invocation[0].label};
     return Error::None;
 }

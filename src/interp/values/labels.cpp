@@ -7,6 +7,7 @@ LabelId LabelTable::FindOrAdd(std::string_view name) {
     if (!names_) names_ = NameTable::Create(kFirstSize);
     const LabelId id = names_ ? names_->Append(name, 0) : kNoEntry;
     if (id != kNoEntry) labels_.emplace_back();
+    NoteChange();
     return id;
 }
 

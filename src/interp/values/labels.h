@@ -35,11 +35,18 @@ public:
     // labels beside the macro. Null without memory.
     std::shared_ptr<LabelTable> Copy() const;
 
-    // For ids from 1 to Count(). The reference is good until the next label is added.
+    // For ids from 1 to Count(). The reference is good until the next label is added. Whoever
+    // changes a label through it calls NoteChange.
     Label& operator[](LabelId id) { return labels_[id - 1]; }
     std::string_view Name(LabelId id) const { return names_->Name(id); }
+
+    // Grows whenever a label is added, learns its position, becomes or stops being a function, or
+    // learns its parameters, so that what was found in the table can be trusted while it stands.
+    uint64_t Changes() const { return changes_; }
+    void NoteChange() { ++changes_; }
 
 private:
     std::unique_ptr<NameTable> names_;
     std::vector<Label> labels_;
+    uint64_t changes_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "interp/values/objects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "base/ascii.h"
@@ -9,6 +10,11 @@
 namespace {
 
 constexpr TableSize kMemberTableSize{50, 512, 37};
+
+// Shared by every run and thread, so that no two namings of objects ever get the same stamp.
+std::atomic<uint64_t> g_NamesStamps{0};
+
+uint64_t NewNamesStamp() { return ++g_NamesStamps; }
 
 }  // namespace
 
@@ -37,7 +43,9 @@ Error ObjectTable::Make(VarRef variable) {
     if (slot >= kObjectHandles.count) return Error::OutOfMemory;
 
     Object object{VarTable::Create(TableRole::Members, slot, kMemberTableSize),
-                  {NameForObjectOf(variable)}};
+                  {NameForObjectOf(variable)},
+                  false,
+                  NewNamesStamp()};
     if (!object.members) return Error::OutOfMemory;
     variable.SetNumber(kObjectHandles.Handle(slot));
     slots_[slot] = std::move(object);
@@ -102,6 +110,7 @@ Error ObjectTable::Copy(double source, VarRef target, CopyMode mode, VarRef root
     for (const std::string& name : original.names) {
         if (std::ranges::count(copy->names, name) == 0) copy->names.push_back(name);
     }
+    copy->namesStamp = NewNamesStamp();
     const std::shared_ptr<VarTable> into = copy->members;
     for (EntryNumber entry = 1, count = original.members->Count(); entry <= count; ++entry) {
         const VarRef member = (*original.members)[entry];
@@ -133,9 +142,20 @@ Error ObjectTable::CopyMembers(double source, VarRef target, CopyMode mode) {
     return Copy(source, target, mode, target);
 }
 
+// The name of the object compared with NameForObjectOf piece by piece, without making that name:
+// this is asked of every variable of a frame that is emptied.
 bool ObjectTable::Owns(VarRef variable) const {
     const Object* object = Find(variable.GetNumber());
-    return object && EqualsNoCase(object->names.front(), NameForObjectOf(variable));
+    if (!object) return false;
+    const std::string_view own = object->names.front();
+    const std::string_view name = variable.Name();
+    const VarTable& table = *variable.Table();
+    if (table.Role() != TableRole::Members || !MembersAt(table.RoleIndex())) {
+        return EqualsNoCase(own, name);
+    }
+    const std::string_view owner = slots_[table.RoleIndex()].names.front();
+    return own.size() == owner.size() + 1 + name.size() && own[owner.size()] == '.' &&
+           StartsWithNoCase(own, owner) && EndsWithNoCase(own, name);
 }
 
 // The caller holds the SharedGrowthLock, once for the object and all its parts.

@@ -31,6 +31,14 @@ public:
     // Its own name first. Empty if the number stands for no object.
     std::span<const std::string> Names(double handle) const;
 
+    // Changes whenever the object's names do, and is never the same for two objects, even of one
+    // handle; 0 where the number stands for no object. What was found for the names holds while it
+    // stands.
+    uint64_t NamesStamp(double handle) const {
+        const Object* object = Find(handle);
+        return object ? object->namesStamp : 0;
+    }
+
     // Gives a number variable an object, named after it, unless it already refers to one.
     Error Create(VarRef variable);
 
@@ -58,6 +66,7 @@ private:
         std::shared_ptr<VarTable> members;  // Null in a free slot.
         std::vector<std::string> names;
         bool unclaimed = false;  // Returned by a function, and held by the variables of calls only.
+        uint64_t namesStamp = 0;
     };
 
     Object* Find(double handle);

@@ -328,6 +328,7 @@ void KeepFormals(MacroContext& context, LabelId function, std::string_view text,
     const bool standsAlone = AfterBlanks(behindList) == text.end() && *text.end() == '\0';
     if (standsAlone) formals->bodyStart = context.readPos;
     label.formals = std::move(formals);
+    context.labels->NoteChange();
 }
 
 // The arguments of a call that has waited for this Function line have failed: the call is left
