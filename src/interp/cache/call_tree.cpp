@@ -476,15 +476,16 @@ bool CallTree::CanWriteCode(MacroContext& context) {
 // The operators take both operands from the stack, so that a slot's value may be put there from
 // the text.
 int CallTree::WriteCode(CodeWriter& code, int slot) {
-    if (!pieces.empty()) return WriteTextCode(code, slot);
     LineCode& line = code.Code();
     const int level = static_cast<int>(line.levels.size());
     line.levels.push_back({.extent = extent,
                            .want = want,
                            .firstEnd = firstEnd,
                            .end = end,
-                           .hasOperators = !steps.empty(),
-                           .slot = slot});
+                           .hasOperators = !steps.empty() || pieces.size() > 1,
+                           .slot = slot,
+                           .isText = !pieces.empty()});
+    if (!pieces.empty()) return WriteTextCode(code, level);
     if (call) {
         call->WriteCode(code, level);
     } else if (builtin) {
@@ -519,16 +520,8 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
 
 // Each piece behind the first is a slot, joined to what the level has so far by a Join of its own,
 // so that a piece that goes through the text after a call finds the text before it on the stack.
-int CallTree::WriteTextCode(CodeWriter& code, int slot) {
+int CallTree::WriteTextCode(CodeWriter& code, int level) {
     LineCode& line = code.Code();
-    const int level = static_cast<int>(line.levels.size());
-    line.levels.push_back({.extent = extent,
-                           .want = want,
-                           .firstEnd = firstEnd,
-                           .end = end,
-                           .hasOperators = pieces.size() > 1,
-                           .slot = slot,
-                           .isText = true});
     for (size_t k = 0; k < pieces.size(); ++k) {
         TextPiece& piece = pieces[k];
         if (k == 0) {

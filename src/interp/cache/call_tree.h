@@ -195,7 +195,8 @@ public:
 
 private:
     Error EvalFirst(TreeRun& run, Value& value, Cursor& stop);
-    int WriteTextCode(CodeWriter& code, int slot);
+    // The pieces of the text level `level`, which WriteCode has entered.
+    int WriteTextCode(CodeWriter& code, int level);
 };
 
 // The values that a statement finds before a call, on the tape of its line (see
