@@ -365,8 +365,14 @@ private:
         const int roll = Between(1, 100);
         if (depth > 0 && roll <= 35) text = Call(scope, budget, depth - 1, Callable::Kind::Text);
         if (text.empty() && roll <= 70) text = Pick(scope.texts);
-        if (text.empty())
+        if (text.empty()) {
             text = "\"" + std::string(1, static_cast<char>('a' + Between(0, 25))) + "\"";
+            // A literal may be joined with what a function returns, the one source of text then.
+            if (depth > 0 && Chance(30)) {
+                const std::string call = Call(scope, budget, depth - 1, Callable::Kind::Text);
+                if (!call.empty()) text += " + " + call;
+            }
+        }
         const int more = Between(0, 2);
         for (int k = 0; k < more; ++k) {
             text += Chance(50)

@@ -458,6 +458,11 @@ void BuiltinCallSite::WriteCode(CodeWriter& code, int level) {
 }
 
 bool CallTree::CanWriteCode(MacroContext& context) {
+    if (!pieces.empty()) {
+        return std::ranges::all_of(pieces, [&](TextPiece& piece) {
+            return !piece.call || piece.call->CanWriteCode(context);
+        });
+    }
     if (call        ? !call->CanWriteCode(context)
         : bracketed ? !bracketed->CanWriteCode(context)
         : builtin   ? !builtin->CanWriteCode(context)
@@ -477,8 +482,10 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
                            .want = want,
                            .firstEnd = firstEnd,
                            .end = end,
-                           .hasOperators = !steps.empty(),
-                           .slot = slot});
+                           .hasOperators = !steps.empty() || pieces.size() > 1,
+                           .slot = slot,
+                           .isText = !pieces.empty()});
+    if (!pieces.empty()) return WriteTextCode(code, level);
     if (call) {
         call->WriteCode(code, level);
     } else if (builtin) {
@@ -507,6 +514,47 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
         line.slots[right].endStep = code.Here();
         const CodeOp op = KnownOperation(step.what.op);
         code.Add(op, -1, op == CodeOp::Arithmetic ? code.Operator(step.what) : 0);
+    }
+    return level;
+}
+
+// Each piece behind the first is a slot, joined to what the level has so far by a Join of its own,
+// so that a piece that goes through the text after a call finds the text before it on the stack.
+int CallTree::WriteTextCode(CodeWriter& code, int level) {
+    LineCode& line = code.Code();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        TextPiece& piece = pieces[k];
+        if (k == 0) {
+            if (piece.call) {
+                piece.call->WriteCode(code, level);
+            } else {
+                piece.text->WriteCode(code);
+                // The call behind it may change the variable that the text lies in.
+                if (pieces[1].call) code.Add(CodeOp::KeepText, 0);
+            }
+            continue;
+        }
+        const int right = static_cast<int>(line.slots.size());
+        line.slots.push_back({.owner = level,
+                              .extent = Place::Operand,
+                              .start = piece.start,
+                              .end = piece.end,
+                              .firstStep = code.Here(),
+                              .height = code.Height(),
+                              .isTextPiece = true});
+        if (piece.call) {
+            const int own = static_cast<int>(line.levels.size());
+            line.levels.push_back({.extent = Place::Operand,
+                                   .want = Want::TextPiece,
+                                   .firstEnd = piece.end,
+                                   .end = piece.end,
+                                   .slot = right});
+            piece.call->WriteCode(code, own);
+        } else {
+            piece.text->WriteCode(code);
+        }
+        line.slots[right].endStep = code.Here();
+        code.Add(CodeOp::Join, -1, 2);
     }
     return level;
 }

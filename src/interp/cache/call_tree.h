@@ -182,8 +182,21 @@ public:
     std::vector<Step> steps;
     Cursor end = nullptr;
 
+    // A level of texts joined by +, some of which are calls of the macro's own functions, as in
+    // `"item " + Name(k) + ";"`. Such a level is only ever code: it has no first operand and no
+    // steps above, and the planner drops it where it cannot be code.
+    struct TextPiece {
+        TextTreePtr text;                    // One of the two.
+        std::unique_ptr<UserCallSite> call;  // Expected to return a text.
+        Cursor start = nullptr;
+        Cursor end = nullptr;
+    };
+    std::vector<TextPiece> pieces;
+
 private:
     Error EvalFirst(TreeRun& run, Value& value, Cursor& stop);
+    // The pieces of the text level `level`, which WriteCode has entered.
+    int WriteTextCode(CodeWriter& code, int level);
 };
 
 // The values that a statement finds before a call, on the tape of its line (see

@@ -891,6 +891,70 @@ bool IsWholeArgument(const CallingRun& run, const CodeLevel& level, const Value&
     return slot.isArgument && StopsAt(level.firstEnd, slot.end);
 }
 
+// A call whose value a text level joins: its first operand, or a piece of its own.
+bool JoinsText(const CallingRun& run, const CodeLevel& level) {
+    return level.isText || (level.slot >= 0 && run.code.slots[level.slot].isTextPiece);
+}
+
+// The piece `k` has gone through the text, or has a value that the code cannot join: the texts
+// before it and the piece are joined as the text path joins them, and the text goes on from `stop`.
+int JoinFromText(CallingRun& run, int k, const Value& piece, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
+    const CodeLevel& level = run.code.levels[slot.owner];
+    run.HoldScope();
+    // The piece may lie where the joined text goes.
+    const std::string right = piece.Text();
+    const std::string_view left = run.stack.Below(0).text;
+    StrScratch& scratch = run.eval.scratch;
+    const size_t scratchStart = scratch.Used();
+    const char* joined = scratch.Push(left);
+    if (joined) {
+        scratch.DropTo(scratch.Used() - 1);
+        if (!scratch.Push(right)) joined = nullptr;
+    }
+    run.stack.DropTo(run.base + slot.height - 1);
+    if (!joined) return run.Fail(Error::StringOverflow);
+    Value value = Value::FromText(joined);
+    Cursor cursor = stop;
+    if (const Error error =
+            ContinueExpr(run.context, cursor, level.extent, scratchStart, value, level.want);
+        Failed(error))
+        return run.Fail(error);
+    return LevelValue(run, slot.owner, value, cursor);
+}
+
+// A piece of a text level has this value, as the text path takes a piece, and the text stopped at
+// `stop`: the code joins it if it is a text where planned.
+int PieceValue(CallingRun& run, int k, const Value& piece, Cursor stop) {
+    const CodeSlot& slot = run.code.slots[k];
+    if (StopsAt(stop, slot.end) && piece.kind == ValueKind::Text &&
+        run.stack.PushCopy(piece.text, run.TextLimit()))
+        return slot.endStep;
+    return JoinFromText(run, k, piece, stop);
+}
+
+// A text goes on in the code; anything else goes on as the text path would take it: the first
+// operand with the rest of its level, a piece as a piece.
+int TextCallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
+    const CodeCall& call = run.code.calls[k];
+    const CodeLevel& level = run.code.levels[call.level];
+    if (!level.isText) {
+        if (const Error error = TakeAsTextPiece(value); Failed(error)) return run.Fail(error);
+        return PieceValue(run, level.slot, value, level.firstEnd);
+    }
+    if (value.kind == ValueKind::Text && !value.isAddress &&
+        run.stack.PushCopy(value.text, run.TextLimit()))
+        return call.step + 1;
+    run.HoldScope();
+    Cursor stop = level.firstEnd;
+    Error& error = *run.error;
+    if (Failed(error = ContinueExpr(run.context, stop, level.extent, scratchStart, value,
+                                    level.want)) ||
+        Failed(error = AsOperand(level, value)))
+        return run.Fail(error);
+    return LevelValue(run, call.level, value, stop);
+}
+
 // The first operand of a level has this value, and the text stopped at `stop`: the code goes on
 // at `next` if it is a number where planned, and the text takes the rest of the level otherwise.
 int FirstOperandValue(CallingRun& run, int k, Value& value, Cursor stop, size_t scratchStart,
@@ -916,6 +980,7 @@ int FirstOperandValue(CallingRun& run, int k, Value& value, Cursor stop, size_t 
 int CallValue(CallingRun& run, int k, Value& value, size_t scratchStart) {
     const CodeCall& call = run.code.calls[k];
     const CodeLevel& level = run.code.levels[call.level];
+    if (JoinsText(run, level)) return TextCallValue(run, k, value, scratchStart);
     if (!IsPlainNumber(value) && IsWholeArgument(run, level, value) &&
         run.stack.PushCopy(value.text, run.TextLimit()))
         return call.step + 1;
@@ -1084,6 +1149,14 @@ int ParameterValue(CallingRun& run, int k, Value& value, Cursor stop) {
 int FromText(CallingRun& run, int k) {
     const CodeSlot& slot = run.code.slots[k];
     run.stack.DropTo(run.base + slot.height);
+    if (slot.isTextPiece) {
+        run.HoldScope();
+        Value piece;
+        Cursor stop = slot.start;
+        if (const Error error = EvalStringPiece(run.context, stop, piece); Failed(error))
+            return run.Fail(error);
+        return PieceValue(run, k, piece, stop);
+    }
     if (slot.isArgument) return CallInPlace(run, slot.owner, nullptr, slot.start);
     if (slot.isParameter) {
         const int taken = slot.height - run.code.builtins[slot.owner].height;
@@ -1105,12 +1178,22 @@ int FromText(CallingRun& run, int k) {
     return OperandValue(run, k, value, stop);
 }
 
+// The piece of a text level that the Join at `step` joins, or -1.
+int JoinedPiece(const CallingRun& run, int step) {
+    if (run.code.steps[step].op != CodeOp::Join) return -1;
+    for (int k = 0; k < std::ssize(run.code.slots); ++k) {
+        if (run.code.slots[k].isTextPiece && run.code.slots[k].endStep == step) return k;
+    }
+    return -1;
+}
+
 // A step has declined after a call has begun. The statement's last step stores, returns or decides
 // on the value, which is then the one operand left.
 int Recover(CallingRun& run, int step) {
     const CallingStatement& statement = run.statement;
     if (step >= statement.tail) {
-        Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
+        const OperandStack::Slot& last = run.stack.At(run.base + statement.valueAt);
+        Value value = last.text ? Value::FromText(last.text) : Value::FromReal(last.number);
         return Finish(run, value, run.code.levels[statement.level].end);
     }
     if (run.code.steps[step].op == CodeOp::Builtin) {
@@ -1128,6 +1211,12 @@ int Recover(CallingRun& run, int step) {
             Value left = Value::FromReal(run.stack.PopNumber());
             return ApplyOperator(run, k, left, right, true, slot.end);
         }
+    }
+    if (const int piece = JoinedPiece(run, step); piece >= 0) {
+        // The joined text does not fit the room: the text path joins it.
+        const Value right = Value::FromText(run.stack.Below(0).text);
+        run.stack.DropTo(run.stack.Height() - 1);
+        return JoinFromText(run, piece, right, run.code.slots[piece].end);
     }
     if (const int slot = SlotOf(run, step); slot >= 0) return FromText(run, slot);
     // As the trees would, the statement goes to its text.
@@ -1150,8 +1239,9 @@ CodeEnd RunCalling(CallingRun& run, int next, CodeWait& wait) {
     const CallingStatement& statement = run.statement;
     while (next != CallingRun::kEnds && next <= last) {
         // A NaN may be a handle, which only the text path stores.
-        if (next == statement.tail && run.stack.At(run.base + statement.valueAt).number !=
-                                          run.stack.At(run.base + statement.valueAt).number) {
+        if (next == statement.tail && !run.stack.At(run.base + statement.valueAt).text &&
+            run.stack.At(run.base + statement.valueAt).number !=
+                run.stack.At(run.base + statement.valueAt).number) {
             Value value = Value::FromReal(run.stack.At(run.base + statement.valueAt).number);
             next = Finish(run, value, run.code.levels[run.statement.level].end);
             break;
@@ -1223,7 +1313,8 @@ CodeEnd ResumeCallingCode(MacroContext& context, LineCode& code, const CodeRange
     run.stack.DropTo(waiting.stackHeight);
     const int call = code.steps[waiting.codeStep - 1].operand;
     if (returned.argumentError == Error::None && IsPlainNumber(returned.value) &&
-        !returned.ownsObject && !returned.block) {
+        !returned.ownsObject && !returned.block &&
+        !JoinsText(run, code.levels[code.calls[call].level])) {
         run.stack.PushNumber(std::exchange(returned.value, Value::FromReal(0)).re);
         return RunCalling(run, waiting.codeStep, wait);
     }

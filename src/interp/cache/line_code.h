@@ -138,9 +138,10 @@ struct CodeLevel {
     Cursor firstEnd = nullptr;
     Cursor end = nullptr;
     bool hasOperators = false;
-    int slot = -1;       // The slot that the level fills, or -1 for the statement's value.
-    int bracketOf = -1;  // The level whose first operand it is, in brackets, instead;
-    int behind = 0;      // then the step behind its code.
+    int slot = -1;        // The slot that the level fills, or -1 for the statement's value.
+    int bracketOf = -1;   // The level whose first operand it is, in brackets, instead;
+    int behind = 0;       // then the step behind its code.
+    bool isText = false;  // Its operands are texts, joined by +.
 };
 
 // An extent of steps that leaves one number: the right operand of a level's operator, or an
@@ -154,8 +155,9 @@ struct CodeSlot {
     Cursor start = nullptr;
     Cursor end = nullptr;
     int firstStep = 0;
-    int endStep = 0;  // The operator, or the next argument's first step or the Call.
-    int height = 0;   // Of the stack at the first step, above the statement's base.
+    int endStep = 0;           // The operator, or the next argument's first step or the Call.
+    int height = 0;            // Of the stack at the first step, above the statement's base.
+    bool isTextPiece = false;  // A text joined to the texts of its level before it.
 };
 
 // A call of the macro's own function, whose arguments are numbers, and the first operand of

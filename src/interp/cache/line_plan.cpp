@@ -324,6 +324,21 @@ CodeRange CallingCodeIntoMember(LineCode& line, CallTree& value, Cursor targetTe
     return code.CallingRange(statement);
 }
 
+// The same, where the value is texts joined by +, some of them calls.
+CodeRange CallingTextCode(LineCode& line, CallTree& value, CallingStatement statement,
+                          std::string_view target = {}) {
+    CodeWriter code(line);
+    statement.level = value.WriteCode(code, -1);
+    statement.tail = code.Here();
+    if (statement.kind == CallingStatement::Kind::Assign) {
+        statement.target = code.Variable(target);
+        code.Add(CodeOp::StoreText, -1, statement.target);
+    } else {
+        code.Add(CodeOp::ReturnText, -1);
+    }
+    return code.CallingRange(statement);
+}
+
 CodeRange OneLineIf(LineCode& line, RealTreePtr condition) {
     CodeWriter code(line);
     condition->WriteCode(code);
@@ -487,8 +502,17 @@ private:
         const bool isCompound = sign.kind == AssignmentSign::Kind::Compound;
         const bool isElement = *name.end() == '[';
         if (isElement && isCompound) return nullptr;
+        const Cursor valueStart = cursor_;
         CallTreePtr value = trees_.Calling(Place::Assignment,
                                            isCompound ? Flags<Want>(Want::Operand) : Flags<Want>());
+        if (!value && !isCompound && !isElement) {
+            cursor_ = valueStart;
+            value = trees_.CallingText(Place::Assignment);
+            if (!value || !value->CanWriteCode(context_)) return nullptr;
+            return CallingTextCode(code_, *value,
+                                   {.kind = CallingStatement::Kind::Assign, .targetText = target},
+                                   name);
+        }
         if (!value) return nullptr;
         const bool isCode = value->CanWriteCode(context_);
         if (isCompound) {
@@ -580,7 +604,13 @@ private:
             return EndedBy(separators, ReturnText(code_, std::move(text)));
         cursor_ = start;
         CallTreePtr value = trees_.Calling(Place::Statement);
-        if (!value) return nullptr;
+        if (!value) {
+            cursor_ = start;
+            value = trees_.CallingText(Place::Statement);
+            if (!value || !value->CanWriteCode(context_)) return nullptr;
+            return EndedBy(separators, CallingTextCode(code_, *value,
+                                                       {.kind = CallingStatement::Kind::Return}));
+        }
         if (value->CanWriteCode(context_)) {
             return EndedBy(separators,
                            CallingCode(code_, *value, {.kind = CallingStatement::Kind::Return}));

@@ -255,6 +255,29 @@ CallTreePtr TreeBuilder::Calling(ExpressionExtent extent, Flags<Want> want) {
     return hasCall ? std::move(level) : nullptr;
 }
 
+CallTreePtr TreeBuilder::CallingText(ExpressionExtent extent) {
+    auto level = std::make_unique<CallTree>(CallTree{.extent = extent});
+    bool hasCall = false;
+    do {
+        SkipBlanks(cursor_);
+        CallTree::TextPiece& piece = level->pieces.emplace_back();
+        piece.start = cursor_;
+        // The first piece is read as the value of the expression, the others as pieces.
+        if (StartsUserCall(level->pieces.size() == 1 ? extent : Place::Operand)) {
+            if (!(piece.call = UserCall()) || *cursor_ == '\'') return nullptr;
+            hasCall = true;
+        } else if (!(piece.text = Piece())) {
+            return nullptr;
+        }
+        piece.end = cursor_;
+        SkipBlanks(cursor_);
+    } while (Accept(cursor_, '+'));
+    level->firstEnd = level->pieces.front().end;
+    level->end = cursor_;
+    const bool isWhole = level->pieces.size() > 1 && IsStatementEnd(*cursor_);
+    return hasCall && isWhole ? std::move(level) : nullptr;
+}
+
 bool TreeBuilder::CallingArguments(const Signature& signature, CallingParameters& list) {
     list.signature = &signature;
     bool hasCall = false;

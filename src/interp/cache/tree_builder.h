@@ -31,6 +31,10 @@ public:
     // Null for one that calls none, or has calls where a CallTree cannot hold them.
     CallTreePtr Calling(ExpressionExtent extent, Flags<Want> want = {});
 
+    // Texts joined by +, some of which call functions of the macro, up to the statement's end.
+    // Null for anything else, also where a comparison follows.
+    CallTreePtr CallingText(ExpressionExtent extent);
+
     // As many parameters as stand there, separated by commas. False if they do not fit the
     // signature, or it asks for something else than numbers and strings.
     bool Arguments(std::string_view signature, std::vector<Argument>& arguments);

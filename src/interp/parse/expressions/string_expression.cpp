@@ -143,6 +143,12 @@ Error EvalDollarForm(MacroContext& context, Cursor& cursor, Value& value) {
 
 Error EvalOtherPiece(MacroContext& context, Cursor& cursor, Value& value) {
     RETURN_IF_FAILED(EvalExpr(context, cursor, Place::Operand, value, Want::TextPiece));
+    return TakeAsTextPiece(value);
+}
+
+}  // namespace
+
+Error TakeAsTextPiece(Value& value) {
     if (value.kind == ValueKind::Empty) value = Value::FromText("");
     if (value.Text()) return Error::None;
 
@@ -153,8 +159,6 @@ Error EvalOtherPiece(MacroContext& context, Cursor& cursor, Value& value) {
     value = Value::FromText(AsAddress(value.re));
     return Error::None;
 }
-
-}  // namespace
 
 Error EvalStringPiece(MacroContext& context, Cursor& cursor, Value& value) {
     SkipBlanks(cursor);

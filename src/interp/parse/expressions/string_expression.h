@@ -7,6 +7,10 @@
 
 // Evaluates a whole string expression. Afterwards value.Text() is not null. A number counts as the
 // address of a text; anything else that is no text is an error.
+// The value of a piece that is no literal, format or $ form, as a text: nothing becomes "", and
+// a number that is the address of a text that text.
+Error TakeAsTextPiece(Value& value);
+
 Error EvalStrExpr(MacroContext& context, Cursor& cursor, Value& value);
 
 // For the expression evaluator.
