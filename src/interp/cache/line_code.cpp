@@ -668,28 +668,19 @@ struct CallValues {
     size_t count = 0;
 };
 
-// The arguments are all on the stack, and nothing but the call itself remains to be checked, so
-// that none of them is found again when the statement is taken up.
-CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
-    if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
-    if (run.eval.parameterSlots + run.code.calls[k].slotsNeeded > kMaxParams)
-        return CodeEnd::Declined;
-    const LabelId label = FindCalled(run, k);
-    if (label == kNoEntry) return CodeEnd::Declined;
-    const int below = run.stack.Height() - run.code.calls[k].arguments;
-    // While it runs, the parameters of the built-ins around it count, as in the text; the line
-    // that waits has kept what they were.
+// What every call step checks before it opens its call: before the statement's first call, that
+// no declaration of the run and no shortage of native stack sends it to its text; and that the
+// lists of the built-ins around the call fit, as the text's parser would find them.
+bool MayOpenCall(const CodeRun& run, int k) {
+    if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return false;
+    return run.eval.parameterSlots + run.code.calls[k].slotsNeeded <= kMaxParams;
+}
+
+// While a call runs, the parameters of the built-ins around it count, as in the text (its
+// arguments are bound so too); the line that waits has kept what they were.
+CodeEnd OpenForWaitingLine(CodeRun& run, int k, const CallSite& site, Error& error) {
     const int slots = run.code.calls[k].slots;
     run.eval.parameterSlots += slots;
-    if (OpenWaitingCallOverNumbers(run.context, label, run.stack, below)) {
-        run.stack.DropTo(below);
-        run.called = true;
-        return CodeEnd::Waits;
-    }
-    const CallValues values(run.stack, below, nullptr);
-    run.stack.DropTo(below);
-    const CallSite site{
-        .function = label, .body = label, .values = values.Span(), .byValues = true};
     error = OpenCallForWaitingLine(run.context, site);
     if (Failed(error)) {
         run.eval.parameterSlots -= slots;
@@ -697,6 +688,26 @@ CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
     }
     run.called = true;
     return CodeEnd::Waits;
+}
+
+// The arguments are all on the stack, and nothing but the call itself remains to be checked, so
+// that none of them is found again when the statement is taken up.
+CodeEnd OpenCallStep(CodeRun& run, int k, Error& error) {
+    if (!MayOpenCall(run, k)) return CodeEnd::Declined;
+    const LabelId label = FindCalled(run, k);
+    if (label == kNoEntry) return CodeEnd::Declined;
+    const int below = run.stack.Height() - run.code.calls[k].arguments;
+    if (OpenWaitingCallOverNumbers(run.context, label, run.stack, below)) {
+        run.stack.DropTo(below);
+        run.eval.parameterSlots += run.code.calls[k].slots;
+        run.called = true;
+        return CodeEnd::Waits;
+    }
+    const CallValues values(run.stack, below, nullptr);
+    run.stack.DropTo(below);
+    const CallSite site{
+        .function = label, .body = label, .values = values.Span(), .byValues = true};
+    return OpenForWaitingLine(run, k, site, error);
 }
 
 // The object as the text reads it for a method call, and the method that it finds: under the
@@ -733,9 +744,7 @@ struct FoundMethod {
 };
 
 CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
-    if (!run.called && (g_RunHasDeclarations || IsStackNearlyFull())) return CodeEnd::Declined;
-    if (run.eval.parameterSlots + run.code.calls[k].slotsNeeded > kMaxParams)
-        return CodeEnd::Declined;
+    if (!MayOpenCall(run, k)) return CodeEnd::Declined;
     const int arguments = run.stack.Height() - run.code.calls[k].arguments;
     const int below = arguments - kFoundMethodSlots;
     const FoundMethod found(run.stack, below);
@@ -746,15 +755,7 @@ CodeEnd OpenMethodStep(CodeRun& run, int k, Error& error) {
                         .thisObject = found.object,
                         .values = values.Span(),
                         .byValues = true};
-    const int slots = run.code.calls[k].slots;
-    run.eval.parameterSlots += slots;
-    error = OpenCallForWaitingLine(run.context, site);
-    if (Failed(error)) {
-        run.eval.parameterSlots -= slots;
-        return CodeEnd::Fails;
-    }
-    run.called = true;
-    return CodeEnd::Waits;
+    return OpenForWaitingLine(run, k, site, error);
 }
 
 // s op= value, with the number that s held before the value below it. The operands stay where
