@@ -387,13 +387,8 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
     line.calls[call].slots = code.Slots();
     for (size_t k = 0; k < arguments_.size(); ++k) {
         Parameter& argument = arguments_[k];
-        const int slot = static_cast<int>(line.slots.size());
-        line.slots.push_back({.isArgument = true,
-                              .owner = call,
-                              .start = argument.start,
-                              .end = argument.end,
-                              .firstStep = code.Here(),
-                              .height = code.Height()});
+        const int slot = code.OpenSlot(
+            {.isArgument = true, .owner = call, .start = argument.start, .end = argument.end});
         if (argument.real) {
             argument.real->WriteCode(code);
         } else if (argument.text) {
@@ -405,7 +400,7 @@ void UserCallSite::WriteCode(CodeWriter& code, int level) {
         } else {
             argument.calls->WriteCode(code, slot);
         }
-        line.slots[slot].endStep = code.Here();
+        code.CloseSlot(slot);
     }
     line.calls[call].step = code.Here();
     if (object_) {
@@ -435,20 +430,17 @@ void BuiltinCallSite::WriteCode(CodeWriter& code, int level) {
     const int site = code.OpenInvocation(function_);
     line.builtins[builtin].site = site;
     for (CallingParameters::Parameter& parameter : parameters_.parameters) {
-        const int slot = static_cast<int>(line.slots.size());
-        line.slots.push_back({.isParameter = true,
-                              .owner = builtin,
-                              .start = parameter.start,
-                              .end = parameter.end,
-                              .firstStep = code.Here(),
-                              .height = code.Height()});
+        const int slot = code.OpenSlot({.isParameter = true,
+                                        .owner = builtin,
+                                        .start = parameter.start,
+                                        .end = parameter.end});
         if (parameter.calls) {
             parameter.calls->WriteCode(code, slot);
         } else {
             parameter.tree.real->WriteCode(code);
         }
         code.AddParameter(site, parameter.tree.letter);
-        line.slots[slot].endStep = code.Here();
+        code.CloseSlot(slot);
     }
     // The text takes the whole list before it evaluates a parameter.
     for (size_t k = callsBefore; k < line.calls.size(); ++k)
@@ -498,20 +490,17 @@ int CallTree::WriteCode(CodeWriter& code, int slot) {
         first->WriteCode(code);
     }
     for (Step& step : steps) {
-        const int right = static_cast<int>(line.slots.size());
-        line.slots.push_back({.owner = level,
-                              .extent = ExpressionExtent::RightOf(step.precedence),
-                              .what = step.what,
-                              .start = step.right.start,
-                              .end = step.right.end,
-                              .firstStep = code.Here(),
-                              .height = code.Height()});
+        const int right = code.OpenSlot({.owner = level,
+                                         .extent = ExpressionExtent::RightOf(step.precedence),
+                                         .what = step.what,
+                                         .start = step.right.start,
+                                         .end = step.right.end});
         if (step.right.real) {
             step.right.real->WriteCode(code);
         } else {
             step.right.calls->WriteCode(code, right);
         }
-        line.slots[right].endStep = code.Here();
+        code.CloseSlot(right);
         const CodeOp op = KnownOperation(step.what.op);
         code.Add(op, -1, op == CodeOp::Arithmetic ? code.Operator(step.what) : 0);
     }
@@ -534,14 +523,11 @@ int CallTree::WriteTextCode(CodeWriter& code, int level) {
             }
             continue;
         }
-        const int right = static_cast<int>(line.slots.size());
-        line.slots.push_back({.owner = level,
-                              .extent = Place::Operand,
-                              .start = piece.start,
-                              .end = piece.end,
-                              .firstStep = code.Here(),
-                              .height = code.Height(),
-                              .isTextPiece = true});
+        const int right = code.OpenSlot({.owner = level,
+                                         .extent = Place::Operand,
+                                         .start = piece.start,
+                                         .end = piece.end,
+                                         .isTextPiece = true});
         if (piece.call) {
             const int own = static_cast<int>(line.levels.size());
             line.levels.push_back({.extent = Place::Operand,
@@ -553,7 +539,7 @@ int CallTree::WriteTextCode(CodeWriter& code, int level) {
         } else {
             piece.text->WriteCode(code);
         }
-        line.slots[right].endStep = code.Here();
+        code.CloseSlot(right);
         code.Add(CodeOp::Join, -1, 2);
     }
     return level;

@@ -125,6 +125,12 @@ int CodeWriter::Combination(int vector, ::Operator what) {
     return Append(code_.combinations, {vector, what});
 }
 
+int CodeWriter::OpenSlot(CodeSlot slot) {
+    slot.firstStep = Here();
+    slot.height = Height();
+    return Append(code_.slots, slot);
+}
+
 int CodeWriter::OpenInvocation(Command command) {
     return Append(code_.invocations, {.command = command, .slotsBefore = slots_});
 }

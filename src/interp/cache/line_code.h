@@ -276,6 +276,11 @@ public:
     int Format(const NumberFormat& format);
     int Combination(int vector, ::Operator what);
 
+    // A slot whose steps are written from here on (its first step and height are filled in), and
+    // its end once they are.
+    int OpenSlot(CodeSlot slot);
+    void CloseSlot(int slot) { code_.slots[slot].endStep = Here(); }
+
     // A built-in or a command. Its parameters are written between the two, each followed by
     // AddParameter; a built-in in a parameter counts those before it as slots that are taken.
     int OpenInvocation(Command command);

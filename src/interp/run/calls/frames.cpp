@@ -10,34 +10,38 @@
 
 namespace {
 
-bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
+// A frame's first entry; a method's `this`.
+constexpr EntryNumber kFirstEntry = 1;
+
+// Whether the frame's entries from `first` on are the function's parameters, in order.
+bool HoldsParametersFrom(const VarTable& frame, const FormalList& formals, EntryNumber first) {
     const auto& parameters = formals.formals;
-    if (parameters.empty() || frame.Count() < parameters.size()) return false;
+    if (frame.Count() < first - kFirstEntry + parameters.size()) return false;
     for (size_t k = 0; k < parameters.size(); ++k) {
-        if (!frame.Names().HasName(static_cast<EntryNumber>(k + 1), parameters[k].name))
+        if (!frame.Names().HasName(static_cast<EntryNumber>(first + k), parameters[k].name))
             return false;
     }
     return true;
 }
 
+bool StartsWithParameters(const VarTable& frame, const FormalList& formals) {
+    return !formals.formals.empty() && HoldsParametersFrom(frame, formals, kFirstEntry);
+}
+
 // A method's frame begins with `this`, and its parameters stand behind it.
 bool BeginsWithThis(const VarTable& frame, const FormalList& formals) {
-    const auto& parameters = formals.formals;
-    if (frame.Count() < parameters.size() + 1 || !frame.Names().HasName(1, kThisName)) return false;
-    for (size_t k = 0; k < parameters.size(); ++k) {
-        if (!frame.Names().HasName(static_cast<EntryNumber>(k + 2), parameters[k].name))
-            return false;
-    }
-    return true;
+    return HoldsParametersFrom(frame, formals, kFirstEntry + 1) &&
+           frame.Names().HasName(kFirstEntry, kThisName);
 }
 
 // `this` holds the handle of the object that the method was called for, which is not the frame's
 // to release; a kept frame holds 0 there until the next call gives it its object. False where
 // `this` has come to own an object of its own, which the frame releases as it empties.
 bool LetGoOfThis(VarTable& frame) {
-    VarEntry& entry = *frame.EntryAt(1);
+    VarEntry& entry = *frame.EntryAt(kFirstEntry);
     if (entry.kind != VarKind::Number || !IsHandle(entry.number)) return true;
-    if (g_Run.objects.Owns(frame[1]) || g_Run.objects.IsUnclaimed(entry.number)) return false;
+    if (g_Run.objects.Owns(frame[kFirstEntry]) || g_Run.objects.IsUnclaimed(entry.number))
+        return false;
     entry.number = 0;
     return true;
 }
